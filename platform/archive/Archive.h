@@ -1,0 +1,120 @@
+#pragma once
+// The framework's binary archive as the project file uses it.
+//
+// Byte layout:
+// - integers little-endian: 8-bit, 16-bit, 32-bit (also 64-bit), signed or not;
+//   a framework BOOL is a 32-bit integer;
+// - double and float as IEEE 754 little-endian;
+// - texts in counted form: length < 0xFF in one byte; else 0xFF and a 16-bit
+//   length < 0xFFFF; else 0xFF, 0xFFFF and a 32-bit length; then the
+//   characters in Windows-1252 (no terminator).
+// Members are stored inline, without class tags.
+//
+// Reading past the end, or a length that the rest of the data cannot hold,
+// throws ArchiveError; the value read so far is not assigned. Storing a text
+// with a character that Windows-1252 cannot hold throws ArchiveError as well.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel::archive {
+
+class ArchiveError : public std::runtime_error {
+public:
+    enum class Cause { EndOfFile, BadLength, BadText, WriteFailed, OpenFailed };
+    ArchiveError(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
+    Cause cause() const noexcept { return m_cause; }
+
+private:
+    Cause m_cause;
+};
+
+class CArchive {
+public:
+    enum Mode { store, load };
+
+    // Reading from bytes in memory; the file name is what Serialize code sees.
+    static CArchive ForLoading(std::vector<std::uint8_t> bytes, std::string fileName = {});
+    // Reading a whole file (throws ArchiveError OpenFailed).
+    static CArchive LoadFile(const std::filesystem::path& path);
+    // Writing into memory; take the bytes with TakeBytes or write them with SaveFile.
+    static CArchive ForStoring(std::string fileName = {});
+
+    CArchive(CArchive&&) noexcept;
+    CArchive& operator=(CArchive&&) noexcept;
+    ~CArchive();
+
+    bool IsStoring() const noexcept { return m_mode == store; }
+    bool IsLoading() const noexcept { return m_mode == load; }
+    // The name of the file being read or written (some classes test its extension).
+    const std::string& GetFileName() const noexcept { return m_fileName; }
+    void SetFileName(std::string name) { m_fileName = std::move(name); }
+    // True when the file name ends in ext, compared without regard to case (".SPD").
+    bool FileNameEndsWith(std::string_view ext) const;
+
+    // Storing.
+    CArchive& operator<<(std::int8_t v);
+    CArchive& operator<<(std::uint8_t v);
+    CArchive& operator<<(std::int16_t v);
+    CArchive& operator<<(std::uint16_t v);
+    CArchive& operator<<(std::int32_t v);
+    CArchive& operator<<(std::uint32_t v);
+    CArchive& operator<<(std::int64_t v);
+    CArchive& operator<<(std::uint64_t v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(double v);
+    // UTF-8 in, counted Windows-1252 out.
+    CArchive& operator<<(std::string_view text);
+    CArchive& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    CArchive& operator<<(const char* text) { return *this << std::string_view(text); }
+    CArchive& operator<<(bool) = delete;  // say BOOL (32 bits) or BYTE explicitly
+    void Write(const void* data, std::size_t size);
+
+    // Loading.
+    CArchive& operator>>(std::int8_t& v);
+    CArchive& operator>>(std::uint8_t& v);
+    CArchive& operator>>(std::int16_t& v);
+    CArchive& operator>>(std::uint16_t& v);
+    CArchive& operator>>(std::int32_t& v);
+    CArchive& operator>>(std::uint32_t& v);
+    CArchive& operator>>(std::int64_t& v);
+    CArchive& operator>>(std::uint64_t& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(double& v);
+    // Counted Windows-1252 in, UTF-8 out.
+    CArchive& operator>>(std::string& text);
+    CArchive& operator>>(bool&) = delete;
+    void Read(void* data, std::size_t size);
+
+    // Framework BOOL: a 32-bit integer, nonzero is true.
+    void WriteBOOL(bool v) { *this << static_cast<std::int32_t>(v ? 1 : 0); }
+    bool ReadBOOL() { std::int32_t v = 0; *this >> v; return v != 0; }
+
+    // Position in the data and bytes left (loading).
+    std::size_t Position() const noexcept { return m_pos; }
+    std::size_t Remaining() const noexcept;
+    bool AtEnd() const noexcept { return Remaining() == 0; }
+
+    // Storing: the bytes written so far.
+    const std::vector<std::uint8_t>& Bytes() const noexcept { return m_bytes; }
+    std::vector<std::uint8_t> TakeBytes();
+    // Writes the stored bytes as a new file beside the target, then replaces
+    // the target (throws ArchiveError WriteFailed; the old file stays then).
+    void SaveFile(const std::filesystem::path& path) const;
+
+private:
+    CArchive(Mode mode, std::vector<std::uint8_t> bytes, std::string fileName);
+    void need(std::size_t size) const;
+
+    Mode m_mode;
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_pos = 0;
+    std::string m_fileName;
+};
+
+}  // namespace kestrel::archive

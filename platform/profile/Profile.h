@@ -1,0 +1,52 @@
+#pragma once
+// The private-profile functions on INI files, as the program's Windows
+// original used them.
+//
+// - Sections and keys match without regard to case (umlauts included).
+// - Reading removes blanks around the value and one pair of enclosing quotes.
+// - A missing file, section or key gives the default; nothing is reported.
+// - Writing replaces or adds one entry and keeps every other line, comment and
+//   the order of the file; the file is written as a new file that then replaces
+//   the old one. A file keeps its encoding (UTF-8, or Windows-1252 when it was
+//   not valid UTF-8); a new file is UTF-8.
+// - Relative file names are resolved against the program folder.
+// All texts above this layer are UTF-8.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel::profile {
+
+// Windows reads through a buffer of 1023 characters with its terminator.
+inline constexpr std::size_t kMaxValueLength = 1022;
+
+std::string ReadString(std::string_view file, std::string_view section, std::string_view key,
+                       std::string_view defaultValue = {}, std::size_t maxLength = kMaxValueLength);
+
+// Leading blanks, sign and digits as Windows reads them; the default when the
+// key is missing, 0 when the value does not begin with a number.
+int ReadInt(std::string_view file, std::string_view section, std::string_view key, int defaultValue);
+
+// A comma in the text counts as the decimal point; the default when the key is
+// missing, 0.0 when the value does not begin with a number.
+double ReadDouble(std::string_view file, std::string_view section, std::string_view key,
+                  double defaultValue);
+
+// Writes one entry; no value deletes the key. Returns false when the file
+// cannot be written (or the text cannot be stored in the file's encoding).
+bool WriteString(std::string_view file, std::string_view section, std::string_view key,
+                 std::optional<std::string_view> value);
+bool WriteInt(std::string_view file, std::string_view section, std::string_view key, int value);
+bool DeleteSection(std::string_view file, std::string_view section);
+
+std::vector<std::string> SectionNames(std::string_view file);
+std::vector<std::string> KeyNames(std::string_view file, std::string_view section);
+
+// Drops cached file contents (files are re-read when their time stamp or size
+// changes; this is for tests that rewrite a file within one second).
+void ForgetCachedFiles();
+
+}  // namespace kestrel::profile
