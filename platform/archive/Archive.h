@@ -6,8 +6,11 @@
 //   a framework BOOL is a 32-bit integer;
 // - double and float as IEEE 754 little-endian;
 // - texts in counted form: length < 0xFF in one byte; else 0xFF and a 16-bit
-//   length < 0xFFFF; else 0xFF, 0xFFFF and a 32-bit length; then the
-//   characters in Windows-1252 (no terminator).
+//   length < 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length; then the
+//   characters in Windows-1252 (no terminator). The 16-bit value 0xFFFE is the
+//   framework's mark of a UTF-16 text (its counted length follows, then
+//   UTF-16LE characters): it is read, never written. A 32-bit length of
+//   0xFFFFFFFF is followed by a 64-bit one.
 // Members are stored inline, without class tags.
 //
 // Reading past the end, or a length that the rest of the data cannot hold,

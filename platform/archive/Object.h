@@ -58,9 +58,11 @@ public:                                                                         
         return &class##Class;                                                   \
     }
 
-#define KESTREL_DECLARE_DYNCREATE(Class) \
-    KESTREL_DECLARE_DYNAMIC(Class)       \
-    static std::unique_ptr<::kestrel::archive::CObject> CreateObject();
+// Ends with a function body, so that a trailing ";" after the macro is allowed.
+#define KESTREL_DECLARE_DYNCREATE(Class)                                \
+public:                                                                 \
+    static std::unique_ptr<::kestrel::archive::CObject> CreateObject(); \
+    KESTREL_DECLARE_DYNAMIC(Class)
 
 #define KESTREL_IMPLEMENT_DYNAMIC(Class, Base, schema)                                   \
     const ::kestrel::archive::CRuntimeClass Class::class##Class = {#Class, schema, nullptr, \

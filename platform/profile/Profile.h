@@ -2,13 +2,18 @@
 // The private-profile functions on INI files, as the program's Windows
 // original used them.
 //
-// - Sections and keys match without regard to case (umlauts included).
+// - Sections and keys match without regard to case (umlauts included); the
+//   first entry of a key wins, also over later sections of the same name.
+// - Lines whose first non-blank character is ";" are comments.
 // - Reading removes blanks around the value and one pair of enclosing quotes.
 // - A missing file, section or key gives the default; nothing is reported.
 // - Writing replaces or adds one entry and keeps every other line, comment and
 //   the order of the file; the file is written as a new file that then replaces
 //   the old one. A file keeps its encoding (UTF-8, or Windows-1252 when it was
-//   not valid UTF-8); a new file is UTF-8.
+//   not valid UTF-8; a file of plain ASCII counts as UTF-8); a new file is
+//   UTF-8 with LF line ends. Writers of one folder lock it against each other.
+// - Parsed files are cached by path and re-read when size, time stamp or
+//   inode change.
 // - Relative file names are resolved against the program folder.
 // All texts above this layer are UTF-8.
 
@@ -27,7 +32,7 @@ std::string ReadString(std::string_view file, std::string_view section, std::str
                        std::string_view defaultValue = {}, std::size_t maxLength = kMaxValueLength);
 
 // Leading blanks, sign and digits as Windows reads them; the default when the
-// key is missing, 0 when the value does not begin with a number.
+// key is missing or its value empty, 0 when the value does not begin with a number.
 int ReadInt(std::string_view file, std::string_view section, std::string_view key, int defaultValue);
 
 // A comma in the text counts as the decimal point; the default when the key is
@@ -36,7 +41,13 @@ double ReadDouble(std::string_view file, std::string_view section, std::string_v
                   double defaultValue);
 
 // Writes one entry; no value deletes the key. Returns false when the file
-// cannot be written (or the text cannot be stored in the file's encoding).
+// cannot be written (or the text cannot be stored in the file's encoding), and
+// for a text that would change the file's structure: a line break or NUL
+// anywhere, invalid UTF-8, an empty section or key, "]" in a section, "=" in a
+// key or a key that begins with ";" or "[". The file is then left untouched.
+// A key that is missing goes to the end of its section (before the blank lines
+// that end it), a missing section to the end of the file after a blank line;
+// new lines take the line end the file uses (LF in a new file).
 bool WriteString(std::string_view file, std::string_view section, std::string_view key,
                  std::optional<std::string_view> value);
 bool WriteInt(std::string_view file, std::string_view section, std::string_view key, int value);

@@ -22,9 +22,10 @@ void SetProgramFolder(const std::filesystem::path& folder);
 void ResetProgramFolder();
 
 // A file name as profiles and old files write it ("\" or "/" separators, drive
-// letters kept as they are) turned into a path of this system; a name without
-// a folder is resolved against the program folder. When the exact name does not
-// exist, an existing file of the same name in another case is taken.
+// letters kept as they are) turned into a path of this system; a relative name
+// is resolved against the program folder, a name with a drive letter is left
+// as it is. When the exact name does not exist, existing folders and the file
+// of the same names in another case are taken.
 std::filesystem::path ResolveFileName(std::string_view fileName);
 
 // Finds an existing entry in a folder whose name matches without regard to case;
