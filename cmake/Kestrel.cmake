@@ -4,6 +4,10 @@ set(KESTREL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
 if(KESTREL_WERROR)
   list(APPEND KESTREL_WARNINGS -Werror)
 endif()
+# GCC 12 reports std::string copies at -O3 as overlapping memcpy (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND KESTREL_WARNINGS -Wno-restrict)
+endif()
 
 # Adds every direct subfolder of <dir> that has a CMakeLists.txt, in name order.
 function(kestrel_add_subdirs dir)

@@ -10,9 +10,16 @@ namespace kestrel::text {
 std::string FormatFixed(double value, int decimals, char separator) {
     if (decimals < 0) decimals = 0;
     if (decimals > 20) decimals = 20;
+    // to_chars prints the same digits as "%.*f" in the C locale, several times faster.
     char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s;
+    if (ec == std::errc()) {
+        s.assign(buf, end);
+    } else {
+        const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        s.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
     if (separator != '.')
         if (const auto p = s.find('.'); p != std::string::npos) s[p] = separator;
     return s;

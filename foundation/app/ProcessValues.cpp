@@ -1,0 +1,68 @@
+#include "foundation/app/ProcessValues.h"
+
+#include <locale>
+#include <stdexcept>
+
+namespace kestrel {
+namespace {
+
+struct Values {
+    int calculated = 0;
+    int inputLimitMode = kInputLimitStandard;
+    int restrictive = 0;
+    int fileVersion = kCurrentFileVersion;
+    std::string decimal = ".";
+    char decimalChar = '.';
+    bool en13384A3 = false;
+    bool programFolderMode = false;
+};
+
+Values& values() {
+    static Values v;
+    return v;
+}
+
+}  // namespace
+
+int CalculatedFlag() { return values().calculated; }
+void SetCalculatedFlag(int calculated) { values().calculated = calculated; }
+
+int InputLimitMode() { return values().inputLimitMode; }
+void SetInputLimitMode(int mode) { values().inputLimitMode = mode; }
+
+int RestrictiveCalcFlag() { return values().restrictive; }
+void SetRestrictiveCalcFlag(int restrictive) { values().restrictive = restrictive; }
+
+int FileVersion() { return values().fileVersion; }
+void SetFileVersion(int version) { values().fileVersion = version; }
+
+const std::string& DecimalSeparator() { return values().decimal; }
+char DecimalSeparatorChar() { return values().decimalChar; }
+
+void SetDecimalSeparator(std::string separator) {
+    Values& v = values();
+    const unsigned char first = separator.empty() ? '.' : static_cast<unsigned char>(separator[0]);
+    v.decimalChar = (first > 0x20 && first < 0x80) ? static_cast<char>(first) : '.';
+    v.decimal = separator.empty() ? std::string(".") : std::move(separator);
+}
+
+std::string SystemDecimalSeparator() {
+    try {
+        const std::locale user("");
+        const char c = std::use_facet<std::numpunct<char>>(user).decimal_point();
+        if (c > 0x20 && static_cast<unsigned char>(c) < 0x80) return std::string(1, c);
+    } catch (const std::runtime_error&) {
+        // An unknown locale in the environment: fall back to the C locale's point.
+    }
+    return ".";
+}
+
+bool EN13384A3() { return values().en13384A3; }
+void SetEN13384A3(bool on) { values().en13384A3 = on; }
+
+bool ProgramFolderMode() { return values().programFolderMode; }
+void SetProgramFolderMode(bool on) { values().programFolderMode = on; }
+
+void ResetProcessValues() { values() = Values{}; }
+
+}  // namespace kestrel

@@ -1,0 +1,29 @@
+#pragma once
+// Numeric helpers shared by the whole program.
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// x rounded to 1/factor (factor 10, 100, 1000 ...), halves away from zero:
+// RoundTo(2.5, 1) == 3, RoundTo(-0.05, 10) == -0.1. The iterations compare
+// values rounded with it, so its result must not depend on anything else.
+double RoundTo(double x, double factor);
+
+// -1, 0 or 1.
+double Sign(double x);
+
+inline constexpr double kKelvinOffset = 273.15;
+inline double CelsiusToKelvin(double t) { return t + kKelvinOffset; }
+
+// The leading decimal number of a text ("." as decimal point, leading blanks
+// skipped, anything after the number ignored); 0 when there is none.
+double StringToDouble(std::string_view text);
+
+// x with as many decimals as "%f" shows that are not trailing zeros, at most
+// maxDecimals when that is not 0, in a field of width characters when width
+// is not 0: 12.5 -> "12.5", 7.0 -> "7", 3.14159 with maxDecimals 2 -> "3.14".
+std::string FormatTrimmedDecimals(double x, int width, int maxDecimals);
+
+}  // namespace kestrel
