@@ -1,0 +1,31 @@
+#pragma once
+// Progress and cancel during a long walk of the calculation.
+//
+// The Windows program let pending window messages through between the
+// modules of a walk and showed a progress window. Here the walk calls this
+// seam at the same points; the user interface implements it (it may repaint
+// a progress bar, but never runs an event loop inside the walk, so nothing can
+// close or edit the document meanwhile). Without a registered one, nothing
+// happens and nothing is cancelled.
+
+#include <string_view>
+
+namespace kestrel {
+
+class IProgress {
+public:
+    virtual ~IProgress() = default;
+    // Called between modules of a walk.
+    virtual void Pump() {}
+    // A text and a position (0..100) of the running job.
+    virtual void SetText(std::string_view) {}
+    virtual void SetPos(int) {}
+    // True once the user asked to stop; the calculation ends at its next check.
+    virtual bool IsCancelled() const { return false; }
+};
+
+IProgress& GetProgress();
+// Registers a progress (not owned); null returns to the silent one.
+void SetProgress(IProgress* progress);
+
+}  // namespace kestrel
