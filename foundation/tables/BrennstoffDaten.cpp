@@ -1,0 +1,10 @@
+#include "foundation/tables/BrennstoffDaten.h"
+
+namespace kestrel {
+
+BrennstoffCache& BrennstoffDaten() {
+    static BrennstoffCache cache;
+    return cache;
+}
+
+}  // namespace kestrel
