@@ -1,0 +1,219 @@
+#include "platform/dbase/DbFile.h"
+
+#include "platform/text/Cp1252.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace kestrel::dbase::detail {
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : m_fd(other.m_fd), m_writable(other.m_writable) {
+    other.m_fd = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = other.m_fd;
+        m_writable = other.m_writable;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool File::open(const std::string& path, bool writable) {
+    close();
+    m_fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    m_writable = writable && m_fd >= 0;
+    if (m_fd >= 0) {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) close();
+    }
+    return m_fd >= 0;
+}
+
+bool File::create(const std::string& path) {
+    close();
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_writable = m_fd >= 0;
+    return m_fd >= 0;
+}
+
+void File::close() noexcept {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_writable = false;
+}
+
+bool File::readAt(std::uint64_t offset, void* buffer, std::size_t n) const {
+    return readSome(offset, buffer, n) == n;
+}
+
+std::size_t File::readSome(std::uint64_t offset, void* buffer, std::size_t n) const {
+    if (m_fd < 0) return 0;
+    auto* p = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(m_fd, p + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (r == 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    return done;
+}
+
+bool File::writeAt(std::uint64_t offset, const void* buffer, std::size_t n) {
+    if (m_fd < 0 || !m_writable) return false;
+    const auto* p = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pwrite(m_fd, p + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+std::uint64_t File::size() const {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool File::truncate(std::uint64_t size) {
+    return m_fd >= 0 && ::ftruncate(m_fd, static_cast<off_t>(size)) == 0;
+}
+
+bool File::sync() { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
+
+namespace {
+bool SetLock(int fd, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+}  // namespace
+
+bool File::lockShared() { return m_fd >= 0 && SetLock(m_fd, F_RDLCK); }
+bool File::lockExclusive() { return m_fd >= 0 && SetLock(m_fd, F_WRLCK); }
+
+std::string NormalizePath(std::string_view path) {
+    std::string out(path);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string_view FileName(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view Extension(std::string_view path) {
+    const std::string_view name = FileName(path);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view{} : name.substr(dot);
+}
+
+std::string WithoutExtension(std::string_view path) {
+    const std::string_view ext = Extension(path);
+    return std::string(path.substr(0, path.size() - ext.size()));
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of a folder whose name equals name without regard to case.
+std::optional<std::string> FindInFolder(const std::string& folder, std::string_view name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string_view entry(e->d_name);
+        if (entry.size() == name.size() && text::EqualsNoCase(entry, name)) {
+            found = std::string(entry);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::string> FindExisting(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    if (Exists(path)) return path;
+    // Walk the components; each one that is missing as written is looked up
+    // without regard to case.
+    std::string result;
+    std::size_t pos = 0;
+    if (path[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    while (pos <= path.size()) {
+        auto slash = path.find('/', pos);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty()) {
+            if (slash == path.size()) break;
+            continue;
+        }
+        std::string candidate = result;
+        if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+        if (part == "." || part == ".." || Exists(candidate + part)) {
+            result = candidate + part;
+        } else {
+            const auto found = FindInFolder(result.empty() ? std::string(".") : result, part);
+            if (!found) return std::nullopt;
+            result = candidate + *found;
+        }
+        if (slash == path.size()) break;
+    }
+    if (!Exists(result)) return std::nullopt;
+    return result;
+}
+
+bool IsLockedByOther(const std::string& path) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    // F_OFD_GETLK reports any conflicting lock, also one of this process held
+    // through another descriptor.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool conflict = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return conflict;
+}
+
+bool ReplaceFile(const std::string& source, const std::string& target) {
+    return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace kestrel::dbase::detail

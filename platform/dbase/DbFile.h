@@ -1,0 +1,70 @@
+#pragma once
+// Small file layer under the table library: positional reads and writes on a
+// descriptor, advisory locks and case-insensitive look-up of existing files.
+// Internal to platform/dbase.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrel::dbase::detail {
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file; false when it cannot be opened.
+    bool open(const std::string& path, bool writable);
+    // Creates (or truncates) a file.
+    bool create(const std::string& path);
+    void close() noexcept;
+    bool isOpen() const noexcept { return m_fd >= 0; }
+    bool writable() const noexcept { return m_writable; }
+
+    // Reads exactly n bytes; false on a short read or an error.
+    bool readAt(std::uint64_t offset, void* buffer, std::size_t n) const;
+    // Reads up to n bytes; returns how many were read (0 at the end or on error).
+    std::size_t readSome(std::uint64_t offset, void* buffer, std::size_t n) const;
+    bool writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
+    std::uint64_t size() const;
+    bool truncate(std::uint64_t size);
+    bool sync();
+
+    // Advisory locks on the whole file, held by this descriptor (open file
+    // description locks: a second open in the same process conflicts too, and
+    // closing another descriptor of the file does not drop them). Non-blocking.
+    bool lockShared();
+    bool lockExclusive();
+
+private:
+    int m_fd = -1;
+    bool m_writable = false;
+};
+
+// "\" as used in the program's path texts becomes "/".
+std::string NormalizePath(std::string_view path);
+
+// The existing file for a path, found without regard to the case of its name
+// (and of its folders when they do not exist as written). Nothing when none.
+std::optional<std::string> FindExisting(const std::string& path);
+
+// The path's extension (with the dot) or empty; its name without folder.
+std::string_view Extension(std::string_view path);
+std::string_view FileName(std::string_view path);
+std::string WithoutExtension(std::string_view path);
+
+// True when another opener (this process or another) holds a lock on the file.
+bool IsLockedByOther(const std::string& path);
+
+// Replaces target by source (rename on the same file system).
+bool ReplaceFile(const std::string& source, const std::string& target);
+bool RemoveFile(const std::string& path);
+
+}  // namespace kestrel::dbase::detail

@@ -1,0 +1,259 @@
+#pragma once
+// A dBase IV table: the .DBF data file with its .DBT memo file and .MDX
+// production index.
+//
+// The table has one current record. Field assignments change that record in
+// memory; it is written (with its memos and index keys) when the table moves
+// to another record, appends, flushes or closes. Movement follows the selected
+// tag or, with no tag selected, the record numbers; top, bottom, skip and seek
+// pass over deleted records (switch DbSettings::skipDeleted), go reaches every
+// record. Text leaves and enters the table as UTF-8 and is Windows-1252 in the
+// file.
+//
+// Existing files are found without regard to the case of their names; new
+// files get the names as given (".DBF" appended when the name has no
+// extension; the memo and index files take the data file's name). Every opener
+// holds an advisory lock on the data file: shared, or exclusive when the
+// environment asks for exclusive use.
+
+#include "platform/dbase/DbEnvironment.h"
+#include "platform/dbase/DbFile.h"
+#include "platform/dbase/DbFormat.h"
+#include "platform/dbase/DbIndex.h"
+#include "platform/dbase/DbMemo.h"
+#include "platform/dbase/DbSchema.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel::dbase {
+
+class DbTable;
+class DbQuery;
+
+// One field of a table, bound by name or position; reads and writes the
+// current record.
+class DbField {
+public:
+    const DbFieldInfo& info() const noexcept { return m_info; }
+    const std::string& name() const noexcept { return m_info.name; }
+    char type() const noexcept { return m_info.type; }
+    int length() const noexcept { return m_info.length; }
+    int decimals() const noexcept { return m_info.decimals; }
+    bool isMemo() const noexcept { return m_info.type == 'M'; }
+    DbTable& table() const noexcept { return *m_table; }
+
+    // Stored bytes of the current record (Windows-1252, full width); for a memo
+    // field the memo's bytes. Valid until the record changes.
+    std::string_view raw() const;
+    // The contents as UTF-8 (a memo field: its text).
+    std::string text() const;
+    double asDouble() const;
+    long asLong() const;
+    // A logical field: 'T', 't', 'Y', 'y' count as true. Other fields: false.
+    bool asBool() const;
+    // Length of the contents (a memo field: of the memo).
+    std::size_t contentLength() const;
+
+    // Store into the current record; 0 or a DbError value. Texts are cut or
+    // blank-padded to the width; a numeric field takes a number text; a
+    // character that Windows-1252 cannot hold, or a number too wide for the
+    // field, is refused and leaves the field as it was.
+    int assign(std::string_view utf8);
+    int assignDouble(double value);
+    int assignLong(long value);
+    int assignBool(bool value);
+    // Raw Windows-1252 bytes; for a memo field any bytes (binary-safe).
+    int assignBytes(std::string_view bytes);
+    // Copies another field's value, converting between types and widths.
+    int assignField(const DbField& source);
+
+private:
+    friend class DbTable;
+    DbField(DbTable* table, DbFieldInfo info, int index)
+        : m_table(table), m_info(std::move(info)), m_index(index) {}
+    const std::string& memoBytes() const;
+    int storeText(std::string_view bytes);
+
+    DbTable* m_table;
+    DbFieldInfo m_info;
+    int m_index;
+    // memo of the current record, loaded on first use
+    mutable std::string m_memo;
+    mutable bool m_memoLoaded = false;
+    bool m_memoChanged = false;
+};
+
+class DbTable {
+public:
+    ~DbTable();
+    DbTable(const DbTable&) = delete;
+    DbTable& operator=(const DbTable&) = delete;
+
+    // Opens an existing table. Nullptr when it cannot be opened (missing,
+    // damaged, locked by another opener, or its production index cannot be
+    // opened while automatic index opening is on); the code is in env.
+    static std::unique_ptr<DbTable> Open(DbEnvironment& env, std::string_view path);
+    // Writes a new empty table from the field list and, when tags are given,
+    // its production index; then opens it. With safety on an existing file of
+    // any of the names is not overwritten.
+    static std::unique_ptr<DbTable> Create(DbEnvironment& env, std::string_view path,
+                                           const std::vector<DbFieldDef>& fields,
+                                           const std::vector<DbTagDef>& tags = {});
+    // Opens the table, creates it when it is missing, and opens its index,
+    // rebuilding it from tags when it is missing or unreadable.
+    static std::unique_ptr<DbTable> OpenOrCreate(DbEnvironment& env, std::string_view path,
+                                                 const std::vector<DbFieldDef>& fields,
+                                                 const std::vector<DbTagDef>& tags);
+    // True when the data file exists and another opener holds a lock on it.
+    static bool IsInUse(std::string_view path);
+
+    int close();
+    bool isOpen() const noexcept { return m_file.isOpen(); }
+    DbEnvironment* environment() const noexcept { return m_env; }
+    // The data file's path as found or created.
+    const std::string& path() const noexcept { return m_path; }
+    bool isExclusive() const noexcept { return m_exclusive; }
+
+    // --- production index -------------------------------------------------
+    // Opens the .MDX of the table; 0 or a DbError value.
+    int openIndex();
+    // Builds the production index anew from the tag list (replacing any); 0 or
+    // a DbError value.
+    int createIndex(const std::vector<DbTagDef>& tags);
+    // Rebuilds every tag from the records.
+    int reindex();
+    bool hasIndex() const noexcept { return m_index != nullptr; }
+    DbIndex* index() const noexcept { return m_index.get(); }
+    // A tag by name (nullptr and TagName error when missing).
+    DbTag* tag(std::string_view name);
+    // Selects the order of movement: a tag, or nullptr for record order.
+    void selectTag(DbTag* tag);
+    int selectTag(std::string_view name);
+    DbTag* selectedTag() const noexcept { return m_selected; }
+
+    // --- position ---------------------------------------------------------
+    DbStatus top();
+    DbStatus bottom();
+    DbStatus skip(long n = 1);
+    DbStatus go(std::uint32_t recno);
+    bool eof() const noexcept { return m_eof; }
+    bool bof() const noexcept { return m_bof; }
+    std::uint32_t recordNumber() const noexcept { return m_recno; }
+    std::uint32_t recordCount() const noexcept { return m_count; }
+
+    // Seeks in the selected tag: Ok when found, After when standing on the
+    // next greater key, Eof when there is none. A text is compared with the
+    // beginning of the keys, as many characters as it has; a number with the
+    // numeric key.
+    DbStatus seek(std::string_view utf8);
+    DbStatus seek(double value);
+    // The next record with the same key when the current one has it, else a seek.
+    DbStatus seekNext(std::string_view utf8);
+    DbStatus seekNext(double value);
+
+    // --- records ----------------------------------------------------------
+    // Appends a blank record and makes it current.
+    DbStatus appendBlank();
+    // Prepares a blank record to be filled and then stored by append().
+    int startAppend();
+    DbStatus append();
+    // Blanks every field of the current record.
+    int blank();
+    int deleteRecord();
+    int recall();
+    bool deleted() const noexcept { return !m_record.empty() && m_record[0] == '*'; }
+    // Removes deleted records for good (writes a new data file) and rebuilds the index.
+    int pack();
+    // Writes the current record, the header, the memo and index files.
+    int flush();
+
+    // --- fields -----------------------------------------------------------
+    int fieldCount() const noexcept { return static_cast<int>(m_fields.size()); }
+    // By name without regard to case; nullptr (and a FieldName error, reported
+    // unless that report is switched off) when the table has no such field.
+    DbField* field(std::string_view name);
+    DbField* field(int index);
+    bool hasField(std::string_view name) const;
+    std::vector<DbFieldInfo> fieldInfo() const;
+
+    // The two reserved header bytes at offset 12 as a signed 16-bit number
+    // (kept as found when the header is rewritten).
+    std::int16_t reservedWord() const noexcept;
+    int setReservedWord(std::int16_t value);
+
+    // Raw current record (deletion flag and fields).
+    const std::uint8_t* recordBuffer() const noexcept { return m_record.data(); }
+
+private:
+    friend class DbField;
+    friend class DbQuery;
+    friend class DbEnvironment;
+    explicit DbTable(DbEnvironment& env);
+
+    static std::string DataPath(std::string_view path);
+    std::string companion(std::string_view upperExt) const;
+    int openFiles(const std::string& path);
+    int fail(DbError code, std::string_view detail,
+             DbEnvironment::Kind kind = DbEnvironment::Kind::General);
+    int notOpen();
+    int damaged(const detail::IndexDamaged& e);
+
+    bool readRecord(std::uint32_t recno, std::uint8_t* out);
+    int loadRecord(std::uint32_t recno);
+    void setEof();
+    int flushRecord();
+    int writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, bool append);
+    int writeHeader();
+    int flushPending();
+    void resetMemos();
+    bool scanRecords(const DbIndex::RecordVisitor& visit);
+
+    // Movement with an optional filter (queries), following the selected tag.
+    using Filter = const DbExpression*;
+    bool passes(Filter filter) const;
+    DbStatus firstMatch(bool fromTop, Filter filter);
+    DbStatus stepMatching(long n, Filter filter);
+    bool positionCursor();
+    DbStatus seekKey(const std::uint8_t* key, std::size_t prefix);
+    int tagKeyText(std::string_view utf8, std::vector<std::uint8_t>& key, std::size_t& prefix);
+    int tagKeyNumber(double value, std::vector<std::uint8_t>& key);
+
+    DbEnvironment* m_env;
+    std::string m_path;
+    detail::File m_file;
+    detail::DbfHeader m_header;
+    std::vector<std::unique_ptr<DbField>> m_fields;
+    std::vector<std::uint8_t> m_record;    // current record as changed
+    std::vector<std::uint8_t> m_original;  // current record as stored
+    std::uint32_t m_recno = 0;
+    std::uint32_t m_count = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_changed = false;
+    bool m_appendPending = false;
+    bool m_headerDirty = false;
+    bool m_readOnly = false;
+    bool m_exclusive = false;
+    bool m_dBase3Memo = false;
+    std::unique_ptr<detail::MemoFile> m_memo;
+    std::unique_ptr<DbIndex> m_index;
+    DbTag* m_selected = nullptr;
+    detail::TagCursor m_cursor;
+    std::vector<int> m_memoFields;
+    std::vector<std::uint8_t> m_keyOld, m_keyNew;
+    // appended records not yet written
+    std::vector<std::uint8_t> m_pending;
+    std::uint32_t m_pendingFirst = 0;
+    std::uint32_t m_pendingCount = 0;
+    // read-ahead for walks in record order
+    std::vector<std::uint8_t> m_readAhead;
+    std::uint32_t m_readAheadFirst = 0;
+    std::uint32_t m_readAheadCount = 0;
+    std::uint32_t m_lastRead = 0;
+};
+
+}  // namespace kestrel::dbase
