@@ -1,5 +1,6 @@
 #include "foundation/app/ProcessValues.h"
 
+#include <cstdint>
 #include <locale>
 #include <stdexcept>
 
@@ -15,6 +16,11 @@ struct Values {
     char decimalChar = '.';
     bool en13384A3 = false;
     bool programFolderMode = false;
+    std::uint16_t caseCode = 0;
+    std::uint16_t step = 0;
+    std::string anwenderName1;
+    int occupancyCount = 5;
+    int heatGeneratorsPerOccupancy = 5;
 };
 
 Values& values() {
@@ -62,6 +68,19 @@ void SetEN13384A3(bool on) { values().en13384A3 = on; }
 
 bool ProgramFolderMode() { return values().programFolderMode; }
 void SetProgramFolderMode(bool on) { values().programFolderMode = on; }
+
+int CurrentCaseCode() { return values().caseCode; }
+void SetCurrentCaseCode(int caseCode) { values().caseCode = static_cast<std::uint16_t>(caseCode); }
+int CurrentStep() { return static_cast<std::int16_t>(values().step); }
+void SetCurrentStep(int step) { values().step = static_cast<std::uint16_t>(step); }
+
+int OccupancyCount() { return values().occupancyCount; }
+void SetOccupancyCount(int count) { values().occupancyCount = count; }
+int HeatGeneratorsPerOccupancy() { return values().heatGeneratorsPerOccupancy; }
+void SetHeatGeneratorsPerOccupancy(int count) { values().heatGeneratorsPerOccupancy = count; }
+
+const std::string& AnwenderName1() { return values().anwenderName1; }
+void SetAnwenderName1(std::string name) { values().anwenderName1 = std::move(name); }
 
 void ResetProcessValues() { values() = Values{}; }
 

@@ -52,6 +52,29 @@ void SetEN13384A3(bool on);
 bool ProgramFolderMode();
 void SetProgramFolderMode(bool on);
 
+// The case code and step of the calculation driver, set before each walk of
+// the module tree and read by every module of that walk. Both are 16-bit
+// values; the step is read signed, so the stored 0xFFFF is the preparatory
+// step -1. Case codes: 1, 65, 129, 2, 130, 9, 137, 10, 138.
+int CurrentCaseCode();
+void SetCurrentCaseCode(int caseCode);
+int CurrentStep();
+void SetCurrentStep(int step);
+
+// The number of occupancies and the largest number of heat generators per
+// occupancy of a multiple-occupancy system. The structure keeps them in its
+// archive and sets them when it is built or loaded; the result tables of
+// multiple occupancy take their sizes from them. Start value 5 each.
+int OccupancyCount();
+void SetOccupancyCount(int count);
+int HeatGeneratorsPerOccupancy();
+void SetHeatGeneratorsPerOccupancy(int count);
+
+// The first name line of the user data ("Anwender"/"Name1"), set by the
+// application when it reads the user data file; empty until then.
+const std::string& AnwenderName1();
+void SetAnwenderName1(std::string name);
+
 // All of the above back to their start values (tests).
 void ResetProcessValues();
 

@@ -1,0 +1,209 @@
+#include "calc/stoff/Stoff.h"
+
+#include "calc/grunddaten/Grunddaten.h"
+#include "foundation/app/DocumentQuery.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/tables/BrennstoffDaten.h"
+#include "foundation/util/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <type_traits>
+
+namespace kestrel {
+
+namespace {
+
+constexpr double kDefaultAirPressure = 97000.0;
+constexpr double kDefaultAirGasConstant = 288.0;
+constexpr double kDefaultReMin = 2300.0;
+constexpr double kDefaultSe = 1.5;
+
+constexpr int kFrictionMaxPasses = 50;
+
+// The 42 items in the order of the archive.
+template <class S>
+auto itemsOf(S& s) {
+    using Item = std::conditional_t<std::is_const_v<S>, const CWDouble, CWDouble>;
+    return std::array<Item*, CStoff::kAllItems>{
+        &s.m_dReserve1,     &s.m_dCp,          &s.m_dR,           &s.m_dH2O,
+        &s.m_dTaupunkt,     &s.m_dGrenzLaenge, &s.m_dTaupunktZuschlag, &s.m_dLambda,
+        &s.m_dEta,          &s.m_dRho,         &s.m_dW,           &s.m_dRe,
+        &s.m_dPrandtl,      &s.m_dNu,          &s.m_dAlphaI,      &s.m_dPsi,
+        &s.m_dPsiGlatt,     &s.m_dPd,          &s.m_dRhoEin,      &s.m_dWEin,
+        &s.m_dRhoAus,       &s.m_dWAus,        &s.m_dReserve2,    &s.m_dRhoLuft,
+        &s.m_dWLuft,        &s.m_dLambdaLuft,  &s.m_dEtaLuft,     &s.m_dReLuft,
+        &s.m_dPrandtlLuft,  &s.m_dNuLuft,      &s.m_dNuLuftAussen, &s.m_dNuLuftInnen,
+        &s.m_dAlphaLuftAussen, &s.m_dAlphaLuftInnen, &s.m_dLuftReserve, &s.m_dPsiGlattLuft,
+        &s.m_dPsiLuft,      &s.m_dCpLuft,      &s.m_dRhoLuftEin,  &s.m_dWLuftEin,
+        &s.m_dRhoLuftAus,   &s.m_dWLuftAus};
+}
+
+}  // namespace
+
+CStoff::CStoff(CGrunddaten* grunddaten)
+    : m_bDinKorrektur(CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0), m_pGrunddaten(grunddaten) {}
+
+CWDouble& CStoff::Item(int n) { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
+const CWDouble& CStoff::Item(int n) const { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
+
+double CStoff::AirPressure() const { return m_pGrunddaten ? m_pGrunddaten->GetPlAktuell() : kDefaultAirPressure; }
+
+double CStoff::AirGasConstant() const { return m_pGrunddaten ? m_pGrunddaten->GetRl() : kDefaultAirGasConstant; }
+
+double CStoff::MinimumReynolds() const { return m_pGrunddaten ? m_pGrunddaten->GetReMin() : kDefaultReMin; }
+
+double CStoff::SafetyCoefficientSe() const { return m_pGrunddaten ? m_pGrunddaten->GetSe() : kDefaultSe; }
+
+void CStoff::CalcGasConstant(int fuelIndex, double co2) {
+    const BrennstoffZeile& row = BrennstoffDaten().Row(fuelIndex);
+    const double f = m_nZustand == kZustandTrocken ? row.FR_OK : row.FR_MK;
+    m_dR.SetValue(AirGasConstant() * (1.0 + f * co2));
+}
+
+void CStoff::CalcMixedGasConstant(double length, int fuelIndex, double co2) {
+    m_nZustand = kZustandTrocken;
+    CalcGasConstant(fuelIndex, co2);
+    const double rDry = m_dR.GetValue();
+    m_nZustand = kZustandKondensierend;
+    CalcGasConstant(fuelIndex, co2);
+    const double rWet = m_dR.GetValue();
+
+    const double e = m_dGrenzLaenge.GetValue();
+    if (e <= 0.0) return;  // limit not known or at the inlet: condensing throughout
+    if (e >= length) {
+        m_nZustand = kZustandTrocken;
+        m_dR.SetValue(rDry);
+        return;
+    }
+    m_dR.SetValue((rWet * (length - e) + rDry * e) / length);
+}
+
+void CStoff::CalcWaterVapour(int fuelIndex, double co2) {
+    if (co2 == 0.0) {
+        m_dH2O.SetValue(1.1);
+        return;
+    }
+    const double fw = BrennstoffDaten().Row(fuelIndex).FW;
+    m_dH2O.SetValue(100.0 / (fw / co2 + 1.0) + 1.1);
+}
+
+void CStoff::CalcDewPoint() {
+    const double h2o = m_dH2O.GetValue();
+    if (h2o == 0.0) {
+        m_dTaupunkt.SetValue(0.0);
+        return;
+    }
+    const double pd = h2o / 100.0 * AirPressure();
+    m_dPd.SetValue(pd);
+    m_dTaupunkt.SetValue(4077.9 / (23.6448 - std::log(pd)) - 236.67);
+}
+
+void CStoff::CalcFuelTerm(int fuelIndex) {
+    const BrennstoffZeile& row = BrennstoffDaten().Row(fuelIndex);
+    if (EN13384A3() && row.GRUPPE == 1) {
+        m_dTaupunktZuschlag.SetValue(0.0);
+        return;
+    }
+    m_dTaupunktZuschlag.SetValue(row.FS1 + row.FS2 * std::numbers::ln2);
+}
+
+void CStoff::CalcDensity(double t) { m_dRho.SetValue(AirPressure() / m_dR.GetValue() / CelsiusToKelvin(t)); }
+
+void CStoff::CalcAirDensity(double t) {
+    // The constant of air here, not the basic data's R_L.
+    m_dRhoLuft.SetValue(AirPressure() / 288.0 / CelsiusToKelvin(t));
+}
+
+double CStoff::CalcVelocity(double massFlow, double area) {
+    const double w = massFlow / area / m_dRho.GetValue();
+    m_dW.SetValue(w);
+    return w;
+}
+
+void CStoff::CalcViscosity(double t) { m_dEta.SetValue(15e-6 + 4.7e-8 * t - 2e-11 * t * t); }
+
+void CStoff::CalcReynolds(double dh) {
+    double w = m_dW.GetValue();
+    if (m_bDinKorrektur && w < 0.5) w = 0.5;
+    double re = w * dh * m_dRho.GetValue() / m_dEta.GetValue();
+    m_bReMin = 0;
+    if (m_bDinKorrektur) {
+        const double minimum = MinimumReynolds();
+        if (re < minimum) {
+            re = minimum;
+            m_bReMin = 1;
+        }
+    }
+    m_dRe.SetValue(re);
+}
+
+void CStoff::CalcConductivity(double t) { m_dLambda.SetValue(0.0223 + 0.000065 * t); }
+
+void CStoff::CalcSpecificHeat(double t, double co2, double c0, double c1, double c2, double c3) {
+    const double cp = (1011.0 + 0.05 * t + 0.0003 * t * t + (c0 + c1 * t + c2 * t * t) * co2) / (1.0 + c3 * co2);
+    m_dCp.SetValue(cp);
+}
+
+void CStoff::CalcPrandtl() { m_dPrandtl.SetValue(m_dEta.GetValue() * m_dCp.GetValue() / m_dLambda.GetValue()); }
+
+void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
+    const double re = std::max(m_dRe.GetValue(), 2300.0);
+    const double relativeRoughness = roughness / (3.71 * dh);
+    double psi = 0.00002;
+    double previous = 0.0;
+    for (int pass = 0; pass < kFrictionMaxPasses; ++pass) {
+        if (RoundTo(psi, 100000.0) == RoundTo(previous, 100000.0)) break;
+        previous = psi;
+        const double inner = -2.0 * std::log10(2.51 / (re * std::sqrt(psi)) + relativeRoughness);
+        psi = 1.0 / (inner * inner);
+    }
+    (roughness == 0.0 ? m_dPsiGlatt : m_dPsi).SetValue(psi);
+}
+
+void CStoff::CalcNusselt(double dh, double length) {
+    const double ratio = std::pow(m_dPsi.GetValue() / m_dPsiGlatt.GetValue(), 0.67);
+    const double nu = ratio * 0.0214 * (std::pow(m_dRe.GetValue(), 0.8) - 100.0) *
+                      std::pow(m_dPrandtl.GetValue(), 0.4) * (1.0 + std::pow(dh / length, 0.67));
+    m_dNu.SetValue(nu);
+}
+
+void CStoff::CalcInnerHeatTransfer(double dh) {
+    double alpha = m_dNu.GetValue() * m_dLambda.GetValue() / dh;
+    if (m_bDinKorrektur && alpha < 4.0 && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0)
+        alpha = 4.0;
+    m_dAlphaI.SetValue(alpha);
+}
+
+void CStoff::CopyFrom(const CStoff& other) {
+    const auto mine = itemsOf(*this);
+    const auto theirs = itemsOf(other);
+    for (std::size_t i = 0; i < kGasItems; ++i) mine[i]->CopyFrom(*theirs[i]);
+    m_nZustand = other.m_nZustand;
+    m_bReMin = other.m_bReMin;
+    m_pGrunddaten = other.m_pGrunddaten;
+    m_nBetriebsfall = other.m_nBetriebsfall;
+    for (std::size_t i = kGasItems; i < kAllItems; ++i) mine[i]->SetValue(theirs[i]->GetValue());
+}
+
+void CStoff::Serialize(archive::CArchive& ar) {
+    const int v = ar.IsStoring() ? kCurrentFileVersion : FileVersion();
+    const auto items = itemsOf(*this);
+    for (std::size_t i = 0; i <= 4; ++i) items[i]->Serialize(ar);
+    if (v >= 40) items[5]->Serialize(ar);
+    for (std::size_t i = 7; i <= 22; ++i) items[i]->Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_nZustand << m_bReMin << m_nBetriebsfall;
+    } else {
+        ar >> m_nZustand;
+        if (v >= 2) ar >> m_bReMin;
+        if (v >= 77) ar >> m_nBetriebsfall;
+    }
+    if (v >= 53) items[6]->Serialize(ar);
+    if (v >= 79)
+        for (std::size_t i = kGasItems; i < kAllItems; ++i) items[i]->Serialize(ar);
+}
+
+}  // namespace kestrel
