@@ -104,6 +104,7 @@ void DbIndex::close() noexcept {
     }
     m_file.close();
     m_cache.clear();
+    m_dirtyPages.clear();
 }
 
 DbTag* DbIndex::tag(std::string_view name) const {
@@ -129,7 +130,10 @@ std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) {
     }
     if (forWrite) {
         if (!m_file.writable()) throw IndexDamaged("Index nur zum Lesen geöffnet");
-        it->second.dirty = true;
+        if (!it->second.dirty) {
+            it->second.dirty = true;
+            m_dirtyPages.push_back(page);
+        }
         ++m_stamp;
     }
     return it->second.data.data();
@@ -155,7 +159,9 @@ std::uint32_t DbIndex::allocate() {
     Block b;
     b.data.assign(m_blockBytes, 0);
     b.dirty = true;
-    m_cache[page] = std::move(b);
+    Block& slot = m_cache[page];
+    if (!slot.dirty) m_dirtyPages.push_back(page);
+    slot = std::move(b);
     ++m_stamp;
     return page;
 }
@@ -170,19 +176,25 @@ void DbIndex::trimCache() {
     if (m_cache.size() <= kMaxCachedBlocks) return;
     flush();
     m_cache.clear();
+    m_dirtyPages.clear();
 }
 
 int DbIndex::flush() {
     if (!m_file.isOpen() || !m_file.writable()) return 0;
+    // Only the blocks changed since the last flush are visited: flushing is
+    // called every few records during bulk changes, and the cache can be large.
     std::vector<std::uint32_t> dirty;
-    for (const auto& [page, b] : m_cache)
-        if (b.dirty) dirty.push_back(page);
+    dirty.swap(m_dirtyPages);
     std::sort(dirty.begin(), dirty.end());
-    for (const std::uint32_t page : dirty) {
-        Block& b = m_cache[page];
-        if (!m_file.writeAt(static_cast<std::uint64_t>(page) * kPage, b.data.data(), m_blockBytes))
+    for (std::size_t i = 0; i < dirty.size(); ++i) {
+        const auto it = m_cache.find(dirty[i]);
+        if (it == m_cache.end() || !it->second.dirty) continue;
+        if (!m_file.writeAt(static_cast<std::uint64_t>(dirty[i]) * kPage, it->second.data.data(), m_blockBytes)) {
+            // Keep the blocks not yet written for the next flush.
+            m_dirtyPages.assign(dirty.begin() + static_cast<long>(i), dirty.end());
             return static_cast<int>(DbError::Write);
-        b.dirty = false;
+        }
+        it->second.dirty = false;
     }
     if (!dirty.empty() || m_headerDirty) {
         std::uint8_t head[48];

@@ -162,6 +162,7 @@ private:
     detail::File m_file;
     std::vector<std::unique_ptr<DbTag>> m_tags;
     std::unordered_map<std::uint32_t, Block> m_cache;
+    std::vector<std::uint32_t> m_dirtyPages;  // pages of the dirty blocks in m_cache
     std::vector<std::uint32_t> m_freePages;
     std::vector<std::uint8_t> m_scratch;
     std::uint32_t m_pagesPerBlock = 2;
