@@ -122,9 +122,10 @@ public:
     // Opens the .MDX of the table; 0 or a DbError value.
     int openIndex();
     // Builds the production index anew from the tag list (replacing any); 0 or
-    // a DbError value.
+    // a DbError value. Like reindex, it replaces every DbTag object: tag
+    // pointers taken before are invalid afterwards and must be looked up again.
     int createIndex(const std::vector<DbTagDef>& tags);
-    // Rebuilds every tag from the records.
+    // Rebuilds every tag from the records (tag pointers must be looked up again).
     int reindex();
     bool hasIndex() const noexcept { return m_index != nullptr; }
     DbIndex* index() const noexcept { return m_index.get(); }
