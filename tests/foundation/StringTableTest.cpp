@@ -16,7 +16,7 @@ TEST_F(StringTableTest, BuiltInTextsByIdAndEmptyForAMissingId) {
     EXPECT_EQ(LoadString(252), "ja");
     EXPECT_EQ(LoadString(253), "nein");
     EXPECT_EQ(LoadString(0), "");
-    EXPECT_EQ(LoadString(64), "");
+    EXPECT_EQ(LoadString(65535), "");
     EXPECT_EQ(LoadString(99999), "");
 }
 
