@@ -12,6 +12,8 @@
 
 namespace kestrel {
 
+class CGrunddaten;
+
 // The values of the system structure that the basic data and the section
 // states read.
 class IAufBauEWerte {
@@ -23,6 +25,18 @@ public:
     virtual bool HatNebenluft() const = 0;
     // The arrangement value (preset key "Anordnung").
     virtual int GetAnordnung() const = 0;
+    // The basic data the structure holds; null when it holds none.
+    virtual CGrunddaten* GetGrunddaten() const { return nullptr; }
+    // "Hosenstueck": 0 no trouser piece, 1 among the connecting pieces, 2 in
+    // the vertical section.
+    virtual int GetHosenstueck() const { return 0; }
+    // "ArtWrz": 0 conventional heat generator, 1 open fireplace, 2 exhaust-air
+    // system, 3 other heat generators; also the fuel group of the fuel cache.
+    virtual int GetArtWrz() const { return 0; }
+    // "Zuluft" is 1: the combustion air does not come from the room (air-flue system).
+    virtual bool IsZuluftRaumunabhaengig() const { return false; }
+    // "Nebenluft-Ort": position 0 to 6 of the secondary-air device.
+    virtual int GetNebenluftOrt() const { return 0; }
 };
 
 // The values and operations of the document that the basic data use.

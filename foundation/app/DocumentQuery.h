@@ -32,6 +32,7 @@ inline constexpr int kCondensationHeat = 40;      // "Kondensationswärme berüc
 inline constexpr int kProgressWindow = 46;        // progress window of a multiple-occupancy run, or null
 inline constexpr int kReadPresetAll = 47;         // every module re-reads its presets; answers the sum
 inline constexpr int kLargestChimneyNumber = 48;
+inline constexpr int kPipeAtPosition = 49;        // (position code 0 .. 6) CRohr* or null
 inline constexpr int kStructure = 51;             // CAufBauE*
 inline constexpr int kInterpolateDryWet = 59;     // "interpolieren zwischen trocknen und feuchten Bereich ..."
 inline constexpr int kHeadResistance = 64;        // (section) CWDouble* of the head or null

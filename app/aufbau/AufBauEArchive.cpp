@@ -1,0 +1,192 @@
+// The archive form of the system structure, with the readers of older files:
+// the options before version 54 (converted into the structure code) and the
+// occupancy block before version 97 (five floors of five positions).
+
+#include "app/aufbau/AufBauE.h"
+
+#include "foundation/app/ProcessValues.h"
+#include "platform/text/Format.h"
+
+namespace kestrel {
+
+using archive::ArchiveError;
+using archive::CArchive;
+
+namespace {
+
+void serializeInt(CArchive& ar, int& value) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(value);
+    } else {
+        std::int32_t v = 0;
+        ar >> v;
+        value = v;
+    }
+}
+
+int readCount(CArchive& ar, const char* what) {
+    std::int32_t value = 0;
+    ar >> value;
+    if (value < 0 || value > CAufBauE::kMaxCount)
+        throw ArchiveError(ArchiveError::Cause::BadLength,
+                           text::Format("Systemaufbau: %s %d ausserhalb 0 bis %d", what, static_cast<int>(value),
+                                        CAufBauE::kMaxCount));
+    return value;
+}
+
+}  // namespace
+
+void CAufBauE::Serialize(CArchive& ar) {
+    const int ver = ar.IsStoring() ? kCurrentFileVersion : FileVersion();
+
+    // The first option stands twice: files of every version hold it so.
+    m_Anordnung.Serialize(ar);
+    m_Anordnung.Serialize(ar);
+    m_AufbauAlt.Serialize(ar);
+    m_AbsSchorn.Serialize(ar);
+    m_Sanierung.Serialize(ar);
+    if (ver >= 9) m_Aufsatz.Serialize(ar);
+    m_Hosenstueck.Serialize(ar);
+    m_AbsVerb.Serialize(ar);
+    if (ver >= 16) m_EinsatzrohrSchacht.Serialize(ar);
+    if (ver >= 29) m_HoseEN13384.Serialize(ar);
+    m_AnzWrz.Serialize(ar);
+    m_ArtWrz.Serialize(ar);
+    m_Zuluft.Serialize(ar);
+    m_Nebenluft.Serialize(ar);
+    m_NebenluftOrt.Serialize(ar);
+    m_Grunddaten.Serialize(ar);
+    serializeInt(ar, m_nStatus);
+
+    if (ver >= 97) SerializeBelegung(ar);
+    else SerializeBelegungAlt(ar, ver);
+
+    if (ver >= 30) m_Waermetauscher.Serialize(ar);
+    if (ver >= 54) {
+        m_Variante.Serialize(ar);
+        m_Ueberdruck.Serialize(ar);
+        m_Feucht.Serialize(ar);
+        m_Lage.Serialize(ar);
+        m_SchachtCode.Serialize(ar);
+    } else {
+        ConvertPre54();
+    }
+    if (ver >= 85) m_Ueberstroem.Serialize(ar);
+    if (ver >= 113 && m_nBelegungCount > 0) {
+        const auto grids = CalcGrids();
+        for (int r = 0; r < m_nBelegungCount; ++r)
+            for (int c = 0; c < m_nBelegFstCount; ++c)
+                for (CWShortGrid* grid : grids) grid->At(r, c).Serialize(ar);
+    }
+    if (ver >= 114) m_OhneIteration.Serialize(ar);
+}
+
+void CAufBauE::SerializeBelegung(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(m_nBelegungCount) << static_cast<std::int32_t>(m_nBelegFstCount);
+    } else {
+        const int rows = readCount(ar, "Belegung");
+        const int columns = readCount(ar, "BelegFst");
+        SetCounts(rows, columns);
+        // The result tables of multiple occupancy are sized for the file just read.
+        SetOccupancyCount(rows);
+        SetHeatGeneratorsPerOccupancy(columns);
+    }
+    const int rows = m_nBelegungCount;
+    const int wide = 2 * m_nBelegFstCount;
+    m_AnzBelegung.Serialize(ar);
+    for (int r = 0; r < rows; ++r) m_BelegAnzWrz[static_cast<std::size_t>(r)].Serialize(ar);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < wide; ++c) {
+            m_GruppeWrz.At(r, c).Serialize(ar);
+            m_GruppeVerb.At(r, c).Serialize(ar);
+            m_GruppeSchorn.At(r, c).Serialize(ar);
+            m_RaumWrz.At(r, c).Serialize(ar);
+            m_AbschnitteVerb.At(r, c).Serialize(ar);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        m_BelegVerbArt[static_cast<std::size_t>(r)].Serialize(ar);
+        for (int c = 0; c < wide; ++c) {
+            m_GruppeReserve.At(r, c).Serialize(ar);
+            // The connecting-piece groups stand a second time; read, the second copy wins.
+            m_GruppeVerb.At(r, c).Serialize(ar);
+        }
+    }
+    m_AbgasAbluft.Serialize(ar);
+    for (int r = 0; r < rows; ++r) m_BelegAbluft[static_cast<std::size_t>(r)].Serialize(ar);
+}
+
+void CAufBauE::SerializeBelegungAlt(CArchive& ar, int ver) {
+    // Files before version 97 always had five floors of five positions.
+    constexpr int kRows = 5;
+    SetCounts(kRows, kRows);
+    SetOccupancyCount(kRows);
+    SetHeatGeneratorsPerOccupancy(kRows);
+    if (ver >= 4) {
+        m_AnzBelegung.Serialize(ar);
+        for (int r = 0; r < kRows; ++r) m_BelegAnzWrz[static_cast<std::size_t>(r)].Serialize(ar);
+    }
+    const int n = ver < 13 ? 3 : 5;
+    const int lastColumn = 2 * n - 2;
+    if (ver >= 7 && IsMehrfachbelegung()) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c <= lastColumn; ++c) {
+                m_GruppeWrz.At(r, c).Serialize(ar);
+                m_GruppeVerb.At(r, c).Serialize(ar);
+                m_GruppeSchorn.At(r, c).Serialize(ar);
+                m_RaumWrz.At(r, c).Serialize(ar);
+                if (ver >= 76) m_AbschnitteVerb.At(r, c).Serialize(ar);
+            }
+        }
+    }
+    if (ver >= 15) {
+        for (int r = 0; r < kRows; ++r) {
+            CWShort dropped;
+            dropped.Serialize(ar);
+            m_BelegVerbArt[static_cast<std::size_t>(r)].Serialize(ar);
+            for (int c = 0; c <= lastColumn; ++c) m_GruppeReserve.At(r, c).Serialize(ar);
+        }
+    }
+    if (ver >= 24) {
+        m_AbgasAbluft.Serialize(ar);
+        for (int r = 0; r < kRows; ++r) m_BelegAbluft[static_cast<std::size_t>(r)].Serialize(ar);
+    }
+}
+
+void CAufBauE::ConvertPre54() {
+    m_Variante.SetValue({});
+    const int a = m_Anordnung.GetValue();
+    const int b = m_AufbauAlt.GetValue();
+    m_Ueberdruck.SetValue(a == 2 ? 1 : 0);
+    m_Feucht.SetValue(a != 0 ? 1 : 0);
+
+    auto set = [this](std::uint32_t code, int zuluft, int lage) {
+        m_SchachtCode.SetValue(static_cast<int>(code));
+        if (zuluft >= 0) m_Zuluft.SetValue(zuluft);
+        m_Lage.SetValue(lage);
+    };
+    constexpr int kUnchanged = -1;
+    if (a == 2) {
+        switch (b) {
+        case 0: set(0x10000120, 0, 0); break;
+        case 1: set(0x20010130, 1, 0); break;
+        case 2: set(0x10000000, 0, 1); break;
+        case 3: set(0x20010000, 1, 1); break;
+        case 4: set(0x20001130, 1, 0); break;
+        case 5: set(0x10000000, 0, 0); break;
+        default: break;
+        }
+    } else if (a == 0 || a == 1) {
+        const std::uint32_t s = m_Sanierung.GetValue() != 0 ? 0x10000110 : 0x10000000;
+        switch (b) {
+        case 0: set(s, kUnchanged, 0); break;
+        case 1: set(s, kUnchanged, 2); break;
+        case 2: case 3: set(s, kUnchanged, 1); break;
+        case 4: set(0x10000120, kUnchanged, 0); break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace kestrel

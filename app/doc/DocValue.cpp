@@ -1,0 +1,394 @@
+// The keyed query of the document (keys 0 to 95) and the general transfer file.
+
+#include "app/doc/DocKomponenten.h"
+#include "app/doc/KestrelDoc.h"
+#include "app/doc/TransferIni.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/tables/BrennstoffDaten.h"
+#include "foundation/util/Paths.h"
+#include "foundation/values/WDouble.h"
+#include "platform/text/Format.h"
+
+#include <cmath>
+#include <system_error>
+
+namespace kestrel {
+
+namespace {
+
+// The storage that double and text keys answer the address of.
+double g_dValue = 0.0;
+std::string g_strValue;
+
+std::intptr_t addressOf(const void* p) { return reinterpret_cast<std::intptr_t>(p); }
+std::intptr_t objectAddress(archive::CObject* object) { return reinterpret_cast<std::intptr_t>(object); }
+
+std::intptr_t staticDouble(double value) {
+    g_dValue = value;
+    return addressOf(&g_dValue);
+}
+
+std::intptr_t emptyText() {
+    g_strValue.clear();
+    return addressOf(&g_strValue);
+}
+
+const IDocRohr* rohr(const CModul* module) { return dynamic_cast<const IDocRohr*>(module); }
+
+// The fuel group (GRUPPE) of a heat generator, -1 when it has no fuel row.
+int fuelGroup(const CModul& module) {
+    const auto* waerme = dynamic_cast<const IDocWaerme*>(&module);
+    if (!waerme) return -1;
+    const int index = waerme->GetBrennstoffIndex();
+    const BrennstoffCache& cache = BrennstoffDaten();
+    if (index < 0 || index > cache.nLastIndex) return -1;
+    return cache.Row(index).GRUPPE;
+}
+
+int fuelNumber(const CModul& module) {
+    const auto* waerme = dynamic_cast<const IDocWaerme*>(&module);
+    if (!waerme) return -1;
+    const int index = waerme->GetBrennstoffIndex();
+    const BrennstoffCache& cache = BrennstoffDaten();
+    if (index < 0 || index > cache.nLastIndex) return -1;
+    return cache.Row(index).BRSTNR;
+}
+
+}  // namespace
+
+CModul* CKestrelDoc::FindByNummer(const std::vector<std::unique_ptr<CModul>>& array, std::intptr_t first,
+                                  std::intptr_t second) {
+    for (const auto& module : array) {
+        if (module && module->m_nNummer == first && module->m_nSubNummer == second &&
+            module->GetStatus() == kStatusValid)
+            return module.get();
+    }
+    return nullptr;
+}
+
+CModul* CKestrelDoc::ElementAt(const std::vector<std::unique_ptr<CModul>>& array, std::size_t i) {
+    return i < array.size() ? array[i].get() : nullptr;
+}
+
+std::intptr_t CKestrelDoc::ByPositionCode(std::intptr_t code) const {
+    const CModul* element = nullptr;
+    switch (code) {
+    case 0: element = ElementAt(m_arrVerb, 0); break;
+    case 1: element = ElementAt(m_arrVerb, m_arrVerb.size() == 1 ? 0 : 1); break;
+    case 2: element = ElementAt(m_arrVerb, 2); break;
+    case 3: case 4: element = ElementAt(m_arrSchorn, 0); break;
+    case 5: element = ElementAt(m_arrSchorn, m_arrSchorn.size() == 1 ? 0 : 1); break;
+    case 6: element = ElementAt(m_arrSchorn, 2); break;
+    default: return 0;
+    }
+    return objectAddress(const_cast<CModul*>(element));
+}
+
+std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
+    g_dValue = 0.0;
+    CAufBauE& s = m_AufBau;
+    switch (key) {
+    case 0:  // some heat generator burns fuel 1, 3 or 5
+        for (const auto& w : m_arrWaerme) {
+            const int number = fuelNumber(*w);
+            if (number == 1 || number == 3 || number == 5) return 1;
+        }
+        return 0;
+    case 1: return s.m_Lage.GetValue() != 0 ? 1 : 0;
+    case 2: return m_nBelegungsModus;
+    case 3: return addressOf(&m_arrWaerme);
+    case 4: {  // fuel class of heat generator (a, b)
+        const CModul* w = FindByNummer(m_arrWaerme, a, b);
+        if (!w) return 3;
+        const int group = fuelGroup(*w);
+        if (group == 1 || group == 2) return 2;
+        return group == 3 ? 1 : 0;
+    }
+    case 5: case 6: case 7: case 20:
+    case 25: case 26: case 27: case 28:
+        // Texts of heat generator (a, b): its values come with the heat generator.
+        return emptyText();
+    case 8: return m_nBetriebsVariante;
+    case 9: return 0;  // the head
+    case 10:
+        if (m_nBelegungsModus != 0) return 0;  // the exponent of the first room entry
+        return staticDouble(1.5);
+    case 11:  // every heat generator burns fuel kind 4
+        for (const auto& w : m_arrWaerme)
+            if (fuelGroup(*w) != 4) return 0;
+        return 1;
+    case 12:
+        for (const auto& w : m_arrWaerme) {
+            const int group = fuelGroup(*w);
+            if (w->GetStatus() != 0 && (group == 1 || group == 2)) return 1;
+        }
+        return 0;
+    case 13: return m_nFileType;
+    case 14: return 0;  // the head's additional insulation
+    case 15: return s.m_Zuluft.GetValue() != 0 ? 1 : 0;
+    case 16: {
+        const auto code = static_cast<std::uint32_t>(s.m_SchachtCode.GetValue());
+        return code == 0x20001130u || code == 0x20001230u ? 1 : 0;
+    }
+    case 17: case 61: return 0;  // the head's result records
+    case 18:
+        m_nBerechnet = 0;
+        SetCalculatedFlag(0);
+        View().UpdateAllViews(ViewHint::kRefresh);
+        return 0;
+    case 19: return 0;  // first heat generator's flag (0 also without one)
+    case 21: {
+        SetModifiedFlag(true);
+        if (a == 0 || RestrictiveCalcFlag() == 0) return 0;
+        s.m_Grunddaten.SetAllStatesProposed();
+        if (m_nBelegungsModus == 0 || s.BelegungCount() < 1) return 0;
+        bool changed = false;
+        CWShortGrid& grid = s.m_AbschnitteVerb;
+        for (int r = 0; r < grid.GetRows(); ++r) {
+            for (int c = 0; c < grid.GetColumns(); ++c) {
+                if (grid.At(r, c).GetValue() > 1) {
+                    grid.At(r, c).SetValue(1);
+                    changed = true;
+                }
+            }
+        }
+        if (changed) {
+            // The multiple-occupancy tree is rebuilt by the structure changes once they exist.
+            for (const auto& v : m_arrVerb)
+                if (auto* owner = dynamic_cast<CQMTBase*>(v.get())) owner->SetStatus(kStatusFaulty);
+            View().UpdateAllViews(ViewHint::kAufbauGeaendert);
+        }
+        return 0;
+    }
+    case 22: case 23: {
+        double sum = 0.0;
+        for (const auto& section : m_arrSchorn) {
+            const IDocRohr* r = rohr(section.get());
+            if (!r) continue;
+            const double part = r->GetLaengeUeberSchacht() + (key == 22 ? r->GetGestreckteLaenge()
+                                                                         : r->GetWirksameHoehe());
+            sum += (key == 23 && part == 0.0) ? 3.0 : part;
+        }
+        return static_cast<std::intptr_t>(std::trunc(1000.0 * sum));
+    }
+    case 24: {
+        for (const auto& v : m_arrVerb) {
+            if (v->GetVorModul(ModulKind::kWaerme, static_cast<int>(a), static_cast<int>(b))) {
+                const IDocRohr* r = rohr(v.get());
+                return r ? r->GetAbgasklappe() : 0;
+            }
+        }
+        return 0;
+    }
+    case 29: case 30: case 31:  // value texts of a pipe section: come with the pipe sections
+        return emptyText();
+    case 32: return s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
+    case 33: return s.m_Aufsatz.GetValue();
+    case 34:  // summary text of the chimney: needs the first chimney section
+        if (m_arrSchorn.empty()) return 0;
+        return emptyText();
+    case 35: case 36: return 0;  // the head's multiple-occupancy checks
+    case 37: return objectAddress(this);
+    case 38: return s.m_Hosenstueck.GetValue();
+    case 39: {
+        const int row = static_cast<int>(a);
+        return s.BelegAnzWrz(row) >= 2 ? s.BelegVerbArt(row) : 0;
+    }
+    case 40: return m_nKondensation;
+    case 41: m_nKondensation = static_cast<int>(a); return 0;
+    case 42: return 0;  // first heat generator's mass flow
+    case 43: return s.m_ArtWrz.GetValue() == 1 ? 1 : 0;
+    case 44: return 0;  // first chimney section's air-side resistance
+    case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
+    case 46: return addressOf(m_pProgressWnd);
+    case 47:
+        if (CModul* root = TreeRoot()) {
+            double preset = 0.0;
+            root->ReadPresetAll(&preset);
+        }
+        return 0;
+    case 48: {
+        int highest = 0;
+        for (const auto& section : m_arrSchorn) highest = std::max(highest, section->m_nNummer);
+        return highest;
+    }
+    case 49: return ByPositionCode(a);
+    case 50: return 0;  // a fan in use: comes with the fan
+    case 51: return objectAddress(&m_AufBau);
+    case 52: case 53: return 0;
+    case 54: {
+        const std::filesystem::path path = WriteAllgemeinIni();
+        g_strValue = path.string();
+        return 0;
+    }
+    case 55:
+        switch (a) {
+        case 1: return objectAddress(ElementAt(m_arrVerb, 0));
+        case 2: return objectAddress(ElementAt(m_arrVerb, 1));
+        case 5: return objectAddress(ElementAt(m_arrSchorn, 0));
+        case 6: return objectAddress(ElementAt(m_arrSchorn, 1));
+        default: return 0;
+        }
+    case 56:
+        switch (a) {
+        case 1: return objectAddress(ElementAt(m_arrVerb, 1));
+        case 2: return objectAddress(ElementAt(m_arrVerb, 2));
+        case 5: return objectAddress(ElementAt(m_arrSchorn, 1));
+        case 6: return objectAddress(ElementAt(m_arrSchorn, 2));
+        default: return 0;
+        }
+    case 57:
+        switch (a) {
+        case 1: return objectAddress(ElementAt(m_arrVerb, 0));
+        case 2: return objectAddress(ElementAt(m_arrSchorn, 0));
+        default: return 0;
+        }
+    case 58:
+        switch (a) {
+        case 1: return objectAddress(ElementAt(m_arrVerb, 1));
+        case 2:
+            if (m_arrSchorn.size() > 2 || (m_arrSchorn.size() == 2 && s.m_Aufsatz.GetValue() == 0))
+                return objectAddress(ElementAt(m_arrSchorn, 1));
+            return 0;
+        default: return 0;
+        }
+    case 59: return m_nGaskonstante;
+    case 60: m_nGaskonstante = static_cast<int>(a); return 0;
+    case 62: return m_nEN13384;
+    case 63: {
+        const auto* module = reinterpret_cast<const CModul*>(a);
+        if (!module) return 0;
+        for (const auto& v : m_arrVerb) {
+            if (v->m_pZweig != module && v->m_pVor != module) continue;
+            const IDocRohr* r = rohr(v.get());
+            if (r && r->GetAbgasklappe() > 0 && r->GetAbgasklappeWert2() >= 1000.0) return 1;
+        }
+        return 0;
+    }
+    case 64: case 65: return 0;  // the head's outlet data
+    case 66:
+        return (m_nEN13384 != 0 && CKestrelApp::GetProfileInt("Material", "WDWLuft", 0) == 0) ? 0 : 1;
+    case 67: return 0;  // the sketch root
+    case 68: {
+        double sum = 0.0;
+        for (const auto& section : m_arrSchorn)
+            if (const IDocRohr* r = rohr(section.get())) sum += r->GetLaengeImFreien() + r->GetLaengeKaltbereich();
+        return staticDouble(sum);
+    }
+    case 69: return 0;  // the installation room of single occupancy
+    case 70: {
+        const auto* module = reinterpret_cast<const CModul*>(a);
+        for (const auto& v : m_arrVerb)
+            if (v->m_pVor == module) return objectAddress(v.get());
+        return 0;
+    }
+    case 71: return 0;  // setting a connecting piece's flue damper: comes with the connecting piece
+    case 72: return 0;  // a heat generator not of the negative-pressure kind
+    case 73: return staticDouble(a == 1 ? m_dLuftTemp1 : m_dLuftTemp0);
+    case 74:
+        if (m_nBelegungsModus == 0) m_dMaxDistance = 0.4;
+        return addressOf(&m_dMaxDistance);
+    case 75:
+        if (const auto* value = reinterpret_cast<const double*>(b)) (a == 1 ? m_dLuftTemp1 : m_dLuftTemp0) = *value;
+        return 0;
+    case 76: {
+        const bool set1 = (a & 0xFFFF) == 1;
+        const bool fallback = m_dLuftTemp1 == -999.0;
+        return staticDouble(set1 && !fallback ? m_dLuftTemp1 : m_dLuftTemp0);
+    }
+    case 77: m_nSchichten = static_cast<int>(a); return 0;
+    case 78: return m_nSchichten;
+    case 79: return static_cast<std::intptr_t>(m_arrWaerme.size());
+    case 80: return staticDouble(0.0);  // the heat generators' calculation values
+    case 81:
+        if (s.m_Zuluft.GetValue() != 0) return 0;
+        if (!m_arrAufRaumMF.empty() && m_nEinRaum == 0) return 0;  // the room entry's kind
+        return 1;  // the installation room's supply kind
+    case 82: m_nDruckOption = static_cast<int>(a); return 0;
+    case 83: return 0;  // the first heat generator's "Einstellwert" box
+    case 84: {
+        const int previous = m_nBelegungsModus;
+        s.m_AnzBelegung.SetValue(1);
+        m_nBelegungsModus = 0;
+        return previous;
+    }
+    case 85: {
+        const int previous = m_nBelegungsModus;
+        const auto count = static_cast<std::uintptr_t>(a);
+        if (count > 1) {
+            s.m_AnzBelegung.SetValue(static_cast<int>(a));
+            if (const auto* items = reinterpret_cast<const CWShort*>(b)) {
+                const std::size_t n = std::min<std::uintptr_t>(count, s.m_BelegAnzWrz.size());
+                for (std::size_t i = 0; i < n; ++i) s.m_BelegAnzWrz[i].SetValue(items[i].GetValue());
+            }
+        }
+        m_nBelegungsModus = 1;
+        return previous;
+    }
+    case 86:
+        if (const auto* value = reinterpret_cast<const double*>(a)) {
+            for (CWDouble& t : s.m_Grunddaten.m_dTl) {
+                t.SetValue(*value);
+                t.SetState(kStateUser);
+            }
+            s.m_Grunddaten.m_dTlAktuell = *value;
+        }
+        return 0;
+    case 87: m_nDruckFlag = static_cast<int>(a); return 0;
+    case 88: return staticDouble(0.0);  // a value of heat generator a
+    case 89: SetSegmentWaermebilanzA(a != 0); return 0;
+    case 90: return 0;  // the first heat generator's "max. zulässiger Unterdruck" box
+    case 91: return 0;
+    case 92: return s.AreAllBetriebszustaendeChecked() ? 1 : 0;
+    case 93:
+        s.ResetBetriebszustaende();
+        View().UpdateAllViews(ViewHint::kAufbauGeaendert);
+        return 0;
+    case 94: return m_bDinKorrektur;
+    case 95: return m_nMaxIteration;
+    default: return 0;  // above 95, and every negative key
+    }
+}
+
+std::filesystem::path CKestrelDoc::WriteAllgemeinIni() const {
+    const std::filesystem::path path = std::filesystem::path(GetProgramDir()) / "qmt_allgemein.ini";
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+
+    TransferIni ini;
+    const CProjekt& p = m_Projekt;
+    ini.Add("Projekt", "PNr", p.m_Nummer.GetValue());
+    ini.Add("Projekt", "Bearbeiter", p.m_Bearbeiter.GetValue());
+    ini.Add("Projekt", "datum", p.m_Datum.GetValue());
+    ini.Add("Empfaenger", "Name1", p.m_EName1.GetValue());
+    ini.Add("Empfaenger", "Name2", p.m_EName2.GetValue());
+    ini.Add("Empfaenger", "Str", p.m_EStrasse.GetValue());
+    ini.Add("Empfaenger", "PLZ", p.m_EPlz.GetValue());
+    ini.Add("Empfaenger", "Ort", p.m_EOrt.GetValue());
+    ini.Add("Standort", "Name1", p.m_SName1.GetValue());
+    ini.Add("Standort", "Name2", p.m_SName2.GetValue());
+    ini.Add("Standort", "Str", p.m_SStrasse.GetValue());
+    ini.Add("Standort", "PLZ", p.m_SPlz.GetValue());
+    ini.Add("Standort", "Ort", p.m_SOrt.GetValue());
+    ini.Add("Standort", "GEO", m_AufBau.m_Grunddaten.m_dGeoHoehe.GetCompactText(false));
+
+    // Each line ends at a carriage return (the line feed after it is skipped);
+    // a last line without one counts only when it holds something.
+    const std::string& remarks = m_Bemerkung.GetValue();
+    int line = 0;
+    std::size_t start = 0;
+    while (start < remarks.size()) {
+        const std::size_t cr = remarks.find('\r', start);
+        if (cr == std::string::npos) {
+            ini.Add("Bemerkung", text::Format("Zeile%d", ++line), std::string_view(remarks).substr(start));
+            break;
+        }
+        ini.Add("Bemerkung", text::Format("Zeile%d", ++line), std::string_view(remarks).substr(start, cr - start));
+        start = cr + 2;
+    }
+    ini.Write(path);  // the caller does not learn of a failed write
+    return path;
+}
+
+}  // namespace kestrel
