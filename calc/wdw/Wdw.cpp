@@ -274,7 +274,7 @@ int CWdw::SetLayerMaterial(SCHICHT& layer, int matnr, double thickness) {
 }
 
 std::unique_ptr<SCHICHT> CWdw::CreateLayer(int matnr, double thickness) {
-    if (matnr == 0) return nullptr;
+    if (matnr <= 0) return nullptr;  // 0, or -1 as the construction-type maintenance stores "none"
     auto layer = std::make_unique<SCHICHT>();
     if (SetLayerMaterial(*layer, matnr, thickness) != kWdwGefunden) return nullptr;
     return layer;
@@ -351,7 +351,7 @@ void CWdw::LoadLasLayers(const WdwBauart& bauart) {
     SCHICHT work;
     int target = -1;
     for (std::size_t p = 0; p < 5 && target < kSchichten - 1; ++p) {
-        if (bauart.s[p] == 0) continue;
+        if (bauart.s[p] <= 0) continue;
         if (SetLayerMaterial(work, bauart.s[p], bauart.w[p]) != kWdwGefunden) continue;
         if (p == 0) target = 0;
         else if ((p == 1 || p == 2) && work.m_bLuft) target = 3;
