@@ -21,6 +21,7 @@
 #include "calc/grunddaten/Grunddaten.h"
 #include "calc/kennlinie/WRZKennlinie.h"
 #include "calc/klassifizierung/Klassifizierung.h"
+#include "components/flue/rohr/RohrAufbau.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WShort.h"
@@ -100,7 +101,8 @@ class CAufBauE : public archive::CObject,
                  public IAufBauEWerte,
                  public IAufBauEFeuerstaette,
                  public IAufBauEBetriebsweise,
-                 public IAufBauEMehrfach {
+                 public IAufBauEMehrfach,
+                 public IAufBauERohr {
     KESTREL_DECLARE_DYNCREATE(CAufBauE);
 
 public:
@@ -207,6 +209,11 @@ public:
     int GetNebenluftOrt() const override { return m_NebenluftOrt.GetValue(); }
     int GetOffeneFeuerstaette() const override { return m_ArtWrz.GetValue() == 1 ? 1 : 0; }
     bool IsUeberdruck() const override { return m_Ueberdruck.GetValue() != 0; }
+    int GetVerbindungsstueck() const override { return m_AbsVerb.GetValue(); }
+    // With a trouser piece: 0 two inner pipes in one shaft, 1 one shaft per inner pipe.
+    int GetRingspalt() const override { return m_EinsatzrohrSchacht.GetValue(); }
+    int GetBelegungen() const override { return m_AnzBelegung.GetValue(); }
+    int GetPlatzierung() const override { return m_Lage.GetValue(); }
     int GetWaermeerzeugerAnzahl(int belegung) const override;
     bool IsAusgeschlossen(int raster, int belegung, int waermeerzeuger) const override;
 

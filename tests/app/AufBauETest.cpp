@@ -588,3 +588,21 @@ TEST_F(Aufbau, TreeEntries) {
 
 }  // namespace
 }  // namespace kestrel::test
+
+namespace kestrel::test {
+TEST(AufBauERohrTest, PipeSectionsReadTheStructureValuesTheyNeed) {
+    CAufBauE aufbau;
+    aufbau.m_Ueberdruck.SetValue(1);
+    aufbau.m_AbsVerb.SetValue(2);
+    aufbau.m_EinsatzrohrSchacht.SetValue(1);
+    aufbau.m_AnzBelegung.SetValue(3);
+    aufbau.m_Lage.SetValue(2);
+    const auto* rohr = dynamic_cast<const IAufBauERohr*>(static_cast<const archive::CObject*>(&aufbau));
+    ASSERT_NE(rohr, nullptr);
+    EXPECT_TRUE(rohr->IsUeberdruck());
+    EXPECT_EQ(rohr->GetVerbindungsstueck(), 2);
+    EXPECT_EQ(rohr->GetRingspalt(), 1);
+    EXPECT_EQ(rohr->GetBelegungen(), 3);
+    EXPECT_EQ(rohr->GetPlatzierung(), 2);
+}
+}  // namespace kestrel::test
