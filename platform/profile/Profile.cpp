@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -289,6 +290,30 @@ std::unordered_map<std::string, fs::path>& resolvedNames() {
     return names;
 }
 
+// A name whose file was missing, with the time stamp of the nearest existing
+// folder on its path: while that folder is unchanged no entry was added to it,
+// so the file is still missing and the case-insensitive search need not run
+// again (programs read many keys of profiles that don't exist).
+struct MissingName {
+    fs::path folder;
+    long long folderStamp = 0;
+};
+
+std::unordered_map<std::string, MissingName>& missingNames() {
+    static std::unordered_map<std::string, MissingName> names;
+    return names;
+}
+
+std::optional<MissingName> nearestFolderStamp(const fs::path& path) {
+    for (fs::path dir = path.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0)
+            return MissingName{dir, static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
+        if (dir == dir.root_path()) break;
+    }
+    return std::nullopt;
+}
+
 LoadResult loadNamed(std::string_view file, std::shared_ptr<const ProfileFile>& out) {
     std::string key = ProgramFolder().native();
     key += '\0';
@@ -296,11 +321,29 @@ LoadResult loadNamed(std::string_view file, std::shared_ptr<const ProfileFile>& 
     auto& names = resolvedNames();
     if (const auto it = names.find(key); it != names.end())
         if (const LoadResult r = load(it->second, out); r != LoadResult::Missing) return r;
+    auto& missing = missingNames();
+    if (const auto it = missing.find(key); it != missing.end()) {
+        struct stat st {};
+        if (::stat(it->second.folder.c_str(), &st) == 0 &&
+            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec == it->second.folderStamp)
+            return LoadResult::Missing;
+        missing.erase(it);
+    }
     fs::path path = ResolveFileName(file);
     const LoadResult r = load(path, out);
     if (r == LoadResult::Ok) {
         if (names.size() >= kMaxCachedFiles) names.clear();
         names[std::move(key)] = std::move(path);
+    } else if (r == LoadResult::Missing) {
+        // A folder changed in the last seconds may change again within the
+        // resolution of its time stamp: such misses are not remembered.
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const long long nowNs = static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+        if (auto stamp = nearestFolderStamp(path); stamp && nowNs - stamp->folderStamp > 2'000'000'000LL) {
+            if (missing.size() >= kMaxCachedFiles) missing.clear();
+            missing[std::move(key)] = std::move(*stamp);
+        }
     }
     return r;
 }
@@ -578,6 +621,7 @@ std::vector<std::string> KeyNames(std::string_view file, std::string_view sectio
 void ForgetCachedFiles() {
     cache().clear();
     resolvedNames().clear();
+    missingNames().clear();
 }
 
 }  // namespace kestrel::profile

@@ -2,6 +2,7 @@
 #include "platform/profile/ProgramFolder.h"
 #include "platform/text/Cp1252.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -259,6 +260,18 @@ TEST_F(ProfileTest, NoticesFilesChangedBehindTheCache) {
     ASSERT_TRUE(WriteString(p.string(), "A", "Next", "4"));  // the last line gets its line end
     EXPECT_EQ(readBytes(p), "[A]\nKey=3\nNext=4\n");
     EXPECT_EQ(ReadInt(p.string(), "A", "Next", 0), 4);
+}
+
+TEST_F(ProfileTest, MissingFileIsFoundOnceItAppears) {
+    // A miss in a folder unchanged for a while is remembered; a file that then
+    // appears changes the folder and is read.
+    const fs::path old = m_dir / "old";
+    fs::create_directories(old);
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::seconds(60));
+    EXPECT_EQ(ReadString("old\\Later.ini", "A", "Key", "none"), "none");
+    EXPECT_EQ(ReadString("old\\Later.ini", "A", "Key", "none"), "none");
+    writeBytes(old / "LATER.INI", "[A]\nKey=here\n");
+    EXPECT_EQ(ReadString("old\\Later.ini", "A", "Key", "none"), "here");
 }
 
 TEST_F(ProfileTest, RelativeNamesAreFoundInTheProgramFolderInAnyCase) {
