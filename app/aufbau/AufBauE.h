@@ -22,6 +22,7 @@
 #include "calc/kennlinie/WRZKennlinie.h"
 #include "calc/klassifizierung/Klassifizierung.h"
 #include "components/flue/rohr/RohrAufbau.h"
+#include "components/heat/waerme/WaermeAufbau.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WShort.h"
@@ -102,7 +103,8 @@ class CAufBauE : public archive::CObject,
                  public IAufBauEFeuerstaette,
                  public IAufBauEBetriebsweise,
                  public IAufBauEMehrfach,
-                 public IAufBauERohr {
+                 public IAufBauERohr,
+                 public IAufBauEWaerme {
     KESTREL_DECLARE_DYNCREATE(CAufBauE);
 
 public:
@@ -138,7 +140,7 @@ public:
 
     // --- Structure code ----------------------------------------------------------
     // True when the code has the mask's digit at every hex position where the mask's digit is not 0.
-    bool MatchSchachtCode(std::uint32_t mask) const;
+    bool MatchSchachtCode(std::uint32_t mask) const override;
     static bool MatchSchachtCode(std::uint32_t code, std::uint32_t mask);
     // 3 concentric, 2 rear-ventilated, 1 not rear-ventilated, 0 none.
     int GetHinterlueftung() const;
@@ -214,6 +216,9 @@ public:
     int GetRingspalt() const override { return m_EinsatzrohrSchacht.GetValue(); }
     int GetBelegungen() const override { return m_AnzBelegung.GetValue(); }
     int GetPlatzierung() const override { return m_Lage.GetValue(); }
+    bool IsAbgasAbluftAnlage() const override { return m_AbgasAbluft.GetValue() != 0; }
+    int GetBelegAbluft(int row) const override { return BelegAbluft(row); }
+    bool HatUeberstroem() const override { return m_Ueberstroem.GetValue() != 0; }
     int GetWaermeerzeugerAnzahl(int belegung) const override;
     bool IsAusgeschlossen(int raster, int belegung, int waermeerzeuger) const override;
 

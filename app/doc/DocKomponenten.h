@@ -9,6 +9,34 @@
 
 namespace kestrel {
 
+class CErgebnisListe;
+
+// The steps of the multiple-occupancy variants the head keeps.
+namespace KopfFall {
+inline constexpr int kVolllastAlle = 0;
+inline constexpr int kTeillastAlle = 1;
+inline constexpr int kVolllastEinzel = 2;  // the step of the first single case
+inline constexpr int kTeillastEinzel = 3;
+inline constexpr int kMaxUnterdruckVL = 4;
+inline constexpr int kMaxUnterdruckTL = 5;
+inline constexpr int kTemperatur = 6;
+inline constexpr int kAnzahl = 7;
+}  // namespace KopfFall
+
+// The chimney head (CSKopf), the root of the module tree, as the document's
+// calculation helpers and keys read it.
+class IDocKopf {
+public:
+    virtual ~IDocKopf() = default;
+    // The result records (one per step) and the multiple-occupancy result.
+    virtual CErgebnisListe& GetErgebnisse() = 0;
+    // The additional-insulation kind (control 4711): 0 none, 1 in the open
+    // (a), 2 in the open and in the cold area (b), 3 cladding.
+    virtual int GetDaemmungsArt() const = 0;
+    // The step of a variant (KopfFall), -1 when it did not run.
+    virtual int GetFallSchritt(int fall) const = 0;
+};
+
 // A chimney section (CSchorn) or a connecting piece (CVerb). Lengths in m.
 class IDocRohr {
 public:

@@ -3,8 +3,12 @@
 #include "app/doc/DocKomponenten.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/TransferIni.h"
+#include "calc/ergebnis/ErgebnisListe.h"
+#include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/strings/FormatText.h"
+#include "foundation/strings/StringTable.h"
 #include "foundation/tables/BrennstoffDaten.h"
 #include "foundation/util/Paths.h"
 #include "foundation/values/WDouble.h"
@@ -34,22 +38,43 @@ std::intptr_t emptyText() {
     return addressOf(&g_strValue);
 }
 
+std::intptr_t staticText(std::string text) {
+    g_strValue = std::move(text);
+    return addressOf(&g_strValue);
+}
+
+CWaerme* asWaerme(const CModul* module) { return dynamic_cast<CWaerme*>(const_cast<CModul*>(module)); }
+
+// A heat generator's row of the fuel cache, -1 when it has none.
+int fuelIndex(const CModul& module) {
+    if (const CWaerme* w = asWaerme(&module)) return w->m_Brennstoff.GetValue();
+    const auto* waerme = dynamic_cast<const IDocWaerme*>(&module);
+    return waerme ? waerme->GetBrennstoffIndex() : -1;
+}
+
+// The newest result record whose case code has the bit; null when none.
+CErgebnis* newestWithBit(const IDocKopf* kopf, int bit) {
+    if (!kopf) return nullptr;
+    const CErgebnisListe& results = const_cast<IDocKopf*>(kopf)->GetErgebnisse();
+    for (int i = results.GetSize() - 1; i >= 0; --i) {
+        CErgebnis* r = results.GetAt(i);
+        if (r && r->HatBit(bit)) return r;
+    }
+    return nullptr;
+}
+
 const IDocRohr* rohr(const CModul* module) { return dynamic_cast<const IDocRohr*>(module); }
 
 // The fuel group (GRUPPE) of a heat generator, -1 when it has no fuel row.
 int fuelGroup(const CModul& module) {
-    const auto* waerme = dynamic_cast<const IDocWaerme*>(&module);
-    if (!waerme) return -1;
-    const int index = waerme->GetBrennstoffIndex();
+    const int index = fuelIndex(module);
     const BrennstoffCache& cache = BrennstoffDaten();
     if (index < 0 || index > cache.nLastIndex) return -1;
     return cache.Row(index).GRUPPE;
 }
 
 int fuelNumber(const CModul& module) {
-    const auto* waerme = dynamic_cast<const IDocWaerme*>(&module);
-    if (!waerme) return -1;
-    const int index = waerme->GetBrennstoffIndex();
+    const int index = fuelIndex(module);
     const BrennstoffCache& cache = BrennstoffDaten();
     if (index < 0 || index > cache.nLastIndex) return -1;
     return cache.Row(index).BRSTNR;
@@ -106,13 +131,38 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return group == 3 ? 1 : 0;
     }
     case 5: case 6: case 7: case 20:
-    case 25: case 26: case 27: case 28:
-        // Texts of heat generator (a, b): its values come with the heat generator.
-        return emptyText();
+    case 25: case 26: case 27: case 28: {
+        // Texts of heat generator (a, b).
+        const CWaerme* w = asWaerme(FindByNummer(m_arrWaerme, a, b));
+        if (!w) return emptyText();
+        switch (key) {
+        case 5: return staticText(FormatString(10064, w->m_dQnE.GetValue()));
+        case 6: {
+            const double tw = w->m_dTwE.GetValue() != 0.0 ? w->m_dTwE.GetValue() : w->m_dTwVL.GetValue();
+            return staticText(FormatString(10065, tw));
+        }
+        case 7: return staticText(FormatString(10066, w->m_dPwE.GetValue()));
+        case 20: return staticText(FormatString(10184, w->m_dDHW.GetValue()));
+        case 25: {
+            const BrennstoffCache& cache = BrennstoffDaten();
+            const int index = w->m_Brennstoff.GetValue();
+            if (index < 0 || index > cache.nLastIndex) return emptyText();
+            const std::string name = LoadString(static_cast<unsigned>(cache.Row(index).nResId));
+            return staticText(name.substr(0, name.find(' ')));
+        }
+        case 26: return staticText(w->m_Hersteller.GetValue());
+        case 27: return staticText(w->m_Typ.GetValue());
+        default: return staticText(w->GetArtText());
+        }
+    }
     case 8: return m_nBetriebsVariante;
-    case 9: return 0;  // the head
+    case 9: return objectAddress(m_pKopf.get());
     case 10:
-        if (m_nBelegungsModus != 0) return 0;  // the exponent of the first room entry
+        if (m_nBelegungsModus != 0) {
+            // The exponent of the first room entry.
+            if (m_arrAufRaumMF.empty() || !m_arrAufRaumMF.front()) return 0;
+            return staticDouble(m_arrAufRaumMF.front()->m_dExponent.GetValue());
+        }
         return staticDouble(1.5);
     case 11:  // every heat generator burns fuel kind 4
         for (const auto& w : m_arrWaerme)
@@ -125,13 +175,19 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     case 13: return m_nFileType;
-    case 14: return 0;  // the head's additional insulation
+    case 14: {
+        const IDocKopf* kopf = Kopf();
+        return kopf ? kopf->GetDaemmungsArt() : 0;
+    }
     case 15: return s.m_Zuluft.GetValue() != 0 ? 1 : 0;
     case 16: {
         const auto code = static_cast<std::uint32_t>(s.m_SchachtCode.GetValue());
         return code == 0x20001130u || code == 0x20001230u ? 1 : 0;
     }
-    case 17: case 61: return 0;  // the head's result records
+    case 17: case 61: {  // the supply-air requirement of the newest full-load / part-load result
+        CErgebnis* r = newestWithBit(Kopf(), key == 17 ? Betriebsfall::kVolllast : Betriebsfall::kTeillast);
+        return r ? addressOf(&r->m_dPB) : 0;
+    }
     case 18:
         m_nBerechnet = 0;
         SetCalculatedFlag(0);
@@ -188,7 +244,21 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 34:  // summary text of the chimney: needs the first chimney section
         if (m_arrSchorn.empty()) return 0;
         return emptyText();
-    case 35: case 36: return 0;  // the head's multiple-occupancy checks
+    case 35: case 36: {  // the head's multiple-occupancy checks
+        IDocKopf* kopf = Kopf();
+        const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr;
+        if (!mf) return key == 35 ? emptyText() : 0;
+        bool druck = true;
+        for (int type : {18, 17, 16, 8, 4, 3, 2, 1, 0}) druck = druck && mf->CheckBedingung(type);
+        const bool temperatur = mf->CheckBedingung(9);
+        if (key == 36) {
+            bool alle = temperatur;
+            for (int type : {18, 17, 16, 4, 3, 2, 1, 0}) alle = alle && mf->CheckBedingung(type);
+            return alle ? 1 : 0;
+        }
+        const auto verdict = [](bool met) { return LoadString(met ? 10037 : 10038); };
+        return staticText(FormatString(10267, verdict(druck), verdict(temperatur)));
+    }
     case 37: return objectAddress(this);
     case 38: return s.m_Hosenstueck.GetValue();
     case 39: {
@@ -197,7 +267,10 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     }
     case 40: return m_nKondensation;
     case 41: m_nKondensation = static_cast<int>(a); return 0;
-    case 42: return 0;  // first heat generator's mass flow
+    case 42: {  // the first heat generator's full-load mass flow
+        const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
+        return w ? staticDouble(w->m_dMVL.GetValue()) : 0;
+    }
     case 43: return s.m_ArtWrz.GetValue() == 1 ? 1 : 0;
     case 44: return 0;  // first chimney section's air-side resistance
     case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
@@ -276,7 +349,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
             if (const IDocRohr* r = rohr(section.get())) sum += r->GetLaengeImFreien() + r->GetLaengeKaltbereich();
         return staticDouble(sum);
     }
-    case 69: return 0;  // the installation room of single occupancy
+    case 69: return m_nBelegungsModus == 0 ? objectAddress(&m_AufRaum) : 0;
     case 70: {
         const auto* module = reinterpret_cast<const CModul*>(a);
         for (const auto& v : m_arrVerb)
@@ -284,7 +357,10 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return 0;
     }
     case 71: return 0;  // setting a connecting piece's flue damper: comes with the connecting piece
-    case 72: return 0;  // a heat generator not of the negative-pressure kind
+    case 72:  // a heat generator not of the negative-pressure kind
+        for (const auto& w : m_arrWaerme)
+            if (const CWaerme* h = asWaerme(w.get()); h && h->IsUnterdruck() == 0) return 1;
+        return 0;
     case 73: return staticDouble(a == 1 ? m_dLuftTemp1 : m_dLuftTemp0);
     case 74:
         if (m_nBelegungsModus == 0) m_dMaxDistance = 0.4;
@@ -300,13 +376,28 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 77: m_nSchichten = static_cast<int>(a); return 0;
     case 78: return m_nSchichten;
     case 79: return static_cast<std::intptr_t>(m_arrWaerme.size());
-    case 80: return staticDouble(0.0);  // the heat generators' calculation values
+    case 80: {  // the heat generators' actual mass flows of a step
+        double sum = 0.0;
+        for (const auto& w : m_arrWaerme) {
+            double value = 0.0;
+            const CWaerme* h = asWaerme(w.get());
+            if (h && h->GetRechenWert(a != 0 ? 1 : 0, static_cast<int>(b), 4, &value)) sum += value;
+        }
+        return staticDouble(sum);
+    }
     case 81:
         if (s.m_Zuluft.GetValue() != 0) return 0;
-        if (!m_arrAufRaumMF.empty() && m_nEinRaum == 0) return 0;  // the room entry's kind
-        return 1;  // the installation room's supply kind
+        if (!m_arrAufRaumMF.empty() && m_nEinRaum == 0) {
+            for (const auto& entry : m_arrAufRaumMF)
+                if (entry && entry->m_nRaumNr == a) return entry->m_Art.GetValue() == ZuluftArt::kHeizraum ? 1 : 0;
+            return 0;
+        }
+        return m_AufRaum.m_Art.GetValue() != ZuluftArt::kLueftungsverbund ? 1 : 0;
     case 82: m_nDruckOption = static_cast<int>(a); return 0;
-    case 83: return 0;  // the first heat generator's "Einstellwert" box
+    case 83: {  // the first heat generator's "Einstellwert" box
+        const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
+        return w && w->m_EinstellwertAktiv.GetValue() != 0 ? 1 : 0;
+    }
     case 84: {
         const int previous = m_nBelegungsModus;
         s.m_AnzBelegung.SetValue(1);
@@ -336,9 +427,15 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     case 87: m_nDruckFlag = static_cast<int>(a); return 0;
-    case 88: return staticDouble(0.0);  // a value of heat generator a
+    case 88:  // a value of heat generator a
+        for (const auto& w : m_arrWaerme)
+            if (CWaerme* h = asWaerme(w.get()); h && h->m_nNummer == a) return staticDouble(*h->GetWert107());
+        return staticDouble(0.0);
     case 89: SetSegmentWaermebilanzA(a != 0); return 0;
-    case 90: return 0;  // the first heat generator's "max. zulässiger Unterdruck" box
+    case 90: {  // the first heat generator's "max. zulässiger Unterdruck" box
+        const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
+        return w && w->m_MaxUnterdruckAngabe.GetValue() != 0 ? 1 : 0;
+    }
     case 91: return 0;
     case 92: return s.AreAllBetriebszustaendeChecked() ? 1 : 0;
     case 93:

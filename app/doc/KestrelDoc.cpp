@@ -12,18 +12,6 @@ namespace kestrel {
 
 KESTREL_IMPLEMENT_DYNCREATE(CKestrelDoc, CObject, 1)
 
-namespace {
-
-bool& segmentWaermebilanzA() {
-    static bool on = false;
-    return on;
-}
-
-}  // namespace
-
-bool SegmentWaermebilanzA() { return segmentWaermebilanzA(); }
-void SetSegmentWaermebilanzA(bool on) { segmentWaermebilanzA() = on; }
-
 CKestrelDoc::CKestrelDoc() : CKestrelDoc(DocRole::User) {}
 
 CKestrelDoc::CKestrelDoc(DocRole role) : m_role(role) {

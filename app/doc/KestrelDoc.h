@@ -15,8 +15,13 @@
 
 #include "app/aufbau/AufBauE.h"
 #include "app/projekt/Projekt.h"
+#include "calc/ergebnis/Ergebnis.h"
+#include "calc/ergebnis/ErgebnisMF.h"
 #include "calc/grunddaten/AnlagenZugriff.h"
+#include "components/flue/CalcExeption.h"
 #include "components/flue/Modul.h"
+#include "components/heat/aufraum/AufRaum.h"
+#include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
 #include "foundation/values/WString.h"
 #include "platform/archive/Object.h"
@@ -31,14 +36,22 @@
 namespace kestrel {
 
 class CWDouble;
+class CWShortGrid;
+class IDocKopf;
 
 // A user document registers for the keyed query; a copy (undo stack,
 // comparison copy) does not.
 enum class DocRole { User, Kopie };
 
-// The byte of key 89 that the segmented air-gap calculation reads.
-bool SegmentWaermebilanzA();
-void SetSegmentWaermebilanzA(bool on);
+// What the start cross-section dialog of the multiple-occupancy optimisation
+// ("Startquerschnitt Optimieren", template 377) shows and gives back.
+struct OptiQuerschnittWerte {
+    double durchmesser = 0.0;  // proposed from the summed mass flows
+    double weite1 = 0.0;
+    double weite2 = 0.0;
+    int form = 0;              // shape of the first chimney section
+    int bauart = -1;           // its construction type
+};
 
 class CKestrelDoc : public archive::CObject, public IKestrelDocWerte {
     KESTREL_DECLARE_DYNCREATE(CKestrelDoc);
@@ -90,7 +103,48 @@ public:
     void ApplyAufbauMF(const CAufBauE& edited, bool rebuild, bool validate);
 
     // The root of the module tree (the head), null while there is none.
-    CModul* TreeRoot() const noexcept { return nullptr; }
+    CModul* TreeRoot() const noexcept { return m_pKopf.get(); }
+    // The head as the calculation helpers read it; null without one.
+    IDocKopf* Kopf() const;
+
+    // --- Calculation helpers of the drivers (DocRechnen.cpp) -------------------------
+    // Start value of an assumed air temperature: for the air-flue structure
+    // codes the mean of value and temperature, else the temperature.
+    double StartLuftTemperatur(double value, double temperature) const;
+    // Corrects the assumed air temperature of the exception's condition set
+    // after a failed walk: bisection against a previous exception of the same
+    // set whose difference had the other sign (true), else a step of width
+    // step against the difference (false); a stop flag restarts both sets
+    // (false, the out flags untouched). The exception keeps the value used.
+    // Sets rounds to 0 and both not-converged flags.
+    bool StepLuftTemperatur(int& rounds, CCalcExeption& record, int& notConverged1, int& notConverged0,
+                            double current, double step, const CCalcExeption* previous);
+    // The secant search of the mixed-in flow of the component (a secondary-
+    // air device or draught diverter) for the current case; step is the step
+    // of the same case without mixing. 0 when that case left no draught to
+    // mix into; else 1.
+    int IterateBeimischung(CModul& component, int mode, int step);
+    // The smallest positive inner-wall temperature at the outlet over the
+    // chimney sections but the last (9999: none); with the head's
+    // insulation kind 1 or 2 also the inner-wall temperatures where the
+    // insulation begins, over all sections.
+    double FindMinTiob(int step) const;
+    // Every heat generator takes its cell of the grid (0 "Norm", 1 "Aus", 2
+    // "-"); true when no heat generator's cell is 0.
+    bool ApplyBetriebsRaster(const CWShortGrid& grid);
+    void SetSchrittFlagAll(int flag, int step);
+    // No heat generator with a record of that step (set 0 with setZero, else
+    // set 1) has its step flag set there.
+    bool IsSchrittFrei(int step, bool setZero) const;
+    // The next cross-section of the multiple-occupancy optimisation into the
+    // chimney sections (the start cross-section from its dialog when all three
+    // values are 0); non-zero when the sections were changed.
+    int OptimiereQuerschnittMF(double& diameter, double& width2, double& width1);
+    // The head's multiple-occupancy result tables from the heat generators'
+    // and sections' steps of the variants.
+    void FillErgebnisMF();
+    void ClearErgebnisListen();
+    void SetAbbruch(int value) noexcept { m_nStop = value; }
 
     // The path name of the project file; empty for a new document.
     const std::string& GetPathName() const noexcept { return m_strPathName; }
@@ -98,16 +152,20 @@ public:
 
     // --- Members, in the order of old ------------------------------------------------
     CAufBauE m_AufBau;
-    // installation room CAufRaum: comes with the heat-generator side.
+    CAufRaum m_AufRaum;                                 // installation room of single occupancy
     std::vector<std::unique_ptr<CModul>> m_arrWaerme;   // heat generators, in position order
     std::vector<std::unique_ptr<CModul>> m_arrVerb;     // connecting pieces
     std::vector<std::unique_ptr<CModul>> m_arrSchorn;   // chimney sections, bottom first
-    std::vector<std::unique_ptr<archive::CObject>> m_arrAufRaumMF;  // room entries of multiple occupancy
+    AufRaumMFListe m_arrAufRaumMF;                      // room entries of multiple occupancy
     // sketch root CNavigate: comes with the sketch.
     CProjekt m_Projekt;
-    // head CSKopf, secondary-air device, exhaust-air unit, combustion-air
-    // composite, surface-temperature proof, fan, heat exchanger: come with
-    // their components.
+    // The head: CSKopf comes with the flue-gas path. Until then the tree's
+    // root is any module that answers IDocKopf (DocKomponenten.h); the keys
+    // and helpers that need the head read it through that interface.
+    std::unique_ptr<CModul> m_pKopf;
+    // secondary-air device, exhaust-air unit, combustion-air composite,
+    // surface-temperature proof, fan, heat exchanger: come with their
+    // components.
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     // trouser piece CHosenSt: comes with the flue-gas path.
     CWString m_Bemerkung;
@@ -132,7 +190,7 @@ public:
     int m_nMaxIteration = 500;
     std::uint8_t m_bDinKorrektur = 1;
     int m_nIterationMax = 5;
-    int m_nStop = 0;
+    int m_nStop = 0;                   // stop request of a multiple-occupancy run (2: the user stopped)
     double m_dLuftTemp1 = 13.5;        // assumed air temperature leaving the annular gap, set 1
     double m_dLuftTemp0 = 24.0;        // the same, set 0
     double m_dMaxDistance = 0.3;
@@ -145,6 +203,17 @@ public:
     int m_nDruckFlag = 1;
     int m_nDruckOption = 0;
     std::uint8_t m_bDin18160 = 0;
+
+    // Results of the cross-section optimisation: one result list per tried
+    // cross-section (single occupancy) and one result copy per tried
+    // cross-section (multiple occupancy).
+    std::vector<std::vector<std::unique_ptr<CErgebnis>>> m_arrOptiErgebnisse;
+    std::vector<std::unique_ptr<CErgebnis_MF>> m_arrOptiErgebnisseMF;
+    // The cross-section the multiple-occupancy optimisation applied last.
+    int m_nOptiForm = 0;
+    double m_dOptiDurchmesser = 0.0;
+    double m_dOptiWeite1 = 0.0;
+    double m_dOptiWeite2 = 0.0;
 
 private:
     // The first valid module of an array with that number pair, or null.

@@ -93,6 +93,9 @@ public:
     std::int16_t m_nForm = 0;
     std::array<double, 5> m_dAbschnitt{};
     std::string m_strBetriebsfall;  // case label: "VL/Einstellwert (...)" ...
+    // The search of the mixed-in flow ended after its last round without
+    // converging; the case still counts as calculated. Copied, not stored.
+    std::uint8_t m_bNichtKonvergiert = 0;
     // Statistics of the outer iteration.
     std::uint8_t m_bStatFlag = 1;
     double m_dStatLaenge = 0.0;

@@ -129,10 +129,9 @@ void CErgebnisListe::RemoveStep(int index) {
     if (index > m_nLastStep) return;
     checkIndex(index);
     checkIndex(m_nLastStep);
-    // The last step's result takes the place of the removed one.
-    if (index != m_nLastStep)
-        m_Ergebnisse[static_cast<std::size_t>(index)] = std::move(m_Ergebnisse[static_cast<std::size_t>(m_nLastStep)]);
-    m_Ergebnisse.erase(m_Ergebnisse.begin() + m_nLastStep);
+    // The later steps move down by one, as in every module, so that a step
+    // index names the same case in the results and in the section states.
+    m_Ergebnisse.erase(m_Ergebnisse.begin() + index);
     --m_nLastStep;
 }
 

@@ -16,6 +16,7 @@ struct Values {
     char decimalChar = '.';
     bool en13384A3 = false;
     bool programFolderMode = false;
+    bool segmentWaermebilanzA = true;
     std::uint16_t caseCode = 0;
     std::uint16_t step = 0;
     std::string anwenderName1;
@@ -65,6 +66,9 @@ std::string SystemDecimalSeparator() {
 
 bool EN13384A3() { return values().en13384A3; }
 void SetEN13384A3(bool on) { values().en13384A3 = on; }
+
+bool SegmentWaermebilanzA() { return values().segmentWaermebilanzA; }
+void SetSegmentWaermebilanzA(bool on) { values().segmentWaermebilanzA = on; }
 
 bool ProgramFolderMode() { return values().programFolderMode; }
 void SetProgramFolderMode(bool on) { values().programFolderMode = on; }

@@ -48,6 +48,13 @@ std::string SystemDecimalSeparator();
 bool EN13384A3();
 void SetEN13384A3(bool on);
 
+// The heat balance of the segmented air-gap calculation of a concentric
+// section: true variant A (fixed point), false variant B (secant). Every new
+// pipe section sets it from "Global"/"RSVariante" (default 1); the document
+// sets it through its key 89.
+bool SegmentWaermebilanzA();
+void SetSegmentWaermebilanzA(bool on);
+
 // The user data and the master tables are taken from the program folder.
 bool ProgramFolderMode();
 void SetProgramFolderMode(bool on);

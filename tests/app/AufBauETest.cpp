@@ -288,8 +288,9 @@ TEST_F(Aufbau, SavingAVariantRefusesNamesTheTableCannotHold) {
     EXPECT_EQ(t.m_Ueberdruck.GetValue(), 1);
 
     const std::uint32_t before = table.RecordCount();
+    const std::string tooLong(51, 'x');
     for (std::string_view bad : {std::string_view(""), std::string_view("   "), std::string_view("Zeile\r\nzwei"),
-                                 std::string_view("\u4E2D"), std::string_view(std::string(51, 'x'))}) {
+                                 std::string_view("\u4E2D"), std::string_view(tooLong)}) {
         prompter.Clear();
         EXPECT_FALSE(s.SaveVariante(table, bad)) << bad;
         EXPECT_EQ(prompter.Requests().size(), 1u) << bad;

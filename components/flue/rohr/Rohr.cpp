@@ -113,6 +113,7 @@ CRohr::CRohr() : m_pAbluftVentil(std::make_unique<CAbluftVentil>()) {
     ++g.lebende;
     if (g.innen.rund.empty()) g.innen = ReadInnenTabellen();
     g.rsVariante = CKestrelApp::GetProfileInt("Global", "RSVariante", 1);
+    SetSegmentWaermebilanzA(g.rsVariante != 0);
 }
 
 CRohr::~CRohr() {

@@ -145,8 +145,52 @@ public:
     virtual void BuildProductFilter(std::string* out, bool shaft, int manufacturer, int secondManufacturer) {
         (void)out, (void)shaft, (void)manufacturer, (void)secondManufacturer;
     }
-    // The reaction to an edited value (the pressure calculation's part).
-    virtual bool WertGeaendert(CWerte& item) { (void)item; return false; }
+    // Keeps the values that depend on an edited item consistent; true, or
+    // the wall's answer for the items that belong to it.
+    virtual bool WertGeaendert(CWerte& item);
+
+    // --- Calculation ----------------------------------------------------------
+    // The section in the temperature walk: cools the incoming flue gas over
+    // the section for both condition sets (multiple occupancy: the set the
+    // state's selector names), keeps the states of the step and returns the
+    // outgoing state (never null). The step is read as a signed 16-bit
+    // number: -1 starts a calculation run. In single occupancy it computes
+    // the pressures right away.
+    AbgasZustand* Calc(AbgasZustand* in, int caseCode, int step, AbgasZustand* second, int arg) override;
+    // The temperature iteration of one set (1 or 0) into st; false only for a
+    // segmented air-gap section whose gap failed or whose set had failed before.
+    bool IterateTemperaturen(CRechnen* st, double tu, double sh, AbgasZustand* z, int set);
+    // The wall's thermal resistance at the flue-gas temperature t (surface-
+    // temperature proof); with keepWall the resistance stays as it is.
+    void IteriereWaermedurchlass(double t, bool keepWall, CRechnen* st);
+    // 1/Lambda of a section in a shaft with a non-ventilated gap whose shaft
+    // layer gives its resistance directly; true when it set it.
+    bool BestimmeSchichtWiderstand();
+    // Folds the installation-room zone into the warm zone where it no longer applies.
+    void UebernimmAufstellraum();
+
+    // The concentric air gap in counterflow, segment by segment. Throws
+    // CCalcExeption when a segment does not converge or meets an impossible
+    // temperature, and CRechenAbbruch(1) on a non-finite result.
+    bool CalcLasAbschnitt(CRechnen* st, double tu, double sh, AbgasZustand* z, int set);
+    // One segment of length s from its lower end (flue gas tIn, air tbIn);
+    // pass 1 iterates the balance, pass 0 evaluates the whole section once.
+    // Variant A: fixed point of the linearised balance; variant B: secant on T_m.
+    bool CalcLasSegmentA(CRechnen* st, double s, double tu, double tIn, double tbIn, double sh, AbgasZustand* z,
+                         int set, std::uint8_t pass, int segment);
+    bool CalcLasSegmentB(CRechnen* st, double s, double tu, double tIn, double tbIn, double sh, AbgasZustand* z,
+                         int set, std::uint8_t pass);
+
+    // The pressures of the section for the step into its state and the
+    // outgoing state; null when the section takes no part in the step.
+    AbgasZustand* CalcDruecke(AbgasZustand* state, int caseCode, int step, int arg) override;
+    // The air-side pressure (Pa) of a segmented air-gap section.
+    double CalcDruckTerme(AbgasZustand* z, int caseCode, int step, double massFlow, CRechnen* st);
+
+    // A connecting piece (CVerb sets IstVerbindung) or a chimney section
+    // (CSchorn answers IsChimneySection), the two kinds the calculation tells apart.
+    bool IstVerbindungsstueck() const noexcept { return m_bIstVerbindung != 0; }
+    bool IstSchornsteinAbschnitt() { return !IstVerbindungsstueck() && IsChimneySection() != 0; }
 
     // --- Value-owner interface --------------------------------------------
     void SetDefault(CWerte& item) override;
@@ -350,6 +394,10 @@ private:
     bool SeekGroessenSchluessel();
     void NimmWA(double wa);
     void NimmWAS(double was);
+
+    // The layered-wall calculation may still run in this calculation of the
+    // section (cleared once the wall reports failure).
+    bool m_bWandRechnung = true;
 
     std::unique_ptr<CAbluftVentil> m_pAbluftVentil;
     std::unique_ptr<CVerbLuft> m_pVerbLuft;

@@ -346,12 +346,10 @@ void CUeberStroem::RemoveLastStep() {
 
 void CUeberStroem::RemoveStep(int step) {
     if (step < 0 || step > m_nLetzterSchritt) return;
-    for (auto& records : m_Werte) {
-        if (records.empty()) continue;
-        const std::size_t last = records.size() - 1;
-        if (static_cast<std::size_t>(step) < last) records[static_cast<std::size_t>(step)] = std::move(records[last]);
-        if (static_cast<std::size_t>(step) <= last) records.pop_back();
-    }
+    // The later steps move down by one, as in every module.
+    for (auto& records : m_Werte)
+        if (static_cast<std::size_t>(step) < records.size())
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(step));
     --m_nLetzterSchritt;
 }
 

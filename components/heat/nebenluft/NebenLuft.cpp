@@ -314,13 +314,10 @@ void CNebenLuft::RemoveStep(int step) {
     if (step < 0 || m_nLetzterSchritt < 0 || static_cast<std::size_t>(m_nLetzterSchritt) >= m_Werte[0].size() ||
         m_nLetzterSchritt < step)
         return;
-    const auto last = static_cast<std::size_t>(m_nLetzterSchritt);
-    const auto index = static_cast<std::size_t>(step);
-    for (auto& records : m_Werte) {
-        if (records.size() <= last) continue;
-        records[index] = std::move(records[last]);
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(last));
-    }
+    // The later steps move down by one, as in every module.
+    const auto index = static_cast<std::ptrdiff_t>(step);
+    for (auto& records : m_Werte)
+        if (static_cast<std::ptrdiff_t>(records.size()) > index) records.erase(records.begin() + index);
     --m_nLetzterSchritt;
 }
 

@@ -85,11 +85,31 @@ inline constexpr int kNormvolumen = 1;     // the norm volume flow is entered
 inline constexpr int kBetriebsvolumen = 2; // the operating volume flow is entered
 }  // namespace VolumenEingabe
 
-// Iteration bounds of the operating-variant iteration; the calculation keeps its state beside them.
+// Iteration bounds of the operating-variant iteration and the state of the
+// mass-flow iteration of one step (not stored).
 struct WaermeIteration {
     double untereGrenze = -99999999.0;
     double obereGrenze = 99999999.0;
     double daempfung = 5.0;
+    double vorherMassenstrom = 0.0;  // mass flow before the last correction; 0: the iteration starts
+    double vorherPz = 0.0;           // available draught of that pass
+    double vorherPze = 0.0;          // required underpressure of that pass
+    double schritt = 1e-7;           // step of the first correction, kg/s
+    int ersteKorrektur = 0;          // 1 once the first correction was made
+    int fixpunkt = 0;                // the mass flow is held (minimum-flow mode)
+};
+
+// What a heat generator reports of one step for the result tables of
+// multiple occupancy.
+struct WaermeSchrittWerte {
+    short belegung = 0;       // occupancy number - 1
+    short position = 0;       // position number - 1
+    double wert1 = 0.0;       // available underpressure (bit 0x80: actual required draught)
+    double wert2 = 0.0;       // required underpressure (bit 0x80: maximum underpressure)
+    double pl = 0.0;          // required supply-air draught
+    double mLast = 0.0;       // load mass flow: m E at full load, m TL at part load
+    double mIst = 0.0;        // actual mass flow
+    int ok = 0;               // 1: the step converged within the pass limit and was not stopped
 };
 
 class CWaerme : public CModul, public CQMTBase {
@@ -206,8 +226,31 @@ public:
     }
 
     // --- Module operations --------------------------------------------------
-    // The calculation of the heat generator as the leaf of a walk; see WaermeCalc.cpp.
+    // The outlet state of a case: the operating values of both condition
+    // sets (multiple occupancy: of the walk's set) in the step records of the
+    // step (-1 starts a calculation run), the draught requirement and the
+    // flows. In single occupancy a heat generator that needs a draught
+    // diverter returns the state after its embedded device. The incoming
+    // states are not read; arg set makes a heat generator out of operation
+    // contribute no flow.
     AbgasZustand* Calc(AbgasZustand* in, int caseCode, int step, AbgasZustand* second, int arg) override;
+    // The pressure balance at the flue-gas inlet for the state arriving from
+    // downstream, and (multiple occupancy) the next mass flow of the
+    // iteration. finalPass evaluates the balance without a correction.
+    AbgasZustand* CalcDruecke(AbgasZustand* state, int caseCode, int step, int finalPass) override;
+    int GetMasseTyp() override { return 5; }
+    // Outlet diameter (or hydraulic diameter), sides, shape and the
+    // combustion-air diameter; recomputes area, circumference and DHW.
+    bool SetGeometrie(double d, double w1, double w2, int shape, double dOut, double w1Out, double w2Out,
+                      int shapeOut) override;
+    void SetMassenstromAll(int step, double massFlow) override;
+    // Room pressure and room number of the linked room entry of multiple occupancy.
+    void GetZuflussWert(double* value, int* count, int arg) override;
+    void RemoveLastStep() override;
+    // The later steps move down; the draught diverter follows where it works.
+    void RemoveStep(int step) override;
+    void ExchangeState(int* kind, double* zeta, double* angle) override;
+    void GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) override;
     void SetQuerschnittNach(double area) override { m_dQuerschnittNach = area; }
     double GetQuerschnitt() override { return m_dStutzenFlaeche.GetValue(); }
     void SetLuftNach(double value) override { m_dLuftNach = value; }
@@ -218,6 +261,43 @@ public:
     double GetLaenge() override { return 0.0; }
     void ResetLaenge() override {}
     int FindAbzweigZeta() override { return 0; }
+
+    // --- Calculation steps (WaermeCalc.cpp, WaermeSchritte.cpp) -------------
+    // The operating values of one case and condition set into the step
+    // record and the outlet state's half of that set.
+    void CalcBetriebswerte(int caseCode, int set, int step, int arg);
+    // The balance: E = R + A + Z + p; the record keeps E and D, the outlet
+    // state E and Z. Returns the residual D - E; *left receives D - (R + A + Z).
+    double AddDruecke(CRechnen& record, double p, const AbgasZustand& arriving, double* left);
+    // Outlet dimensions when the input is complete: DHW, L1, L2, DHA and two zeros.
+    bool GetStutzenMasse(double* d, double* w1, double* w2, double* dOut, double* w1Out, double* w2Out) const;
+    // Adds m E to ref and the step's actual mass flow (set 1, else set 0) to current.
+    void AddMassenstroeme(int step, double& ref, double& current) const;
+    using CModul::GetSchrittWerte;
+    // The values of a step for the result tables; false (all 0) when it does not exist.
+    bool GetSchrittWerte(int step, int caseFlags, int passLimit, WaermeSchrittWerte& out) const;
+    // From position on, the next step in operation; its index into position. 0 for
+    // a part-load case without part load or with the set value, and when there is none.
+    int NextSchrittWerte(int& position, int caseFlags, int passLimit, WaermeSchrittWerte& out) const;
+    // A value of a step record by type (1 and 6 velocity, 2 and 7 density, 3
+    // temperature, 4 actual mass flow, 5 gas constant, 8 buoyancy minus
+    // pressure sum, 9 heat capacity); false when the step does not exist.
+    bool GetRechenWert(int set, int step, int type, double* out) const;
+    // The actual required draught of the first step of a case (bit 0x80 not compared).
+    double FindFallWert(int caseFlags) const;
+    void ResetSchritt(int step);
+    void SetSchrittFlag(int flag, int step);
+    // Index of the smallest absolute residual (the first of equal ones; -1
+    // without one); its mass flow becomes the corrected mass flow. clear
+    // empties both residual arrays afterwards.
+    int FindBestResidual(bool clear);
+    int FindMinimum() const;
+    // The corrected mass flow between two walks of a variant.
+    void CorrectMassenstrom(int caseFlags, int step);
+    // The admissible overpressure against what is available (the head's proof).
+    double CalcDifferenz(int step, int caseFlags, double available);
+    // The record of a set and step; null when it does not exist.
+    CRechnen* Schritt(int set, int step) const;
 
     // --- Links and helpers --------------------------------------------------
     const IAufBauEWerte* GetSettings() const noexcept { return m_pSettings; }
@@ -327,6 +407,8 @@ public:
     std::int32_t m_nUeberdruckEingabe = 0; // Pwo is entered instead of Pw
     std::int32_t m_nInBetrieb = 1;
     std::int32_t m_nVariante = 0;
+    std::int32_t m_nUebersprungen = 0;     // the variant leaves the heat generator out
+    std::int32_t m_nMindestStrom = 0;      // minimum-flow mode: never below the load mass flow
     std::int32_t m_nInDatenbank = 1;       // 0 after a failed match with the heat-generator database
     CNebenLuft m_NebenLuft;                // the appliance's draught diverter
     std::vector<double> m_Residuen;            // residual of each pressure pass
@@ -372,6 +454,24 @@ private:
     void kennlinieSetzen(int kind, double value);
     template <class Self>
     static auto werteListe(Self& self);
+    // A part-load case on a heat generator without part load is a full-load case.
+    int lastFall(int caseCode) const;
+    // The step records for a walk of that step.
+    void schritteVorbereiten(int step);
+    // The outlet transition to the downstream section.
+    void uebergangBerechnen();
+    // The first-pass and curve rules of multiple occupancy for the load (1 or 2).
+    void betriebspunktMF(CRechnen& record, int set, int step, int load, bool corrected);
+    // The gas properties, flow and heat contents of a record.
+    void gasWerte(CRechnen& record, double area);
+    // The embedded draught diverter works (single occupancy); forCalc also
+    // asks for the trouser piece and the profile switch.
+    bool stroemungssicherung(bool forCalc) const;
+    // The combustion air comes through a duct (air-flue system).
+    bool luftUeberLeitung() const;
+    // The next mass flow of the iteration after a pass that did not converge.
+    void naechsterMassenstrom(CRechnen& record, int caseFlags, double residual, double left, double pz,
+                              double pze);
 
     const IAufBauEWerte* m_pSettings = nullptr;
     std::array<Schritte, 2> m_Schritte;    // step records of condition sets 0 and 1

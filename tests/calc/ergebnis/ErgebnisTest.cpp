@@ -382,14 +382,14 @@ TEST_F(CErgebnisTest, RemovingSteps) {
     ASSERT_EQ(list.GetLastStep(), 2);
     list.RemoveStep(5);
     EXPECT_EQ(list.GetSize(), 3);
-    list.RemoveStep(0);  // the last step takes its place
+    list.RemoveStep(0);  // the later steps move down
     ASSERT_EQ(list.GetSize(), 2);
     EXPECT_EQ(list.GetLastStep(), 1);
-    EXPECT_EQ(list.GetAt(0)->m_nBetriebsfall, 129);
-    EXPECT_EQ(list.GetAt(1)->m_nBetriebsfall, 2);
+    EXPECT_EQ(list.GetAt(0)->m_nBetriebsfall, 2);
+    EXPECT_EQ(list.GetAt(1)->m_nBetriebsfall, 129);
     list.RemoveStep(1);  // the last step itself
     ASSERT_EQ(list.GetSize(), 1);
-    EXPECT_EQ(list.GetAt(0)->m_nBetriebsfall, 129);
+    EXPECT_EQ(list.GetAt(0)->m_nBetriebsfall, 2);
     list.RemoveLastStep();
     EXPECT_EQ(list.GetSize(), 0);
     EXPECT_EQ(list.GetLastStep(), -1);

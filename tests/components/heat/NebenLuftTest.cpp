@@ -243,13 +243,13 @@ TEST_F(NebenLuftTest, RemovingSteps) {
         return v;
     };
     const std::vector<double> before = massFlows();
-    d->RemoveStep(1);  // the last step takes the place of the removed one
+    d->RemoveStep(1);  // the later steps move down
     EXPECT_EQ(d->GetLetzterSchritt(), 2);
-    EXPECT_EQ(massFlows(), (std::vector<double>{before[0], before[3], before[2]}));
+    EXPECT_EQ(massFlows(), (std::vector<double>{before[0], before[2], before[3]}));
     d->RemoveStep(5);
     EXPECT_EQ(d->GetLetzterSchritt(), 2);
     d->RemoveLastStep();
-    EXPECT_EQ(massFlows(), (std::vector<double>{before[0], before[3]}));
+    EXPECT_EQ(massFlows(), (std::vector<double>{before[0], before[2]}));
     EXPECT_EQ(d->Werte(0).size(), 2u);
     d->RemoveLastStep();
     d->RemoveLastStep();

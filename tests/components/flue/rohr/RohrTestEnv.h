@@ -27,20 +27,23 @@
 
 namespace kestrel::test {
 
-// A section kind of its own: the pipe section leaves the calculation, the
-// proposals and the validation to its kinds.
+// A section kind of its own: the pipe section leaves the proposals and the
+// validation to its kinds. It calculates as a connecting piece with
+// m_bIstVerbindung set and as a chimney section with schornstein set.
 class CTestRohr : public CRohr {
     KESTREL_DECLARE_DYNCREATE(CTestRohr);
 
 public:
-    AbgasZustand* Calc(AbgasZustand*, int, int, AbgasZustand*, int) override { return &m_Zustand; }
     void SetProposal() override {}
     bool Validate(std::string*, std::vector<int>*) override { return false; }
     std::string_view GetClassKey() const override { return classKey; }
     void BuildProductFilter(std::string* out, bool, int manufacturer, int) override {
         if (out) *out = "HERSTELLER=" + std::to_string(manufacturer);
     }
+    // The calculation tells a chimney section by this answer.
+    int IsChimneySection() override { return schornstein; }
     std::string classKey = "SCHORN";
+    int schornstein = 0;
 };
 
 class FakeRohrAufbau : public archive::CObject, public IAufBauEWerte, public IAufBauERohr {
@@ -55,6 +58,13 @@ public:
     int GetRingspalt() const override { return ringspalt; }
     int GetBelegungen() const override { return belegungen; }
     int GetPlatzierung() const override { return platzierung; }
+    bool MatchSchachtCode(std::uint32_t mask) const override {
+        for (int digit = 0; digit < 8; ++digit) {
+            const std::uint32_t m = (mask >> (4 * digit)) & 0xFu;
+            if (m != 0 && ((schachtCode >> (4 * digit)) & 0xFu) != m) return false;
+        }
+        return true;
+    }
 
     std::unique_ptr<CGrunddaten> grunddaten;  // made by the test set-up, once the profile is in place
     bool feucht = false;
@@ -64,6 +74,7 @@ public:
     int ringspalt = 0;
     int belegungen = 1;
     int platzierung = 0;
+    std::uint32_t schachtCode = 0;
 };
 
 // The walls' materials and construction types, from maps.

@@ -203,18 +203,18 @@ TEST_F(UeberStroemTest, StepsAndTheirRecords) {
 
     u.RemoveStep(5);
     EXPECT_EQ(u.Records(0).size(), 3u);
-    u.RemoveStep(0);  // the last step moves into the freed slot
+    u.RemoveStep(0);  // the later steps move down
     ASSERT_EQ(u.Records(1).size(), 2u);
-    EXPECT_DOUBLE_EQ(MB(u, 0), 0.3);
-    EXPECT_DOUBLE_EQ(MB(u, 1), 0.2);
+    EXPECT_DOUBLE_EQ(MB(u, 0), 0.2);
+    EXPECT_DOUBLE_EQ(MB(u, 1), 0.3);
     EXPECT_EQ(u.GetLetzterSchritt(), 1);
     u.RemoveLastStep();
     EXPECT_EQ(u.Records(0).size(), 1u);
     EXPECT_EQ(u.GetLetzterSchritt(), 0);
     // The step value is set 0's, else set 1's, and becomes the estimate.
     u.m_dMassenstrom = 0.0;
-    EXPECT_DOUBLE_EQ(u.GetStepValue(), 0.3);
-    EXPECT_DOUBLE_EQ(u.m_dMassenstrom, 0.3);
+    EXPECT_DOUBLE_EQ(u.GetStepValue(), 0.2);
+    EXPECT_DOUBLE_EQ(u.m_dMassenstrom, 0.2);
 
     // A new run keeps the estimate of the last one.
     u.m_dMassenstrom = 0.05;
