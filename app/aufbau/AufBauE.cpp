@@ -48,22 +48,6 @@ ProfileCountState& profileCounts() {
 
 int countFromProfile(int stored) { return stored <= kDefaultCount ? kDefaultCount : stored; }
 
-// The page of the structure that owns the edited copy: the copy lives exactly
-// as long as the page.
-class AufbauSeite : public IPage {
-public:
-    AufbauSeite(std::unique_ptr<CAufBauE> copy, std::unique_ptr<IPage> page)
-        : m_copy(std::move(copy)), m_page(std::move(page)) {}
-    const PageRequest& Request() const override { return m_page->Request(); }
-    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
-        return m_page->Result(name, fallback);
-    }
-
-private:
-    std::unique_ptr<CAufBauE> m_copy;  // declared first: destroyed after the page
-    std::unique_ptr<IPage> m_page;
-};
-
 }  // namespace
 
 // --- CWShortGrid ----------------------------------------------------------------
@@ -620,7 +604,7 @@ void CAufBauE::CreatePages(PageList& pages) {
     };
     std::unique_ptr<IPage> first = CreatePage(request("CDlgAufbau", 490));
     if (!first) return;
-    pages.push_back(std::make_unique<AufbauSeite>(std::move(copy), std::move(first)));
+    pages.push_back(std::make_unique<PageWithCopy<CAufBauE>>(std::move(copy), std::move(first)));
     auto add = [&pages](std::unique_ptr<IPage> page) {
         if (page) pages.push_back(std::move(page));
     };

@@ -83,22 +83,6 @@ auto ambientItems(G& g) {
 
 constexpr unsigned kFolgebefehlAufstellraum = 40006;  // "Aufstell&raum..."
 
-// The page of the basic data with the copy it edits: the copy lives exactly
-// as long as the page.
-class GrunddatenSeite : public IPage {
-public:
-    GrunddatenSeite(std::unique_ptr<CGrunddaten> copy, std::unique_ptr<IPage> page)
-        : m_copy(std::move(copy)), m_page(std::move(page)) {}
-    const PageRequest& Request() const override { return m_page->Request(); }
-    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
-        return m_page->Result(name, fallback);
-    }
-
-private:
-    std::unique_ptr<CGrunddaten> m_copy;  // declared first: destroyed after the page
-    std::unique_ptr<IPage> m_page;
-};
-
 }  // namespace
 
 CGrunddaten::CGrunddaten() {
@@ -551,7 +535,7 @@ void CGrunddaten::CreatePages(PageList& pages) {
 
     std::unique_ptr<IPage> page = CreatePage(request);
     if (!page) return;
-    pages.push_back(std::make_unique<GrunddatenSeite>(std::move(copy), std::move(page)));
+    pages.push_back(std::make_unique<PageWithCopy<CGrunddaten>>(std::move(copy), std::move(page)));
 }
 
 void CGrunddaten::UpdateFromPages(const PageList& pages, const std::function<void(int)>& setItemImage) {

@@ -47,6 +47,24 @@ public:
 
 using PageList = std::vector<std::unique_ptr<IPage>>;
 
+// A page together with the working copy it edits: the copy lives exactly as
+// long as the page, and is destroyed after it.
+template <class T>
+class PageWithCopy : public IPage {
+public:
+    PageWithCopy(std::unique_ptr<T> copy, std::unique_ptr<IPage> page)
+        : m_copy(std::move(copy)), m_page(std::move(page)) {}
+    const PageRequest& Request() const override { return m_page->Request(); }
+    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
+        return m_page->Result(name, fallback);
+    }
+    T& Copy() const noexcept { return *m_copy; }
+
+private:
+    std::unique_ptr<T> m_copy;  // declared first: destroyed after the page
+    std::unique_ptr<IPage> m_page;
+};
+
 class IPageFactory {
 public:
     virtual ~IPageFactory() = default;

@@ -67,21 +67,6 @@ double profileNumber(std::string_view key, std::string_view fallback) {
     return StringToDouble(CKestrelApp::GetProfileString(CAufRaum::kClassKey, key, fallback));
 }
 
-// A page that owns the room copy it edits.
-class AufRaumSeite : public IPage {
-public:
-    AufRaumSeite(std::unique_ptr<CAufRaum> copy, std::unique_ptr<IPage> page)
-        : m_copy(std::move(copy)), m_page(std::move(page)) {}
-    const PageRequest& Request() const override { return m_page->Request(); }
-    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
-        return m_page->Result(name, fallback);
-    }
-
-private:
-    std::unique_ptr<CAufRaum> m_copy;  // declared first: destroyed after the page
-    std::unique_ptr<IPage> m_page;
-};
-
 // A double the document hands out by address; null when it has none.
 const double* documentDouble(int key) {
     return CKestrelApp::QueryActiveDocumentPtr<const double>(key);
@@ -305,7 +290,7 @@ void CAufRaum::CreatePages(PageList& pages) {
     room.settings["Modus"] = 2;
     std::unique_ptr<IPage> page = CreatePage(room);
     if (!page) return;
-    pages.push_back(std::make_unique<AufRaumSeite>(std::move(copy), std::move(page)));
+    pages.push_back(std::make_unique<PageWithCopy<CAufRaum>>(std::move(copy), std::move(page)));
 
     PageRequest duct;
     duct.pageClass = "CDlgVLuftLeitung";

@@ -20,21 +20,6 @@ constexpr unsigned kHintVorschlagEinheit = 111;
 constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kRangePl = 148;
 
-// The room page with its own copies of the document's entries.
-class AufRaumMFSeite : public IPage {
-public:
-    AufRaumMFSeite(std::unique_ptr<AufRaumMFListe> copies, std::unique_ptr<IPage> page)
-        : m_copies(std::move(copies)), m_page(std::move(page)) {}
-    const PageRequest& Request() const override { return m_page->Request(); }
-    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
-        return m_page->Result(name, fallback);
-    }
-
-private:
-    std::unique_ptr<AufRaumMFListe> m_copies;  // declared first: destroyed after the page
-    std::unique_ptr<IPage> m_page;
-};
-
 void serializeInt(archive::CArchive& ar, std::int32_t& value) {
     if (ar.IsStoring())
         ar << value;
@@ -117,7 +102,7 @@ void CAufRaum_MF::CreatePages(PageList& pages, const AufRaumMFListe& entries) {
     request.settings["Modus"] = 2;
     std::unique_ptr<IPage> page = CreatePage(request);
     if (!page) return;
-    pages.push_back(std::make_unique<AufRaumMFSeite>(std::move(copies), std::move(page)));
+    pages.push_back(std::make_unique<PageWithCopy<AufRaumMFListe>>(std::move(copies), std::move(page)));
 }
 
 int CAufRaum_MF::UpdateTreeStatus(const PageList& pages, AufRaumMFListe& entries) {

@@ -68,22 +68,6 @@ std::string zahl2(double value) {
     return s;
 }
 
-// The secondary-air page with the copy it edits: the copy lives exactly as
-// long as the page.
-class NebenLuftSeite : public IPage {
-public:
-    NebenLuftSeite(std::unique_ptr<CNebenLuft> copy, std::unique_ptr<IPage> page)
-        : m_copy(std::move(copy)), m_page(std::move(page)) {}
-    const PageRequest& Request() const override { return m_page->Request(); }
-    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
-        return m_page->Result(name, fallback);
-    }
-
-private:
-    std::unique_ptr<CNebenLuft> m_copy;  // declared first: destroyed after the page
-    std::unique_ptr<IPage> m_page;
-};
-
 }  // namespace
 
 const NebenLuftGrenzen& CNebenLuft::LoadLimits() {
@@ -542,7 +526,7 @@ void CNebenLuft::CreatePages(PageList& pages) {
     main.object = copy.get();
     std::unique_ptr<IPage> page = CreatePage(main);
     if (!page) return;
-    pages.push_back(std::make_unique<NebenLuftSeite>(std::move(copy), std::move(page)));
+    pages.push_back(std::make_unique<PageWithCopy<CNebenLuft>>(std::move(copy), std::move(page)));
 
     PageRequest position;
     position.pageClass = "CDlgSplittRohr";
