@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace kestrel {
@@ -28,14 +27,10 @@ QuerschnittWerte innenWerte(const CRohr& r) {
             r.m_dUmfangAussen.GetValue(), r.m_dDhAussen.GetValue()};
 }
 
-[[noreturn]] void ausserhalb(int step) {
-    throw std::invalid_argument("step " + std::to_string(step) + " outside the states of the section");
-}
-
-// The state of a step, null for an empty slot; outside the list an
-// invalid-argument exception.
+// The state of a step, null for an empty slot and outside the list: a new
+// section, or a step it did not take part in, has no result to give.
 CRechnen* zustandOderWurf(const CRohr::Zustaende& list, int step) {
-    if (step < 0 || step >= static_cast<int>(list.size())) ausserhalb(step);
+    if (step < 0 || step >= static_cast<int>(list.size())) return nullptr;
     return list[static_cast<std::size_t>(step)].get();
 }
 

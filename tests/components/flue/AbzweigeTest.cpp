@@ -121,7 +121,7 @@ TEST_F(AbzweigeTest, SingleOccupancyOnlyCopiesTheFirstChain) {
 
 TEST_F(AbzweigeTest, ConcentricFirstChainIsWalkedUntilItsGapAirMatches) {
     SetMultipleOccupancy(true);
-    CVerb upstream, other;
+    CFakeVerb upstream, other;
     upstream.Setup("concentric", &log, 1);
     other.Setup("second", &log, 2);
     upstream.m_nLuftFuehrung = 3;
@@ -150,7 +150,7 @@ TEST_F(AbzweigeTest, ConcentricFirstChainIsWalkedUntilItsGapAirMatches) {
 }
 
 TEST_F(AbzweigeTest, PressureWalkRunsBothChains) {
-    CVerb first, second;
+    CFakeVerb first, second;
     first.Setup("first", &log, 1);
     second.Setup("second", &log, 2);
     first.m_dErgebnis[0] = 0.015;
@@ -193,8 +193,8 @@ TEST_F(AbzweigeTest, PressureWalkRunsBothChains) {
 }
 
 TEST_F(AbzweigeTest, InflowValuesAndTagElements) {
-    CVerb first;
-    CVerb second;
+    CFakeVerb first;
+    CFakeVerb second;
     first.m_dZufluss = 3.0;
     first.m_nZuflussCount = 2;
     second.m_dZufluss = 4.0;
@@ -221,7 +221,7 @@ TEST_F(AbzweigeTest, InflowValuesAndTagElements) {
     std::string text;
     junction.WriteXml(text, 1);
     EXPECT_EQ(text, "");
-    CSchorn chimney;
+    CFakeSchorn chimney;
     junction.m_pZweig = &chimney;
     junction.WriteXml(text, 1);
     EXPECT_EQ(text, "</ABSCHNITT>");

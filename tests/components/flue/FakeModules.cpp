@@ -1,5 +1,9 @@
 #include "tests/components/flue/FakeModules.h"
 
+#include "components/flue/hosenst/HosenSt.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
 #include "foundation/app/KestrelApp.h"
 
 namespace kestrel::test {
@@ -8,10 +12,11 @@ KESTREL_IMPLEMENT_DYNAMIC(FakeModul, CModul, 1)
 KESTREL_IMPLEMENT_DYNCREATE(CWaerme, FakeModul, 1)
 KESTREL_IMPLEMENT_DYNCREATE(CNebenLuft, FakeModul, 1)
 KESTREL_IMPLEMENT_DYNCREATE(CAbgasAbluft, FakeModul, 1)
-KESTREL_IMPLEMENT_DYNCREATE(CSchorn, FakeModul, 1)
-KESTREL_IMPLEMENT_DYNCREATE(CVerb, FakeModul, 1)
-KESTREL_IMPLEMENT_DYNCREATE(CSKopf, FakeModul, 1)
-KESTREL_IMPLEMENT_DYNCREATE(CHosenSt, FakeModul, 1)
+// The run-time base is the real class: the tree takes the double for one of its kind.
+KESTREL_IMPLEMENT_DYNCREATE(CFakeSchorn, CSchorn, 1)
+KESTREL_IMPLEMENT_DYNCREATE(CFakeVerb, CVerb, 1)
+KESTREL_IMPLEMENT_DYNCREATE(CFakeSKopf, CSKopf, 1)
+KESTREL_IMPLEMENT_DYNCREATE(CFakeHosenSt, CHosenSt, 1)
 KESTREL_IMPLEMENT_DYNCREATE(CWTauscher, FakeModul, 1)
 KESTREL_IMPLEMENT_DYNCREATE(CSauger, FakeModul, 1)
 

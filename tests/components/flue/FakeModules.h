@@ -1,8 +1,11 @@
 #pragma once
 // Test doubles of the modules of the flue-gas path and of its leaves (heat
-// generator, secondary-air device, mixer). Their run-time class names are the
-// real ones, so the tree tells their kinds as it tells the real modules'.
-// Every call of a walk goes into one shared log.
+// generator, secondary-air device, mixer). The leaves' run-time class names
+// are the real ones; the doubles of the classes this library has (chimney
+// section, connecting piece, head, trouser piece) carry names of their own
+// whose run-time classes derive from the real ones, so the tree tells their
+// kinds as it tells the real modules'. Every call of a walk goes into one
+// shared log.
 
 #include "components/flue/Modul.h"
 
@@ -96,10 +99,10 @@ private:
 KESTREL_FAKE_MODULE(CWaerme)
 KESTREL_FAKE_MODULE(CNebenLuft)
 KESTREL_FAKE_MODULE(CAbgasAbluft)
-KESTREL_FAKE_MODULE(CSchorn)
-KESTREL_FAKE_MODULE(CVerb)
-KESTREL_FAKE_MODULE(CSKopf)
-KESTREL_FAKE_MODULE(CHosenSt)
+KESTREL_FAKE_MODULE(CFakeSchorn)
+KESTREL_FAKE_MODULE(CFakeVerb)
+KESTREL_FAKE_MODULE(CFakeSKopf)
+KESTREL_FAKE_MODULE(CFakeHosenSt)
 KESTREL_FAKE_MODULE(CWTauscher)
 KESTREL_FAKE_MODULE(CSauger)
 

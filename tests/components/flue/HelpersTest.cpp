@@ -99,7 +99,7 @@ TEST(IsAboveTest, WetOnlyAboveTheLimitOfAWetStructure) {
 
 class SecantTest : public FlueTest {
 protected:
-    CSchorn module;
+    CFakeSchorn module;
 };
 
 TEST_F(SecantTest, AcceptsWithinTheTolerance) {
@@ -199,8 +199,8 @@ TEST_F(SecantTest, ThrowsBelowAbsoluteZero) {
         EXPECT_DOUBLE_EQ(e.m_dWert1, -500.0);
         EXPECT_EQ(e.m_bFlag3, 1);
         EXPECT_EQ(e.m_bFlag1, 0);
-        EXPECT_EQ(e.m_strMessage, "CSchorn(3.1)");
-        EXPECT_STREQ(e.what(), "CSchorn(3.1)");
+        EXPECT_EQ(e.m_strMessage, "CFakeSchorn(3.1)");
+        EXPECT_STREQ(e.what(), "CFakeSchorn(3.1)");
     }
     EXPECT_EQ(s.counter, 0);
     EXPECT_TRUE(module.m_IterHistory.empty());

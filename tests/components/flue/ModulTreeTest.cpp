@@ -18,9 +18,9 @@ class ModulTreeTest : public FlueTest {};
 // --- Building -----------------------------------------------------------------
 
 TEST_F(ModulTreeTest, AppendBuildsOneChainWithoutJunctions) {
-    CSKopf head;
-    CSchorn s1, s2;
-    CVerb v;
+    CFakeSKopf head;
+    CFakeSchorn s1, s2;
+    CFakeVerb v;
     CWaerme w;
     CModul* root = nullptr;
     for (CModul* m : std::initializer_list<CModul*>{&head, &s1, &s2, &v, &w}) CModul::Append(root, m);
@@ -46,10 +46,10 @@ TEST_F(ModulTreeTest, AppendBuildsOneChainWithoutJunctions) {
 }
 
 TEST_F(ModulTreeTest, AJunctionCollectsItsFirstChainUpToAHeatGeneratorThenFillsItsSecond) {
-    CSKopf head;
-    CSchorn s;
+    CFakeSKopf head;
+    CFakeSchorn s;
     CAbzweige j;
-    CVerb v1, v2;
+    CFakeVerb v1, v2;
     CWaerme w1, w2;
     CModul* root = nullptr;
     for (CModul* m : std::initializer_list<CModul*>{&head, &s, &j, &v1, &w1, &v2, &w2}) CModul::Append(root, m);
@@ -70,11 +70,11 @@ TEST_F(ModulTreeTest, AJunctionCollectsItsFirstChainUpToAHeatGeneratorThenFillsI
 }
 
 TEST_F(ModulTreeTest, ASecondaryAirDeviceAlsoClosesTheFirstChain) {
-    CSKopf head;
-    CSchorn s;
+    CFakeSKopf head;
+    CFakeSchorn s;
     CAbzweige j;
     CNebenLuft n;
-    CVerb v;
+    CFakeVerb v;
     CWaerme w;
     CModul* root = nullptr;
     for (CModul* m : std::initializer_list<CModul*>{&head, &s, &j, &n, &v, &w}) CModul::Append(root, m);
@@ -86,7 +86,7 @@ TEST_F(ModulTreeTest, ASecondaryAirDeviceAlsoClosesTheFirstChain) {
     // A mixer closes it too; a connecting piece does not.
     CAbzweige k;
     CAbgasAbluft mixer;
-    CVerb v3;
+    CFakeVerb v3;
     CModul* link = &k;
     CModul::Append(link, &v3);
     EXPECT_EQ(k.m_bErsterZweigZu, 0);
@@ -107,11 +107,11 @@ TEST_F(ModulTreeTest, ASecondaryAirDeviceAlsoClosesTheFirstChain) {
 // inflow the connecting piece with the heat generator (as Append and
 // UnlinkAbzweige build it).
 struct SingleOccupancyTree {
-    CSKopf head;
-    CSchorn s;
+    CFakeSKopf head;
+    CFakeSchorn s;
     CAbzweige j;
     CNebenLuft n;
-    CVerb v;
+    CFakeVerb v;
     CWaerme w;
 
     explicit SingleOccupancyTree(Log& log) {
@@ -154,9 +154,9 @@ TEST_F(ModulTreeTest, SingleOccupancyWalkGivesTheSecondaryAirDeviceTheSecondChai
 }
 
 TEST_F(ModulTreeTest, PlainWalkPassesOnlyTheUpstreamStateButCalculatesTheSecondChain) {
-    CSKopf head;
-    CSchorn s, up;
-    CVerb v;
+    CFakeSKopf head;
+    CFakeSchorn s, up;
+    CFakeVerb v;
     head.Setup("head", &log, 1);
     s.Setup("section", &log, 2);
     up.Setup("upstream section", &log, 3);
@@ -172,11 +172,11 @@ TEST_F(ModulTreeTest, PlainWalkPassesOnlyTheUpstreamStateButCalculatesTheSecondC
 
 TEST_F(ModulTreeTest, MultipleOccupancyWalkHandsBothStatesAndPumpsPerModule) {
     SetMultipleOccupancy(true);
-    CSKopf head;
-    CSchorn s;
+    CFakeSKopf head;
+    CFakeSchorn s;
     CAbzweige j;
     CNebenLuft n;
-    CVerb v;
+    CFakeVerb v;
     CWaerme w;
     head.Setup("head", &log, 1);
     s.Setup("section", &log, 2);
@@ -207,9 +207,9 @@ TEST_F(ModulTreeTest, StepIsReadSigned) {
 // --- Broadcasts ---------------------------------------------------------------------
 
 TEST_F(ModulTreeTest, BroadcastOrders) {
-    CSKopf head;
-    CSchorn s;
-    CVerb up, second;
+    CFakeSKopf head;
+    CFakeSchorn s;
+    CFakeVerb up, second;
     head.Setup("head", &log, 1);
     s.Setup("section", &log, 2);
     up.Setup("upstream", &log, 3);
@@ -241,9 +241,9 @@ TEST_F(ModulTreeTest, BroadcastOrders) {
 }
 
 TEST_F(ModulTreeTest, LengthsOfARunOfTheSameClassAreSummed) {
-    CSKopf head;
-    CSchorn s1, s2, s3;
-    CVerb v1, v2;
+    CFakeSKopf head;
+    CFakeSchorn s1, s2, s3;
+    CFakeVerb v1, v2;
     s1.m_dEigeneLaenge = 1.0;
     s2.m_dEigeneLaenge = 2.0;
     s3.m_dEigeneLaenge = 4.0;
@@ -306,7 +306,7 @@ TEST_F(ModulTreeTest, Lookups) {
     EXPECT_EQ(GetModulKind(&t.head), ModulKind::kSKopf);
     CWTauscher x;
     CSauger fan;
-    CHosenSt trouser;
+    CFakeHosenSt trouser;
     EXPECT_EQ(GetModulKind(&x), ModulKind::kWTauscher);
     EXPECT_EQ(GetModulKind(&fan), ModulKind::kSauger);
     EXPECT_EQ(GetModulKind(&trouser), ModulKind::kUnbekannt);
@@ -314,11 +314,11 @@ TEST_F(ModulTreeTest, Lookups) {
 }
 
 TEST_F(ModulTreeTest, CollectByClassCountsOneOccupancyCellOnce) {
-    CSKopf head;
-    CSchorn a, b, c, d;
+    CFakeSKopf head;
+    CFakeSchorn a, b, c, d;
     CAbzweige j;
-    CHosenSt trouser;
-    CVerb v;
+    CFakeHosenSt trouser;
+    CFakeVerb v;
     head.m_pVor = &a;
     a.m_pVor = &b;
     b.m_pVor = &j;
@@ -336,10 +336,10 @@ TEST_F(ModulTreeTest, CollectByClassCountsOneOccupancyCellOnce) {
 }
 
 TEST_F(ModulTreeTest, DiameterFromTheConnectionAreas) {
-    CSKopf head;
-    CSchorn s;
+    CFakeSKopf head;
+    CFakeSchorn s;
     CAbzweige j;
-    CVerb v1, v2;
+    CFakeVerb v1, v2;
     CWaerme w1, w2;
     v1.m_dAnschluss = 0.02;
     v2.m_dAnschluss = 0.03;
@@ -359,8 +359,8 @@ TEST_F(ModulTreeTest, DiameterFromTheConnectionAreas) {
 // --- Pressure walk over a subtree -------------------------------------------------------
 
 TEST_F(ModulTreeTest, SubtreePressureWalkCombinesTheChains) {
-    CSchorn s, up;
-    CVerb second;
+    CFakeSchorn s, up;
+    CFakeVerb second;
     s.Setup("section", &log, 1);
     up.Setup("upstream", &log, 2);
     second.Setup("second", &log, 3);
@@ -378,7 +378,7 @@ TEST_F(ModulTreeTest, SubtreePressureWalkCombinesTheChains) {
     EXPECT_EQ(progress.pumps, 3);
 
     // A module without pressures ends its subtree with a copy of the state it got.
-    CSchorn none;
+    CFakeSchorn none;
     none.m_bDrueckeNull = true;
     none.m_pVor = &up;
     in.m_dPzeSumme = 42.0;

@@ -301,11 +301,19 @@ TEST_F(RohrTest, ANewSectionHasNoStates) {
     double out = 5.0;
     EXPECT_FALSE(r->GetRechenWert(true, 0, 1, &out));
     EXPECT_EQ(out, 0.0);
-    EXPECT_THROW(r->GetSchrittErgebnis(0), std::invalid_argument);
-    double a = 0, b = 0, c = 0, d = 0;
+    // A new section has no result: the not-found values, no fault.
+    EXPECT_EQ(r->GetSchrittErgebnis(0), -1.0);
+    double a = 5, b = 5, c = 5, d = 5;
     short row = 0;
-    EXPECT_THROW(r->GetTg(0, &row, &a, &b, &c, &d), std::invalid_argument);
-    EXPECT_THROW(r->AddDruckverlust(0, 1.0), std::invalid_argument);
+    r->GetTg(0, &row, &a, &b, &c, &d);
+    EXPECT_EQ(a, 0.0);
+    EXPECT_NO_THROW(r->AddDruckverlust(0, 1.0));
+    double pg = 5, factor = 5, diff = 5;
+    EXPECT_EQ(r->NimmGeschwindigkeitsdruck(0, &pg, &factor, &diff), 0.0);
+    EXPECT_EQ(pg, 0.0);
+    double loss = 5;
+    r->EntferneAbzweigVerlust(0, &loss);
+    EXPECT_EQ(loss, 0.0);
     double w = 1, wMin = 1;
     r->GetAbschnittWerte(0, &row, &w, &wMin);
     EXPECT_EQ(w, 0.0);

@@ -1,0 +1,67 @@
+#include "components/flue/schorn/AbschnittHilfen.h"
+
+#include "components/flue/Querschnitt.h"
+#include "components/flue/rohr/Rohr.h"
+#include "components/flue/verbluft/VerbLuft.h"
+#include "foundation/util/Numeric.h"
+
+#include <cmath>
+
+namespace kestrel::abschnitt {
+
+void Pruefung::Item(CWerte& item) {
+    int failed = 0;
+    text += item.Check(ids, &failed);
+    fehler = fehler || failed != 0;
+}
+
+void Pruefung::Teil(CQMTBase& part) {
+    std::string message;
+    fehler = part.Validate(&message, ids) || fehler;
+    text += message;
+}
+
+void Pruefung::Summe(const CWDouble& item, double sum, double maximum) {
+    CWDouble copy;
+    copy.CopyFrom(item);
+    copy.SetValue(sum);
+    copy.SetState(kStateUser);
+    copy.SetLimits(item.GetMin(), maximum);
+    Item(copy);
+}
+
+double HosenDurchmesser(double area) { return RoundTo(std::sqrt(2.0 * area / 3.141592654), 1000.0); }
+
+void InnenGeometrie(CRohr& r) {
+    QuerschnittWerte q{r.m_dFlaeche.GetValue(), r.m_dUmfang.GetValue(), r.m_dDurchmesser.GetValue(),
+                       r.m_dUmfangAussen.GetValue(), r.m_dDhAussen.GetValue()};
+    CrossSectionGeometry(r.m_dDurchmesser.GetValue(), r.m_dWeite1.GetValue(), r.m_dWeite2.GetValue(),
+                         r.m_dWandstaerke.GetValue(), r.m_nQForm.GetValue(), q);
+    r.m_dFlaeche.SetValue(q.flaeche);
+    r.m_dUmfang.SetValue(q.umfang);
+    r.m_dDurchmesser.SetValue(q.dh);
+    r.m_dUmfangAussen.SetValue(q.umfangAussen);
+    r.m_dDhAussen.SetValue(q.dhAussen);
+}
+
+void LuftkanalGeometrie(CVerbLuft& duct) {
+    double area = duct.m_Flaeche.GetValue();
+    double umfang = duct.m_Umfang.GetValue();
+    double dh = duct.m_Durchmesser.GetValue();
+    CalcQuerschnitt(duct.m_Durchmesser.GetValue(), duct.m_Weite1.GetValue(), duct.m_Weite2.GetValue(),
+                    duct.m_QForm.GetValue(), area, umfang, dh);
+    duct.m_Flaeche.SetValue(area);
+    duct.m_Umfang.SetValue(umfang);
+    duct.m_Durchmesser.SetValue(dh);
+}
+
+PageRequest Seite(std::string pageClass, int templateId, CQMTBase* owner, void* object) {
+    PageRequest r;
+    r.pageClass = std::move(pageClass);
+    r.templateId = templateId;
+    r.owner = owner;
+    r.object = object;
+    return r;
+}
+
+}  // namespace kestrel::abschnitt

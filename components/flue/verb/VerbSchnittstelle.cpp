@@ -1,0 +1,131 @@
+// Connecting piece: the import of section "Verbindungsstück-1" of the text
+// interface file that outside programs write.
+
+#include "components/flue/Querschnitt.h"
+#include "components/flue/schorn/AbschnittHilfen.h"
+#include "components/flue/verb/Verb.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/units/UnitTable.h"
+
+#include <array>
+#include <string_view>
+
+namespace kestrel {
+
+namespace {
+
+// The interface's material names and the construction types they stand for;
+// an empty type takes the default construction type.
+struct MaterialBauart {
+    std::string_view material;
+    std::string_view bauart;
+};
+
+constexpr std::array<MaterialBauart, 21> kMaterialien = {{
+    {"AF - Aluminium, flexibel", "FLEX-Rohr"},
+    {"AS - Aluminium, starr", "ALU"},
+    {"AU - Aluminium", "ALU"},
+    {"AZ - Asbestzement", ""},
+    {"BE - Beton", "Betonkanal"},
+    {"DF - Dämmung, flexibel (Wolle, Schütt-)", ""},
+    {"DL - Dämmung, stehender Luftspalt", ""},
+    {"DS - Dämmung, starr (Schalen, Platten)", ""},
+    {"EF - Edelstahl, flexibel", "FLEX-Rohr"},
+    {"ES - Edelstahl, starr", "Edelstahlrohr"},
+    {"FZ - Faserzement", ""},
+    {"FS - Fibersilikat", ""},
+    {"GI - Gips", ""},
+    {"GL - Glas", "Glasrohr"},
+    {"KE - Keramik/Schamotte", "Keramikrohr"},
+    {"KF - Kunststoff, flexibel", "FLEX-Rohr"},
+    {"KS - Kunststoff, starr", "Kunstoff (PVDF)"},
+    {"MW - Mauerwerk", "Mauerwerk d>=11,5 cm"},
+    {"SB - Stahlblech, beschichtet", "Stahlrohr"},
+    {"SK - Schamotte/Keramik", "Keramikrohr"},
+    {"ST - Stahlblech, schwarz", "Stahlrohr"},
+}};
+
+// Catalogue kind of the connecting piece's resistances.
+constexpr int kKatalogVerb = 9;
+
+// Adds count fittings of a type and angle: from the catalogue when it offers
+// the type, else as a plain entry in the first free user entry.
+void addBogen(CZeta& zeta, int type, double angle, int count) {
+    if (count <= 0) return;
+    if (zeta.AddCatalogueEntries(type, angle, 0, kKatalogVerb, count, 0, 0.0, {}) >= 0) return;
+    for (int i = 0; i < CZeta::kUserEntries; ++i) {
+        ZetaEntry& e = zeta.m_Entries[static_cast<std::size_t>(i)];
+        if (e.m_Count.GetValue() != 0) continue;
+        e.m_nType = type;
+        e.m_Angle.SetValue(angle);
+        e.m_Count.SetValue(count);
+        e.m_Zeta.SetState(kStatePreset);
+        zeta.CalcEntryZeta(i);
+        return;
+    }
+}
+
+// Exact names only: a text the table does not hold takes the default type.
+std::string_view bauartFuer(std::string_view material) {
+    for (const MaterialBauart& m : kMaterialien)
+        if (m.material == material) return m.bauart;
+    return {};
+}
+
+}  // namespace
+
+void CVerb::ReadSchnittstelle(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const std::string_view section = kSchnittstellenAbschnitt;
+    const auto text = [&](std::string_view key) {
+        return CKestrelApp::ReadPrivateProfileString(section, key, "", file);
+    };
+    const auto zahl = [&](std::string_view key) {
+        return CKestrelApp::ReadPrivateProfileDouble(section, key, file, 0.0);
+    };
+
+    // 1. Lengths in metres.
+    m_dLaenge.SetValue(zahl("Länge"));
+    m_dWirksameHoehe.SetValue(zahl("WirksameHöhe"));
+
+    // 2., 3. The cross-section, entered in centimetres.
+    for (CWDouble* item : {&m_dDurchmesser, &m_dWeite1, &m_dWeite2}) item->SetUnit(Unit::cm);
+    const std::string form = text("Querschnittsform");
+    if (form == "Rund" || form == "Quadratisch") {
+        m_nQForm.SetValue(form == "Rund" ? QForm::kRund : QForm::kQuadrat);
+        m_dDurchmesser.SetText(text("Durchmesser"));
+    } else if (form == "Rechteckig" || form == "Oval") {
+        m_nQForm.SetValue(form == "Rechteckig" ? QForm::kRechteck : QForm::kOval);
+        m_dWeite1.SetText(text("Durchmesser"));
+        m_dWeite2.SetText(text("Breite"));
+    }
+
+    // 4., 5. Material and construction type.
+    const std::string material = text("Material");
+    for (CWDouble* item : {&m_dWandstaerke, &m_dRauigkeit, &m_dRauigkeitAussen, &m_dRauigkeitSchacht})
+        item->SetState(kStatePreset);
+    std::string bauart(bauartFuer(material));
+    if (bauart.empty()) bauart = GetDefBauArt(DefBauArt::kUeberdruck, false);
+    double r = m_dRauigkeit.GetValue(), rAussen = m_dRauigkeitAussen.GetValue(),
+           rSchacht = m_dRauigkeitSchacht.GetValue();
+    if (m_Wdw.LoadFromBauartByName(bauart, 0, r, rAussen, rSchacht, 0)) {
+        m_dRauigkeit.SetValue(r);
+        m_dRauigkeitAussen.SetValue(rAussen);
+        m_dRauigkeitSchacht.SetValue(rSchacht);
+    }
+
+    // 6. The resistance comes from the wall layers.
+    m_nWdwGruppe.SetValue(6);
+    m_dWdw.SetState(kStateResult);
+
+    // 7. Bends.
+    addBogen(m_Zeta, 2, 30.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen30", file, 0));
+    addBogen(m_Zeta, 2, 45.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen45", file, 0));
+    addBogen(m_Zeta, 6, 90.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen90", file, 0));
+
+    // 8.
+    abschnitt::InnenGeometrie(*this);
+    m_nStatus = Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid;
+}
+
+}  // namespace kestrel
