@@ -23,6 +23,7 @@
 #include "foundation/util/Numeric.h"
 #include "platform/text/Format.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -506,9 +507,9 @@ bool CSchorn::OnValueChanged(CWerte& item) {
             m_dWirksameHoehe.SetValue(l);
         for (CWDouble* zone : {&m_dLaengeFreien, &m_dLaengeKalt})
             if (zone->GetState() != kStateUser) SetDefault(*zone);
-        const std::initializer_list<CWDouble*> zonen =
-            m_bZonenAlsLaengen ? std::initializer_list<CWDouble*>{&m_dLaengeKalt, &m_dLaengeFreien, &m_dLaengeWarm}
-                               : std::initializer_list<CWDouble*>{&m_dAnteilKalt, &m_dAnteilFreien, &m_dAnteilWarm};
+        const std::array<CWDouble*, 3> zonen =
+            m_bZonenAlsLaengen ? std::array<CWDouble*, 3>{&m_dLaengeKalt, &m_dLaengeFreien, &m_dLaengeWarm}
+                               : std::array<CWDouble*, 3>{&m_dAnteilKalt, &m_dAnteilFreien, &m_dAnteilWarm};
         for (CWDouble* zone : zonen) {
             const short state = zone->GetState();
             CRohr::WertGeaendert(*zone);
