@@ -2,48 +2,17 @@
 // interface file that outside programs write.
 
 #include "components/flue/Querschnitt.h"
+#include "components/flue/bauart/KehrMaterial.h"
 #include "components/flue/schorn/AbschnittHilfen.h"
 #include "components/flue/verb/Verb.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/units/UnitTable.h"
 
-#include <array>
 #include <string_view>
 
 namespace kestrel {
 
 namespace {
-
-// The interface's material names and the construction types they stand for;
-// an empty type takes the default construction type.
-struct MaterialBauart {
-    std::string_view material;
-    std::string_view bauart;
-};
-
-constexpr std::array<MaterialBauart, 21> kMaterialien = {{
-    {"AF - Aluminium, flexibel", "FLEX-Rohr"},
-    {"AS - Aluminium, starr", "ALU"},
-    {"AU - Aluminium", "ALU"},
-    {"AZ - Asbestzement", ""},
-    {"BE - Beton", "Betonkanal"},
-    {"DF - Dämmung, flexibel (Wolle, Schütt-)", ""},
-    {"DL - Dämmung, stehender Luftspalt", ""},
-    {"DS - Dämmung, starr (Schalen, Platten)", ""},
-    {"EF - Edelstahl, flexibel", "FLEX-Rohr"},
-    {"ES - Edelstahl, starr", "Edelstahlrohr"},
-    {"FZ - Faserzement", ""},
-    {"FS - Fibersilikat", ""},
-    {"GI - Gips", ""},
-    {"GL - Glas", "Glasrohr"},
-    {"KE - Keramik/Schamotte", "Keramikrohr"},
-    {"KF - Kunststoff, flexibel", "FLEX-Rohr"},
-    {"KS - Kunststoff, starr", "Kunstoff (PVDF)"},
-    {"MW - Mauerwerk", "Mauerwerk d>=11,5 cm"},
-    {"SB - Stahlblech, beschichtet", "Stahlrohr"},
-    {"SK - Schamotte/Keramik", "Keramikrohr"},
-    {"ST - Stahlblech, schwarz", "Stahlrohr"},
-}};
 
 // Catalogue kind of the connecting piece's resistances.
 constexpr int kKatalogVerb = 9;
@@ -63,13 +32,6 @@ void addBogen(CZeta& zeta, int type, double angle, int count) {
         zeta.CalcEntryZeta(i);
         return;
     }
-}
-
-// Exact names only: a text the table does not hold takes the default type.
-std::string_view bauartFuer(std::string_view material) {
-    for (const MaterialBauart& m : kMaterialien)
-        if (m.material == material) return m.bauart;
-    return {};
 }
 
 }  // namespace
@@ -104,7 +66,7 @@ void CVerb::ReadSchnittstelle(const std::filesystem::path& path) {
     const std::string material = text("Material");
     for (CWDouble* item : {&m_dWandstaerke, &m_dRauigkeit, &m_dRauigkeitAussen, &m_dRauigkeitSchacht})
         item->SetState(kStatePreset);
-    std::string bauart(bauartFuer(material));
+    std::string bauart(KehrMaterialBauart(material));
     if (bauart.empty()) bauart = GetDefBauArt(DefBauArt::kUeberdruck, false);
     double r = m_dRauigkeit.GetValue(), rAussen = m_dRauigkeitAussen.GetValue(),
            rSchacht = m_dRauigkeitSchacht.GetValue();
