@@ -20,6 +20,9 @@ void COberflTemp::CalcOberflTemp() {
     m_dKWert = st->m_dK.GetValue();
     m_dTiwEintritt = st->m_dTiwEin.GetValue();
     m_dAlphaInnen = st->m_dAlphaI.GetValue();
+    // Both resistances of the transfer are 1/alpha: without a positive
+    // coefficient there is no surface temperature to compute.
+    if (!(m_dAlphaAussen > 0.0) || !(m_dAlphaInnen > 0.0)) return;
 
     // A total of 0 makes the wall iterate its layer values at least once.
     m_Schichten.m_dWdwGesamt.SetValue(0.0);

@@ -73,6 +73,15 @@ void CAbluftVentil::prepareRecords(int step) {
     });
 }
 
+void CAbluftVentil::RemoveStep(int step) {
+    if (step < 0 || step > m_nLetzterSchritt) return;
+    for (auto& valve : m_Werte)
+        for (auto& records : valve)
+            if (static_cast<std::size_t>(step) < records.size())
+                records.erase(records.begin() + static_cast<std::ptrdiff_t>(step));
+    --m_nLetzterSchritt;
+}
+
 void CAbluftVentil::Calc(AbgasZustand& state, double area, int /*caseFlags*/, int step) {
     prepareRecords(step);
     const int set = state.m_bSatz1 != 0 ? 1 : 0;

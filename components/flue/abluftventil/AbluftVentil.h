@@ -79,6 +79,9 @@ public:
     // Records [valve 0/1][set 0/1], one per step.
     const std::vector<CNebWerte>& Records(int valve, int set) const { return m_Werte[valve & 1][set & 1]; }
     int GetLetzterSchritt() const noexcept { return m_nLetzterSchritt; }
+    // Removes the records of a step; the later steps move down by one, as in
+    // every module, so a step's records stay with its case.
+    void RemoveStep(int step);
 
     CWDouble m_Volumenstrom;  // V per valve, m3/h
     CWDouble m_Temperatur;    // t_L, degC

@@ -600,6 +600,8 @@ void CRohr::RemoveStep(int step) {
         if (step >= 0 && step < static_cast<int>(list->size())) list->erase(list->begin() + step);
     --m_nLetzterSchritt;
     if (m_pUeberStroem) m_pUeberStroem->RemoveStep(step);
+    if (m_pAbluftVentil) m_pAbluftVentil->RemoveStep(step);
+    if (m_pVerbLuft) m_pVerbLuft->RemoveStep(step);
 }
 
 void CRohr::ExchangeState(int* kind, double* zeta, double* angle) {

@@ -247,6 +247,13 @@ double CVerbLuft::CalcRohrreibungszahl(double re, double r, double dh) const {
     return start;
 }
 
+void CVerbLuft::RemoveStep(int step) {
+    if (step < 0 || step > m_nAktuell) return;
+    if (static_cast<std::size_t>(step) < m_Werte.size())
+        m_Werte.erase(m_Werte.begin() + static_cast<std::ptrdiff_t>(step));
+    --m_nAktuell;
+}
+
 double CVerbLuft::CalcZustand(const AbgasZustand& state, int /*caseCode*/, int step, int, int) {
     // 1. The record of the step.
     if (step == -1) {

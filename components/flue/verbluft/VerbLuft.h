@@ -120,6 +120,8 @@ public:
     // The record of a step, null when there is none.
     const CVerbLuftWerte* GetWerte(int step) const;
     int GetAktuellerSchritt() const noexcept { return m_nAktuell; }
+    // Removes the record of a step; the later steps move down by one.
+    void RemoveStep(int step);
 
     // --- Copy, comparison, storage, listing -----------------------------------
     // Status, every value item, the resistances, settings, picture number,

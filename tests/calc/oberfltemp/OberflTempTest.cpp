@@ -172,6 +172,17 @@ TEST_F(OberflTempTest, OhneAbschnittOderZustandGeschiehtNichts) {
     EXPECT_EQ(leer.m_dTOberfl, 77.0);
     EXPECT_EQ(leer.m_dAlphaInnen, 0.0);
     EXPECT_EQ(leer.m_dRAbgas, 0.0);
+
+    // An outer coefficient of 0 would divide by zero: the old value stays.
+    for (const double alpha : {0.0, -3.0}) {
+        COberflTemp ohneAlpha;
+        HalbeProbe(ohneAlpha);
+        ohneAlpha.m_dAlphaAussen = alpha;
+        ohneAlpha.m_dTAbgas = 95.0;
+        ohneAlpha.m_dTOberfl = 77.0;
+        ohneAlpha.CalcOberflTemp();
+        EXPECT_EQ(ohneAlpha.m_dTOberfl, 77.0) << alpha;
+    }
 }
 
 // Every compared member with a value of its own.

@@ -146,6 +146,27 @@ TEST_F(AbluftVentilTest, RecordsPerStep) {
     EXPECT_EQ(v.Records(0, 0).size(), 1u);
 }
 
+TEST_F(AbluftVentilTest, RemovingAStepMovesTheLaterStepsDown) {
+    CAbluftVentil v;
+    Ventile(v, true);
+    AbgasZustand s = Abgas();
+    v.Calc(s, 0.04, 1, -1);
+    for (int step = 1; step <= 2; ++step) {
+        s = Abgas();
+        v.m_Temperatur.SetValue(15.0 + 20.0 * step);  // each step its own air density
+        v.Calc(s, 0.04, 1, step);
+    }
+    const double third = v.Records(1, 0)[2].m_dMassenstromL;
+    ASSERT_NE(third, v.Records(1, 0)[1].m_dMassenstromL);
+    v.RemoveStep(1);
+    EXPECT_EQ(v.GetLetzterSchritt(), 1);
+    for (int valve = 0; valve < 2; ++valve)
+        for (int set = 0; set < 2; ++set) EXPECT_EQ(v.Records(valve, set).size(), 2u);
+    EXPECT_DOUBLE_EQ(v.Records(1, 0)[1].m_dMassenstromL, third);
+    v.RemoveStep(5);  // no such step
+    EXPECT_EQ(v.GetLetzterSchritt(), 1);
+}
+
 TEST_F(AbluftVentilTest, TheSecondCoefficientIsCheckedOnlyForASecondValve) {
     CAbluftVentil v;
     v.m_Zeta1.SetValue(50.0);

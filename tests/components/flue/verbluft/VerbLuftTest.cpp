@@ -158,6 +158,22 @@ TEST_F(VerbLuftTest, OneRecordPerStep) {
     EXPECT_EQ(duct.Werte().size(), 1u);
 }
 
+TEST_F(VerbLuftTest, RemovingAStepMovesTheLaterStepsDown) {
+    CVerbLuft duct(&structure);
+    MakeRound(duct);
+    AbgasZustand s;
+    for (int step = 0; step < 3; ++step) {
+        s.m_dMassenstromLuft = 0.01 * (step + 1);
+        duct.CalcZustand(s, 1, step == 0 ? -1 : step);
+    }
+    duct.RemoveStep(1);
+    ASSERT_EQ(duct.Werte().size(), 2u);
+    EXPECT_EQ(duct.GetAktuellerSchritt(), 1);
+    EXPECT_DOUBLE_EQ(duct.GetWerte(1)->m_dMassenstrom, 0.03);
+    duct.RemoveStep(4);  // no such step
+    EXPECT_EQ(duct.Werte().size(), 2u);
+}
+
 TEST_F(VerbLuftTest, SettingsComeFromTheDocumentWhenNoneAreSet) {
     CVerbLuft duct;  // the installation room's duct is made without settings
     MakeRound(duct);
