@@ -22,6 +22,7 @@
 #include "calc/kennlinie/WRZKennlinie.h"
 #include "calc/klassifizierung/Klassifizierung.h"
 #include "components/flue/rohr/RohrAufbau.h"
+#include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/heat/waerme/WaermeAufbau.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/values/QMTBase.h"
@@ -104,7 +105,8 @@ class CAufBauE : public archive::CObject,
                  public IAufBauEBetriebsweise,
                  public IAufBauEMehrfach,
                  public IAufBauERohr,
-                 public IAufBauEWaerme {
+                 public IAufBauEWaerme,
+                 public IAufBauEAbschnitt {
     KESTREL_DECLARE_DYNCREATE(CAufBauE);
 
 public:
@@ -143,7 +145,7 @@ public:
     bool MatchSchachtCode(std::uint32_t mask) const override;
     static bool MatchSchachtCode(std::uint32_t code, std::uint32_t mask);
     // 3 concentric, 2 rear-ventilated, 1 not rear-ventilated, 0 none.
-    int GetHinterlueftung() const;
+    int GetHinterlueftung() const override;
     // Radio index of the basic-data page: 1 for 2, 2 for 3, else 0.
     int GetHinterlueftungIndex() const;
     bool IsLas() const;
@@ -222,6 +224,15 @@ public:
     int GetWaermeerzeugerAnzahl(int belegung) const override;
     bool IsAusgeschlossen(int raster, int belegung, int waermeerzeuger) const override;
 
+    // IAufBauEAbschnitt: the top extension (control 1407), the section
+    // option (control 1037), the trouser piece after EN 13384-1 and, per
+    // occupancy from 1, the heat generators and the cascade connection.
+    bool HatAufsatz() const override { return m_Aufsatz.GetValue() != 0; }
+    bool IsZweiAbschnitte() const override { return m_Aufsatz.GetValue() != 0; }
+    bool IsAbschnittOption() const override { return m_AbsSchorn.GetValue() != 0; }
+    bool IsHosenstueckFlag() const override { return m_HoseEN13384.GetValue() != 0; }
+    int GetWaermeAnzahl(int occupancy) const override { return BelegAnzWrz(occupancy - 1); }
+    bool IsKaskade(int occupancy) const override { return BelegVerbArt(occupancy - 1) == 0; }
     // Per-floor values, 0 for a row outside the arrays.
     int BelegAnzWrz(int row) const noexcept;
     int BelegVerbArt(int row) const noexcept;

@@ -2,14 +2,18 @@
 // What the document reads of the components in its arrays.
 //
 // The arrays hold the modules of the flue-gas path (CModul); the keyed query
-// reads a few values of each kind beyond what CModul offers. Until the pipe
-// sections and heat generators implement these interfaces themselves (or the
-// document reads their members directly), a component that does not answer
-// one contributes nothing and the key answers its default.
+// and the calculation helpers read a few values of each kind beyond what
+// CModul offers. The real components (CSKopf, CRohr, CWaerme) are read
+// directly; a module that answers one of the interfaces below (a stand-in of
+// a test) is read through it; any other contributes nothing and the key
+// answers its default.
+
+#include <optional>
 
 namespace kestrel {
 
 class CErgebnisListe;
+class CModul;
 
 // The steps of the multiple-occupancy variants the head keeps.
 namespace KopfFall {
@@ -50,6 +54,19 @@ public:
     virtual int GetAbgasklappe() const = 0;
     virtual double GetAbgasklappeWert2() const = 0;
 };
+
+// What the keys read of a pipe section (m).
+struct DocRohrWerte {
+    double laenge = 0.0;        // developed length L
+    double hoehe = 0.0;         // effective height H
+    double ueberSchacht = 0.0;  // developed length above the shaft
+    double imFreien = 0.0;      // developed length in the open
+    double kalt = 0.0;          // developed length in the cold zone
+    int klappe = 0;             // flue-damper kind
+    double klappeWert2 = 0.0;   // its second (closed) value
+};
+// The values of a CRohr or of an IDocRohr; nothing for another module.
+std::optional<DocRohrWerte> LeseRohrWerte(const CModul* module);
 
 // A heat generator (CWaerme).
 class IDocWaerme {

@@ -89,7 +89,6 @@ bool nimmQuerschnitt(CRohr& r, int shape, double d, double w1, double w2) {
 
 }  // namespace
 
-IDocKopf* CKestrelDoc::Kopf() const { return dynamic_cast<IDocKopf*>(m_pKopf.get()); }
 
 // --- Assumed air temperatures ---------------------------------------------------------
 

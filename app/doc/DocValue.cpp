@@ -15,6 +15,7 @@
 #include "platform/text/Format.h"
 
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 namespace kestrel {
@@ -63,7 +64,9 @@ CErgebnis* newestWithBit(const IDocKopf* kopf, int bit) {
     return nullptr;
 }
 
-const IDocRohr* rohr(const CModul* module) { return dynamic_cast<const IDocRohr*>(module); }
+// The values the keys read of a pipe section: a real section's members, or
+// what a stand-in answers; nothing for another module.
+std::optional<DocRohrWerte> rohr(const CModul* module) { return LeseRohrWerte(module); }
 
 // The fuel group (GRUPPE) of a heat generator, -1 when it has no fuel row.
 int fuelGroup(const CModul& module) {
@@ -220,10 +223,9 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 22: case 23: {
         double sum = 0.0;
         for (const auto& section : m_arrSchorn) {
-            const IDocRohr* r = rohr(section.get());
+            const std::optional<DocRohrWerte> r = rohr(section.get());
             if (!r) continue;
-            const double part = r->GetLaengeUeberSchacht() + (key == 22 ? r->GetGestreckteLaenge()
-                                                                         : r->GetWirksameHoehe());
+            const double part = r->ueberSchacht + (key == 22 ? r->laenge : r->hoehe);
             sum += (key == 23 && part == 0.0) ? 3.0 : part;
         }
         return static_cast<std::intptr_t>(std::trunc(1000.0 * sum));
@@ -231,8 +233,8 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 24: {
         for (const auto& v : m_arrVerb) {
             if (v->GetVorModul(ModulKind::kWaerme, static_cast<int>(a), static_cast<int>(b))) {
-                const IDocRohr* r = rohr(v.get());
-                return r ? r->GetAbgasklappe() : 0;
+                const std::optional<DocRohrWerte> r = rohr(v.get());
+                return r ? r->klappe : 0;
             }
         }
         return 0;
@@ -334,8 +336,8 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         if (!module) return 0;
         for (const auto& v : m_arrVerb) {
             if (v->m_pZweig != module && v->m_pVor != module) continue;
-            const IDocRohr* r = rohr(v.get());
-            if (r && r->GetAbgasklappe() > 0 && r->GetAbgasklappeWert2() >= 1000.0) return 1;
+            const std::optional<DocRohrWerte> r = rohr(v.get());
+            if (r && r->klappe > 0 && r->klappeWert2 >= 1000.0) return 1;
         }
         return 0;
     }
@@ -346,7 +348,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 68: {
         double sum = 0.0;
         for (const auto& section : m_arrSchorn)
-            if (const IDocRohr* r = rohr(section.get())) sum += r->GetLaengeImFreien() + r->GetLaengeKaltbereich();
+            if (const auto r = rohr(section.get())) sum += r->imFreien + r->kalt;
         return staticDouble(sum);
     }
     case 69: return m_nBelegungsModus == 0 ? objectAddress(&m_AufRaum) : 0;

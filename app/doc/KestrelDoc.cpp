@@ -1,6 +1,7 @@
 #include "app/doc/KestrelDoc.h"
 
 #include "app/doc/DocumentRegistry.h"
+#include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/FormatText.h"
@@ -14,7 +15,7 @@ KESTREL_IMPLEMENT_DYNCREATE(CKestrelDoc, CObject, 1)
 
 CKestrelDoc::CKestrelDoc() : CKestrelDoc(DocRole::User) {}
 
-CKestrelDoc::CKestrelDoc(DocRole role) : m_role(role) {
+CKestrelDoc::CKestrelDoc(DocRole role) : m_pKopf(std::make_unique<CSKopf>()), m_role(role) {
     m_nStartIndex = CKestrelApp::GetProfileInt("VERB", "StartIndex", 0);
     m_nKondensation = CKestrelApp::GetProfileInt("Kondensation", "Kondensat", 0);
     m_nGaskonstante = CKestrelApp::GetProfileInt("Gaskonstante", "R", 0);
@@ -30,6 +31,8 @@ CKestrelDoc::CKestrelDoc(DocRole role) : m_role(role) {
 CKestrelDoc::~CKestrelDoc() {
     CDocumentRegistry::Instance().Unregister(this);
     m_ModulListe.clear();
+    DeleteModulTree();
+    m_arrAbzweige.clear();
     m_arrWaerme.clear();
     m_arrVerb.clear();
     m_arrSchorn.clear();
@@ -85,18 +88,6 @@ std::string CKestrelDoc::ReplacePlaceholder(std::string_view key, std::string_vi
     out += value;
     out += text.substr(at + placeholder.size());
     return out;
-}
-
-void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*validate*/) {
-    // The component arrays follow the structure once the structure changes
-    // rebuild them; until then the structure alone is taken over.
-    m_AufBau.CopyFrom(edited);
-    m_AufBau.ApplyBetriebsweise();
-    SetModifiedFlag(true);
-}
-
-void CKestrelDoc::ApplyAufbauMF(const CAufBauE& edited, bool rebuild, bool validate) {
-    ApplyAufbau(edited, rebuild, validate);
 }
 
 }  // namespace kestrel

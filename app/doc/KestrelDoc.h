@@ -14,13 +14,22 @@
 // default until they exist.
 
 #include "app/aufbau/AufBauE.h"
+#include "app/doc/DocKomponenten.h"
+#include "app/doc/Skizze.h"
 #include "app/projekt/Projekt.h"
+#include "app/rechnen/UndoListe.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "calc/ergebnis/ErgebnisMF.h"
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "components/flue/CalcExeption.h"
+#include "calc/zeta/Zeta.h"
+#include "components/flue/Abzweige.h"
 #include "components/flue/Modul.h"
+#include "components/flue/hosenst/HosenSt.h"
+#include "components/flue/schorn/AbschnittUmfeld.h"
+#include "components/flue/skopf/KopfUmfeld.h"
 #include "components/heat/aufraum/AufRaum.h"
+#include "components/heat/nebenluft/NebenLuft.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
 #include "foundation/values/WString.h"
@@ -28,6 +37,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +45,13 @@
 
 namespace kestrel {
 
+class CQMTBase;
+class CRohr;
+class CSchorn;
+class CSKopf;
+class CVerb;
+class CWaerme;
+class CErgebnisListe;
 class CWDouble;
 class CWShortGrid;
 class IDocKopf;
@@ -53,7 +70,24 @@ struct OptiQuerschnittWerte {
     int bauart = -1;           // its construction type
 };
 
-class CKestrelDoc : public archive::CObject, public IKestrelDocWerte {
+// What the split dialog ("CDlgSplittRohr", template 366) shows and gives
+// back: both resistance lists, the summed length and effective height and
+// each part's values (m).
+struct SplitRohrWerte {
+    int kind = 0;              // 1 the trouser piece, 0 another part
+    bool imSchornstein = false;
+    CZeta zeta1;               // the first section's resistances
+    CZeta zeta2;               // the second's
+    double laengeSumme = 0.0;
+    double hoeheSumme = 0.0;
+    double laenge1 = 0.0, hoehe1 = 0.0;
+    double laenge2 = 0.0, hoehe2 = 0.0;
+};
+
+class CKestrelDoc : public archive::CObject,
+                    public IKestrelDocWerte,
+                    public IAbschnittDokument,
+                    public IKopfDokument {
     KESTREL_DECLARE_DYNCREATE(CKestrelDoc);
 
 public:
@@ -97,15 +131,102 @@ public:
     // Writes "qmt_allgemein.ini" into the program folder and returns its path.
     std::filesystem::path WriteAllgemeinIni() const;
 
-    // The structure as the set-up pages give it back (the structure changes
-    // rebuild the component arrays from it).
-    void ApplyAufbau(const CAufBauE& edited, bool rebuild, bool validate);
-    void ApplyAufbauMF(const CAufBauE& edited, bool rebuild, bool validate);
+    // --- Component arrays (DocAnlage.cpp) -----------------------------------------
+    // The arrays own their elements as CModul; the typed accessors answer
+    // null for an index outside the array or an element of another class.
+    int GetWaermeAnzahl() const noexcept { return static_cast<int>(m_arrWaerme.size()); }
+    int GetVerbAnzahl() const override { return static_cast<int>(m_arrVerb.size()); }
+    int GetSchornAnzahl() const override { return static_cast<int>(m_arrSchorn.size()); }
+    CWaerme* GetWaermeAt(int index) const;
+    CVerb* GetVerbAt(int index) const;
+    CSchorn* GetSchornAt(int index) const;
+    // IKopfDokument: the pipe sections in array order.
+    CRohr* GetVerb(int index) const override;
+    CRohr* GetSchorn(int index) const override;
+    // The chimney head (the tree's root; null when the root is no CSKopf).
+    CSKopf* GetKopf() const;
+
+    // An empty array receives count new objects; a longer one loses
+    // (size - count) objects from index at (from count when at is -1)
+    // unless keep is set; a shorter one is filled up with new objects.
+    void ResizeWaerme(int count, bool keep = false, int at = -1);
+    void ResizeVerb(int count, bool keep = false, int at = -1);
+    void ResizeSchorn(int count, bool keep = false, int at = -1);
+
+    // Kind 0, 1, 2: connecting piece 0, 1 (0 when there is only one), 2;
+    // 3, 4: chimney section 0; 5: section 1 (0 when only one); 6: section 2.
+    // Throws std::invalid_argument for another kind or a missing element.
+    CRohr& GetRohr(int kind) const;
+    // The value owner of heat generator (kind 2), chimney section (4) or
+    // connecting piece (5) with that number pair, or of the head (7); null otherwise.
+    CQMTBase* FindQMTBase(int kind, int part1, int part2) const;
+    // The current index of that kind becomes the object's index, 0 when it is not in the array.
+    void SetCurrentWaerme(const CModul& object);
+    void SetCurrentVerb(const CRohr& section) override;
+    void SetCurrentSchorn(const CRohr& section) override;
+    // Every heat generator's positive-pressure flag takes on (and two value
+    // states reset with it); entered heat generators get status 2.
+    void SetUeberdruckWaerme(bool on);
+    // Multiple occupancy: heat generator i takes the room number of room
+    // entry i, then points to entry 0 (common room) or to the first entry with its room number.
+    void LinkWaermeAufRaum();
+    // Cuts every link of the module tree (the head stays as its root).
+    void DeleteModulTree();
+
+    // --- IAbschnittDokument -------------------------------------------------------------
+    CModul* GetModulBaum() const override { return m_pKopf.get(); }
+    int GetVerbStartIndex() const override { return m_nStartIndex; }
+    bool IsBauartChanged(const CRohr& edited, const CRohr& stored) const override;
+    bool IsQuerschnittChanged(const CRohr& edited, const CRohr& stored) const override;
+    void ApplyQuerschnittToAll(CRohr& source) override;
+    void ApplyBauartToAll(CRohr& source) override;
+    void CopySchornToGroup(CRohr& source) override;
+    void CopyVerbToGroup(CRohr& source) override;
+    void CopyWaermeToGroup(const CWaerme& source);
+
+    // --- IKopfDokument --------------------------------------------------------------------
+    // The smallest positive inner-wall temperature at the outlet over the
+    // chimney sections but the last (9999: none); with the head's
+    // insulation kind 1 or 2 also the inner-wall temperatures where the
+    // insulation begins, over all sections.
+    double FindMinTiob(int step) const override;
+    IKopfWaerme* GetErsteWaerme() const override;
+    // The fan is not part of the program yet: none.
+    IKopfSauger* GetSauger() const override { return nullptr; }
+    bool IsNebenluftAktiv() const override { return m_AufBau.m_Nebenluft.GetValue() != 0; }
+
+    // --- Building and changing the system (DocAnlage.cpp, DocStruktur.cpp) ------------
+    // Rebuild arrays, module tree and sketch from the structure.
+    void BuildAnlage();
+    void BuildAnlageMF();
+    // Takes over an edited structure (only when it differs) and rebuilds.
+    // The two flags are the set-up pages' and change nothing here.
+    void ApplyAufbau(const CAufBauE& edited, bool rebuild = true, bool validate = true);
+    void ApplyAufbauMF(const CAufBauE& edited, bool rebuild = true, bool validate = true);
+    // Divides the first connecting piece (chimney section with inChimney)
+    // into two around an inserted part (kind 1 the trouser piece, 0 another)
+    // through dialog 366; true when it was divided.
+    bool SplitRohr(int kind, bool inChimney, bool keep);
+    // Joins two sections again through dialog 371; 1 when the user joined them.
+    int MergeAbschnitte(int kind, int value, CRohr& removed, CRohr& kept, int& remaining, int& flag);
+    // Exchanges the wall-layer sets of the chimney sections from index from
+    // on when the chimney goes into (inShaft) or out of a shaft.
+    void SetSchachtSchichten(bool inShaft, int from);
+    // A secondary-air device joins the chain at link through a new junction.
+    void AddNebenLuftJunction(CModul*& link, int place, CModul* section);
+
+    // Makes this document an equal copy of the source (DocKopie.cpp).
+    void CopyDocument(const CKestrelDoc& source);
 
     // The root of the module tree (the head), null while there is none.
     CModul* TreeRoot() const noexcept { return m_pKopf.get(); }
     // The head as the calculation helpers read it; null without one.
     IDocKopf* Kopf() const;
+
+    // The sketch: the registered node factory (not owned), else the own recording.
+    INavFabrik& Skizze() noexcept { return m_pNavFabrik ? *m_pNavFabrik : m_NavAufzeichnung; }
+    void SetNavFabrik(INavFabrik* factory) noexcept { m_pNavFabrik = factory; }
+    const CNavAufzeichnung& NavAufzeichnung() const noexcept { return m_NavAufzeichnung; }
 
     // --- Calculation helpers of the drivers (DocRechnen.cpp) -------------------------
     // Start value of an assumed air temperature: for the air-flue structure
@@ -124,11 +245,6 @@ public:
     // of the same case without mixing. 0 when that case left no draught to
     // mix into; else 1.
     int IterateBeimischung(CModul& component, int mode, int step);
-    // The smallest positive inner-wall temperature at the outlet over the
-    // chimney sections but the last (9999: none); with the head's
-    // insulation kind 1 or 2 also the inner-wall temperatures where the
-    // insulation begins, over all sections.
-    double FindMinTiob(int step) const;
     // Every heat generator takes its cell of the grid (0 "Norm", 1 "Aus", 2
     // "-"); true when no heat generator's cell is 0.
     bool ApplyBetriebsRaster(const CWShortGrid& grid);
@@ -145,6 +261,44 @@ public:
     void FillErgebnisMF();
     void ClearErgebnisListen();
     void SetAbbruch(int value) noexcept { m_nStop = value; }
+
+    // --- Calculation command and single-occupancy driver (app/rechnen) --------------
+    // Command 40005: takes over the open pages, writes the recovery snapshot,
+    // checks the input, runs the driver, keeps the comparison copy and the
+    // undo stack up to date. Does nothing on a calculated document.
+    void OnBerechnungDurchfuehren();
+    // Command 40014: the stored cross-section, then command 40005 with the
+    // optimisation running.
+    void OnQuerschnittOptimieren();
+    // 1 when every component's input is complete and the system is prepared
+    // for a calculation; 0 after message 186 (or 1065) and the page command
+    // of the first faulty component.
+    int CheckEingabe();
+    // The flow safety coefficient SE of the basic data by pressure mode, air
+    // supply and heat generators, unless the user entered it.
+    void SetzeSicherheitsbeiwert();
+    // Single occupancy with the optional cross-section optimisation; the
+    // document ends calculated unless a case had to be given up.
+    void CalcEinfachbelegung();
+    // All operating cases once; 0 when a case was given up (the remaining
+    // cases are not calculated).
+    std::uint8_t CalcBetriebsfaelle();
+    // The outer iteration of the current case; 0 when it gave up (message 57350).
+    std::uint8_t IterateAnlage();
+
+    // Seams for the parts still to come, called by command 40005.
+    // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
+    // file), written before the input check: comes with the project file.
+    std::function<void(CKestrelDoc&)> m_fnRecoverySnapshot;
+    // CLVRaum::CalcVerbLuftAll over the room tree of the combustion-air
+    // composite when the composite is complete: comes with the composite.
+    std::function<void(CKestrelDoc&)> m_fnCalcVerbLuftAll;
+    void RecoverySnapshotHook() {
+        if (m_fnRecoverySnapshot) m_fnRecoverySnapshot(*this);
+    }
+    void CalcVerbLuftAllHook() {
+        if (m_fnCalcVerbLuftAll) m_fnCalcVerbLuftAll(*this);
+    }
 
     // The path name of the project file; empty for a new document.
     const std::string& GetPathName() const noexcept { return m_strPathName; }
@@ -163,13 +317,21 @@ public:
     // root is any module that answers IDocKopf (DocKomponenten.h); the keys
     // and helpers that need the head read it through that interface.
     std::unique_ptr<CModul> m_pKopf;
-    // secondary-air device, exhaust-air unit, combustion-air composite,
-    // surface-temperature proof, fan, heat exchanger: come with their
-    // components.
+    CNebenLuft m_NebenLuft;            // secondary-air device
+    // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
+    // (CWTauscher) come with their components; until then these slots stay
+    // empty and the builders leave them out. Combustion-air composite,
+    // surface-temperature proof and fan: come with their components.
+    std::unique_ptr<CModul> m_pAbgasAbluft;
+    std::unique_ptr<CModul> m_pWTauscher;
+    std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
-    // trouser piece CHosenSt: comes with the flue-gas path.
+    CHosenSt m_HosenSt;                // trouser piece
     CWString m_Bemerkung;
     std::vector<CModul*> m_ModulListe;
+    std::uint8_t m_bSerialisierung = 0;  // serialising or copying: the builders open no dialog
+    std::uint8_t m_bSplitDone = 0;       // the first section was split around an inserted part
+    int m_nSeitenBefehl = 0;             // page command of a section the split could not take
     int m_nBeschriftung = -1;          // result record the sketch shows; -1 the bar's default
     int m_nAktWaerme = 0;
     int m_nAktVerb = 0;
@@ -215,7 +377,24 @@ public:
     double m_dOptiWeite1 = 0.0;
     double m_dOptiWeite2 = 0.0;
 
+    // The calculation command and the single-occupancy driver.
+    std::uint8_t m_bAbbruch = 0;       // an outer iteration gave up
+    int m_nDurchgaenge = 0;            // walks of the outer iterations of the last CalcBetriebsfaelle
+    // The application runs a web-interface or file-in/file-out job (not in
+    // its debug mode): the optimisation stops at the first fulfilled size and
+    // the results are handed over after the calculation.
+    bool m_bAutomatikJob = false;
+    CUndoListe m_UndoListe;
+    std::unique_ptr<CKestrelDoc> m_pVergleich;  // comparison copy: the state of the last calculation
+
 private:
+    // The head at the root of the tree; invalid_argument without one.
+    CSKopf* RechenKopf() const;
+    void OptimiereQuerschnitt(int last);
+    void Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste);
+    // Message, current index, page command; answers 0.
+    int MeldeEingabeFehler(unsigned message, int* index, int value, unsigned page);
+
     // The first valid module of an array with that number pair, or null.
     static CModul* FindByNummer(const std::vector<std::unique_ptr<CModul>>& array, std::intptr_t first,
                                 std::intptr_t second);
@@ -223,7 +402,19 @@ private:
     static CModul* ElementAt(const std::vector<std::unique_ptr<CModul>>& array, std::size_t i);
     std::intptr_t ByPositionCode(std::intptr_t code) const;
 
+    // The builders' steps (DocAnlage.cpp).
+    void SetLuftFuehrung(CSchorn& section, int index, bool& firstCounterflow);
+    void SetLuftFuehrungMF(CSchorn& section);
+    void BaueSchornsteinKette(int top, CModul*& chain);
+    void BaueVerbKette(CModul*& chain);
+    void BaueWaermeKette(CModul*& chain);
+
     DocRole m_role = DocRole::User;
+    CNavAufzeichnung m_NavAufzeichnung;
+    INavFabrik* m_pNavFabrik = nullptr;
+    // Adapts the real head to what the calculation helpers read of it.
+    mutable std::unique_ptr<IDocKopf> m_pKopfAdapter;
+    mutable const CModul* m_pKopfAdapterFuer = nullptr;
     bool m_bModified = false;
     std::string m_strPathName;
     ViewQueue m_ViewQueue;

@@ -95,12 +95,15 @@ TEST_F(Doc, KeyTableOfTheStructureAndSettings) {
         {66, 0, 0, 0},  {92, 0, 0, 1},  {52, 0, 0, 0},  {53, 0, 0, 0},  {91, 0, 0, 0},
         {96, 0, 0, 0},  {1000, 0, 0, 0}, {-1, 0, 0, 0}, {-2147483647 - 1, 0, 0, 0},
         // Keys whose objects are missing answer "not there".
-        {9, 0, 0, 0},   {19, 0, 0, 0},  {34, 0, 0, 0},  {42, 0, 0, 0},
+        {19, 0, 0, 0},  {34, 0, 0, 0},  {42, 0, 0, 0},
         {44, 0, 0, 0},  {49, 0, 0, 0},  {49, 6, 0, 0},  {49, 7, 0, 0},  {83, 0, 0, 0},
         {90, 0, 0, 0},  {22, 0, 0, 0},  {23, 0, 0, 0},  {48, 0, 0, 0},  {45, 0, 0, 0},
         {79, 0, 0, 0},  {50, 0, 0, 0},  {67, 0, 0, 0},  {17, 0, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(doc.DocValue(c.key, c.a, c.b), c.answer) << "key " << c.key;
+    // The head is the document's from its construction on.
+    EXPECT_EQ(reinterpret_cast<CModul*>(doc.DocValue(9, 0, 0)), doc.TreeRoot());
+    EXPECT_NE(doc.TreeRoot(), nullptr);
 
     doc.m_nBelegungsModus = 1;
     EXPECT_EQ(doc.DocValue(10, 0, 0), 0);  // multiple occupancy without room entries

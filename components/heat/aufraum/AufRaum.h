@@ -19,6 +19,7 @@
 
 #include "calc/ausgabe/AusgabeZeile.h"
 #include "components/flue/AbgasZustand.h"
+#include "components/flue/skopf/KopfUmfeld.h"
 #include "components/flue/verbluft/VerbLuft.h"
 #include "components/heat/aufraum/AufRaumZugriff.h"
 #include "foundation/app/PageFactory.h"
@@ -62,7 +63,7 @@ struct AufRaumBaumEintrag {
     int data = 0;         // 1
 };
 
-class CAufRaum : public archive::CObject, public CQMTBase, public IAufRaumZuluft {
+class CAufRaum : public archive::CObject, public CQMTBase, public IAufRaumZuluft, public IKopfAufstellraum {
     KESTREL_DECLARE_DYNCREATE(CAufRaum);
 
 public:

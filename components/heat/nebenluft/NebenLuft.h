@@ -141,6 +141,8 @@ public:
     void SetAufRaum(IAufRaumZuluft* room) noexcept { m_pAufRaum = room; }
     IAufRaumZuluft* GetAufRaum() const noexcept { return m_pAufRaum; }
     CModul* GetRohr() const noexcept { return m_pRohr; }
+    // The section the device joins (the document notes it while it builds the tree).
+    void SetRohr(CModul* section) noexcept { m_pRohr = section; }
 
     // --- Records --------------------------------------------------------------
     // Mixing records of a condition set, one per step.

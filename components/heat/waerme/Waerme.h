@@ -26,6 +26,8 @@
 #include "calc/zeta/Zeta.h"
 #include "components/flue/AbgasZustand.h"
 #include "components/flue/Modul.h"
+#include "components/flue/skopf/KopfUmfeld.h"
+#include "components/flue/verb/Verb.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "foundation/tables/BrennstoffDaten.h"
 #include "foundation/values/QMTBase.h"
@@ -112,7 +114,7 @@ struct WaermeSchrittWerte {
     int ok = 0;               // 1: the step converged within the pass limit and was not stopped
 };
 
-class CWaerme : public CModul, public CQMTBase {
+class CWaerme : public CModul, public CQMTBase, public IKopfWaerme, public IVerbWaerme {
     KESTREL_DECLARE_DYNCREATE(CWaerme);
 
 public:
@@ -152,7 +154,10 @@ public:
     int GetArtCode() const;
     std::string GetArtText() const;
     // Fuel number 0 or 10 to 13.
-    bool IsBrennstoffGruppeA() const;
+    bool IsBrennstoffGruppeA() const override;
+    // The head corrects its required draught by CalcDifferenz while the
+    // overpressure Pwo is entered (the positive-pressure flag).
+    bool HatKorrektur() const override { return m_nUeberdruckEingabe != 0; }
     // 0 for fuel numbers 0, 2 and 4; 1 for all others but a liquid fuel (6 to 10) of kind 1.
     int TestBrennstoffTyp() const;
     int GetAtmo() const;
@@ -295,7 +300,17 @@ public:
     // The corrected mass flow between two walks of a variant.
     void CorrectMassenstrom(int caseFlags, int step);
     // The admissible overpressure against what is available (the head's proof).
-    double CalcDifferenz(int step, int caseFlags, double available);
+    double CalcDifferenz(int step, int caseFlags, double available) override;
+
+    // --- What the connecting piece reads (IVerbWaerme) ------------------------
+    // DHW, L1, L2 and DHA when the input is complete; nothing written otherwise.
+    bool GetAbmessungen(double* d, double* w1, double* w2, double* dOut) const override;
+    // The outlet diameter.
+    double GetAnschlussDurchmesser() const override { return m_dDHW.GetValue(); }
+    // The full-load flue-gas mass flow.
+    double GetAuslegungsWert() const override { return m_dMVL.GetValue(); }
+    // The resistance page works with the outlet diameter.
+    double GetWiderstandsSeitenWert() const override { return m_dDHW.GetValue(); }
     // The record of a set and step; null when it does not exist.
     CRechnen* Schritt(int set, int step) const;
 

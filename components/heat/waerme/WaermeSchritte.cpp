@@ -90,6 +90,10 @@ bool CWaerme::GetStutzenMasse(double* d, double* w1, double* w2, double* dOut, d
     return true;
 }
 
+bool CWaerme::GetAbmessungen(double* d, double* w1, double* w2, double* dOut) const {
+    return GetStutzenMasse(d, w1, w2, dOut, nullptr, nullptr);
+}
+
 // --- Values for the drivers ---------------------------------------------------------
 
 void CWaerme::AddMassenstroeme(int step, double& ref, double& current) const {

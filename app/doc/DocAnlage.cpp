@@ -1,0 +1,584 @@
+// The document's component arrays, their lookups, and the builders that
+// make arrays, module tree and sketch from the structure.
+
+#include "app/doc/DocKomponenten.h"
+#include "app/doc/KestrelDoc.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
+#include "components/heat/waerme/Waerme.h"
+#include "foundation/app/KestrelApp.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kestrel {
+namespace {
+
+constexpr int kZetaAbzweig = 12;  // branch resistance
+constexpr int kStatusGeaendert = 3;
+
+// The head as the calculation helpers read it.
+class KopfAdapter : public IDocKopf {
+public:
+    explicit KopfAdapter(CSKopf& kopf) : m_kopf(kopf) {}
+    CErgebnisListe& GetErgebnisse() override { return m_kopf.GetErgebnisse(); }
+    int GetDaemmungsArt() const override { return m_kopf.GetDaemmungsArt(); }
+    int GetFallSchritt(int fall) const override { return m_kopf.GetAuswahl(fall); }
+
+private:
+    CSKopf& m_kopf;
+};
+
+template <class T>
+T* elementAt(const std::vector<std::unique_ptr<CModul>>& array, int index) {
+    if (index < 0 || index >= static_cast<int>(array.size())) return nullptr;
+    return dynamic_cast<T*>(array[static_cast<std::size_t>(index)].get());
+}
+
+// The resize rule of the three arrays.
+template <class T, class Make>
+void resize(std::vector<std::unique_ptr<CModul>>& array, int count, bool keep, int at, Make make) {
+    count = std::max(count, 0);
+    const auto n = static_cast<std::size_t>(count);
+    if (array.empty()) {
+        for (std::size_t i = 0; i < n; ++i) array.push_back(make());
+        return;
+    }
+    if (array.size() > n) {
+        if (keep) return;
+        const std::size_t removed = array.size() - n;
+        std::size_t from = at < 0 ? n : static_cast<std::size_t>(at);
+        // The objects removed always lie in the array.
+        from = std::min(from, n);
+        array.erase(array.begin() + static_cast<std::ptrdiff_t>(from),
+                    array.begin() + static_cast<std::ptrdiff_t>(from + removed));
+        return;
+    }
+    while (array.size() < n) array.push_back(make());
+}
+
+int indexOf(const std::vector<std::unique_ptr<CModul>>& array, const CModul& object) {
+    for (std::size_t i = 0; i < array.size(); ++i)
+        if (array[i].get() == &object) return static_cast<int>(i);
+    return -1;
+}
+
+bool matchAny(const CAufBauE& s, std::initializer_list<std::uint32_t> codes) {
+    const auto code = static_cast<std::uint32_t>(s.m_SchachtCode.GetValue());
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+}  // namespace
+
+// --- Typed access -----------------------------------------------------------------------
+
+CWaerme* CKestrelDoc::GetWaermeAt(int index) const { return elementAt<CWaerme>(m_arrWaerme, index); }
+CVerb* CKestrelDoc::GetVerbAt(int index) const { return elementAt<CVerb>(m_arrVerb, index); }
+CSchorn* CKestrelDoc::GetSchornAt(int index) const { return elementAt<CSchorn>(m_arrSchorn, index); }
+CRohr* CKestrelDoc::GetVerb(int index) const { return elementAt<CRohr>(m_arrVerb, index); }
+CRohr* CKestrelDoc::GetSchorn(int index) const { return elementAt<CRohr>(m_arrSchorn, index); }
+CSKopf* CKestrelDoc::GetKopf() const { return dynamic_cast<CSKopf*>(m_pKopf.get()); }
+
+IDocKopf* CKestrelDoc::Kopf() const {
+    if (auto* own = dynamic_cast<IDocKopf*>(m_pKopf.get())) return own;
+    CSKopf* kopf = GetKopf();
+    if (!kopf) return nullptr;
+    if (m_pKopfAdapterFuer != kopf || !m_pKopfAdapter) {
+        m_pKopfAdapter = std::make_unique<KopfAdapter>(*kopf);
+        m_pKopfAdapterFuer = kopf;
+    }
+    return m_pKopfAdapter.get();
+}
+
+IKopfWaerme* CKestrelDoc::GetErsteWaerme() const { return GetWaermeAt(0); }
+
+std::optional<DocRohrWerte> LeseRohrWerte(const CModul* module) {
+    if (const auto* r = dynamic_cast<const CRohr*>(module)) {
+        DocRohrWerte w;
+        w.laenge = r->m_dLaenge.GetValue();
+        w.hoehe = r->m_dWirksameHoehe.GetValue();
+        w.ueberSchacht = r->m_dLaengeUeberSchacht.GetValue();
+        w.imFreien = r->m_dLaengeFreien.GetValue();
+        w.kalt = r->m_dLaengeKalt.GetValue();
+        w.klappe = r->m_Zeta.m_DamperKind.GetValue();
+        w.klappeWert2 = r->m_Zeta.m_DamperZetaClosed.GetValue();
+        return w;
+    }
+    if (const auto* r = dynamic_cast<const IDocRohr*>(module)) {
+        return DocRohrWerte{r->GetGestreckteLaenge(), r->GetWirksameHoehe(), r->GetLaengeUeberSchacht(),
+                            r->GetLaengeImFreien(),   r->GetLaengeKaltbereich(), r->GetAbgasklappe(),
+                            r->GetAbgasklappeWert2()};
+    }
+    return std::nullopt;
+}
+
+// --- Arrays --------------------------------------------------------------------------------
+
+void CKestrelDoc::ResizeWaerme(int count, bool keep, int at) {
+    resize<CWaerme>(m_arrWaerme, count, keep, at, [this] { return std::make_unique<CWaerme>(&m_AufBau); });
+}
+
+void CKestrelDoc::ResizeVerb(int count, bool keep, int at) {
+    resize<CVerb>(m_arrVerb, count, keep, at, [] { return std::make_unique<CVerb>(); });
+}
+
+void CKestrelDoc::ResizeSchorn(int count, bool keep, int at) {
+    resize<CSchorn>(m_arrSchorn, count, keep, at, [] { return std::make_unique<CSchorn>(); });
+}
+
+CRohr& CKestrelDoc::GetRohr(int kind) const {
+    CRohr* r = nullptr;
+    switch (kind) {
+        case 0: r = GetVerb(0); break;
+        case 1: r = GetVerb(m_arrVerb.size() == 1 ? 0 : 1); break;
+        case 2: r = GetVerb(2); break;
+        case 3: case 4: r = GetSchorn(0); break;
+        case 5: r = GetSchorn(m_arrSchorn.size() == 1 ? 0 : 1); break;
+        case 6: r = GetSchorn(2); break;
+        default: break;
+    }
+    if (!r) throw std::invalid_argument("CKestrelDoc::GetRohr: no section of this kind");
+    return *r;
+}
+
+CQMTBase* CKestrelDoc::FindQMTBase(int kind, int part1, int part2) const {
+    const auto find = [part1, part2](const std::vector<std::unique_ptr<CModul>>& array) -> CQMTBase* {
+        for (const auto& m : array)
+            if (m && m->m_nNummer == part1 && m->m_nSubNummer == part2) return dynamic_cast<CQMTBase*>(m.get());
+        return nullptr;
+    };
+    switch (kind) {
+        case ModulKind::kWaerme: return find(m_arrWaerme);
+        case ModulKind::kSchorn: return find(m_arrSchorn);
+        case ModulKind::kVerb: return find(m_arrVerb);
+        case ModulKind::kSKopf: return dynamic_cast<CQMTBase*>(m_pKopf.get());
+        default: return nullptr;
+    }
+}
+
+void CKestrelDoc::SetCurrentWaerme(const CModul& object) { m_nAktWaerme = std::max(indexOf(m_arrWaerme, object), 0); }
+void CKestrelDoc::SetCurrentVerb(const CRohr& section) { m_nAktVerb = std::max(indexOf(m_arrVerb, section), 0); }
+void CKestrelDoc::SetCurrentSchorn(const CRohr& section) {
+    m_nAktSchorn = std::max(indexOf(m_arrSchorn, section), 0);
+}
+
+void CKestrelDoc::SetUeberdruckWaerme(bool on) {
+    for (const auto& m : m_arrWaerme) {
+        CWaerme* w = dynamic_cast<CWaerme*>(m.get());
+        if (!w) continue;
+        w->m_nUeberdruckEingabe = on ? 1 : 0;
+        if (on) {
+            // The overpressures are to be entered anew.
+            w->m_dPwoVL.SetState(0);
+            w->m_dPwoTL.SetState(0);
+        }
+        if (w->GetStatus() != kStatusNotValidated) w->SetStatus(kStatusFaulty);
+    }
+}
+
+void CKestrelDoc::LinkWaermeAufRaum() {
+    if (m_arrWaerme.size() != m_arrAufRaumMF.size()) return;  // both arrays follow the same positions
+    for (std::size_t i = 0; i < m_arrWaerme.size(); ++i)
+        if (CWaerme* w = dynamic_cast<CWaerme*>(m_arrWaerme[i].get()); w && m_arrAufRaumMF[i])
+            w->m_RaumNr.SetValue(m_arrAufRaumMF[i]->m_nRaumNr);
+    for (const auto& m : m_arrWaerme) {
+        CWaerme* w = dynamic_cast<CWaerme*>(m.get());
+        if (!w || m_arrAufRaumMF.empty()) continue;
+        if (m_nEinRaum != 0) {
+            w->m_pAufRaum = m_arrAufRaumMF.front().get();
+            continue;
+        }
+        for (const auto& entry : m_arrAufRaumMF) {
+            if (entry && entry->m_nRaumNr == w->m_RaumNr.GetValue()) {
+                w->m_pAufRaum = entry.get();
+                break;
+            }
+        }
+    }
+}
+
+void CKestrelDoc::DeleteModulTree() {
+    if (m_pKopf) m_pKopf->CutLinks();
+}
+
+// --- Changes of single sections ---------------------------------------------------------
+
+bool CKestrelDoc::IsQuerschnittChanged(const CRohr& edited, const CRohr& stored) const {
+    if (m_AufBau.m_Hosenstueck.GetValue() == 2 || edited.m_bSonderabschnitt != 0) return false;
+    const int status = edited.GetStatus();
+    if (status != kStatusValid && status != kStatusGeaendert) return false;
+    if (edited.m_nQForm.GetValue() != stored.m_nQForm.GetValue() ||
+        edited.m_dDurchmesser.GetValue() != stored.m_dDurchmesser.GetValue() ||
+        edited.m_dWeite1.GetValue() != stored.m_dWeite1.GetValue() ||
+        edited.m_dWeite2.GetValue() != stored.m_dWeite2.GetValue())
+        return true;
+    if (edited.m_nLuftFuehrung == 0) return false;
+    return edited.m_nQFormAussen.GetValue() != stored.m_nQFormAussen.GetValue() ||
+           edited.m_dDurchmesserAussen.GetValue() != stored.m_dDurchmesserAussen.GetValue() ||
+           edited.m_dWeite1Aussen.GetValue() != stored.m_dWeite1Aussen.GetValue() ||
+           edited.m_dWeite2Aussen.GetValue() != stored.m_dWeite2Aussen.GetValue();
+}
+
+bool CKestrelDoc::IsBauartChanged(const CRohr& edited, const CRohr& stored) const {
+    if (edited.m_bSonderabschnitt != 0 || stored.m_bSonderabschnitt != 0) return false;
+    const int status = edited.GetStatus();
+    if (status != kStatusValid && status != kStatusGeaendert) return false;
+    return edited.m_Wdw.IsDifferent(stored.m_Wdw);
+}
+
+namespace {
+// Copies source into every chimney section but itself and the top piece in
+// one copy mode; the lowest is skipped with the trouser piece in the vertical section.
+void applyToAll(std::vector<std::unique_ptr<CModul>>& sections, const CRohr& source, int mode, bool skipLowest) {
+    const int previous = CRohr::GetCopyMode();
+    CRohr::SetCopyMode(mode);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        CRohr* r = dynamic_cast<CRohr*>(sections[i].get());
+        if (!r || r == &source || r->m_bSonderabschnitt != 0 || (skipLowest && i == 0)) continue;
+        r->CopyFrom(source);
+    }
+    CRohr::SetCopyMode(previous);
+}
+}  // namespace
+
+void CKestrelDoc::ApplyQuerschnittToAll(CRohr& source) {
+    applyToAll(m_arrSchorn, source, RohrKopie::kQuerschnitt, m_AufBau.m_Hosenstueck.GetValue() == 2);
+}
+
+void CKestrelDoc::ApplyBauartToAll(CRohr& source) {
+    applyToAll(m_arrSchorn, source, RohrKopie::kBauart, m_AufBau.m_Hosenstueck.GetValue() == 2);
+}
+
+// Group numbers belong to multiple occupancy: elements of the same group are
+// kept equal. The group of a component is its occupancy cell's grid value.
+namespace {
+int gruppeVon(const CWShortGrid& grid, const CModul& m) { return grid.Value(m.m_nNummer - 1, m.m_nSubNummer - 1); }
+}  // namespace
+
+void CKestrelDoc::CopySchornToGroup(CRohr& source) {
+    // Chimney sections are grouped by their number in row 0 of GruppeSchorn.
+    const int group = m_AufBau.m_GruppeSchorn.Value(0, source.m_nNummer - 1);
+    if (group == 0) return;
+    for (const auto& m : m_arrSchorn) {
+        CRohr* r = dynamic_cast<CRohr*>(m.get());
+        if (!r || r == &source || m_AufBau.m_GruppeSchorn.Value(0, r->m_nNummer - 1) != group) continue;
+        const int n1 = r->m_nNummer, n2 = r->m_nSubNummer;
+        r->CopyFrom(source);
+        r->m_nNummer = n1;
+        r->m_nSubNummer = n2;
+    }
+}
+
+void CKestrelDoc::CopyVerbToGroup(CRohr& source) {
+    const int group = gruppeVon(m_AufBau.m_GruppeVerb, source);
+    if (group == 0) return;
+    for (const auto& m : m_arrVerb) {
+        CRohr* r = dynamic_cast<CRohr*>(m.get());
+        if (!r || r == &source || gruppeVon(m_AufBau.m_GruppeVerb, *r) != group) continue;
+        const int n1 = r->m_nNummer, n2 = r->m_nSubNummer;
+        r->CopyFrom(source);
+        r->m_nNummer = n1;
+        r->m_nSubNummer = n2;
+    }
+}
+
+void CKestrelDoc::CopyWaermeToGroup(const CWaerme& source) {
+    const int group = gruppeVon(m_AufBau.m_GruppeWrz, source);
+    if (group == 0) return;
+    for (const auto& m : m_arrWaerme) {
+        CWaerme* w = dynamic_cast<CWaerme*>(m.get());
+        if (!w || w == &source || gruppeVon(m_AufBau.m_GruppeWrz, *w) != group) continue;
+        const int n1 = w->m_nNummer, n2 = w->m_nSubNummer;
+        w->CopyFrom(source);
+        w->m_nNummer = n1;
+        w->m_nSubNummer = n2;
+    }
+}
+
+// --- Single occupancy ---------------------------------------------------------------------
+
+void CKestrelDoc::SetLuftFuehrung(CSchorn& section, int index, bool& firstCounterflow) {
+    const CAufBauE& s = m_AufBau;
+    const int t = static_cast<int>(m_arrSchorn.size()) - 1;
+    if (s.m_Aufsatz.GetValue() != 0 && index == t) return;  // the top piece keeps its routing
+    if (s.MatchSchachtCode(0x30)) {
+        if (firstCounterflow) {
+            firstCounterflow = false;
+            section.m_nLuftFuehrung = 3;
+            section.CreateVerbLuft(&m_AufBau);
+            return;
+        }
+        if (s.MatchSchachtCode(0x200)) {
+            // Partly in a shaft: only the first section carries the counterflow.
+            section.m_nLuftFuehrung = 0;
+            return;
+        }
+    }
+    if (s.MatchSchachtCode(0x2000) || s.MatchSchachtCode(0x3000) ||
+        (s.m_AbsVerb.GetValue() == -1 && s.MatchSchachtCode(0x1000)))
+        section.CreateVerbLuft(&m_AufBau);
+    if (matchAny(s, {0x10000000u, 0x20001000u, 0x20001230u, 0x20003000u, 0x20010000u, 0x20010230u, 0x20012000u}))
+        section.m_nLuftFuehrung = 0;
+    else if (matchAny(s, {0x10000110u, 0x20001110u, 0x20003110u, 0x20012110u}))
+        section.m_nLuftFuehrung = 1;
+    else if (matchAny(s, {0x10000120u, 0x20001120u, 0x20003120u, 0x20012120u}))
+        section.m_nLuftFuehrung = 2;
+    else if (matchAny(s, {0x20001130u, 0x20010130u}))
+        section.m_nLuftFuehrung = 3;
+    else if (matchAny(s, {0x10000210u, 0x20001210u}))
+        section.m_nLuftFuehrung = index == 0 ? 0 : 1;
+    else if (matchAny(s, {0x10000220u, 0x20001220u}))
+        section.m_nLuftFuehrung = index == 0 ? 0 : 2;
+}
+
+void CKestrelDoc::SetLuftFuehrungMF(CSchorn& section) {
+    const CAufBauE& s = m_AufBau;
+    const bool lowest = section.m_nNummer == 1;
+    const bool topmost = section.m_nNummer == static_cast<int>(m_arrSchorn.size());
+    if (s.MatchSchachtCode(0x2000) || s.MatchSchachtCode(0x3000) ||
+        (s.m_AbsVerb.GetValue() == -1 && s.MatchSchachtCode(0x1000)))
+        section.CreateVerbLuft(&m_AufBau);
+    if (matchAny(s, {0x10000000u, 0x20001000u, 0x20001230u, 0x20003000u, 0x20010000u, 0x20010230u, 0x20012000u}))
+        section.m_nLuftFuehrung = 0;
+    else if (matchAny(s, {0x10000110u, 0x20001110u, 0x20003110u, 0x20012110u}))
+        section.m_nLuftFuehrung = 1;
+    else if (matchAny(s, {0x10000120u, 0x20001120u, 0x20003120u, 0x20012120u}))
+        section.m_nLuftFuehrung = 2;
+    else if (matchAny(s, {0x20001130u, 0x20010130u}))
+        section.m_nLuftFuehrung = 3;
+    else if (matchAny(s, {0x10000210u, 0x10000220u}))
+        section.m_nLuftFuehrung = lowest ? 0 : 2;
+    else if (matchAny(s, {0x20001210u}))
+        section.m_nLuftFuehrung = topmost ? 0 : 1;
+    else if (matchAny(s, {0x20001220u}))
+        section.m_nLuftFuehrung = topmost ? 0 : 2;
+}
+
+void CKestrelDoc::AddNebenLuftJunction(CModul*& link, int place, CModul* section) {
+    auto junction = std::make_unique<CAbzweige>();
+    CModul::Append(link, junction.get());
+    Skizze().AppendNode(Knoten(NavArt::Abzweige, 0, 0, junction.get()));
+    NavKnoten node = Knoten(NavArt::NebNeu, 0, 0, &m_NebenLuft);
+    node.imSchornstein = place >= 3;
+    node.platz3 = place == 3;
+    Skizze().AppendNode(node);
+    CModul::Append(link, &m_NebenLuft);  // the device closes the junction's first inflow
+    m_NebenLuft.SetRohr(section);
+    m_arrAbzweige.push_back(std::move(junction));
+}
+
+void CKestrelDoc::BuildAnlage() {
+    CAufBauE& s = m_AufBau;
+    // 1.
+    m_arrAufRaumMF.clear();
+    const bool las = s.MatchSchachtCode(0x10000);
+    // 2.
+    Skizze().Loeschen();
+    DeleteModulTree();
+    m_ModulListe.clear();
+    m_bSplitDone = 0;
+    if (!GetKopf()) m_pKopf = std::make_unique<CSKopf>();
+
+    // 3. The least counts the parts need.
+    const int hose = s.m_Hosenstueck.GetValue();
+    const bool hoseEN = s.m_HoseEN13384.GetValue() != 0;
+    const bool nl = s.m_Nebenluft.GetValue() != 0;
+    const int ort = nl ? s.m_NebenluftOrt.GetValue() : -1;
+    const int wt = s.m_Waermetauscher.GetValue();
+    if (hose == 1 && s.m_AbsVerb.GetValue() == 0) s.m_AbsVerb.SetValue(1);
+    if (hose == 2 && !hoseEN && s.m_AbsSchorn.GetValue() == 0) s.m_AbsSchorn.SetValue(1);
+    if (ort == 5 && s.m_AbsSchorn.GetValue() < 1) s.m_AbsSchorn.SetValue(1);
+    if (ort == 1 && s.m_AbsVerb.GetValue() < 1) s.m_AbsVerb.SetValue(1);
+    if (wt == 2 && s.m_AbsSchorn.GetValue() < 1) s.m_AbsSchorn.SetValue(1);
+    if (wt == 1 && s.m_AbsVerb.GetValue() < 1) s.m_AbsVerb.SetValue(1);
+    const int anzWrz = std::max(s.m_AnzWrz.GetValue(), 0);
+    const int absVerb = s.m_AbsVerb.GetValue();
+
+    // 4. Heat generators.
+    ResizeWaerme(anzWrz + 1);
+    for (const auto& m : m_arrWaerme) {
+        CWaerme& w = *dynamic_cast<CWaerme*>(m.get());
+        w.SetSettings(&s);
+        if (s.m_Ueberdruck.GetValue() != 0) w.m_nUeberdruckEingabe = 1;
+    }
+
+    // 5. Connecting pieces.
+    ResizeVerb(absVerb + 2 * anzWrz + 1);
+    for (int i = 0; i < GetVerbAnzahl(); ++i) {
+        CVerb& v = *GetVerbAt(i);
+        v.m_nNummer = 1;
+        v.m_nSubNummer = i + 1;
+        v.SetSettings(&s);
+        if (las) {
+            v.m_nLuftFuehrung = 3;
+            v.CreateVerbLuft(&s);
+        } else {
+            if (v.m_nLuftFuehrung == 3) {
+                v.m_nLuftFuehrung = 0;
+                if (v.GetStatus() != kStatusNotValidated) v.SetStatus(kStatusGeaendert);
+            }
+            if (s.MatchSchachtCode(0x1000) || s.MatchSchachtCode(0x3000)) v.CreateVerbLuft(&s);
+        }
+    }
+
+    // 6. Chimney sections.
+    int t = s.m_AbsSchorn.GetValue();
+    if (s.m_Aufsatz.GetValue() != 0) ++t;
+    if (s.MatchSchachtCode(0x200)) ++t;
+    ResizeSchorn(t + 1);
+    bool firstCounterflow = true;
+    for (int i = 0; i <= t; ++i) {
+        CSchorn& section = *GetSchornAt(i);
+        section.m_nNummer = i + 1;
+        section.m_nSubNummer = 0;
+        section.SetSettings(&s);
+        const int before = section.m_nLuftFuehrung;
+        SetLuftFuehrung(section, i, firstCounterflow);
+        if (section.m_nLuftFuehrung != before && section.GetStatus() != kStatusNotValidated)
+            section.SetStatus(kStatusGeaendert);
+    }
+
+    // 7. The junctions of the previous build.
+    m_arrAbzweige.clear();
+
+    // 8. Sketch and tree from the head upstream.
+    CSKopf& kopf = *GetKopf();
+    CModul* root = &kopf;
+    Skizze().AppendNode(Knoten(NavArt::KopfNeu, 0, 0, &kopf));
+    m_NebenLuft.SetSettings(&s);
+    m_NebenLuft.SetAufRaum(&m_AufRaum);
+    std::vector<bool> inChain(static_cast<std::size_t>(t + 1), false);
+    const auto appendSchorn = [&](int i) {
+        if (inChain[static_cast<std::size_t>(i)]) return;
+        CModul::Append(root, GetSchornAt(i));
+        inChain[static_cast<std::size_t>(i)] = true;
+    };
+    appendSchorn(t);
+    for (int i = t; i >= 0; --i) {
+        Skizze().AppendNode(Knoten(NavArt::SchornNeu, i + 1, 0, GetSchornAt(i)));
+        if (i == 0 && t >= 1 && ((ort == 3 || ort == 4) || (hose == 2 && hoseEN))) appendSchorn(0);
+        if (i == 0 && s.m_AbgasAbluft.GetValue() != 0 && m_pAbgasAbluft) {
+            auto junction = std::make_unique<CAbzweige>();
+            CModul::Append(root, junction.get());
+            Skizze().AppendNode(Knoten(NavArt::Abzweige, 0, 0, junction.get()));
+            CModul::Append(root, m_pAbgasAbluft.get());  // closes the junction's first inflow
+            Skizze().AppendNode(Knoten(NavArt::AbgasABL, 0, 0, m_pAbgasAbluft.get()));
+            m_arrAbzweige.push_back(std::move(junction));
+        }
+        if ((i == 0 && (ort == 3 || ort == 4)) || (i == 1 && ort == 5) || (i == 2 && ort == 6))
+            AddNebenLuftJunction(root, ort, GetSchornAt(i));
+        if (wt == 2 && i == 1) Skizze().AppendNode(Knoten(NavArt::WTauscher, 0, 0, m_pWTauscher.get()));
+        if (wt == 2 && i == 0 && m_pWTauscher) CModul::Append(root, m_pWTauscher.get());
+        if (hose == 2 && i == 0) {
+            CModul::Append(root, &m_HosenSt);
+            Skizze().AppendNode(Knoten(NavArt::HoseNeu, 0, 0, &m_HosenSt));
+        }
+        appendSchorn(i);
+    }
+    for (int i = 0; i <= t; ++i) {
+        CSchorn& section = *GetSchornAt(i);
+        const bool keinAbzweig = i > 0 || (hose == 2 && hoseEN) || absVerb == -1;
+        if (keinAbzweig) {
+            section.m_Zeta.RemoveEntriesOfType(kZetaAbzweig);
+            section.m_bHatEintritt = 0;
+        } else {
+            section.m_bHatEintritt = 1;
+        }
+    }
+
+    // c. The connecting pieces of the main chain.
+    for (int k = absVerb; k >= 0; --k) {
+        const int j = k + 2 * anzWrz;
+        CVerb* piece = GetVerbAt(j);
+        Skizze().AppendNode(Knoten(NavArt::RohrNeu, j + 1, 0, piece));
+        if (k == 1 && wt == 1) Skizze().AppendNode(Knoten(NavArt::WTauscher, 0, 0, m_pWTauscher.get()));
+        if (k == 0 && wt == 1 && m_pWTauscher) CModul::Append(root, m_pWTauscher.get());
+        if (k == 0 && hose == 1) {
+            CModul::Append(root, &m_HosenSt);
+            Skizze().AppendNode(Knoten(NavArt::HoseNeu, 0, 0, &m_HosenSt));
+        }
+        CModul::Append(root, piece);
+        piece->m_bHatEintritt = (k == 0 && anzWrz > 0) ? 1 : 0;
+        if (ort == k) AddNebenLuftJunction(root, ort, piece);
+    }
+
+    // d. The heat generators with their own pieces.
+    int next = 0;
+    for (int k = 0; k <= anzWrz; ++k) {
+        if (k > 0) {
+            CVerb* piece = k < anzWrz ? GetVerbAt(next) : nullptr;
+            Skizze().AppendNode(Knoten(NavArt::RohrNeu, piece ? next + 1 : 0, 6, piece));
+            if (piece) {
+                CModul::Append(root, piece);
+                piece->m_bHatEintritt = 1;
+                ++next;
+            }
+        }
+        if (anzWrz > 0) {
+            CVerb* piece = GetVerbAt(next);
+            Skizze().AppendNode(Knoten(NavArt::RohrNeu, next + 1, 0, piece));
+            CModul::Append(root, piece);
+            ++next;
+        }
+        CWaerme* w = GetWaermeAt(k);
+        Skizze().AppendNode(Knoten(NavArt::WrzNeu, k + 1, 0, w));
+        CModul::Append(root, w);
+    }
+
+    // 9.
+    kopf.CollectByClass(m_ModulListe);
+    m_HosenSt.SetSettings(&s);
+    kopf.SetAufBau(&s);
+    kopf.SetAufRaum(&m_AufRaum);
+    kopf.SetDokument(this);
+    s.m_Grunddaten.SelectZoneSet(GetSchornAt(0)->m_nLuftFuehrung);
+
+    // 10. The top piece.
+    for (int i = 0; i <= t; ++i) GetSchornAt(i)->m_bSonderabschnitt = 0;
+    if (s.m_Aufsatz.GetValue() != 0) {
+        CSchorn& top = *GetSchornAt(t);
+        top.m_bSonderabschnitt = 1;
+        // A piece set on the chimney stands in the open.
+        top.m_dAnteilFreien.SetValue(100.0);
+        top.m_nHerstellerSystem = CKestrelApp::GetProfileInt("Global", "HerstellerSysA", 0);
+    }
+
+    // 11.
+    kopf.UnlinkAbzweige();
+
+    // 12.
+    if (m_bSerialisierung == 0) {
+        if (hose == 1) SplitRohr(1, false, true);
+        if (hose == 2 && !hoseEN) SplitRohr(1, true, true);
+    }
+    if (hose == 1 || hose == 2) {
+        CRohr* first = hose == 1 ? GetVerb(0) : GetSchorn(0);
+        if (first) first->m_Zeta.InsertTrouserPiece(hoseEN, hose);
+    } else {
+        if (CRohr* v = GetVerb(0)) v->m_Zeta.RemoveTrouserPieces();
+        if (CRohr* sec = GetSchorn(0)) sec->m_Zeta.RemoveTrouserPieces();
+    }
+}
+
+// --- Multiple occupancy -------------------------------------------------------------------
+
+void CKestrelDoc::BuildAnlageMF() {
+    // The multiple-occupancy tree comes with its driver; until then the
+    // arrays keep their elements and the tree is only cut, so that nothing
+    // walks a tree of another occupancy.
+    Skizze().Loeschen();
+    DeleteModulTree();
+    m_arrAbzweige.clear();
+    m_ModulListe.clear();
+    if (!GetKopf()) m_pKopf = std::make_unique<CSKopf>();
+    NavKnoten head = Knoten(NavArt::Kopf, 0, 0, m_pKopf.get());
+    if (CKestrelApp::GetProfileInt("Global", "NavigateNeu", 0) != 0) head.art = NavArt::KopfNeu;
+    for (int row = 0; row < m_AufBau.BelegungCount(); ++row) head.wrzProEtage.push_back(m_AufBau.BelegAnzWrz(row));
+    Skizze().AppendNode(head);
+    for (const auto& m : m_arrSchorn)
+        if (auto* section = dynamic_cast<CSchorn*>(m.get())) SetLuftFuehrungMF(*section);
+    LinkWaermeAufRaum();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,89 @@
+// The whole-document copy of the undo stack and the comparison copy.
+
+#include "app/doc/KestrelDoc.h"
+#include "components/flue/rohr/Rohr.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verbluft/VerbLuft.h"
+#include "components/heat/waerme/Waerme.h"
+
+#include <stdexcept>
+
+namespace kestrel {
+namespace {
+
+template <class T>
+T& quelle(const std::vector<std::unique_ptr<CModul>>& array, std::size_t i) {
+    T* element = i < array.size() ? dynamic_cast<T*>(array[i].get()) : nullptr;
+    if (!element) throw std::invalid_argument("CKestrelDoc::CopyDocument: the source lacks an element");
+    return *element;
+}
+
+}  // namespace
+
+void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
+    if (&source == this) return;
+    // 1.
+    m_nBelegungsModus = source.m_nBelegungsModus;
+    m_nKondensation = source.m_nKondensation;
+    m_nWmin = source.m_nWmin;
+    m_nGaskonstante = source.m_nGaskonstante;
+    m_nSchichten = source.m_nSchichten;
+    m_AufBau.CopyFrom(source.m_AufBau);
+    m_nBerechnet = source.m_nBerechnet;
+
+    // 2. Arrays and tree from the new structure, without any dialog.
+    m_bSerialisierung = 1;
+    if (m_nBelegungsModus != 0) {
+        BuildAnlageMF();
+        // The multiple-occupancy arrays follow the source's counts.
+        ResizeWaerme(source.GetWaermeAnzahl());
+        ResizeVerb(source.GetVerbAnzahl());
+        ResizeSchorn(source.GetSchornAnzahl());
+        ResizeAufRaumMF(m_arrAufRaumMF, static_cast<int>(source.m_arrAufRaumMF.size()), false);
+    } else {
+        BuildAnlage();
+    }
+    m_bSerialisierung = 0;
+
+    // 3. Element by element over the target's arrays. The copies take the
+    // source's links to its structure; they are given this document's.
+    m_AufRaum.CopyFrom(source.m_AufRaum);
+    for (std::size_t i = 0; i < m_arrWaerme.size(); ++i) {
+        auto& w = dynamic_cast<CWaerme&>(*m_arrWaerme[i]);
+        w.CopyFrom(quelle<CWaerme>(source.m_arrWaerme, i));
+        w.SetSettings(&m_AufBau);
+    }
+    using Paar = std::pair<std::vector<std::unique_ptr<CModul>>*, const std::vector<std::unique_ptr<CModul>>*>;
+    for (const Paar& pair : {Paar{&m_arrVerb, &source.m_arrVerb}, Paar{&m_arrSchorn, &source.m_arrSchorn}}) {
+        for (std::size_t i = 0; i < pair.first->size(); ++i) {
+            auto& r = dynamic_cast<CRohr&>(*(*pair.first)[i]);
+            r.CopyFrom(quelle<CRohr>(*pair.second, i));
+            r.SetSettings(&m_AufBau);
+            if (CVerbLuft* duct = r.GetVerbLuft()) duct->SetSettings(&m_AufBau);
+        }
+    }
+    for (std::size_t i = 0; i < m_arrAufRaumMF.size(); ++i) {
+        if (i >= source.m_arrAufRaumMF.size() || !source.m_arrAufRaumMF[i])
+            throw std::invalid_argument("CKestrelDoc::CopyDocument: the source lacks a room entry");
+        m_arrAufRaumMF[i]->CopyFrom(*source.m_arrAufRaumMF[i]);
+    }
+    // 4.
+    if (m_nBelegungsModus != 0) LinkWaermeAufRaum();
+
+    // 5.
+    m_NebenLuft.CopyFrom(source.m_NebenLuft);
+    m_NebenLuft.SetSettings(&m_AufBau);
+    m_NebenLuft.SetAufRaum(&m_AufRaum);
+    if (CSKopf* kopf = GetKopf(); kopf && source.GetKopf()) {
+        kopf->CopyFrom(*source.GetKopf());
+        kopf->SetAufBau(&m_AufBau);
+        kopf->SetAufRaum(&m_AufRaum);
+        kopf->SetDokument(this);
+    }
+    m_HosenSt.CopyFrom(source.m_HosenSt);
+    m_HosenSt.SetSettings(&m_AufBau);
+    // The mixing unit, the combustion-air composite, the fan, the heat
+    // exchanger and the surface-temperature proof join here with their components.
+}
+
+}  // namespace kestrel
