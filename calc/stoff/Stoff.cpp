@@ -43,8 +43,29 @@ auto itemsOf(S& s) {
 
 }  // namespace
 
-CStoff::CStoff(CGrunddaten* grunddaten)
-    : m_bDinKorrektur(CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0), m_pGrunddaten(grunddaten) {}
+namespace {
+
+const CDinKorrekturLauf*& laufenderLauf() {
+    static const CDinKorrekturLauf* lauf = nullptr;
+    return lauf;
+}
+
+bool dinKorrekturAusProfil() { return CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0; }
+
+}  // namespace
+
+CDinKorrekturLauf::CDinKorrekturLauf() : m_pVorher(laufenderLauf()), m_bWert(dinKorrekturAusProfil()) {
+    laufenderLauf() = this;
+}
+
+CDinKorrekturLauf::~CDinKorrekturLauf() { laufenderLauf() = m_pVorher; }
+
+bool CDinKorrekturLauf::Wert() {
+    const CDinKorrekturLauf* lauf = laufenderLauf();
+    return lauf ? lauf->m_bWert : dinKorrekturAusProfil();
+}
+
+CStoff::CStoff(CGrunddaten* grunddaten) : m_bDinKorrektur(CDinKorrekturLauf::Wert()), m_pGrunddaten(grunddaten) {}
 
 CWDouble& CStoff::Item(int n) { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
 const CWDouble& CStoff::Item(int n) const { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }

@@ -34,6 +34,26 @@ class CGrunddaten;
 inline constexpr int kZustandTrocken = 1;
 inline constexpr int kZustandKondensierend = 2;
 
+// "Global"/"DinKorrektur" for the states a calculation run creates: while one
+// lives, every new CStoff takes the value it read once from the profile
+// instead of reading the profile itself (a run creates states by the hundred).
+// Outside a run each new state reads the profile. Runs may nest; the inner
+// one reads anew.
+class CDinKorrekturLauf {
+public:
+    CDinKorrekturLauf();
+    ~CDinKorrekturLauf();
+    CDinKorrekturLauf(const CDinKorrekturLauf&) = delete;
+    CDinKorrekturLauf& operator=(const CDinKorrekturLauf&) = delete;
+
+    // The value of the innermost run, else the profile's.
+    static bool Wert();
+
+private:
+    const CDinKorrekturLauf* m_pVorher;
+    bool m_bWert;
+};
+
 class CStoff : public archive::CObject {
 public:
     static constexpr int kGasItems = 23;

@@ -173,6 +173,21 @@ TEST_F(StoffTest, DinKorrekturComesFromTheProfile) {
     EXPECT_TRUE(CStoff().m_bDinKorrektur);
 }
 
+TEST_F(StoffTest, EinLaufLiestDinKorrekturEinmal) {
+    WriteMainProfile("[Global]\nDinKorrektur=0\n");
+    {
+        const CDinKorrekturLauf lauf;
+        WriteMainProfile("[Global]\nDinKorrektur=1\n");
+        EXPECT_FALSE(CStoff().m_bDinKorrektur);  // the value the run read
+        {
+            const CDinKorrekturLauf innen;
+            EXPECT_TRUE(CStoff().m_bDinKorrektur);
+        }
+        EXPECT_FALSE(CStoff().m_bDinKorrektur);
+    }
+    EXPECT_TRUE(CStoff().m_bDinKorrektur);  // after the run the profile again
+}
+
 // Colebrook solved to full precision, for comparison.
 double colebrook(double re, double r, double dh) {
     double psi = 0.02;

@@ -1,0 +1,259 @@
+// The calculation command, the input check before it, the cross-section
+// optimisation command, and the comparison copy and undo stack the command
+// keeps up to date.
+
+#include "app/doc/KestrelDoc.h"
+#include "calc/rechnen/RechenAbbruch.h"
+#include "components/flue/rohr/Rohr.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/heat/waerme/Waerme.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/PageFactory.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/strings/StringTable.h"
+
+namespace kestrel {
+namespace {
+
+constexpr unsigned kMeldungEingabe = 186;
+constexpr unsigned kMeldungBrennerArt = 1065;
+constexpr unsigned kMeldungQuerschnitte = 10375;
+constexpr unsigned kMeldungKeineLoesung = 10876;
+constexpr unsigned kTitelLas = 10884;
+constexpr unsigned kTextLas = 10885;
+constexpr int kKeyGroessteSchornNummer = 48;
+
+// Page commands of the component kinds.
+namespace Seite {
+inline constexpr unsigned kAufbau = 32777;        // "&Aufbau..."
+inline constexpr unsigned kGrunddaten = 40001;    // "&Grunddaten..."
+inline constexpr unsigned kAufstellraum = 40006;  // "Aufstell&raum..."
+inline constexpr unsigned kWaerme = 32771;        // "&Wärmeerzeuger..."
+inline constexpr unsigned kVerb = 32780;          // "&Verbindungsstück..."
+inline constexpr unsigned kSchorn = 32785;        // "&Schornstein..."
+inline constexpr unsigned kKopf = 40003;          // "Schornstein&kopf..."
+inline constexpr unsigned kNebenluft = 40004;     // "&Nebenluftvorrichtung"
+inline constexpr unsigned kWTauscher = 41538;     // "Wärmetauscher..."
+}  // namespace Seite
+
+CWaerme* waerme(const std::unique_ptr<CModul>& m) { return dynamic_cast<CWaerme*>(m.get()); }
+
+bool vollstaendig(int status) { return status == kStatusValid; }
+
+}  // namespace
+
+// --- Input check ----------------------------------------------------------------------------
+
+int CKestrelDoc::MeldeEingabeFehler(unsigned message, int* index, int value, unsigned page) {
+    MessageBox(message);
+    if (index) *index = value;
+    View().PostCommand(page);
+    return 0;
+}
+
+int CKestrelDoc::CheckEingabe() {
+    CAufBauE& s = m_AufBau;
+    const bool mehrfach = m_nBelegungsModus != 0;
+    const bool zuluft = s.m_Zuluft.GetValue() != 0;
+
+    if (!vollstaendig(s.GetStatus())) return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kAufbau);
+    if (!vollstaendig(s.m_Grunddaten.GetStatus()))
+        return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kGrunddaten);
+
+    bool raeumeVollstaendig = false;
+    if (mehrfach && !zuluft && m_nEinRaum == 0) {
+        for (const auto& raum : m_arrAufRaumMF)
+            if (raum && !vollstaendig(raum->GetStatus()))
+                return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kAufstellraum);
+        raeumeVollstaendig = true;
+    }
+    if (!vollstaendig(m_AufRaum.GetStatus()) && !raeumeVollstaendig && !zuluft)
+        return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kAufstellraum);
+
+    // Heat generators from the last: their status and, in multiple
+    // occupancy, burners of one kind only.
+    const CWaerme* letzte = m_arrWaerme.empty() ? nullptr : waerme(m_arrWaerme.back());
+    for (int i = static_cast<int>(m_arrWaerme.size()) - 1; i >= 0; --i) {
+        const CModul& m = *m_arrWaerme[static_cast<std::size_t>(i)];
+        if (!vollstaendig(m.GetStatus())) return MeldeEingabeFehler(kMeldungEingabe, &m_nAktWaerme, i, Seite::kWaerme);
+        const CWaerme* w = waerme(m_arrWaerme[static_cast<std::size_t>(i)]);
+        if (mehrfach && w && letzte && w->TestBrennstoffTyp() != letzte->TestBrennstoffTyp() &&
+            MessageBox(kMeldungBrennerArt, MsgButtons::YesNo) != MsgAnswer::Yes) {
+            m_nAktWaerme = i;
+            View().PostCommand(Seite::kWaerme);
+            return 0;
+        }
+    }
+
+    for (int i = 0; i < static_cast<int>(m_arrVerb.size()); ++i) {
+        CModul& m = *m_arrVerb[static_cast<std::size_t>(i)];
+        if (!vollstaendig(m.GetStatus())) return MeldeEingabeFehler(kMeldungEingabe, &m_nAktVerb, i, Seite::kVerb);
+        if (auto* r = dynamic_cast<CRohr*>(&m)) {
+            r->UpdateLuftGeometrie();
+            r->m_bRingspaltIsoliert = r->CheckRingspaltWdw();
+        }
+    }
+
+    // Only the topmost section with an air routing keeps a length above the shaft.
+    const auto groesste = DocValue(kKeyGroessteSchornNummer, 0, 0);
+    double imFreien = 0.0;
+    for (int i = 0; i < static_cast<int>(m_arrSchorn.size()); ++i) {
+        CModul& m = *m_arrSchorn[static_cast<std::size_t>(i)];
+        if (!vollstaendig(m.GetStatus()))
+            return MeldeEingabeFehler(kMeldungEingabe, &m_nAktSchorn, i, Seite::kSchorn);
+        if (auto* r = dynamic_cast<CRohr*>(&m)) {
+            if (r->m_nNummer != groesste || r->GetLuftFuehrung() == 0) r->m_dLaengeUeberSchacht.SetValue(0.0);
+            imFreien += r->m_dLaengeFreien.GetValue();
+            r->UpdateLuftGeometrie();
+            r->m_bRingspaltIsoliert = r->CheckRingspaltWdw();
+        }
+    }
+
+    auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+    if (kopf && (m_arrSchorn.empty() || imFreien == 0.0)) kopf->m_nDaemmungsArt.SetValue(0);
+    if (kopf && kopf->m_nDaemmungsArt.GetValue() != 0 && !vollstaendig(kopf->GetStatus()))
+        return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kKopf);
+    if (s.m_Nebenluft.GetValue() != 0 && !vollstaendig(m_NebenLuft.GetStatus()))
+        return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kNebenluft);
+    // A heat exchanger the structure asks for must be there and complete.
+    if (s.m_Waermetauscher.GetValue() != 0 && (!m_pWTauscher || !vollstaendig(m_pWTauscher->GetStatus())))
+        return MeldeEingabeFehler(kMeldungEingabe, nullptr, 0, Seite::kWTauscher);
+
+    SetzeSicherheitsbeiwert();
+    if (m_pKopf) {
+        int kind = 0;
+        double zeta = 0.0;
+        double angle = 0.0;
+        m_pKopf->ExchangeStateAll(&kind, &zeta, &angle);
+        m_pKopf->SetAbzweigIndexAll(0);
+    }
+    ClearErgebnisListen();
+    return 1;
+}
+
+void CKestrelDoc::SetzeSicherheitsbeiwert() {
+    CWDouble& se = m_AufBau.m_Grunddaten.m_dSe;
+    if (se.GetState() == 0) return;  // entered by the user
+    if (m_AufBau.m_Ueberdruck.GetValue() != 0) {
+        // The first heat generator decides.
+        const CWaerme* w = m_arrWaerme.empty() ? nullptr : waerme(m_arrWaerme.front());
+        if (!w) return;
+        const bool unterdruck = w->m_dPwVL.GetValue() >= 0.0 ||
+                                (w->m_TeillastErlaubt.GetValue() != 0 && w->m_EinstellwertAktiv.GetValue() == 0 &&
+                                 w->m_dPwTL.GetValue() >= 0.0);
+        se.SetValue(unterdruck ? 1.5 : 1.2);
+        return;
+    }
+    if (m_AufBau.m_Zuluft.GetValue() == 0) {
+        se.SetValue(1.5);
+        return;
+    }
+    bool mitGeblaese = false;
+    for (const auto& m : m_arrWaerme)
+        if (const CWaerme* w = waerme(m); w && w->TestBrennstoffTyp() != 0) mitGeblaese = true;
+    se.SetValue(mitGeblaese ? 1.5 : 1.2);
+}
+
+// --- The calculation command ----------------------------------------------------------------
+
+void CKestrelDoc::OnBerechnungDurchfuehren() {
+    // The open pages hand their values over first.
+    View().SendMessage(ViewMsg::kDlgCloseMessage, 1, -1);
+    if (m_nBerechnet != 0) return;
+
+    // Written before the check, so that an incomplete system is kept too.
+    RecoverySnapshotHook();
+    if (CheckEingabe() == 0) return;
+
+    bool ersteBerechnung = false;
+    if (m_nOptimierung == 0) {
+        if (!m_pVergleich) {
+            m_pVergleich = std::make_unique<CKestrelDoc>(DocRole::Kopie);
+            ersteBerechnung = true;
+        }
+        m_nVergleich = 1;
+    }
+    m_nBeschriftung = -1;
+
+    if (m_AufBau.m_Zuluft.GetValue() != 0 && CKestrelApp::GetProfileInt("GLOBAL", "LASInfo", 0) == 0) {
+        PageRequest notice;
+        notice.pageClass = "DlgInfoMuendung";
+        notice.templateId = 509;
+        notice.title = LoadString(kTitelLas);
+        notice.settings["TextId"] = kTextLas;
+        RunModalPage(notice);
+    }
+
+    // A component that meets a value that is not a number, or an inner loop
+    // that ends at its bound, gives up the whole calculation with the
+    // integer abort 1; the user stop of multiple occupancy with 2.
+    try {
+        // The multiple-occupancy driver (CalcMehrfachbelegung) joins here.
+        if (m_nBelegungsModus == 0) CalcEinfachbelegung();
+    } catch (const CRechenAbbruch& abbruch) {
+        m_pProgressWnd = nullptr;
+        m_nBerechnet = 0;
+        SetCalculatedFlag(0);
+        m_nOptimierung = 0;
+        m_nStop = 0;
+        if (abbruch.GetCode() == 1) MessageBox(kMeldungKeineLoesung);
+    }
+
+    CalcVerbLuftAllHook();
+
+    // The comparison copy holds the previous calculated state; it goes onto
+    // the undo stack before it takes the new one.
+    if (m_pVergleich && m_nVergleich != 0) {
+        if (!ersteBerechnung) m_UndoListe.PushUndo(*m_pVergleich);
+        m_pVergleich->CopyDocument(*this);
+    }
+
+    View().UpdateAllViews(ViewHint::kBerechnet);
+    // The application ends an automatic job itself once the results are handed over.
+    if (m_bAutomatikJob) View().PostCommand(ViewMsg::kCmdErgebnisExport);
+}
+
+// --- The optimisation command ---------------------------------------------------------------
+
+void CKestrelDoc::OnQuerschnittOptimieren() {
+    View().SendMessage(ViewMsg::kDlgCloseMessage, 1, -1);
+    const CAufBauE& s = m_AufBau;
+    const int hose = s.m_Hosenstueck.GetValue();
+
+    std::vector<const CRohr*> vergleich;
+    const auto add = [&vergleich](const std::vector<std::unique_ptr<CModul>>& array, int from) {
+        for (std::size_t i = static_cast<std::size_t>(from); i < array.size(); ++i)
+            if (const auto* r = dynamic_cast<const CRohr*>(array[i].get())) vergleich.push_back(r);
+    };
+    if (m_nBelegungsModus == 0 && s.m_Ueberdruck.GetValue() != 0 && hose != 2) {
+        add(m_arrVerb, hose == 1 ? 1 : 0);
+        add(m_arrSchorn, 0);
+    } else {
+        add(m_arrSchorn, hose == 2 ? 1 : 0);
+    }
+    for (std::size_t i = 1; i < vergleich.size(); ++i) {
+        const CRohr& a = *vergleich[i - 1];
+        const CRohr& b = *vergleich[i];
+        if (a.m_nQForm.GetValue() == b.m_nQForm.GetValue() &&
+            a.m_dDurchmesser.GetValue() == b.m_dDurchmesser.GetValue())
+            continue;
+        if (MessageBox(kMeldungQuerschnitte, MsgButtons::YesNo, MsgIcon::Information) != MsgAnswer::Yes) return;
+        break;
+    }
+
+    const std::size_t refIndex = hose == 2 && s.m_HoseEN13384.GetValue() == 0 ? 1 : 0;
+    const auto* ref = refIndex < m_arrSchorn.size() ? dynamic_cast<const CRohr*>(m_arrSchorn[refIndex].get()) : nullptr;
+    if (!ref) return;
+    m_nQForm = ref->m_nQForm.GetValue();
+    m_dDurchmesser = ref->m_dDurchmesser.GetValue();
+    m_dWeite1 = ref->m_dWeite1.GetValue();
+    m_dWeite2 = ref->m_dWeite2.GetValue();
+
+    m_nVergleich = 0;
+    m_nOptimierung = 1;
+    m_nBerechnet = 0;
+    OnBerechnungDurchfuehren();
+}
+
+}  // namespace kestrel

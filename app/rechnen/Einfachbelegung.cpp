@@ -1,0 +1,360 @@
+// The single-occupancy calculation: the operating cases one after the other,
+// the outer iteration of each case, the cross-section optimisation over the
+// sizes of the manufacturer system, and the classification of the sections
+// after the run.
+
+#include "app/doc/KestrelDoc.h"
+#include "calc/ergebnis/ErgebnisListe.h"
+#include "calc/stoff/Stoff.h"
+#include "components/flue/Querschnitt.h"
+#include "components/flue/rohr/Rohr.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/heat/waerme/Waerme.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/util/Numeric.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace kestrel {
+namespace {
+
+constexpr unsigned kMeldungKeineLoesung = 57350;
+constexpr unsigned kMeldungKeineQuerschnitte = 10376;
+constexpr int kPassGrenze = 350;
+constexpr int kRundenGrenze = 250;
+constexpr int kDinKorrekturBis = 175;  // passes after which DinKorrektur is given up
+constexpr double kMaxDistanceGrenze = 9000.0;
+constexpr int kKeyBrennstoff135 = 0;
+constexpr int kKeyLaengeFreiKalt = 68;
+
+CWaerme* waerme(const std::unique_ptr<CModul>& m) { return dynamic_cast<CWaerme*>(m.get()); }
+
+CRohr* rohrAt(const std::vector<std::unique_ptr<CModul>>& array, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= array.size()) return nullptr;
+    return dynamic_cast<CRohr*>(array[static_cast<std::size_t>(i)].get());
+}
+
+double maxDistanceAusProfil() {
+    return StringToDouble(CKestrelApp::GetProfileString("Global", "MaxDistance", ".3"));
+}
+
+bool gleicheGroesse(int shape, double d, double w1, double w2, double nd, double nw1, double nw2) {
+    switch (shape) {
+        case QForm::kRund: return d == nd;
+        case QForm::kQuadrat: return w1 == nw1;
+        default: return w1 == nw1 && w2 == nw2;
+    }
+}
+
+// A section takes the size with the geometry of its wall; false when its
+// air-duct geometry no longer fits.
+bool nimmGroesse(CRohr& r, int shape, double d, double w1, double w2) {
+    r.m_nQForm.SetValue(shape);
+    r.m_dDurchmesser.SetValue(d);
+    r.m_dWeite1.SetValue(w1);
+    r.m_dWeite2.SetValue(w2);
+    QuerschnittWerte q;
+    q.flaeche = r.m_dFlaeche.GetValue();
+    q.umfang = r.m_dUmfang.GetValue();
+    q.dh = r.m_dDurchmesser.GetValue();
+    q.umfangAussen = r.m_dUmfangAussen.GetValue();
+    q.dhAussen = r.m_dDhAussen.GetValue();
+    CrossSectionGeometry(d, w1, w2, r.m_dWandstaerke.GetValue(), shape, q);
+    r.m_dFlaeche.SetValue(q.flaeche);
+    r.m_dUmfang.SetValue(q.umfang);
+    r.m_dDurchmesser.SetValue(q.dh);
+    r.m_dUmfangAussen.SetValue(q.umfangAussen);
+    r.m_dDhAussen.SetValue(q.dhAussen);
+    return r.UpdateLuftGeometrie() != 0;
+}
+
+}  // namespace
+
+CSKopf* CKestrelDoc::RechenKopf() const {
+    auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+    if (!kopf) throw std::invalid_argument("the calculation needs the chimney head at the root of the tree");
+    return kopf;
+}
+
+// --- The whole calculation --------------------------------------------------------------
+
+void CKestrelDoc::CalcEinfachbelegung() {
+    // Every section state of the run reads "DinKorrektur" from here.
+    const CDinKorrekturLauf dinKorrektur;
+    // The fan measure of the measures object (COpti_E) joins with the
+    // measures; until then it is never active and the fan stays unused.
+    const bool saugerMassnahme = false;
+    for (const auto& m : m_arrWaerme)
+        if (CWaerme* w = waerme(m)) w->m_nMindestStrom = saugerMassnahme ? 1 : 0;
+
+    const int last = m_AufBau.m_AbsSchorn.GetValue() + (m_AufBau.m_Aufsatz.GetValue() != 0 ? 1 : 0);
+    if (m_nOptimierung == 0)
+        CalcBetriebsfaelle();
+    else
+        OptimiereQuerschnitt(last);
+
+    m_nBerechnet = m_bAbbruch != 0 ? 0 : 1;
+    SetCalculatedFlag(m_nBerechnet);
+    if (saugerMassnahme) View().PostCommand(ViewMsg::kCmdSauger);
+}
+
+// --- Cross-section optimisation ---------------------------------------------------------
+
+void CKestrelDoc::OptimiereQuerschnitt(int last) {
+    const int start = m_AufBau.m_Hosenstueck.GetValue() == 2 && m_AufBau.m_HoseEN13384.GetValue() == 0 ? 1 : 0;
+    CRohr* ref = rohrAt(m_arrSchorn, start);
+    if (!ref) throw std::invalid_argument("the optimisation needs the chimney section it starts with");
+    const int shape = ref->m_nQForm.GetValue();
+
+    double d = 0.0, w1 = 0.0, w2 = 0.0;
+    ref->FindSystemWeite(0, shape, &d, &w2, &w1, false);
+    if (d == 0.0 && w1 == 0.0 && w2 == 0.0) {
+        MessageBox(kMeldungKeineQuerschnitte, MsgButtons::Ok, MsgIcon::Information);
+        m_nOptimierung = 0;
+        CalcBetriebsfaelle();
+        return;
+    }
+
+    const bool ueberdruck = m_AufBau.m_Ueberdruck.GetValue() != 0;
+    const int hose = m_AufBau.m_Hosenstueck.GetValue();
+    for (;;) {
+        bool passt = true;
+        for (int i = start; i <= last; ++i)
+            if (CRohr* r = rohrAt(m_arrSchorn, i)) passt = nimmGroesse(*r, shape, d, w1, w2) && passt;
+        // Under positive pressure the connecting pieces take the same size.
+        if (ueberdruck && !m_arrVerb.empty() && hose != 2)
+            for (int i = hose == 1 ? 1 : 0; i < static_cast<int>(m_arrVerb.size()); ++i)
+                if (CRohr* r = rohrAt(m_arrVerb, i)) passt = nimmGroesse(*r, shape, d, w1, w2) && passt;
+
+        CalcBetriebsfaelle();
+        std::vector<std::unique_ptr<CErgebnis>> liste;
+        for (const auto& r : RechenKopf()->GetErgebnisse().m_Ergebnisse) {
+            if (!r) continue;
+            auto copy = std::make_unique<CErgebnis>();
+            copy->CopyFrom(*r);
+            copy->m_nForm = static_cast<std::int16_t>(shape);
+            copy->m_dAbschnitt = {ref->m_dDurchmesser.GetValue(), ref->m_dWeite1.GetValue(),
+                                  ref->m_dWeite2.GetValue(), ref->m_dFlaeche.GetValue(), ref->m_dUmfang.GetValue()};
+            liste.push_back(std::move(copy));
+        }
+        m_arrOptiErgebnisse.push_back(std::move(liste));
+        SetCalculatedFlag(1);
+
+        if (!passt) {
+            m_nOptimierung = 0;
+            return;
+        }
+        // An automatic job takes the first size that fulfils the proof; the
+        // user is shown every size up to the largest.
+        if (m_bAutomatikJob && RechenKopf()->GetErgebnisse().IsNachweisErfuellt()) return;
+
+        double nd = d, nw1 = w1, nw2 = w2;
+        ref->FindSystemWeite(0, shape, &nd, &nw2, &nw1, false);
+        if (gleicheGroesse(shape, d, w1, w2, nd, nw1, nw2)) return;
+        d = nd;
+        w1 = nw1;
+        w2 = nw2;
+    }
+}
+
+// --- The operating cases ---------------------------------------------------------------
+
+std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
+    if (m_dMaxDistance == 0.0) m_dMaxDistance = maxDistanceAusProfil();
+    m_bAbbruch = 0;
+    m_nDurchgaenge = 0;
+
+    CSKopf* kopf = RechenKopf();
+    CWaerme* erste = m_arrWaerme.empty() ? nullptr : waerme(m_arrWaerme.front());
+    if (!erste || m_arrSchorn.empty())
+        throw std::invalid_argument("the calculation needs a heat generator and a chimney section");
+    CAufBauE& s = m_AufBau;
+    CGrunddaten& g = s.m_Grunddaten;
+
+    // The mixing component of the cases 9, 10, 137 and 138.
+    CModul* mischer = nullptr;
+    int modus = s.m_Nebenluft.GetValue();
+    if (modus != 0) mischer = &m_NebenLuft;
+    if (s.m_AbgasAbluft.GetValue() != 0) {
+        mischer = m_pAbgasAbluft.get();
+        modus = 2;
+    } else if (DocValue(kKeyBrennstoff135, 0, 0) != 0 && s.m_Nebenluft.GetValue() == 0 &&
+               s.m_Hosenstueck.GetValue() == 0 && CKestrelApp::GetProfileInt("Wrz", "StroemSicherung", 1) != 0) {
+        mischer = &erste->m_NebenLuft;  // the draught diverter
+        modus = 3;
+    }
+
+    // Ambient temperatures of the start values.
+    const auto* hoehe = reinterpret_cast<const double*>(DocValue(kKeyLaengeFreiKalt, 0, 0));
+    const double t3 = g.GetUmgebungsTemperatur(3, s.m_Feucht.GetValue() != 0, hoehe ? *hoehe : 0.0);
+    const double t0 = g.m_dTl[0].GetValue();
+
+    m_pKopf->UnlinkAbzweige();
+    m_arrWeitere.clear();
+    g.CalcLuftdruck();
+    m_pKopf->SumLaengenAll();
+    g.SelectTemperatureSet(0);
+
+    const auto startwerte = [&](double tw) {
+        m_dLuftTemp1 = StartLuftTemperatur(tw, t3);
+        m_dLuftTemp0 = StartLuftTemperatur(tw, t0);
+    };
+    const double twVoll = erste->m_dTwVL.GetValue();
+    const double twTeil = erste->m_dTwTL.GetValue();
+    startwerte(twVoll);
+
+    const int last = s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
+    CRohr* oben = rohrAt(m_arrSchorn, last);
+    if (!oben) throw std::invalid_argument("the chimney section at the top is missing");
+    kopf->m_dReserve = -1.0;
+    kopf->m_dQuerschnitt = oben->m_dFlaeche.GetValue();
+    kopf->m_nForm = oben->m_nQForm.GetValue();
+
+    int step = 0;
+    const auto fall = [&](int set, int code) {
+        g.SelectTemperatureSet(set);
+        SetCurrentStep(++step);
+        SetCurrentCaseCode(code);
+        return IterateAnlage() != 0;
+    };
+
+    // Full load: its walks start the step records anew.
+    SetCurrentCaseCode(m_bDin18160 != 0 ? Betriebsfall::kVolllast | Betriebsfall::kSauger : Betriebsfall::kVolllast);
+    SetCurrentStep(-1);
+    if (!IterateAnlage()) return 0;
+    SetCurrentStep(0);
+    if (m_bDin18160 != 0) return 1;
+
+    const bool maxUnterdruck = erste->m_MaxUnterdruckAngabe.GetValue() != 0;
+    if (maxUnterdruck) {
+        startwerte(twVoll);
+        if (!fall(2, 129)) return 0;
+    }
+
+    // Part load only when every heat generator allows it without a setting value.
+    const int anzahl = s.m_AnzWrz.GetValue();
+    int c = -1;
+    for (int i = 0; i <= anzahl && i < static_cast<int>(m_arrWaerme.size()); ++i)
+        if (const CWaerme* w = waerme(m_arrWaerme[static_cast<std::size_t>(i)]);
+            w && w->m_TeillastErlaubt.GetValue() != 0 && w->m_EinstellwertAktiv.GetValue() == 0)
+            ++c;
+    const bool teillast = c == anzahl;
+    int teilSchritt = 0;
+    if (teillast) {
+        startwerte(twTeil);
+        if (!fall(0, 2)) return 0;
+        teilSchritt = step;
+        if (maxUnterdruck) {
+            startwerte(twTeil);
+            if (!fall(2, 130)) return 0;
+        }
+    }
+
+    // The mixing cases; the search's answers are not evaluated.
+    if (mischer && modus != 0) {
+        const auto mischfall = [&](int set, int code, int ohneMischung) {
+            g.SelectTemperatureSet(set);
+            SetCurrentStep(++step);
+            SetCurrentCaseCode(code);
+            IterateBeimischung(*mischer, modus, ohneMischung);
+            step = CurrentStep();  // the search may have dropped a step
+        };
+        mischfall(1, 9, 0);
+        if (maxUnterdruck) mischfall(2, 137, 0);
+        if (teillast) {
+            mischfall(1, 10, teilSchritt);
+            if (maxUnterdruck) mischfall(2, 138, teilSchritt);
+        }
+    }
+
+    CErgebnisListe& ergebnisse = kopf->GetErgebnisse();
+    ergebnisse.MergeSet2Results();
+    Klassifiziere(ergebnisse, *erste);
+    m_dMaxDistance = 0.0;
+    return 1;
+}
+
+void CKestrelDoc::Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste) {
+    const CErgebnis* r = ergebnisse.GetSize() > 0 ? ergebnisse.GetAt(0) : nullptr;
+    if (!r) throw std::invalid_argument("the classification needs the first result record");
+    const int fuel = erste.m_Brennstoff.GetValue();
+    const auto compose = [&](const std::vector<std::unique_ptr<CModul>>& array, bool verb) {
+        for (const auto& m : array) {
+            auto* rohr = dynamic_cast<CRohr*>(m.get());
+            if (!rohr) continue;
+            const CRechnen* a = rohr->Zustand(0, true);
+            const CRechnen* b = rohr->Zustand(0, false);
+            if (!a || !b) throw std::invalid_argument("a section without a first calculation step");
+            rohr->m_Klassifizierung.Compose(*a, *b, r->m_dPz, fuel, verb);
+        }
+    };
+    compose(m_arrVerb, true);
+    compose(m_arrSchorn, false);
+}
+
+// --- The outer iteration of one case --------------------------------------------------------
+
+std::uint8_t CKestrelDoc::IterateAnlage() {
+    m_dMaxDistance = maxDistanceAusProfil();
+    m_bDinKorrektur = CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0 ? 1 : 0;
+    double k = 1.0;
+    int passes = 0;
+    int rounds = 0;
+    int nichtKonvergiert1 = 0;
+    int nichtKonvergiert0 = 0;
+    std::unique_ptr<CCalcExeption> vorige;
+
+    for (;;) {
+        ++passes;
+        ++rounds;
+        if (passes > kDinKorrekturBis) m_bDinKorrektur = 0;
+        try {
+            m_pKopf->CalcTree();
+            // The walk completed. No component asks for a further walk (the
+            // state's continuation flag stays clear), so the case ends here.
+            vorige.reset();
+            break;
+        } catch (CCalcExeption& e) {
+            const double schritt = 5.0 / k;
+            k += 1.0;
+            if (k > 20.0) k = 1.0;
+            const double current = e.m_bFlag1 != 0 ? m_dLuftTemp1 : m_dLuftTemp0;
+            StepLuftTemperatur(rounds, e, nichtKonvergiert1, nichtKonvergiert0, current, schritt, vorige.get());
+            // Every second failure keeps its exception for the bisection of the next.
+            if (!vorige)
+                vorige = std::make_unique<CCalcExeption>(e);
+            else
+                vorige.reset();
+            if (m_dMaxDistance < kMaxDistanceGrenze)
+                m_dMaxDistance *= 2.0;
+            else
+                m_bDinKorrektur = 0;
+            if (e.m_bFlag3 != 0) m_bDinKorrektur = 0;
+        }
+        if (!(nichtKonvergiert1 || nichtKonvergiert0) || m_bAbbruch != 0 || rounds >= kRundenGrenze ||
+            passes >= kPassGrenze)
+            break;
+    }
+    m_nDurchgaenge += passes;
+
+    // The head keeps the statistics in the record of the case (the first
+    // case writes record 0 under the step -1); a case that never completed a
+    // walk may have none.
+    CErgebnisListe& ergebnisse = RechenKopf()->GetErgebnisse();
+    const int index = std::max(CurrentStep(), 0);
+    if (index < ergebnisse.GetSize() && ergebnisse.GetAt(index))
+        ergebnisse.StoreStatistik(index, m_bDinKorrektur != 0, rounds, m_dMaxDistance);
+
+    if ((rounds >= kRundenGrenze && (nichtKonvergiert1 || nichtKonvergiert0)) || m_bAbbruch != 0 ||
+        passes >= kPassGrenze) {
+        m_bAbbruch = 1;
+        MessageBox(kMeldungKeineLoesung);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace kestrel

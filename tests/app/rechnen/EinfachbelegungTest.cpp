@@ -1,0 +1,307 @@
+// The single-occupancy calculation of the standard system on the shipped
+// master data: the cases and their results, the outer iteration when the
+// walks fail, the integer abort, the cross-section optimisation and the
+// properties every correct proof must have.
+
+#include "tests/app/rechnen/RechnenTestEnv.h"
+
+#include "calc/rechnen/RechenAbbruch.h"
+#include "components/flue/rohr/Rohr.h"
+#include "foundation/util/Numeric.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kestrel::test {
+namespace {
+
+class Einfachbelegung : public RechnenTest {};
+
+TEST_F(Einfachbelegung, VierFaelleMitIhrenWertenImKopf) {
+    Baue();
+    Rechne();
+    EXPECT_TRUE(Meldungen().empty());
+    EXPECT_EQ(Seitenbefehle(), std::vector<unsigned>{});
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_EQ(CalculatedFlag(), 1);
+
+    // Full load, its cold set, part load, its cold set: one walk each, and
+    // the assumed air temperatures keep their start values.
+    const CErgebnisListe& r = Ergebnisse();
+    ASSERT_EQ(r.GetSize(), 4);
+    const int codes[] = {1, 129, 2, 130};
+    for (int i = 0; i < 4; ++i) {
+        const CErgebnis& e = *r.GetAt(i);
+        SCOPED_TRACE(codes[i]);
+        EXPECT_EQ(e.m_nBetriebsfall, codes[i]);
+        EXPECT_EQ(e.m_nStatRunden, 1);
+        for (double v : {e.m_dPz, e.m_dPze, e.m_dPB, e.m_dTiob, e.m_dTg, e.m_dTob, e.m_dWm})
+            EXPECT_TRUE(std::isfinite(v));
+        EXPECT_GT(e.m_dPz, 0.0);
+        EXPECT_GT(e.m_dWm, 0.0);
+        EXPECT_LT(e.m_dTob, codes[i] & 2 ? 100.0 : 140.0);  // cooled on the way up
+        EXPECT_LT(e.m_dTiob, e.m_dTob);
+    }
+    EXPECT_EQ(doc->m_nDurchgaenge, 4);
+
+    // The verdicts follow the values: pressure and temperature of the warm
+    // cases, the maximum draught of the cold ones merged into the warm.
+    for (int code : {1, 2}) {
+        const CErgebnis& e = *Fall(code);
+        const CErgebnis& kalt = *Fall(code | 128);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(e.m_bBedingung[CErgebnis::kBedingungDruck] != 0, RoundTo(e.m_dPz, 100.0) >= RoundTo(e.m_dPze, 100.0));
+        EXPECT_EQ(e.m_bBedingung[CErgebnis::kBedingungTemperatur] != 0,
+                  RoundTo(e.m_dTiob, 10.0) >= RoundTo(e.m_dTg, 10.0));
+        EXPECT_DOUBLE_EQ(e.m_dPzm, kalt.m_dPz);
+        EXPECT_DOUBLE_EQ(e.m_dPzem, kalt.m_dPze);
+        EXPECT_GT(e.m_dTg, 0.0);  // the dew point of the dry chimney
+    }
+    // The cold set gives more draught than the warm one.
+    EXPECT_GT(Fall(129)->m_dPz, Fall(1)->m_dPz);
+    // The standard system is sound at full load, and every section got its classification.
+    EXPECT_EQ(Fall(1)->m_bGesamt, 1);
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i)
+        EXPECT_FALSE(doc->GetSchorn(i)->m_Klassifizierung.m_strTemperaturklasse.empty());
+    EXPECT_EQ(doc->m_dMaxDistance, 0.0);
+}
+
+TEST_F(Einfachbelegung, TeillastUndKalteFaelleNurWennAngegeben) {
+    struct Zeile {
+        bool teillast;
+        bool einstellwert;
+        bool maxUnterdruck;
+        std::vector<int> codes;
+        bool din18160 = false;
+    };
+    const Zeile zeilen[] = {
+        {true, false, true, {1, 129, 2, 130}},
+        {true, false, false, {1, 2}},
+        {false, false, true, {1, 129}},
+        {true, true, true, {1, 129}},  // a setting value suppresses part load
+        {true, false, true, {65}, true},  // the DIN 18160 fan run ends after full load
+    };
+    for (const Zeile& z : zeilen) {
+        StandardAnlageWerte w;
+        w.teillast = z.teillast;
+        w.maxUnterdruck = z.maxUnterdruck;
+        Baue(w);
+        doc->GetWaermeAt(0)->m_EinstellwertAktiv.SetValue(z.einstellwert ? 1 : 0);
+        doc->m_bDin18160 = z.din18160 ? 1 : 0;
+        Rechne();
+        std::vector<int> codes;
+        for (const auto& e : Ergebnisse().m_Ergebnisse) codes.push_back(e->m_nBetriebsfall);
+        EXPECT_EQ(codes, z.codes);
+        EXPECT_EQ(doc->m_nDurchgaenge, static_cast<int>(z.codes.size()));
+    }
+}
+
+TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
+    Baue();
+    const double start1 = doc->StartLuftTemperatur(140.0, 0.0);
+    std::vector<double> luft;
+    StoererEinbauen().action = [&] {
+        luft.push_back(doc->m_dLuftTemp1);
+        CCalcExeption e;
+        e.m_bFlag1 = 1;
+        e.m_dWert1 = 1.0;  // assumed too warm, every time
+        throw e;
+    };
+    Rechne();
+    EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
+    EXPECT_EQ(stoerer.walks, 350);
+    EXPECT_EQ(doc->m_nDurchgaenge, 350);
+    EXPECT_EQ(doc->m_nBerechnet, 0);
+    EXPECT_EQ(CalculatedFlag(), 0);
+    EXPECT_EQ(doc->m_bAbbruch, 1);
+    // The case ended the run: no other case and no classification ran.
+    EXPECT_EQ(Fall(129), nullptr);
+    EXPECT_EQ(Fall(2), nullptr);
+    EXPECT_TRUE(doc->GetSchorn(0)->m_Klassifizierung.m_strTemperaturklasse.empty());
+    // Steps of 5/k against the difference, MaxDistance doubled up to 9000.
+    ASSERT_GE(luft.size(), 4u);
+    (void)start1;
+    EXPECT_NEAR(luft[1], luft[0] - 5.0, 1e-9);
+    EXPECT_NEAR(luft[2], luft[1] - 2.5, 1e-9);
+    EXPECT_NEAR(luft[3], luft[2] - 5.0 / 3.0, 1e-9);
+    EXPECT_GE(doc->m_dMaxDistance, 9000.0);
+    EXPECT_LT(doc->m_dMaxDistance, 18000.0);
+    EXPECT_EQ(doc->m_bDinKorrektur, 0);
+}
+
+TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
+    Baue();
+    StoererEinbauen().action = [this] {
+        if (stoerer.walks != 2) return;  // the second walk of the first case fails
+        CCalcExeption e;
+        e.m_dWert1 = -1.0;  // set 0, assumed too cold
+        throw e;
+    };
+    const double vorher = doc->m_dLuftTemp0;
+    (void)vorher;
+    Rechne();
+    EXPECT_TRUE(Meldungen().empty());
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_EQ(stoerer.walks, 5);
+    EXPECT_EQ(doc->m_nDurchgaenge, 5);
+    ASSERT_EQ(Ergebnisse().GetSize(), 4);
+}
+
+TEST_F(Einfachbelegung, GanzzahligerAbbruchLaesstUnberechnet) {
+    struct Zeile {
+        int code;
+        std::vector<unsigned> meldungen;
+    };
+    for (const Zeile& z : {Zeile{1, {10876}}, Zeile{2, {}}}) {
+        Baue();
+        prompter.Clear();
+        stoerer = Stoerer();
+        doc->m_nOptimierung = 0;
+        StoererEinbauen().action = [code = z.code] { throw CRechenAbbruch(code); };
+        Rechne();
+        SCOPED_TRACE(z.code);
+        EXPECT_EQ(Meldungen(), z.meldungen);
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_EQ(CalculatedFlag(), 0);
+        EXPECT_EQ(doc->m_nOptimierung, 0);
+        // The command went on: the comparison copy is there.
+        EXPECT_NE(doc->m_pVergleich, nullptr);
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+// --- Cross-section optimisation ---------------------------------------------------------------
+
+class Optimierung : public RechnenTest {
+protected:
+    // The sizes the chimney's system offers for round sections.
+    static std::vector<double> Groessen() { return CRohr::GetInnenTabellen().rund; }
+    bool Erfuellt(const std::vector<std::unique_ptr<CErgebnis>>& liste) {
+        CErgebnisListe l;
+        for (const auto& e : liste) l.Add(std::make_unique<CErgebnis>(*e));
+        return l.IsNachweisErfuellt();
+    }
+};
+
+TEST_F(Optimierung, InteraktivBisZurGroesstenGroesse) {
+    Baue();
+    const std::vector<double> groessen = Groessen();
+    ASSERT_GE(groessen.size(), 2u);
+    doc->OnQuerschnittOptimieren();
+    EXPECT_EQ(doc->m_nOptimierung, 1);  // left set for the cross-section table
+    EXPECT_EQ(doc->m_nVergleich, 0);
+    EXPECT_EQ(doc->m_pVergleich, nullptr);  // an optimisation makes no comparison copy
+    EXPECT_DOUBLE_EQ(doc->m_dDurchmesser, 0.13);  // the stored cross-section
+    ASSERT_EQ(doc->m_arrOptiErgebnisse.size(), groessen.size());
+    for (std::size_t i = 0; i < groessen.size(); ++i) {
+        ASSERT_FALSE(doc->m_arrOptiErgebnisse[i].empty());
+        EXPECT_DOUBLE_EQ(doc->m_arrOptiErgebnisse[i].front()->m_dAbschnitt[0], groessen[i]);
+    }
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i)
+        EXPECT_DOUBLE_EQ(doc->GetSchorn(i)->m_dDurchmesser.GetValue(), groessen.back());
+}
+
+TEST_F(Optimierung, AutomatischBeiDerErstenErfuelltenGroesse) {
+    Baue();
+    doc->m_bAutomatikJob = true;
+    doc->OnQuerschnittOptimieren();
+    const auto& listen = doc->m_arrOptiErgebnisse;
+    ASSERT_FALSE(listen.empty());
+    ASSERT_LT(listen.size(), Groessen().size());
+    for (std::size_t i = 0; i + 1 < listen.size(); ++i) EXPECT_FALSE(Erfuellt(listen[i])) << i;
+    EXPECT_TRUE(Erfuellt(listen.back()));
+    const double d = listen.back().front()->m_dAbschnitt[0];
+    EXPECT_DOUBLE_EQ(doc->GetSchorn(1)->m_dDurchmesser.GetValue(), d);
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+}
+
+TEST_F(Optimierung, UnterschiedlicheQuerschnitteFragenVorher) {
+    for (MsgAnswer antwort : {MsgAnswer::No, MsgAnswer::Yes}) {
+        Baue();
+        prompter.Clear();
+        doc->GetSchornAt(1)->m_dDurchmesser.SetValue(0.15);
+        prompter.Answer(antwort);
+        doc->OnQuerschnittOptimieren();
+        EXPECT_EQ(Meldungen(), std::vector<unsigned>{10375});
+        EXPECT_EQ(doc->m_arrOptiErgebnisse.empty(), antwort == MsgAnswer::No);
+        EXPECT_EQ(doc->m_nOptimierung, antwort == MsgAnswer::Yes ? 1 : 0);
+    }
+}
+
+// --- Properties of a correct proof -------------------------------------------------------------
+
+struct Lauf {
+    const CErgebnis* voll = nullptr;
+    const CErgebnis* teil = nullptr;
+    double pr = 0.0;  // friction and fitting losses of the chimney sections, full load
+};
+
+struct Eigenschaft {
+    std::string name;
+    std::function<void(StandardAnlageWerte&)> a;
+    std::function<void(StandardAnlageWerte&)> b;
+    std::function<bool(const Lauf& a, const Lauf& b)> gilt;
+};
+
+class Physik : public RechnenTest {
+protected:
+    // Calculates the system and keeps its results (the document is replaced by the next run).
+    Lauf Rechne(const std::function<void(StandardAnlageWerte&)>& change) {
+        StandardAnlageWerte w;
+        if (change) change(w);
+        Baue(w);
+        RechnenTest::Rechne();
+        EXPECT_EQ(doc->m_nBerechnet, 1);
+        m_behalten.push_back(std::move(doc));
+        CKestrelDoc& d = *m_behalten.back();
+        Lauf lauf;
+        const CErgebnisListe& r = d.GetKopf()->GetErgebnisse();
+        lauf.voll = r.GetAt(r.FindErgebnis(1));
+        const int teil = r.FindErgebnis(2);
+        lauf.teil = teil >= 0 ? r.GetAt(teil) : nullptr;
+        for (int i = 0; i < d.GetSchornAnzahl(); ++i)
+            lauf.pr += d.GetSchorn(i)->Zustand(0, false)->m_dPRges.GetValue();
+        return lauf;
+    }
+    void TearDown() override {
+        for (auto& d : m_behalten) d->m_pKopf->CutLinks();
+        m_behalten.clear();
+        RechnenTest::TearDown();
+    }
+    std::vector<std::unique_ptr<CKestrelDoc>> m_behalten;
+};
+
+TEST_F(Physik, EigenschaftenEinesRichtigenNachweises) {
+    const auto bedingung = [](const CErgebnis& e) { return e.m_bBedingung[CErgebnis::kBedingungDruck] != 0; };
+    const Eigenschaft eigenschaften[] = {
+        {"a taller chimney gives more draught", nullptr, [](StandardAnlageWerte& w) { w.hoehe = 12.0; },
+         [](const Lauf& a, const Lauf& b) { return b.voll->m_dPz > a.voll->m_dPz; }},
+        {"a rougher flue has more resistance", nullptr, [](StandardAnlageWerte& w) { w.rauigkeit = 0.005; },
+         [](const Lauf& a, const Lauf& b) { return b.pr > a.pr && b.voll->m_dPz < a.voll->m_dPz; }},
+        {"a narrower flue has more resistance", nullptr, [](StandardAnlageWerte& w) { w.durchmesser = 0.10; },
+         [](const Lauf& a, const Lauf& b) { return b.pr > a.pr && b.voll->m_dWm > a.voll->m_dWm; }},
+        {"outdoor sections cool the gas more than indoor ones",
+         [](StandardAnlageWerte& w) { w.anteilFreien = 0.0; }, [](StandardAnlageWerte& w) { w.anteilFreien = 100.0; },
+         [](const Lauf& a, const Lauf& b) { return b.voll->m_dTob < a.voll->m_dTob; }},
+        {"part load leaves the chimney cooler than full load", nullptr, nullptr,
+         [](const Lauf& a, const Lauf&) { return a.teil && a.teil->m_dTob < a.voll->m_dTob; }},
+        // A short chimney leaves less draught than the system requires.
+        {"the verdict flips where Pz crosses Pze", nullptr, [](StandardAnlageWerte& w) { w.hoehe = 2.0; },
+         [&](const Lauf& a, const Lauf& b) {
+             return a.voll->m_dPz > a.voll->m_dPze && bedingung(*a.voll) && b.voll->m_dPz < b.voll->m_dPze &&
+                    !bedingung(*b.voll) && b.voll->m_bGesamt == 0;
+         }},
+    };
+    for (const Eigenschaft& e : eigenschaften) {
+        const Lauf a = Rechne(e.a);
+        const Lauf b = Rechne(e.b);
+        ASSERT_TRUE(a.voll && b.voll) << e.name;
+        EXPECT_TRUE(e.gilt(a, b)) << e.name << ": Pz " << a.voll->m_dPz << " / " << b.voll->m_dPz << ", Pze "
+                                  << a.voll->m_dPze << " / " << b.voll->m_dPze << ", Tob " << a.voll->m_dTob << " / "
+                                  << b.voll->m_dTob << ", PR " << a.pr << " / " << b.pr;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::test
