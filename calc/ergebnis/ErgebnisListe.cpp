@@ -62,7 +62,15 @@ bool CErgebnisListe::IsNachweisErfuellt() const {
     if (!mainResult) return false;
     bool verdict = mainResult->m_bGesamt != 0;
 
-    const int partLoad = DecodeTeillastIndex(FindTeillastIndex(1));
+    // The last part-load result of the warm set: the cold set's result comes
+    // after it and would otherwise hide a failed warm part-load case (the cold
+    // one is ANDed in below anyway).
+    int partLoad = -1;
+    for (int i = GetSize() - 1; i >= 0 && partLoad < 0; --i) {
+        const CErgebnis* r = m_Ergebnisse[static_cast<std::size_t>(i)].get();
+        if (r && r->HatBit(Betriebsfall::kTeillast) && !r->HatBit(Betriebsfall::kKalt)) partLoad = i;
+    }
+    if (partLoad < 0) partLoad = DecodeTeillastIndex(FindTeillastIndex(1));
     if (partLoad >= 0) verdict = verdict && GetAt(partLoad)->m_bGesamt != 0;
 
     const int cold1 = nebenluft ? 137 : 129;

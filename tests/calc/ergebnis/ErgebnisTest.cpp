@@ -232,6 +232,8 @@ TEST_F(CErgebnisTest, VerdictOfTheProof) {
         {"secondary air: cold 138 failed", {{1, 1}, {9, 1}, {10, 1}, {138, 0}}, true, false},
         {"secondary air: cold 129 ignored", {{1, 1}, {9, 1}, {129, 0}}, true, true},
         {"secondary air: part load 10 failed", {{9, 1}, {10, 0}}, true, false},
+        {"warm part load failed before its cold set", {{1, 1}, {129, 1}, {2, 0}, {130, 1}}, false, false},
+        {"secondary air: warm 10 failed before 138", {{9, 1}, {137, 1}, {10, 0}, {138, 1}}, true, false},
     };
     for (const Case& c : cases) {
         document.structure.nebenluft = c.nebenluft;
