@@ -203,7 +203,11 @@ TEST_F(Optimierung, InteraktivBisZurGroesstenGroesse) {
 }
 
 TEST_F(Optimierung, AutomatischBeiDerErstenErfuelltenGroesse) {
-    Baue();
+    // The standard system's part load is too cold at every size; at full load
+    // only, the small sizes fail on draught and a larger one holds.
+    StandardAnlageWerte w;
+    w.teillast = false;
+    Baue(w);
     doc->m_bAutomatikJob = true;
     doc->OnQuerschnittOptimieren();
     const auto& listen = doc->m_arrOptiErgebnisse;
