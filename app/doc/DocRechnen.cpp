@@ -57,36 +57,6 @@ CErgebnis* aktuellesErgebnis(const CErgebnisListe& list) {
     return ergebnisAt(list, list.GetLastStep());
 }
 
-bool gleicherQuerschnitt(int shape, double d, double w1, double w2, double lastD, double lastW1, double lastW2) {
-    switch (shape) {
-        case QForm::kRund: return d == lastD;
-        case QForm::kQuadrat: return w1 == lastW1;
-        default: return w1 == lastW1 && w2 == lastW2;
-    }
-}
-
-// A section takes the cross-section with the geometry of its wall; false
-// when the inner pipe no longer fits its shaft.
-bool nimmQuerschnitt(CRohr& r, int shape, double d, double w1, double w2) {
-    r.m_nQForm.SetValue(shape);
-    r.m_dDurchmesser.SetValue(d);
-    r.m_dWeite1.SetValue(w1);
-    r.m_dWeite2.SetValue(w2);
-    QuerschnittWerte q;
-    q.flaeche = r.m_dFlaeche.GetValue();
-    q.umfang = r.m_dUmfang.GetValue();
-    q.dh = r.m_dDurchmesser.GetValue();
-    q.umfangAussen = r.m_dUmfangAussen.GetValue();
-    q.dhAussen = r.m_dDhAussen.GetValue();
-    CrossSectionGeometry(d, w1, w2, r.m_dWandstaerke.GetValue(), shape, q);
-    r.m_dFlaeche.SetValue(q.flaeche);
-    r.m_dUmfang.SetValue(q.umfang);
-    r.m_dDurchmesser.SetValue(q.dh);
-    r.m_dUmfangAussen.SetValue(q.umfangAussen);
-    r.m_dDhAussen.SetValue(q.dhAussen);
-    return r.UpdateLuftGeometrie() != 0;
-}
-
 }  // namespace
 
 
@@ -311,16 +281,16 @@ int CKestrelDoc::OptimiereQuerschnittMF(double& diameter, double& width2, double
         return 0;
     }
     if (!fromDialog && shape == m_nOptiForm &&
-        gleicherQuerschnitt(shape, diameter, width1, width2, m_dOptiDurchmesser, m_dOptiWeite1, m_dOptiWeite2))
+        GleicheGroesse(shape, diameter, width1, width2, m_dOptiDurchmesser, m_dOptiWeite1, m_dOptiWeite2))
         return 0;
 
     bool passt = true;
     for (const auto& section : m_arrSchorn)
-        if (CRohr* r = rohr(section); r && !nimmQuerschnitt(*r, shape, diameter, width1, width2)) passt = false;
+        if (CRohr* r = rohr(section); r && !r->SetInnenQuerschnitt(diameter, width1, width2, shape)) passt = false;
     if (!passt) {
         for (const auto& section : m_arrSchorn)
             if (CRohr* r = rohr(section))
-                nimmQuerschnitt(*r, m_nOptiForm, m_dOptiDurchmesser, m_dOptiWeite1, m_dOptiWeite2);
+                r->SetInnenQuerschnitt(m_dOptiDurchmesser, m_dOptiWeite1, m_dOptiWeite2, m_nOptiForm);
     }
     m_nOptiForm = shape;
     m_dOptiDurchmesser = diameter;

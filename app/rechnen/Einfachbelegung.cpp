@@ -41,36 +41,6 @@ double maxDistanceAusProfil() {
     return StringToDouble(CKestrelApp::GetProfileString("Global", "MaxDistance", ".3"));
 }
 
-bool gleicheGroesse(int shape, double d, double w1, double w2, double nd, double nw1, double nw2) {
-    switch (shape) {
-        case QForm::kRund: return d == nd;
-        case QForm::kQuadrat: return w1 == nw1;
-        default: return w1 == nw1 && w2 == nw2;
-    }
-}
-
-// A section takes the size with the geometry of its wall; false when its
-// air-duct geometry no longer fits.
-bool nimmGroesse(CRohr& r, int shape, double d, double w1, double w2) {
-    r.m_nQForm.SetValue(shape);
-    r.m_dDurchmesser.SetValue(d);
-    r.m_dWeite1.SetValue(w1);
-    r.m_dWeite2.SetValue(w2);
-    QuerschnittWerte q;
-    q.flaeche = r.m_dFlaeche.GetValue();
-    q.umfang = r.m_dUmfang.GetValue();
-    q.dh = r.m_dDurchmesser.GetValue();
-    q.umfangAussen = r.m_dUmfangAussen.GetValue();
-    q.dhAussen = r.m_dDhAussen.GetValue();
-    CrossSectionGeometry(d, w1, w2, r.m_dWandstaerke.GetValue(), shape, q);
-    r.m_dFlaeche.SetValue(q.flaeche);
-    r.m_dUmfang.SetValue(q.umfang);
-    r.m_dDurchmesser.SetValue(q.dh);
-    r.m_dUmfangAussen.SetValue(q.umfangAussen);
-    r.m_dDhAussen.SetValue(q.dhAussen);
-    return r.UpdateLuftGeometrie() != 0;
-}
-
 }  // namespace
 
 CSKopf* CKestrelDoc::RechenKopf() const {
@@ -123,11 +93,11 @@ void CKestrelDoc::OptimiereQuerschnitt(int last) {
     for (;;) {
         bool passt = true;
         for (int i = start; i <= last; ++i)
-            if (CRohr* r = rohrAt(m_arrSchorn, i)) passt = nimmGroesse(*r, shape, d, w1, w2) && passt;
+            if (CRohr* r = rohrAt(m_arrSchorn, i)) passt = r->SetInnenQuerschnitt(d, w1, w2, shape) && passt;
         // Under positive pressure the connecting pieces take the same size.
         if (ueberdruck && !m_arrVerb.empty() && hose != 2)
             for (int i = hose == 1 ? 1 : 0; i < static_cast<int>(m_arrVerb.size()); ++i)
-                if (CRohr* r = rohrAt(m_arrVerb, i)) passt = nimmGroesse(*r, shape, d, w1, w2) && passt;
+                if (CRohr* r = rohrAt(m_arrVerb, i)) passt = r->SetInnenQuerschnitt(d, w1, w2, shape) && passt;
 
         CalcBetriebsfaelle();
         std::vector<std::unique_ptr<CErgebnis>> liste;
@@ -153,7 +123,7 @@ void CKestrelDoc::OptimiereQuerschnitt(int last) {
 
         double nd = d, nw1 = w1, nw2 = w2;
         ref->FindSystemWeite(0, shape, &nd, &nw2, &nw1, false);
-        if (gleicheGroesse(shape, d, w1, w2, nd, nw1, nw2)) return;
+        if (GleicheGroesse(shape, d, w1, w2, nd, nw1, nw2)) return;
         d = nd;
         w1 = nw1;
         w2 = nw2;

@@ -570,6 +570,27 @@ int CZeta::ParseEntry(std::string_view definition, int groupMask, int index, dou
     return index;
 }
 
+int CZeta::AddEintrag(int type, double angle, int count) {
+    if (count <= 0) return -1;
+    for (int i = 0; i < kUserEntries; ++i) {
+        ZetaEntry& e = m_Entries[static_cast<std::size_t>(i)];
+        if (e.m_Count.GetValue() != 0) continue;
+        e.m_nType = type;
+        e.m_Angle.SetValue(angle);
+        e.m_Count.SetValue(count);
+        e.m_Zeta.SetState(kStatePreset);
+        CalcEntryZeta(i);
+        return i;
+    }
+    return -1;
+}
+
+int CZeta::AddBogen(int type, double angle, int count, int groupMask) {
+    if (count <= 0) return -1;
+    const int index = AddCatalogueEntries(type, angle, 0, groupMask, count, 0, 0.0, {});
+    return index >= 0 ? index : AddEintrag(type, angle, count);
+}
+
 int CZeta::AddCatalogueEntries(int type, double angle, int autoInserted, int groupMask, int count,
                                int conditionCode, double conditionValue, std::string_view name) {
     if (count == 0) return -1;

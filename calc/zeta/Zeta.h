@@ -128,6 +128,14 @@ public:
     // entry index, or -1 when none fits or no entry is free.
     int AddCatalogueEntries(int type, double angle, int autoInserted, int groupMask, int count, int conditionCode,
                             double conditionValue, std::string_view name);
+    // count fittings of a type and angle into the first free user entry, as a
+    // plain entry whose coefficient follows from type and angle; the entry
+    // index, or -1 when the count is not above 0 or no entry is free.
+    int AddEintrag(int type, double angle, int count);
+    // count fittings from the catalogue group when it offers the type, else as
+    // a plain entry, so that no bend of a transfer file is lost; the entry
+    // index or -1.
+    int AddBogen(int type, double angle, int count, int groupMask);
     // Fills an entry from a catalogue line; index -1 takes the first free user entry.
     int ParseEntry(std::string_view definition, int groupMask, int index, double maxAngle);
     static bool MatchesCondition(std::string_view definition, int conditionCode, double conditionValue);

@@ -15,6 +15,14 @@ std::string& formNameBuffer() {
 
 }  // namespace
 
+bool GleicheGroesse(int shape, double d, double w1, double w2, double otherD, double otherW1, double otherW2) {
+    switch (shape) {
+        case QForm::kRund: return d == otherD;
+        case QForm::kQuadrat: return w1 == otherW1;
+        default: return w1 == otherW1 && w2 == otherW2;
+    }
+}
+
 void CrossSectionGeometry(double a, double b, double c, double d, int shape, QuerschnittWerte& out) {
     const double h = b + 2.0 * d;
     const double l = c + 2.0 * d;

@@ -32,6 +32,9 @@ struct QuerschnittWerte {
 void CrossSectionGeometry(double a, double b, double c, double d, int shape, QuerschnittWerte& out);
 // The same without a wall: only area, circumference and dh are written.
 void CalcQuerschnitt(double a, double b, double c, int shape, double& area, double& umfang, double& dh);
+// Whether two sizes of a shape are one: the diameter of a round section, the
+// side of a square, both sides of the others.
+bool GleicheGroesse(int shape, double d, double w1, double w2, double otherD, double otherW1, double otherW2);
 
 // "RUND", "QUADRAT", "RECHTECK", "OVAL". A code outside 0 to 3 gives the
 // keyword of the previous call (empty before the first), as callers of old

@@ -3,7 +3,6 @@
 #include "components/flue/Querschnitt.h"
 #include "components/flue/bauart/KehrMaterial.h"
 #include "components/flue/schorn/Schorn.h"
-#include "components/uebergabe/Eintraege.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/units/UnitTable.h"
 
@@ -86,7 +85,7 @@ void UebernehmeKehrdaten(CSchorn& s, const std::filesystem::path& path) {
     } else if (w1 && w2 && s.m_nQForm.GetValue() != QForm::kOval) {
         s.m_nQForm.SetValue(QForm::kRechteck);
     }
-    uebergabe::InnenGeometrie(s);
+    s.UpdateInnenGeometrie();
 
     // 7. The connecting piece enters at 45 to 90 degrees.
     const double winkel = std::clamp(zahl(kAbschnittVerb, "EintrittsWinkel"), 45.0, 90.0);
@@ -95,9 +94,9 @@ void UebernehmeKehrdaten(CSchorn& s, const std::filesystem::path& path) {
         s.m_dEintrittsWinkel.SetValue(winkel);
 
     // 8. Bends.
-    uebergabe::AddBogen(s.m_Zeta, 2, 30.0, anzahl("AnzahlBögen30"), kKatalogBogen);
-    uebergabe::AddBogen(s.m_Zeta, 2, 45.0, anzahl("AnzahlBögen45"), kKatalogBogen);
-    uebergabe::AddBogen(s.m_Zeta, 6, 90.0, anzahl("AnzahlBögen90"), kKatalogBogen);
+    s.m_Zeta.AddBogen(2, 30.0, anzahl("AnzahlBögen30"), kKatalogBogen);
+    s.m_Zeta.AddBogen(2, 45.0, anzahl("AnzahlBögen45"), kKatalogBogen);
+    s.m_Zeta.AddBogen(6, 90.0, anzahl("AnzahlBögen90"), kKatalogBogen);
 
     // 9.
     s.SetStatus(s.Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid);

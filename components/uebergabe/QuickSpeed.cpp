@@ -4,7 +4,6 @@
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/rohr/RohrAufbau.h"
 #include "components/flue/schorn/Schorn.h"
-#include "components/uebergabe/Eintraege.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/util/Numeric.h"
 
@@ -43,7 +42,7 @@ constexpr double kSchachtFaktor = 2.5;
 void uebernimmEintraege(CZeta& ziel, const CZeta& quelle, int anzahl) {
     for (int i = 0; i < anzahl; ++i) {
         const ZetaEntry& e = quelle.m_Entries[static_cast<std::size_t>(i)];
-        uebergabe::NeuerEintrag(ziel, e.m_nType, e.m_Angle.GetValue(), e.m_Count.GetValue());
+        ziel.AddEintrag(e.m_nType, e.m_Angle.GetValue(), e.m_Count.GetValue());
     }
 }
 
@@ -112,7 +111,7 @@ std::vector<int> QuickSpeedSystem(CSchorn& s, const CSchorn& quelle) {
     s.m_dWeite1.SetValue(quelle.m_nQForm.GetValue() == QForm::kQuadrat ? quelle.m_dDurchmesser.GetValue()
                                                                        : quelle.m_dWeite1.GetValue());
     s.m_dWeite2.SetValue(quelle.m_dWeite2.GetValue());
-    uebergabe::InnenGeometrie(s);
+    s.UpdateInnenGeometrie();
 
     // 7. The first flue-side resistance.
     uebernimmEintraege(s.m_Zeta, quelle.m_Zeta, 1);
@@ -158,7 +157,7 @@ void InitFrom(CRohr& v, const CRohr& quelle) {
     v.m_dWirksameHoehe.SetValue(quelle.m_dWirksameHoehe.GetValue());
     v.m_nQForm.SetValue(quelle.m_nQForm.GetValue());
     v.m_dDurchmesser.SetValue(quelle.m_dDurchmesser.GetValue());
-    uebergabe::InnenGeometrie(v);
+    v.UpdateInnenGeometrie();
 
     // 4.
     uebernimmEintraege(v.m_Zeta, quelle.m_Zeta, 1);
@@ -173,7 +172,7 @@ void InitFrom(CRohr& v, const CRohr& quelle) {
         v.m_dUmfangAussenrohr.SetValue(std::numbers::pi * d);
         v.UpdateLuftGeometrie();
         uebernimmEintraege(v.m_ZetaLuft, quelle.m_ZetaLuft, CZeta::kUserEntries);
-        uebergabe::NeuerEintrag(v.m_ZetaLuft, 6, 90.0, 2);
+        v.m_ZetaLuft.AddEintrag(6, 90.0, 2);
     }
 
     // 6.

@@ -110,6 +110,12 @@ public:
     bool SetGeometrie(double d, double w1, double w2, int shape, double dOut, double w1Out, double w2Out,
                       int shapeOut) override;
     void SetQuerschnittNach(double area) override;
+    // The inner size with the geometry of the wall, then the air duct's;
+    // false when the inner pipe no longer fits its shaft.
+    bool SetInnenQuerschnitt(double d, double w1, double w2, int shape);
+    // Area, circumference, hydraulic and outer values of the inner pipe from
+    // its entries (the diameter item then holds the hydraulic diameter).
+    void UpdateInnenGeometrie();
     double GetQuerschnitt() override { return m_dFlaeche.GetValue(); }
     void SetLuftNach(double value) override;
     double GetLuftWert() override;

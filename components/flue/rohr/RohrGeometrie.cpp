@@ -40,24 +40,33 @@ CRechnen* zustandOderWurf(const CRohr::Zustaende& list, int step) {
 
 bool CRohr::SetGeometrie(double d, double w1, double w2, int shape, double dOut, double w1Out, double w2Out,
                          int shapeOut) {
-    m_dDurchmesser.SetValue(d);
-    m_dWeite1.SetValue(w1);
-    m_dWeite2.SetValue(w2);
-    m_nQForm.SetValue(shape);
-    QuerschnittWerte q = innenWerte(*this);
-    CrossSectionGeometry(d, w1, w2, m_dWandstaerke.GetValue(), shape, q);
-    m_dFlaeche.SetValue(q.flaeche);
-    m_dUmfang.SetValue(q.umfang);
-    m_dDurchmesser.SetValue(q.dh);
-    m_dUmfangAussen.SetValue(q.umfangAussen);
-    m_dDhAussen.SetValue(q.dhAussen);
     if (GetLuftFuehrung() != 0) {
         m_dDurchmesserAussen.SetValue(dOut);
         m_nQFormAussen.SetValue(shapeOut);
         m_dWeite1Aussen.SetValue(w1Out);
         m_dWeite2Aussen.SetValue(w2Out);
     }
+    return SetInnenQuerschnitt(d, w1, w2, shape);
+}
+
+bool CRohr::SetInnenQuerschnitt(double d, double w1, double w2, int shape) {
+    m_dDurchmesser.SetValue(d);
+    m_dWeite1.SetValue(w1);
+    m_dWeite2.SetValue(w2);
+    m_nQForm.SetValue(shape);
+    UpdateInnenGeometrie();
     return UpdateLuftGeometrie() != 0;
+}
+
+void CRohr::UpdateInnenGeometrie() {
+    QuerschnittWerte q = innenWerte(*this);
+    CrossSectionGeometry(m_dDurchmesser.GetValue(), m_dWeite1.GetValue(), m_dWeite2.GetValue(),
+                         m_dWandstaerke.GetValue(), m_nQForm.GetValue(), q);
+    m_dFlaeche.SetValue(q.flaeche);
+    m_dUmfang.SetValue(q.umfang);
+    m_dDurchmesser.SetValue(q.dh);
+    m_dUmfangAussen.SetValue(q.umfangAussen);
+    m_dDhAussen.SetValue(q.dhAussen);
 }
 
 int CRohr::UpdateLuftGeometrie() {

@@ -32,18 +32,6 @@ void Pruefung::Summe(const CWDouble& item, double sum, double maximum) {
 
 double HosenDurchmesser(double area) { return RoundTo(std::sqrt(2.0 * area / 3.141592654), 1000.0); }
 
-void InnenGeometrie(CRohr& r) {
-    QuerschnittWerte q{r.m_dFlaeche.GetValue(), r.m_dUmfang.GetValue(), r.m_dDurchmesser.GetValue(),
-                       r.m_dUmfangAussen.GetValue(), r.m_dDhAussen.GetValue()};
-    CrossSectionGeometry(r.m_dDurchmesser.GetValue(), r.m_dWeite1.GetValue(), r.m_dWeite2.GetValue(),
-                         r.m_dWandstaerke.GetValue(), r.m_nQForm.GetValue(), q);
-    r.m_dFlaeche.SetValue(q.flaeche);
-    r.m_dUmfang.SetValue(q.umfang);
-    r.m_dDurchmesser.SetValue(q.dh);
-    r.m_dUmfangAussen.SetValue(q.umfangAussen);
-    r.m_dDhAussen.SetValue(q.dhAussen);
-}
-
 void LuftkanalGeometrie(CVerbLuft& duct) {
     double area = duct.m_Flaeche.GetValue();
     double umfang = duct.m_Umfang.GetValue();

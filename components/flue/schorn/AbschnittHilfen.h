@@ -33,8 +33,6 @@ struct Pruefung {
 // √(2·A/π) to 1 mm: the diameter of one leg after a trouser piece of area A.
 double HosenDurchmesser(double area);
 
-// Area, circumference, hydraulic and outer values of the inner pipe from its entries.
-void InnenGeometrie(CRohr& section);
 // Area, circumference and hydraulic diameter of a duct from its own dimensions and shape.
 void LuftkanalGeometrie(CVerbLuft& duct);
 

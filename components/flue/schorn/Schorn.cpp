@@ -400,7 +400,7 @@ int CSchorn::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintra
         m_dDicke2.SetValue(m_Wdw.Schicht(1).m_dDicke.GetValue() + m_Wdw.Schicht(2).m_dDicke.GetValue());
         m_dWandstaerkeAussen.SetValue(m_Wdw.Schicht(4).m_dDicke.GetValue());
     }
-    abschnitt::InnenGeometrie(*this);
+    UpdateInnenGeometrie();
     if (routing != 0) {
         QuerschnittWerte q{m_dFlaecheAussen.GetValue(), m_dUmfangAussenrohr.GetValue(), m_dDurchmesserAussen.GetValue(),
                            m_dUmfangUeberAussenwand.GetValue(), m_dDhUeberAussenwand.GetValue()};

@@ -362,7 +362,7 @@ int CVerb::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>
         m_dDicke2.SetValue(m_Wdw.Schicht(1).m_dDicke.GetValue() + m_Wdw.Schicht(2).m_dDicke.GetValue());
         m_dWandstaerkeAussen.SetValue(m_Wdw.Schicht(4).m_dDicke.GetValue());
     }
-    abschnitt::InnenGeometrie(*this);
+    UpdateInnenGeometrie();
     if (routing != 0) {
         double area = m_dFlaecheAussen.GetValue(), umfang = m_dUmfangAussenrohr.GetValue();
         double dh = m_dDurchmesserAussen.GetValue();

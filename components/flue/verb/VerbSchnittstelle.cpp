@@ -17,23 +17,6 @@ namespace {
 // Catalogue kind of the connecting piece's resistances.
 constexpr int kKatalogVerb = 9;
 
-// Adds count fittings of a type and angle: from the catalogue when it offers
-// the type, else as a plain entry in the first free user entry.
-void addBogen(CZeta& zeta, int type, double angle, int count) {
-    if (count <= 0) return;
-    if (zeta.AddCatalogueEntries(type, angle, 0, kKatalogVerb, count, 0, 0.0, {}) >= 0) return;
-    for (int i = 0; i < CZeta::kUserEntries; ++i) {
-        ZetaEntry& e = zeta.m_Entries[static_cast<std::size_t>(i)];
-        if (e.m_Count.GetValue() != 0) continue;
-        e.m_nType = type;
-        e.m_Angle.SetValue(angle);
-        e.m_Count.SetValue(count);
-        e.m_Zeta.SetState(kStatePreset);
-        zeta.CalcEntryZeta(i);
-        return;
-    }
-}
-
 }  // namespace
 
 void CVerb::ReadSchnittstelle(const std::filesystem::path& path) {
@@ -81,12 +64,12 @@ void CVerb::ReadSchnittstelle(const std::filesystem::path& path) {
     m_dWdw.SetState(kStateResult);
 
     // 7. Bends.
-    addBogen(m_Zeta, 2, 30.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen30", file, 0));
-    addBogen(m_Zeta, 2, 45.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen45", file, 0));
-    addBogen(m_Zeta, 6, 90.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen90", file, 0));
+    m_Zeta.AddBogen(2, 30.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen30", file, 0), kKatalogVerb);
+    m_Zeta.AddBogen(2, 45.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen45", file, 0), kKatalogVerb);
+    m_Zeta.AddBogen(6, 90.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen90", file, 0), kKatalogVerb);
 
     // 8.
-    abschnitt::InnenGeometrie(*this);
+    UpdateInnenGeometrie();
     m_nStatus = Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid;
 }
 
