@@ -251,49 +251,35 @@ void CKestrelDoc::ApplyBauartToAll(CRohr& source) {
 }
 
 // Group numbers belong to multiple occupancy: elements of the same group are
-// kept equal. The group of a component is its occupancy cell's grid value.
+// kept equal. The multiple-occupancy build gives every component its group
+// from the structure's grids.
 namespace {
-int gruppeVon(const CWShortGrid& grid, const CModul& m) { return grid.Value(m.m_nNummer - 1, m.m_nSubNummer - 1); }
+template <class T, class Copy>
+void copyToGroup(const std::vector<std::unique_ptr<CModul>>& array, const T& source, Copy copy) {
+    const int group = source.m_nBelegungsId;
+    if (group == 0) return;
+    for (const auto& m : array) {
+        T* target = dynamic_cast<T*>(m.get());
+        if (!target || target == &source || target->m_nBelegungsId != group) continue;
+        const int n1 = target->m_nNummer, n2 = target->m_nSubNummer;
+        copy(*target, source);
+        target->m_nNummer = n1;
+        target->m_nSubNummer = n2;
+        target->m_nBelegungsId = group;
+    }
+}
 }  // namespace
 
 void CKestrelDoc::CopySchornToGroup(CRohr& source) {
-    // Chimney sections are grouped by their number in row 0 of GruppeSchorn.
-    const int group = m_AufBau.m_GruppeSchorn.Value(0, source.m_nNummer - 1);
-    if (group == 0) return;
-    for (const auto& m : m_arrSchorn) {
-        CRohr* r = dynamic_cast<CRohr*>(m.get());
-        if (!r || r == &source || m_AufBau.m_GruppeSchorn.Value(0, r->m_nNummer - 1) != group) continue;
-        const int n1 = r->m_nNummer, n2 = r->m_nSubNummer;
-        r->CopyFrom(source);
-        r->m_nNummer = n1;
-        r->m_nSubNummer = n2;
-    }
+    copyToGroup<CRohr>(m_arrSchorn, source, [](CRohr& t, const CRohr& s) { t.CopyFrom(s); });
 }
 
 void CKestrelDoc::CopyVerbToGroup(CRohr& source) {
-    const int group = gruppeVon(m_AufBau.m_GruppeVerb, source);
-    if (group == 0) return;
-    for (const auto& m : m_arrVerb) {
-        CRohr* r = dynamic_cast<CRohr*>(m.get());
-        if (!r || r == &source || gruppeVon(m_AufBau.m_GruppeVerb, *r) != group) continue;
-        const int n1 = r->m_nNummer, n2 = r->m_nSubNummer;
-        r->CopyFrom(source);
-        r->m_nNummer = n1;
-        r->m_nSubNummer = n2;
-    }
+    copyToGroup<CRohr>(m_arrVerb, source, [](CRohr& t, const CRohr& s) { t.CopyFrom(s); });
 }
 
 void CKestrelDoc::CopyWaermeToGroup(const CWaerme& source) {
-    const int group = gruppeVon(m_AufBau.m_GruppeWrz, source);
-    if (group == 0) return;
-    for (const auto& m : m_arrWaerme) {
-        CWaerme* w = dynamic_cast<CWaerme*>(m.get());
-        if (!w || w == &source || gruppeVon(m_AufBau.m_GruppeWrz, *w) != group) continue;
-        const int n1 = w->m_nNummer, n2 = w->m_nSubNummer;
-        w->CopyFrom(source);
-        w->m_nNummer = n1;
-        w->m_nSubNummer = n2;
-    }
+    copyToGroup<CWaerme>(m_arrWaerme, source, [](CWaerme& t, const CWaerme& s) { t.CopyFrom(s); });
 }
 
 // --- Single occupancy ---------------------------------------------------------------------
@@ -335,7 +321,8 @@ void CKestrelDoc::SetLuftFuehrung(CSchorn& section, int index, bool& firstCounte
 void CKestrelDoc::SetLuftFuehrungMF(CSchorn& section) {
     const CAufBauE& s = m_AufBau;
     const bool lowest = section.m_nNummer == 1;
-    const bool topmost = section.m_nNummer == static_cast<int>(m_arrSchorn.size());
+    // The topmost section is the first of the array here.
+    const bool topmost = !m_arrSchorn.empty() && m_arrSchorn.front().get() == &section;
     if (s.MatchSchachtCode(0x2000) || s.MatchSchachtCode(0x3000) ||
         (s.m_AbsVerb.GetValue() == -1 && s.MatchSchachtCode(0x1000)))
         section.CreateVerbLuft(&m_AufBau);
@@ -370,7 +357,9 @@ void CKestrelDoc::AddNebenLuftJunction(CModul*& link, int place, CModul* section
 
 void CKestrelDoc::BuildAnlage() {
     CAufBauE& s = m_AufBau;
-    // 1.
+    // 1. No heat generator may keep pointing into the deleted room entries.
+    for (const auto& m : m_arrWaerme)
+        if (auto* w = dynamic_cast<CWaerme*>(m.get())) w->m_pAufRaum = nullptr;
     m_arrAufRaumMF.clear();
     const bool las = s.MatchSchachtCode(0x10000);
     // 2.
@@ -563,22 +552,275 @@ void CKestrelDoc::BuildAnlage() {
 
 // --- Multiple occupancy -------------------------------------------------------------------
 
+namespace {
+
+// The objects of the previous build; a component of the new build takes the
+// old one with its number (its values and results stay with it).
+template <class T>
+std::unique_ptr<CModul> nimmAlt(std::vector<std::unique_ptr<CModul>>& alt, int n1, int n2) {
+    for (auto it = alt.begin(); it != alt.end(); ++it) {
+        if (*it && dynamic_cast<T*>(it->get()) && (*it)->m_nNummer == n1 && (*it)->m_nSubNummer == n2) {
+            std::unique_ptr<CModul> found = std::move(*it);
+            alt.erase(it);
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+int abschnitte(const CAufBauE& s, int floor, int column) { return s.m_AbschnitteVerb.Value(floor, column); }
+
+}  // namespace
+
+int CKestrelDoc::AnzahlVerbMF(const CAufBauE& s, int floor) {
+    const int n = s.BelegAnzWrz(floor);
+    if (n <= 0) return 0;
+    const int positions = (s.BelegVerbArt(floor) == 1 && n > 1) ? 2 * n : 2 * n - 1;
+    int count = positions;
+    for (int c = 0; c < positions; ++c) count += std::max(abschnitte(s, floor, c) - 1, 0);
+    return count;
+}
+
+int CKestrelDoc::GruppeSchornMF(const CAufBauE& s, int number) {
+    // The group of a section stands in the first cell of its number's row.
+    return s.m_GruppeSchorn.Value(number - 1, 0);
+}
+
+void CKestrelDoc::InsertVerbMF(int index, int value, int floor, int& position) {
+    if (index < 0) return;
+    const auto i = static_cast<std::size_t>(index);
+    // The element at index is the one the previous insertion left; an array
+    // that does not reach it yet is filled up rather than left with holes.
+    while (m_arrVerb.size() <= i) m_arrVerb.push_back(std::make_unique<CVerb>());
+    m_arrVerb.insert(m_arrVerb.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::make_unique<CVerb>());
+    CVerb& v = *GetVerbAt(index);
+    v.SetSettings(&m_AufBau);
+    v.m_bIstVerbindung = value;
+    v.m_nNummer = floor + 1;
+    v.m_nSubNummer = position;
+    v.m_nBelegungsId = m_AufBau.m_GruppeVerb.Value(floor, position - 1);
+    --position;
+    if (value != 0) v.m_Zeta.m_DamperKind.SetValue(0);
+}
+
+void CKestrelDoc::SetVerbLuft(CVerb& v) {
+    const CAufBauE& s = m_AufBau;
+    if (s.MatchSchachtCode(0x10000)) {
+        v.m_nLuftFuehrung = 3;
+        v.CreateVerbLuft(&m_AufBau);
+        return;
+    }
+    if (v.m_nLuftFuehrung == 3) {
+        v.m_nLuftFuehrung = 0;
+        if (v.GetStatus() != kStatusNotValidated) v.SetStatus(kStatusGeaendert);
+    }
+    if (s.MatchSchachtCode(0x1000) || s.MatchSchachtCode(0x3000)) v.CreateVerbLuft(&m_AufBau);
+}
+
+void CKestrelDoc::PrepareSchornMF(CSchorn& section) {
+    section.SetSettings(&m_AufBau);
+    section.m_bHatEintritt = 0;
+    section.m_bSonderabschnitt = 0;
+}
+
 void CKestrelDoc::BuildAnlageMF() {
-    // The multiple-occupancy tree comes with its driver; until then the
-    // arrays keep their elements and the tree is only cut, so that nothing
-    // walks a tree of another occupancy.
+    CAufBauE& s = m_AufBau;
+    // 1. The previous objects; what the new build does not take is deleted at the end.
+    std::vector<std::unique_ptr<CModul>> altWaerme = std::move(m_arrWaerme);
+    std::vector<std::unique_ptr<CModul>> altVerb = std::move(m_arrVerb);
+    std::vector<std::unique_ptr<CModul>> altSchorn = std::move(m_arrSchorn);
+    AufRaumMFListe altRaum = std::move(m_arrAufRaumMF);
+    m_arrWaerme.clear();
+    m_arrVerb.clear();
+    m_arrSchorn.clear();
+    m_arrAufRaumMF.clear();
+
+    // 2. The old tree links into old objects and junctions: cut it first.
     Skizze().Loeschen();
     DeleteModulTree();
+    for (const auto& m : altWaerme) if (m) m->CutLinks();
+    for (const auto& m : altVerb) if (m) m->CutLinks();
+    for (const auto& m : altSchorn) if (m) m->CutLinks();
     m_arrAbzweige.clear();
     m_ModulListe.clear();
     if (!GetKopf()) m_pKopf = std::make_unique<CSKopf>();
-    NavKnoten head = Knoten(NavArt::Kopf, 0, 0, m_pKopf.get());
+    CSKopf& kopf = *GetKopf();
+
+    // 3. Head and sketch: one node that draws the whole occupancy picture.
+    const int h = std::max(s.m_AbsSchorn.GetValue(), 0) + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
+    NavKnoten head = Knoten(NavArt::Kopf, 0, 0, &kopf);
     if (CKestrelApp::GetProfileInt("Global", "NavigateNeu", 0) != 0) head.art = NavArt::KopfNeu;
-    for (int row = 0; row < m_AufBau.BelegungCount(); ++row) head.wrzProEtage.push_back(m_AufBau.BelegAnzWrz(row));
+    for (int row = 0; row < s.BelegungCount(); ++row) head.wrzProEtage.push_back(s.BelegAnzWrz(row));
     Skizze().AppendNode(head);
-    for (const auto& m : m_arrSchorn)
-        if (auto* section = dynamic_cast<CSchorn*>(m.get())) SetLuftFuehrungMF(*section);
+    CModul* root = &kopf;
+
+    const int floors = std::clamp(s.m_AnzBelegung.GetValue(), 0, s.BelegungCount());
+    // Sections are numbered from the top down: a floor's section has the
+    // floor's number (so an empty floor leaves its number out and the lowest
+    // floor's section stays number 1), the transfer section below has 0.
+    const auto schornAt = [&](std::size_t index, int nummer) -> CSchorn& {
+        while (m_arrSchorn.size() <= index) m_arrSchorn.push_back(std::make_unique<CSchorn>());
+        if (auto old = nimmAlt<CSchorn>(altSchorn, nummer, 0)) m_arrSchorn[index] = std::move(old);
+        CSchorn& section = *GetSchornAt(static_cast<int>(index));
+        section.m_nNummer = nummer;
+        section.m_nSubNummer = 0;
+        section.m_nBelegungsId = GruppeSchornMF(s, nummer);
+        PrepareSchornMF(section);
+        SetLuftFuehrungMF(section);
+        CModul::Append(root, &section);
+        return section;
+    };
+
+    // 4. The sections above the highest floor.
+    ResizeSchorn(h + 1, true);
+    std::size_t schornIndex = 0;
+    for (int i = 0; i < h; ++i) schornAt(schornIndex++, h + floors - i);
+
+    // 6. The floors from the highest down.
+    const int start = m_nStartIndex;
+    int verbIndex = 0;
+    int waermeIndex = 0;
+    for (int f = floors - 1; f >= 0; --f) {
+        const int n = s.BelegAnzWrz(f);
+        if (n <= 0) continue;
+        // a., b.
+        CSchorn& section = schornAt(schornIndex++, f + 1);
+        section.m_bHatEintritt = 1;
+        auto owned = std::make_unique<CAbzweige>();
+        CAbzweige* etage = owned.get();
+        CModul::Append(root, etage);
+        m_arrAbzweige.push_back(std::move(owned));
+
+        // c.
+        const bool sammler = s.BelegVerbArt(f) == 1 && n > 1;
+        int laufend = AnzahlVerbMF(s, f);
+        int spalte = (sammler ? 2 * n : 2 * n - 1) - 1;
+        CModul* kette = nullptr;
+        CVerb* letztes = nullptr;
+        const auto neuesVerb = [&]() -> CVerb& {
+            const int index = verbIndex++;
+            InsertVerbMF(index, 0, f, laufend);
+            CVerb& fresh = *GetVerbAt(index);
+            if (auto old = nimmAlt<CVerb>(altVerb, fresh.m_nNummer, fresh.m_nSubNummer)) {
+                old->m_nBelegungsId = fresh.m_nBelegungsId;
+                m_arrVerb[static_cast<std::size_t>(index)] = std::move(old);
+            }
+            CVerb& v = *GetVerbAt(index);
+            v.SetSettings(&m_AufBau);
+            v.m_bHatEintritt = 0;
+            SetVerbLuft(v);
+            letztes = &v;
+            return v;
+        };
+        const auto neueAbzweigung = [&] {
+            auto junction = std::make_unique<CAbzweige>();
+            CModul::Append(kette, junction.get());
+            m_arrAbzweige.push_back(std::move(junction));
+        };
+
+        // d.
+        for (int k = n; k >= 1; --k) {
+            // i.
+            for (int j = start; j < abschnitte(s, f, spalte); ++j) CModul::Append(kette, &neuesVerb());
+            --spalte;
+            // ii.
+            if (k > 1 || sammler) {
+                if (start == 0) {
+                    if (letztes) letztes->m_bHatEintritt = 1;
+                    neueAbzweigung();
+                    CModul::Append(kette, &neuesVerb());
+                } else {
+                    CVerb& v = neuesVerb();
+                    --laufend;  // the number after it stays free
+                    v.m_bHatEintritt = 1;
+                    CModul::Append(kette, &v);
+                    neueAbzweigung();
+                }
+                for (int j = start + 1; j < abschnitte(s, f, spalte); ++j) CModul::Append(kette, &neuesVerb());
+                --spalte;
+            }
+            // iii., e.
+            const int wi = waermeIndex++;
+            ResizeWaerme(wi + 1, true);
+            if (auto old = nimmAlt<CWaerme>(altWaerme, f + 1, k)) m_arrWaerme[static_cast<std::size_t>(wi)] = std::move(old);
+            CWaerme& w = *GetWaermeAt(wi);
+            w.SetSettings(&s);
+            w.m_nNummer = f + 1;
+            w.m_nSubNummer = k;
+            w.m_nBelegungsId = s.m_GruppeWrz.Value(f, k - 1);
+            // The input of the pressure follows the pressure mode, also for a kept heat generator.
+            w.m_nUeberdruckEingabe = s.m_Ueberdruck.GetValue() != 0 ? 1 : 0;
+            ResizeAufRaumMF(m_arrAufRaumMF, wi + 1, true);
+            CAufRaum_MF& raum = *m_arrAufRaumMF[static_cast<std::size_t>(wi)];
+            const int raumNr = s.m_RaumWrz.Value(f, k - 1);
+            for (const auto& old : altRaum) {
+                if (old && old->m_nRaumNr == raumNr) {
+                    raum.CopyFrom(*old);
+                    break;
+                }
+            }
+            raum.m_nBelegung = f + 1;
+            raum.m_nPosition = k;
+            raum.m_nRaumNr = raumNr;
+            CModul::Append(kette, &w);
+        }
+        // f.
+        etage->SetAbzweig(kette);
+    }
+    // 5. The transfer section below the lowest floor.
+    if (s.m_Ueberstroem.GetValue() != 0) {
+        CSchorn& transfer = schornAt(schornIndex++, 0);
+        transfer.m_bHatUeberstroem = 1;
+        transfer.CreateUeberStroem();
+    }
+
+    // 7. Module list, settings, zone set; the arrays hold what was made.
+    m_arrSchorn.resize(schornIndex);
+    m_arrVerb.resize(static_cast<std::size_t>(verbIndex));
+    m_arrWaerme.resize(static_cast<std::size_t>(waermeIndex));
+    m_arrAufRaumMF.resize(static_cast<std::size_t>(waermeIndex));
+    kopf.CollectByClass(m_ModulListe);
+    kopf.SetAufBau(&s);
+    kopf.SetAufRaum(&m_AufRaum);
+    kopf.SetDokument(this);
+    m_HosenSt.SetSettings(&s);
+    if (CSchorn* first = GetSchornAt(0)) s.m_Grunddaten.SelectZoneSet(first->m_nLuftFuehrung);
+    m_nAktSchorn = std::max(GetSchornAnzahl() - 1, 0);
+    m_nAktWaerme = std::max(GetWaermeAnzahl() - 1, 0);
+    m_nAktVerb = std::max(GetVerbAnzahl() - 1, 0);
+
+    // 8. The common room.
+    const int vorher = m_nEinRaum;
+    bool gleich = true;
+    for (const auto& r : m_arrAufRaumMF)
+        if (r->m_nRaumNr != m_arrAufRaumMF.front()->m_nRaumNr) gleich = false;
+    m_nEinRaum = gleich ? 1 : 0;
+    for (const auto& r : m_arrAufRaumMF) r->m_nEinRaum = m_nEinRaum;
+    if (m_nEinRaum == 1 && vorher == 0 && !m_arrAufRaumMF.empty()) {
+        m_AufRaum.SetStatus(kStatusFaulty);
+        m_AufRaum.m_Art.SetValue(m_arrAufRaumMF.front()->m_Art.GetValue());
+        m_AufRaum.m_Pl.SetValue(m_arrAufRaumMF.front()->m_Pl.GetValue());
+    } else if (m_nEinRaum == 0 && vorher != 0) {
+        int art = m_AufRaum.m_Art.GetValue();
+        if (art != 0 && art != 1) art = 0;
+        for (const auto& r : m_arrAufRaumMF) {
+            r->m_Art.SetValue(art);
+            r->m_Pl.SetValue(art == 0 ? 3.0 : 4.0);
+            r->m_Pl.SetState(2);
+            r->m_dExponent.SetValue(art == 0 ? 2.0 : 1.5);
+        }
+    }
     LinkWaermeAufRaum();
+
+    // 9. The top piece is the topmost section here.
+    for (const auto& m : m_arrSchorn) dynamic_cast<CSchorn&>(*m).m_bSonderabschnitt = 0;
+    if (s.m_Aufsatz.GetValue() != 0 && !m_arrSchorn.empty()) {
+        CSchorn& top = *GetSchornAt(0);
+        top.m_bSonderabschnitt = 1;
+        top.m_dAnteilFreien.SetValue(100.0);
+        top.m_nHerstellerSystem = CKestrelApp::GetProfileInt("Global", "HerstellerSysA", 0);
+    }
+    // 10. The old objects that were not taken go with the lists.
 }
 
 }  // namespace kestrel

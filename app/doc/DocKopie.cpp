@@ -34,12 +34,10 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     // 2. Arrays and tree from the new structure, without any dialog.
     m_bSerialisierung = 1;
     if (m_nBelegungsModus != 0) {
+        // The start index decides how many connecting pieces a floor has: the
+        // copy is built with the source's, so that both have the same pieces.
+        m_nStartIndex = source.m_nStartIndex;
         BuildAnlageMF();
-        // The multiple-occupancy arrays follow the source's counts.
-        ResizeWaerme(source.GetWaermeAnzahl());
-        ResizeVerb(source.GetVerbAnzahl());
-        ResizeSchorn(source.GetSchornAnzahl());
-        ResizeAufRaumMF(m_arrAufRaumMF, static_cast<int>(source.m_arrAufRaumMF.size()), false);
     } else {
         BuildAnlage();
     }
@@ -68,7 +66,10 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
         m_arrAufRaumMF[i]->CopyFrom(*source.m_arrAufRaumMF[i]);
     }
     // 4.
-    if (m_nBelegungsModus != 0) LinkWaermeAufRaum();
+    if (m_nBelegungsModus != 0) {
+        m_nEinRaum = source.m_nEinRaum;
+        LinkWaermeAufRaum();
+    }
 
     // 5.
     m_NebenLuft.CopyFrom(source.m_NebenLuft);

@@ -14,6 +14,7 @@
 #include "foundation/tables/Datenbank.h"
 #include "foundation/util/Numeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel {
@@ -29,23 +30,6 @@ constexpr int kSeiteSchorn = 32785;  // of the first chimney section
 
 CRohr* rohrAt(std::vector<std::unique_ptr<CModul>>& array, std::size_t i) {
     return i < array.size() ? dynamic_cast<CRohr*>(array[i].get()) : nullptr;
-}
-
-// Area, circumference and hydraulic diameter anew from shape, dimensions and wall.
-void geometrie(CRohr& r) {
-    QuerschnittWerte q;
-    q.flaeche = r.m_dFlaeche.GetValue();
-    q.umfang = r.m_dUmfang.GetValue();
-    q.dh = r.m_dDurchmesser.GetValue();
-    q.umfangAussen = r.m_dUmfangAussen.GetValue();
-    q.dhAussen = r.m_dDhAussen.GetValue();
-    CrossSectionGeometry(r.m_dDurchmesser.GetValue(), r.m_dWeite1.GetValue(), r.m_dWeite2.GetValue(),
-                         r.m_dWandstaerke.GetValue(), r.m_nQForm.GetValue(), q);
-    r.m_dFlaeche.SetValue(q.flaeche);
-    r.m_dUmfang.SetValue(q.umfang);
-    r.m_dDurchmesser.SetValue(q.dh);
-    r.m_dUmfangAussen.SetValue(q.umfangAussen);
-    r.m_dDhAussen.SetValue(q.dhAussen);
 }
 
 // The inner values and the shaft values they are kept in while the chimney
@@ -177,7 +161,7 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
         second->m_dDurchmesser.SetValue(d);
         second->m_dWeite1.SetValue(w1);
         second->m_dWeite2.SetValue(w2);
-        geometrie(*second);
+        second->UpdateInnenGeometrie();
         current = 1;
     }
     if (!secondEntered) {
@@ -325,23 +309,152 @@ void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*v
     m_AufBau.ApplyBetriebsweise();
 }
 
+namespace {
+
+using Array = std::vector<std::unique_ptr<CModul>>;
+
+// Removes the elements the predicate names; true when one went.
+template <class Pred>
+bool entferne(Array& array, Pred pred) {
+    const auto before = array.size();
+    std::erase_if(array, [&](const std::unique_ptr<CModul>& m) { return m && pred(*m); });
+    return array.size() != before;
+}
+
+void statusGeaendert(Array& array) {
+    for (const auto& m : array)
+        if (auto* q = dynamic_cast<CQMTBase*>(m.get()); q && q->GetStatus() == kStatusValid)
+            q->SetStatus(kStatusGeaendert);
+}
+
+void loesche(CWShortGrid& grid, int row, int column) {
+    if (CWShort* cell = grid.Cell(row, column)) cell->SetValue(0);
+}
+
+int etagen(const CAufBauE& s) { return std::clamp(s.m_AnzBelegung.GetValue(), 0, s.BelegungCount()); }
+
+}  // namespace
+
+void CKestrelDoc::RemoveWaermeMF(CAufBauE& neu) {
+    const int floors = std::min(etagen(m_AufBau), etagen(neu));
+    for (int r = 0; r < floors; ++r) {
+        const int nNeu = neu.BelegAnzWrz(r);
+        if (nNeu <= 0 || nNeu >= m_AufBau.BelegAnzWrz(r)) continue;
+        DeleteModulTree();
+        // The room entries stand at the index of their heat generator.
+        for (std::size_t i = m_arrWaerme.size(); i-- > 0;) {
+            const CModul& w = *m_arrWaerme[i];
+            if (w.m_nNummer != r + 1 || w.m_nSubNummer <= nNeu) continue;
+            loesche(neu.m_GruppeWrz, r, w.m_nSubNummer - 1);
+            if (i < m_arrAufRaumMF.size()) m_arrAufRaumMF.erase(m_arrAufRaumMF.begin() + static_cast<std::ptrdiff_t>(i));
+            m_arrWaerme.erase(m_arrWaerme.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        const int pieces = AnzahlVerbMF(neu, r);
+        entferne(m_arrVerb, [&](const CModul& v) {
+            if (v.m_nNummer != r + 1 || v.m_nSubNummer <= pieces) return false;
+            loesche(neu.m_GruppeVerb, r, v.m_nSubNummer - 1);
+            return true;
+        });
+    }
+}
+
+void CKestrelDoc::RemoveEtagen(CAufBauE& neu) {
+    const int aAlt = etagen(m_AufBau);
+    const int aNeu = etagen(neu);
+    bool schornWeg = false;
+    // The ordinary sections above the floors, from the highest down (the top
+    // piece stays; its switch is a step of its own).
+    const int hAlt = std::max(m_AufBau.m_AbsSchorn.GetValue(), 0);
+    const int hNeu = std::max(neu.m_AbsSchorn.GetValue(), 0);
+    for (int weg = hAlt - hNeu; weg > 0; --weg) {
+        for (auto it = m_arrSchorn.begin(); it != m_arrSchorn.end(); ++it) {
+            const auto* r = dynamic_cast<const CRohr*>(it->get());
+            if (!r || r->m_nNummer <= aAlt || r->m_bSonderabschnitt != 0) continue;
+            loesche(neu.m_GruppeSchorn, r->m_nNummer - 1, 0);
+            DeleteModulTree();
+            m_arrSchorn.erase(it);
+            schornWeg = true;
+            break;
+        }
+    }
+    bool waermeWeg = false, verbWeg = false;
+    for (int r = aNeu; r < aAlt; ++r) {
+        DeleteModulTree();
+        schornWeg |= entferne(m_arrSchorn, [&](const CModul& m) { return m.m_nNummer == r + 1; });
+        loesche(neu.m_GruppeSchorn, r, 0);
+        for (std::size_t i = m_arrWaerme.size(); i-- > 0;) {
+            if (m_arrWaerme[i]->m_nNummer != r + 1) continue;
+            if (i < m_arrAufRaumMF.size()) m_arrAufRaumMF.erase(m_arrAufRaumMF.begin() + static_cast<std::ptrdiff_t>(i));
+            m_arrWaerme.erase(m_arrWaerme.begin() + static_cast<std::ptrdiff_t>(i));
+            waermeWeg = true;
+        }
+        verbWeg |= entferne(m_arrVerb, [&](const CModul& m) { return m.m_nNummer == r + 1; });
+        for (int c = 0; c < neu.m_GruppeWrz.GetColumns(); ++c) {
+            loesche(neu.m_GruppeWrz, r, c);
+            loesche(neu.m_GruppeVerb, r, c);
+        }
+    }
+    if (schornWeg || aNeu != aAlt) statusGeaendert(m_arrSchorn);
+    if (waermeWeg) statusGeaendert(m_arrWaerme);
+    if (verbWeg) statusGeaendert(m_arrVerb);
+}
+
 void CKestrelDoc::ApplyAufbauMF(const CAufBauE& edited, bool /*rebuild*/, bool /*validate*/) {
     if (m_AufBau.IsDifferent(edited) || m_AufBau.GetStatus() == kStatusNotValidated) {
-        const bool schachtAlt = m_AufBau.GetHinterlueftung() != 0;
-        const bool schachtNeu = edited.GetHinterlueftung() != 0;
-        if (m_AufBau.m_Ueberdruck.GetValue() != 0 && edited.m_Ueberdruck.GetValue() != 0) {
+        CAufBauE neu;
+        neu.CopyFrom(edited);
+        const CAufBauE& alt = m_AufBau;
+        // Elements go below; nothing may still link to them.
+        DeleteModulTree();
+
+        // 1.
+        if (alt.m_Ueberdruck.GetValue() != 0 && neu.m_Ueberdruck.GetValue() != 0) {
             SetUeberdruckWaerme(true);
             for (auto* array : {&m_arrSchorn, &m_arrVerb})
                 for (const auto& m : *array)
                     if (auto* r = dynamic_cast<CRohr*>(m.get()); r && r->GetStatus() != kStatusNotValidated)
                         r->SetStatus(kStatusFaulty);
         }
+        // 2.
+        const bool schachtAlt = alt.GetHinterlueftung() != 0;
+        const bool schachtNeu = neu.GetHinterlueftung() != 0;
         if (schachtAlt != schachtNeu) SetSchachtSchichten(schachtNeu, 0);
-        if (m_AufBau.m_Aufsatz.GetValue() != 0 && edited.m_Aufsatz.GetValue() == 0 && !m_arrSchorn.empty()) {
-            DeleteModulTree();
-            m_arrSchorn.erase(m_arrSchorn.begin());  // the topmost section is the first here
+        // 3.
+        const bool lasAlt = alt.MatchSchachtCode(0x10000);
+        const bool lasNeu = neu.MatchSchachtCode(0x10000);
+        if (lasAlt != lasNeu) {
+            for (const auto& m : m_arrVerb) {
+                auto* r = dynamic_cast<CRohr*>(m.get());
+                if (!r || r->GetStatus() != kStatusValid) continue;
+                r->SetStatus(kStatusGeaendert);
+                if (lasAlt) {
+                    r->m_ZetaLuft = CZeta();
+                    if (CVerbLuft* duct = r->GetVerbLuft()) duct->m_Zeta = CZeta();
+                }
+            }
         }
-        m_AufBau.CopyFrom(edited);
+        // 4., 5.
+        RemoveWaermeMF(neu);
+        RemoveEtagen(neu);
+        // 6. The top piece is the first section here.
+        const bool aufsatzAlt = alt.m_Aufsatz.GetValue() != 0;
+        const bool aufsatzNeu = neu.m_Aufsatz.GetValue() != 0;
+        if (aufsatzAlt && !aufsatzNeu && !m_arrSchorn.empty()) m_arrSchorn.erase(m_arrSchorn.begin());
+        // The sections above the floors are numbered from the top down over
+        // the floors below them: with another number of floors or sections
+        // they take their new numbers, so that the rebuild gives each its own
+        // values again and none lands on a floor's section.
+        const int aAlt = etagen(alt);
+        const int aNeu = etagen(neu);
+        const int hNeu = std::max(neu.m_AbsSchorn.GetValue(), 0) + (aufsatzNeu ? 1 : 0);
+        int next = aNeu + 1;
+        for (auto it = m_arrSchorn.rbegin(); it != m_arrSchorn.rend(); ++it) {
+            auto* r = dynamic_cast<CRohr*>(it->get());
+            if (!r || r->m_nNummer <= aAlt) continue;
+            r->m_nNummer = (r->m_bSonderabschnitt != 0 && aufsatzNeu) ? aNeu + hNeu : next++;
+        }
+        // 7.
+        m_AufBau.CopyFrom(neu);
         SetModifiedFlag(true);
         BuildAnlageMF();
     }

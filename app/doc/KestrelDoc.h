@@ -214,6 +214,10 @@ public:
     void SetSchachtSchichten(bool inShaft, int from);
     // A secondary-air device joins the chain at link through a new junction.
     void AddNebenLuftJunction(CModul*& link, int place, CModul* section);
+    // Multiple occupancy: a new connecting piece at index + 1; the one at
+    // index takes the structure, mode value, number (floor + 1, position) and
+    // its GruppeVerb group; position then counts down by one.
+    void InsertVerbMF(int index, int value, int floor, int& position);
 
     // Makes this document an equal copy of the source (DocKopie.cpp).
     void CopyDocument(const CKestrelDoc& source);
@@ -405,6 +409,14 @@ private:
     // The builders' steps (DocAnlage.cpp).
     void SetLuftFuehrung(CSchorn& section, int index, bool& firstCounterflow);
     void SetLuftFuehrungMF(CSchorn& section);
+    void PrepareSchornMF(CSchorn& section);
+    void SetVerbLuft(CVerb& piece);
+    // Connecting pieces of a floor (positions and their further sections).
+    static int AnzahlVerbMF(const CAufBauE& s, int floor);
+    static int GruppeSchornMF(const CAufBauE& s, int number);
+    // The removals of a multiple-occupancy structure change (DocStruktur.cpp).
+    void RemoveWaermeMF(CAufBauE& neu);
+    void RemoveEtagen(CAufBauE& neu);
     void BaueSchornsteinKette(int top, CModul*& chain);
     void BaueVerbKette(CModul*& chain);
     void BaueWaermeKette(CModul*& chain);
