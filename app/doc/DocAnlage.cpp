@@ -69,6 +69,21 @@ bool matchAny(const CAufBauE& s, std::initializer_list<std::uint32_t> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+// The duct and the routing that single and multiple occupancy share: a
+// section in a shaft with an air duct gets its duct; the codes that fix the
+// routing whatever the section's place answer it, the others -1.
+int festeLuftFuehrung(const CAufBauE& s, CSchorn& section) {
+    if (s.MatchSchachtCode(0x2000) || s.MatchSchachtCode(0x3000) ||
+        (s.m_AbsVerb.GetValue() == -1 && s.MatchSchachtCode(0x1000)))
+        section.CreateVerbLuft(&s);
+    if (matchAny(s, {0x10000000u, 0x20001000u, 0x20001230u, 0x20003000u, 0x20010000u, 0x20010230u, 0x20012000u}))
+        return 0;
+    if (matchAny(s, {0x10000110u, 0x20001110u, 0x20003110u, 0x20012110u})) return 1;
+    if (matchAny(s, {0x10000120u, 0x20001120u, 0x20003120u, 0x20012120u})) return 2;
+    if (matchAny(s, {0x20001130u, 0x20010130u})) return 3;
+    return -1;
+}
+
 }  // namespace
 
 // --- Typed access -----------------------------------------------------------------------
@@ -301,17 +316,8 @@ void CKestrelDoc::SetLuftFuehrung(CSchorn& section, int index, bool& firstCounte
             return;
         }
     }
-    if (s.MatchSchachtCode(0x2000) || s.MatchSchachtCode(0x3000) ||
-        (s.m_AbsVerb.GetValue() == -1 && s.MatchSchachtCode(0x1000)))
-        section.CreateVerbLuft(&m_AufBau);
-    if (matchAny(s, {0x10000000u, 0x20001000u, 0x20001230u, 0x20003000u, 0x20010000u, 0x20010230u, 0x20012000u}))
-        section.m_nLuftFuehrung = 0;
-    else if (matchAny(s, {0x10000110u, 0x20001110u, 0x20003110u, 0x20012110u}))
-        section.m_nLuftFuehrung = 1;
-    else if (matchAny(s, {0x10000120u, 0x20001120u, 0x20003120u, 0x20012120u}))
-        section.m_nLuftFuehrung = 2;
-    else if (matchAny(s, {0x20001130u, 0x20010130u}))
-        section.m_nLuftFuehrung = 3;
+    if (int routing = festeLuftFuehrung(s, section); routing >= 0)
+        section.m_nLuftFuehrung = routing;
     else if (matchAny(s, {0x10000210u, 0x20001210u}))
         section.m_nLuftFuehrung = index == 0 ? 0 : 1;
     else if (matchAny(s, {0x10000220u, 0x20001220u}))
@@ -323,17 +329,8 @@ void CKestrelDoc::SetLuftFuehrungMF(CSchorn& section) {
     const bool lowest = section.m_nNummer == 1;
     // The topmost section is the first of the array here.
     const bool topmost = !m_arrSchorn.empty() && m_arrSchorn.front().get() == &section;
-    if (s.MatchSchachtCode(0x2000) || s.MatchSchachtCode(0x3000) ||
-        (s.m_AbsVerb.GetValue() == -1 && s.MatchSchachtCode(0x1000)))
-        section.CreateVerbLuft(&m_AufBau);
-    if (matchAny(s, {0x10000000u, 0x20001000u, 0x20001230u, 0x20003000u, 0x20010000u, 0x20010230u, 0x20012000u}))
-        section.m_nLuftFuehrung = 0;
-    else if (matchAny(s, {0x10000110u, 0x20001110u, 0x20003110u, 0x20012110u}))
-        section.m_nLuftFuehrung = 1;
-    else if (matchAny(s, {0x10000120u, 0x20001120u, 0x20003120u, 0x20012120u}))
-        section.m_nLuftFuehrung = 2;
-    else if (matchAny(s, {0x20001130u, 0x20010130u}))
-        section.m_nLuftFuehrung = 3;
+    if (int routing = festeLuftFuehrung(s, section); routing >= 0)
+        section.m_nLuftFuehrung = routing;
     else if (matchAny(s, {0x10000210u, 0x10000220u}))
         section.m_nLuftFuehrung = lowest ? 0 : 2;
     else if (matchAny(s, {0x20001210u}))

@@ -13,15 +13,10 @@
 // build made (master tables, profile defaults), opens the tables, installs
 // the table hooks of the calculation (resistance catalogue, wall materials)
 // and loads the fuels of conventional heat generators into the fuel cache.
-//
-// The standard system: one natural-gas heat generator (20 kW, forced-draught
-// burner, 140 degC flue gas, part load 6 kW), one connecting piece (0.13 m
-// round, 1 m long, 0.5 m rise) and two chimney sections of 4 m each (0.13 m
-// round, insulated, the upper one 20 % in the open) under the head; dry,
-// negative pressure, room-air dependent. Every component is entered
-// (status 1), so the input is complete.
+// The standard system itself is in StandardAnlage.h.
 
 #include "tests/app/AppTestEnv.h"
+#include "tests/app/StandardAnlage.h"
 
 #include "app/doc/KestrelDoc.h"
 #include "calc/tables/TableSources.h"
@@ -39,30 +34,6 @@
 #include <numbers>
 
 namespace kestrel::test {
-
-// The values the standard system is built with; a test changes what it needs.
-struct StandardAnlageWerte {
-    int brstnr = 0;                 // "Erdgas H Gebläse"
-    double leistung = 20.0;         // Qn full load, kW
-    double leistungTL = 6.0;        // Qn part load, kW
-    double eta = 92.0;              // efficiency, %
-    double co2 = 9.0;               // CO2 full load, %
-    double co2TL = 7.5;
-    double tw = 140.0;              // flue-gas temperature full load, degC
-    double twTL = 100.0;
-    double pw = 0.0;                // required draught, Pa
-    bool teillast = true;           // part load allowed
-    bool maxUnterdruck = true;      // "max. zulässiger Unterdruck": the cold cases 129 and 130 run
-    double unterdruckMax = 50.0;    // its value, Pa, full and part load
-    double durchmesser = 0.13;      // all sections, m
-    double hoehe = 8.0;             // total height of the chimney, m (two equal sections)
-    double anteilFreien = 20.0;     // of the upper section, %
-    double wdwSchorn = 0.40;        // thermal resistance of the chimney wall, m2K/W
-    double wdwVerb = 0.05;
-    double rauigkeit = 0.001;       // m
-    double verbLaenge = 1.0;        // m
-    double verbHoehe = 0.5;         // m
-};
 
 class AnlageTest : public AppTest {
 protected:
@@ -101,92 +72,6 @@ public:
 
 protected:
     CDatenbank& Db() { return *m_db; }
-
-public:
-
-    // A round cross-section with its wall, lengths and one fitting.
-    static void Rund(CRohr& r, double d, double wall, double length, double height, double wdw, double k) {
-        r.m_nQForm.SetValue(0);
-        r.m_dDurchmesser.SetValue(d);
-        r.m_dFlaeche.SetValue(std::numbers::pi * d * d / 4.0);
-        r.m_dUmfang.SetValue(std::numbers::pi * d);
-        r.m_dWandstaerke.SetValue(wall);
-        // The layer and shaft wall thicknesses are checked against the same limits.
-        r.m_dDicke1.SetValue(wall);
-        r.m_dWandstaerkeAussen.SetValue(wall);
-        r.m_Wdw.Schicht(0).m_dDicke.SetValue(wall);
-        r.m_dDhAussen.SetValue(d + 2.0 * wall);
-        r.m_dUmfangAussen.SetValue(std::numbers::pi * (d + 2.0 * wall));
-        r.m_dLaenge.SetValue(length);
-        r.m_dWirksameHoehe.SetValue(height);
-        r.m_nWdwGruppe.SetValue(5);
-        r.m_dWdw.SetValue(wdw);
-        r.m_dRauigkeit.SetValue(k);
-        r.ResetLaenge();
-    }
-
-    // The standard system into doc: structure, BuildAnlage, then the values.
-    static void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
-        CAufBauE& s = doc.m_AufBau;
-        s.m_AbsSchorn.SetValue(1);
-        s.m_AbsVerb.SetValue(0);
-        s.m_AnzWrz.SetValue(0);
-        s.m_ArtWrz.SetValue(0);
-        s.m_Aufsatz.SetValue(0);
-        s.m_Hosenstueck.SetValue(0);
-        s.m_Nebenluft.SetValue(0);
-        s.m_Waermetauscher.SetValue(0);
-        s.m_AbgasAbluft.SetValue(0);
-        s.m_Ueberdruck.SetValue(0);
-        s.m_Feucht.SetValue(0);
-        s.m_Zuluft.SetValue(0);
-        s.m_Lage.SetValue(0);
-        s.m_SchachtCode.SetValue(0x10000000);
-        s.ApplyBetriebsweise();
-        s.SetStatus(kStatusValid);
-        s.m_Grunddaten.SetStatus(kStatusValid);
-        doc.BuildAnlage();
-
-        CWaerme& wrz = *doc.GetWaermeAt(0);
-        wrz.m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(w.brstnr));
-        wrz.m_TeillastErlaubt.SetValue(w.teillast ? 1 : 0);
-        wrz.m_dQnVL.SetValue(w.leistung);
-        wrz.m_dEtaVL.SetValue(w.eta);
-        wrz.m_dCO2VL.SetValue(w.co2);
-        wrz.m_dTwVL.SetValue(w.tw);
-        wrz.m_dPwVL.SetValue(w.pw);
-        wrz.m_dQnTL.SetValue(w.leistungTL);
-        wrz.m_dEtaTL.SetValue(w.eta);
-        wrz.m_dCO2TL.SetValue(w.co2TL);
-        wrz.m_dTwTL.SetValue(w.twTL);
-        wrz.m_dPwTL.SetValue(w.pw);
-        wrz.m_MaxUnterdruckAngabe.SetValue(w.maxUnterdruck ? 1 : 0);
-        wrz.m_dMaxUnterdruckVL.SetValue(w.unterdruckMax);
-        wrz.m_dMaxUnterdruckTL.SetValue(w.unterdruckMax);
-        wrz.CalcBrennstoffWerte();
-        wrz.SetGeometrie(w.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
-        wrz.SetStatus(kStatusValid);
-
-        CVerb& verb = *doc.GetVerbAt(0);
-        Rund(verb, w.durchmesser, 0.001, w.verbLaenge, w.verbHoehe, w.wdwVerb, w.rauigkeit);
-        verb.SetStatus(kStatusValid);
-
-        const double abschnitt = w.hoehe / 2.0;
-        for (int i = 0; i < 2; ++i) {
-            CSchorn& schorn = *doc.GetSchornAt(i);
-            Rund(schorn, w.durchmesser, 0.005, abschnitt, abschnitt, w.wdwSchorn, w.rauigkeit);
-            if (i == 1) {
-                schorn.m_dAnteilFreien.SetValue(w.anteilFreien);
-                schorn.m_dLaengeFreien.SetValue(abschnitt * w.anteilFreien / 100.0);
-            }
-            schorn.SetStatus(kStatusValid);
-        }
-        if (CSKopf* kopf = doc.GetKopf()) {
-            kopf->m_dQuerschnitt = std::numbers::pi * w.durchmesser * w.durchmesser / 4.0;
-            kopf->SetStatus(kStatusValid);
-        }
-        doc.m_AufRaum.SetStatus(kStatusValid);
-    }
 
 private:
     std::unique_ptr<CDatenbank> m_db;

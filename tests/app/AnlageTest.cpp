@@ -313,7 +313,7 @@ protected:
         doc->m_AufBau.m_AbsVerb.SetValue(1);
         doc->BuildAnlage();
         CVerb& first = *doc->GetVerbAt(0);
-        AnlageTest::Rund(first, 0.13, 0.001, 2.0, 1.0, 0.05, 0.001);
+        Rund(first, 0.13, 0.001, 2.0, 1.0, 0.05, 0.001);
         first.SetStatus(kStatusValid);
         doc->m_AufBau.m_Hosenstueck.SetValue(1);
     }
@@ -365,7 +365,7 @@ TEST_F(AnlageSplit, BauOhneDialogBeimKopieren) {
 TEST_F(AnlageBau, SchachtSchichtenHinUndZurueck) {
     doc->BuildAnlage();
     CSchorn& s = *doc->GetSchornAt(0);
-    AnlageTest::Rund(s, 0.2, 0.05, 5.0, 5.0, 0.3, 0.002);
+    Rund(s, 0.2, 0.05, 5.0, 5.0, 0.3, 0.002);
     s.SetStatus(kStatusValid);
     doc->SetSchachtSchichten(true, 0);
     EXPECT_EQ(s.GetStatus(), 3);
