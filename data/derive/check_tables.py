@@ -17,9 +17,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TABLES = os.path.join(HERE, "..", "tables")
 
 # name: list of (field, type, length, decimals), in file order.
-def _f(spec):
+def _f(fields):
     out = []
-    for item in spec.split():
+    for item in fields.split():
         name, t = item.split(":")
         kind = t[0]
         if kind in "CN":

@@ -48,16 +48,16 @@ std::string_view FormatArg::asText() const {
 namespace {
 
 template <class T>
-void appendPrintf(std::string& out, const std::string& spec, T value) {
+void appendPrintf(std::string& out, const std::string& directive, T value) {
     char small[128];
-    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    const int n = std::snprintf(small, sizeof small, directive.c_str(), value);
     if (n < 0) throw FormatError("unformattable value");
     if (static_cast<std::size_t>(n) < sizeof small) {
         out.append(small, static_cast<std::size_t>(n));
         return;
     }
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
     out.append(big.data(), static_cast<std::size_t>(n));
 }
 
@@ -78,20 +78,20 @@ std::string FormatV(std::string_view fmt, std::initializer_list<FormatArg> args)
         if (c != '%') { out.push_back(c); continue; }
         if (i + 1 < fmt.size() && fmt[i + 1] == '%') { out.push_back('%'); ++i; continue; }
 
-        std::string spec = "%";
+        std::string directive = "%";
         std::size_t j = i + 1;
         while (j < fmt.size() && std::string_view("-+ #0").find(fmt[j]) != std::string_view::npos)
-            spec.push_back(fmt[j++]);
+            directive.push_back(fmt[j++]);
         auto number = [&]() {
             if (j < fmt.size() && fmt[j] == '*') {
-                spec += std::to_string(next().asSigned());
+                directive += std::to_string(next().asSigned());
                 ++j;
                 return;
             }
-            while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') spec.push_back(fmt[j++]);
+            while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') directive.push_back(fmt[j++]);
         };
         number();
-        if (j < fmt.size() && fmt[j] == '.') { spec.push_back(fmt[j++]); number(); }
+        if (j < fmt.size() && fmt[j] == '.') { directive.push_back(fmt[j++]); number(); }
         // The argument's own type decides the width, so length modifiers are skipped.
         while (j < fmt.size() && (fmt[j] == 'h' || fmt[j] == 'l' || fmt[j] == 'L' || fmt[j] == 'z' || fmt[j] == 'j'))
             ++j;
@@ -100,22 +100,22 @@ std::string FormatV(std::string_view fmt, std::initializer_list<FormatArg> args)
         const char conv = fmt[j];
         switch (conv) {
         case 'd': case 'i':
-            appendPrintf(out, spec + "lld", next().asSigned());
+            appendPrintf(out, directive + "lld", next().asSigned());
             break;
         case 'u': case 'o': case 'x': case 'X':
-            appendPrintf(out, spec + "ll" + conv, next().asUnsigned());
+            appendPrintf(out, directive + "ll" + conv, next().asUnsigned());
             break;
         case 'c': {
             const auto v = next().asSigned();
-            appendPrintf(out, spec + "c", static_cast<int>(static_cast<unsigned char>(v)));
+            appendPrintf(out, directive + "c", static_cast<int>(static_cast<unsigned char>(v)));
             break;
         }
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            appendPrintf(out, spec + conv, next().asDouble());
+            appendPrintf(out, directive + conv, next().asDouble());
             break;
         case 's': {
             const std::string text(next().asText());
-            appendPrintf(out, spec + "s", text.c_str());
+            appendPrintf(out, directive + "s", text.c_str());
             break;
         }
         default:
