@@ -585,6 +585,18 @@ int CZeta::AddEintrag(int type, double angle, int count) {
     return -1;
 }
 
+int CZeta::AddEintrag(const ZetaEntry& vorlage) {
+    if (vorlage.m_Count.GetValue() <= 0) return -1;
+    for (int i = 0; i < kUserEntries; ++i) {
+        ZetaEntry& e = m_Entries[static_cast<std::size_t>(i)];
+        if (e.m_Count.GetValue() != 0) continue;
+        copyEntryValues(e, vorlage);
+        CalcEntryZeta(i);
+        return i;
+    }
+    return -1;
+}
+
 int CZeta::AddBogen(int type, double angle, int count, int groupMask) {
     if (count <= 0) return -1;
     const int index = AddCatalogueEntries(type, angle, 0, groupMask, count, 0, 0.0, {});

@@ -132,6 +132,10 @@ public:
     // plain entry whose coefficient follows from type and angle; the entry
     // index, or -1 when the count is not above 0 or no entry is free.
     int AddEintrag(int type, double angle, int count);
+    // An entry of another list into the first free user entry with all it
+    // carries (a catalogue fitting keeps its coefficient per piece, which type
+    // and angle alone would lose); the index or -1 as above.
+    int AddEintrag(const ZetaEntry& vorlage);
     // count fittings from the catalogue group when it offers the type, else as
     // a plain entry, so that no bend of a transfer file is lost; the entry
     // index or -1.

@@ -55,22 +55,9 @@ void UebernehmeKehrdaten(CSchorn& s, const std::filesystem::path& path) {
         s.m_dWeite2.SetText(text("Breite"));
     }
 
-    // 4. Material: the register's construction type, else the default type.
-    for (CWDouble* item : {&s.m_dWandstaerke, &s.m_dRauigkeit, &s.m_dRauigkeitAussen, &s.m_dRauigkeitSchacht})
-        item->SetState(kStatePreset);
-    std::string bauart(KehrMaterialBauart(text("Material")));
-    if (bauart.empty()) bauart = s.GetDefBauArt(DefBauArt::kUeberdruck, false);
-    double r = s.m_dRauigkeit.GetValue(), rAussen = s.m_dRauigkeitAussen.GetValue(),
-           rSchacht = s.m_dRauigkeitSchacht.GetValue();
-    if (s.m_Wdw.LoadFromBauartByName(bauart, 0, r, rAussen, rSchacht, 0)) {
-        s.m_dRauigkeit.SetValue(r);
-        s.m_dRauigkeitAussen.SetValue(rAussen);
-        s.m_dRauigkeitSchacht.SetValue(rSchacht);
-    }
-
-    // 5. The resistance comes from the wall layers.
-    s.m_nWdwGruppe.SetValue(6);
-    s.m_dWdw.SetState(kStateResult);
+    // 4., 5. Material: the register's construction type, else the default
+    // type; the resistance comes from the wall layers.
+    UebernehmeKehrMaterial(s, text("Material"));
 
     // 6. The shape from the widths. Two widths make a rectangle, but an oval
     // the record named keeps its shape.

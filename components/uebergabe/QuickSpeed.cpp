@@ -37,13 +37,11 @@ constexpr double kDaemmDicke = 0.02;
 constexpr double kSchachtFaktor = 2.5;
 
 // The first user entries of a resistance list with a count, added as new
-// entries (type, angle, count) to another. The transition entries are left
+// entries to another, each with its coefficient data (type and angle alone
+// give a catalogue fitting no coefficient). The transition entries are left
 // out: the section computes its own from the areas.
 void uebernimmEintraege(CZeta& ziel, const CZeta& quelle, int anzahl) {
-    for (int i = 0; i < anzahl; ++i) {
-        const ZetaEntry& e = quelle.m_Entries[static_cast<std::size_t>(i)];
-        ziel.AddEintrag(e.m_nType, e.m_Angle.GetValue(), e.m_Count.GetValue());
-    }
+    for (int i = 0; i < anzahl; ++i) ziel.AddEintrag(quelle.m_Entries[static_cast<std::size_t>(i)]);
 }
 
 void pruefe(CRohr& r) { r.SetStatus(r.Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid); }

@@ -3,7 +3,6 @@
 
 #include "components/flue/Querschnitt.h"
 #include "components/flue/bauart/KehrMaterial.h"
-#include "components/flue/schorn/AbschnittHilfen.h"
 #include "components/flue/verb/Verb.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/units/UnitTable.h"
@@ -45,23 +44,9 @@ void CVerb::ReadSchnittstelle(const std::filesystem::path& path) {
         m_dWeite2.SetText(text("Breite"));
     }
 
-    // 4., 5. Material and construction type.
-    const std::string material = text("Material");
-    for (CWDouble* item : {&m_dWandstaerke, &m_dRauigkeit, &m_dRauigkeitAussen, &m_dRauigkeitSchacht})
-        item->SetState(kStatePreset);
-    std::string bauart(KehrMaterialBauart(material));
-    if (bauart.empty()) bauart = GetDefBauArt(DefBauArt::kUeberdruck, false);
-    double r = m_dRauigkeit.GetValue(), rAussen = m_dRauigkeitAussen.GetValue(),
-           rSchacht = m_dRauigkeitSchacht.GetValue();
-    if (m_Wdw.LoadFromBauartByName(bauart, 0, r, rAussen, rSchacht, 0)) {
-        m_dRauigkeit.SetValue(r);
-        m_dRauigkeitAussen.SetValue(rAussen);
-        m_dRauigkeitSchacht.SetValue(rSchacht);
-    }
-
-    // 6. The resistance comes from the wall layers.
-    m_nWdwGruppe.SetValue(6);
-    m_dWdw.SetState(kStateResult);
+    // 4., 5., 6. Material and construction type; the resistance comes from
+    // the wall layers.
+    UebernehmeKehrMaterial(*this, text("Material"));
 
     // 7. Bends.
     m_Zeta.AddBogen(2, 30.0, CKestrelApp::ReadPrivateProfileInt(section, "AnzahlBögen30", file, 0), kKatalogVerb);

@@ -65,6 +65,23 @@ TEST(QuerschnittTest, ShapeKeywords) {
     EXPECT_EQ(GetQFormName(9), "OVAL") << "an unknown code keeps the last keyword";
 }
 
+// A round section compares its diameter, a square its side, the others both
+// sides; the measures a shape does not use do not count.
+TEST(QuerschnittTest, GleicheGroesseNachForm) {
+    const struct {
+        int shape;
+        double d, w1, w2;
+        bool gleich;
+    } faelle[] = {
+        {QForm::kRund, 0.2, 0.5, 0.6, true},     {QForm::kRund, 0.25, 0.3, 0.4, false},
+        {QForm::kQuadrat, 0.9, 0.3, 0.9, true},  {QForm::kQuadrat, 0.2, 0.35, 0.4, false},
+        {QForm::kRechteck, 0.9, 0.3, 0.4, true}, {QForm::kRechteck, 0.2, 0.3, 0.45, false},
+        {QForm::kOval, 0.2, 0.35, 0.4, false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(GleicheGroesse(f.shape, f.d, f.w1, f.w2, 0.2, 0.3, 0.4), f.gleich) << f.shape << " " << f.d;
+}
+
 TEST(SecantStepTest, SlopeDampingAndTheGuardedCases) {
     bool below = true;
     // Slope (0 - 10) / (0 - 1) = 10: x - r / slope.

@@ -141,6 +141,31 @@ TEST_F(QuickSpeedTest, SchachtUndDaemmung) {
     EXPECT_NE(ohne->m_Wdw.Schicht(1).m_strName.GetValue(), "Mineralwolle");
 }
 
+// A catalogue fitting (coefficient per piece in the entry) keeps its
+// coefficient: its type and angle alone would give it none.
+TEST_F(QuickSpeedTest, KatalogFormstueckBehaeltSeinenBeiwert) {
+    auto quelle = Quelle(1);
+    ZetaEntry& bogen = quelle->m_Zeta.m_Entries[0];
+    bogen.m_nType = 23;
+    bogen.m_Name.SetValue("Bogen 90°");
+    bogen.m_Angle.SetValue(90.0);
+    bogen.m_Count.SetValue(2);
+    bogen.m_dValue1 = 0.3;
+    ZetaEntry& versatz = quelle->m_ZetaLuft.m_Entries[1];
+    versatz.m_nType = 26;
+    versatz.m_dValue1 = 0.4;
+    auto s = NeuerSchorn();
+    s->m_nLuftFuehrung = 1;
+    QuickSpeedSystem(*s, *quelle);
+    const ZetaEntry& e = s->m_Zeta.m_Entries[0];
+    EXPECT_EQ(e.m_nType, 23);
+    EXPECT_EQ(e.m_Name.GetValue(), "Bogen 90°");
+    EXPECT_EQ(e.m_Count.GetValue(), 2);
+    EXPECT_DOUBLE_EQ(e.m_Zeta.GetValue(), 0.6);
+    EXPECT_EQ(e.m_Count.GetID(), 1141) << "the entry keeps its own control ids";
+    EXPECT_DOUBLE_EQ(s->m_ZetaLuft.m_Entries[0].m_Zeta.GetValue(), 1.2);  // 3 pieces of 0.4
+}
+
 TEST_F(QuickSpeedTest, VerbindungsstueckMitRundemSchacht) {
     WriteMainProfile("[VERB]\nDefBauArt1_S=Verbindung Schacht\nDefBauArt8_S=Schacht 16\n");
     auto quelle = Quelle(1);

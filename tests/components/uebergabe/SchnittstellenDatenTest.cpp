@@ -112,7 +112,9 @@ TEST_F(SchnittstelleTest, SetWaerme1UndSetWaerme2) {
     EXPECT_DOUBLE_EQ(w2.m_dQnTL.GetValue(), 10.0);
     EXPECT_DOUBLE_EQ(w2.m_dEtaTL.GetValue(), 100.0);
     EXPECT_DOUBLE_EQ(w2.m_dDHW.GetValue(), 0.13);
-    EXPECT_EQ(w2.GetStatus(), text2.empty() ? kStatusValid : kStatusFaulty);
+    EXPECT_EQ(text2, "");
+    EXPECT_EQ(w2.GetStatus(), kStatusValid);
+    EXPECT_EQ(w2.GetSettings(), structure.get());
 }
 
 TEST_F(SchnittstelleTest, FehlerTexte) {
