@@ -30,7 +30,6 @@ double ParseLeadingDouble(std::string_view text, std::size_t* consumed) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
                                text[i] == '\v' || text[i] == '\f'))
         ++i;
-    std::size_t start = i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -46,10 +45,13 @@ double ParseLeadingDouble(std::string_view text, std::size_t* consumed) {
         return 0.0;
     }
     if (ec == std::errc::result_out_of_range) {
-        // strtod gives HUGE_VAL or a tiny value; keep the sign.
-        v = std::fabs(v) < 1.0 ? 0.0 : HUGE_VAL;
+        // from_chars leaves v alone here; strtod gives HUGE_VAL on overflow
+        // and 0 on underflow, which a negative exponent tells apart.
+        const std::string_view digits(first, static_cast<std::size_t>(ptr - first));
+        const std::size_t e = digits.find_first_of("eE");
+        const bool underflow = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+        v = underflow ? 0.0 : HUGE_VAL;
     }
-    (void)start;
     if (consumed) *consumed = static_cast<std::size_t>(ptr - text.data());
     return negative ? -v : v;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kestrel::text;
 
 TEST(NumberText, FixedWithSeparator) {
@@ -29,6 +31,11 @@ TEST(NumberText, LeadingNumbers) {
     EXPECT_DOUBLE_EQ(ParseLeadingDouble("-2,5"), -2.0);
     EXPECT_DOUBLE_EQ(ParseLeadingDouble("x1", &used), 0.0);
     EXPECT_EQ(used, 0u);
+    // Out of range as strtod: overflow is infinite with its sign, underflow 0.
+    EXPECT_EQ(ParseLeadingDouble("1e999"), HUGE_VAL);
+    EXPECT_EQ(ParseLeadingDouble("-1e999 Pa"), -HUGE_VAL);
+    EXPECT_EQ(ParseLeadingDouble("1e-999"), 0.0);
+    EXPECT_EQ(ParseNumber("1e999", '.'), std::nullopt);
     EXPECT_EQ(ParseLeadingInt(" 42abc"), 42);
     EXPECT_EQ(ParseLeadingInt("-7"), -7);
     EXPECT_EQ(ParseLeadingInt("abc"), 0);
