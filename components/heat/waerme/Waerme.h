@@ -27,7 +27,7 @@
 #include "components/flue/AbgasZustand.h"
 #include "components/flue/Modul.h"
 #include "components/flue/skopf/KopfUmfeld.h"
-#include "components/flue/verb/Verb.h"
+#include "components/flue/verb/VerbUmfeld.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "foundation/tables/BrennstoffDaten.h"
 #include "foundation/values/QMTBase.h"
