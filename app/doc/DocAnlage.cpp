@@ -408,8 +408,8 @@ void CKestrelDoc::BuildAnlage() {
         }
     }
 
-    // 6. Chimney sections.
-    int t = s.m_AbsSchorn.GetValue();
+    // 6. Chimney sections; a negative count (a damaged file) still leaves the lowest.
+    int t = std::max(s.m_AbsSchorn.GetValue(), 0);
     if (s.m_Aufsatz.GetValue() != 0) ++t;
     if (s.MatchSchachtCode(0x200)) ++t;
     ResizeSchorn(t + 1);
@@ -434,6 +434,8 @@ void CKestrelDoc::BuildAnlage() {
     Skizze().AppendNode(Knoten(NavArt::KopfNeu, 0, 0, &kopf));
     m_NebenLuft.SetSettings(&s);
     m_NebenLuft.SetAufRaum(&m_AufRaum);
+    // Its section is noted anew where it joins; the one of an earlier build may be gone.
+    m_NebenLuft.SetRohr(nullptr);
     std::vector<bool> inChain(static_cast<std::size_t>(t + 1), false);
     const auto appendSchorn = [&](int i) {
         if (inChain[static_cast<std::size_t>(i)]) return;
@@ -640,6 +642,7 @@ void CKestrelDoc::BuildAnlageMF() {
     for (const auto& m : altSchorn) if (m) m->CutLinks();
     m_arrAbzweige.clear();
     m_ModulListe.clear();
+    m_NebenLuft.SetRohr(nullptr);  // its section may be among the old objects
     if (!GetKopf()) m_pKopf = std::make_unique<CSKopf>();
     CSKopf& kopf = *GetKopf();
 

@@ -18,6 +18,28 @@ T& quelle(const std::vector<std::unique_ptr<CModul>>& array, std::size_t i) {
     return *element;
 }
 
+// The copied step records still name the source's basic data; they are to
+// work on the target's, which outlives no source (an undo copy is deleted
+// right after it was restored).
+void eigeneGrunddaten(std::vector<std::unique_ptr<CRechnen>>& records, CGrunddaten* grunddaten) {
+    for (const auto& record : records)
+        if (record) record->SetGrunddaten(grunddaten);
+}
+
+// The target's pipe section at the place the element has in the source's
+// arrays; null for none.
+CModul* gleicherPlatz(const CKestrelDoc& target, const CKestrelDoc& source, const CModul* element) {
+    const auto find = [element](const std::vector<std::unique_ptr<CModul>>& theirs,
+                                const std::vector<std::unique_ptr<CModul>>& mine) -> CModul* {
+        for (std::size_t i = 0; i < theirs.size() && i < mine.size(); ++i)
+            if (theirs[i].get() == element) return mine[i].get();
+        return nullptr;
+    };
+    if (!element) return nullptr;
+    if (CModul* m = find(source.m_arrVerb, target.m_arrVerb)) return m;
+    return find(source.m_arrSchorn, target.m_arrSchorn);
+}
+
 }  // namespace
 
 void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
@@ -50,6 +72,7 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
         auto& w = dynamic_cast<CWaerme&>(*m_arrWaerme[i]);
         w.CopyFrom(quelle<CWaerme>(source.m_arrWaerme, i));
         w.SetSettings(&m_AufBau);
+        for (int set = 0; set < 2; ++set) eigeneGrunddaten(w.GetSchritte(set), &m_AufBau.m_Grunddaten);
     }
     using Paar = std::pair<std::vector<std::unique_ptr<CModul>>*, const std::vector<std::unique_ptr<CModul>>*>;
     for (const Paar& pair : {Paar{&m_arrVerb, &source.m_arrVerb}, Paar{&m_arrSchorn, &source.m_arrSchorn}}) {
@@ -58,6 +81,8 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
             r.CopyFrom(quelle<CRohr>(*pair.second, i));
             r.SetSettings(&m_AufBau);
             if (CVerbLuft* duct = r.GetVerbLuft()) duct->SetSettings(&m_AufBau);
+            eigeneGrunddaten(r.Zustaende1(), &m_AufBau.m_Grunddaten);
+            eigeneGrunddaten(r.Zustaende0(), &m_AufBau.m_Grunddaten);
         }
     }
     for (std::size_t i = 0; i < m_arrAufRaumMF.size(); ++i) {
@@ -71,8 +96,9 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
         LinkWaermeAufRaum();
     }
 
-    // 5.
+    // 5. The device's section is the one at the same place in this document.
     m_NebenLuft.CopyFrom(source.m_NebenLuft);
+    m_NebenLuft.SetRohr(gleicherPlatz(*this, source, source.m_NebenLuft.GetRohr()));
     m_NebenLuft.SetSettings(&m_AufBau);
     m_NebenLuft.SetAufRaum(&m_AufRaum);
     if (CSKopf* kopf = GetKopf(); kopf && source.GetKopf()) {

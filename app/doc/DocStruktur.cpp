@@ -28,10 +28,6 @@ constexpr int kZetaHose = 14;
 constexpr int kSeiteVerb = 32780;    // page command of the first connecting piece
 constexpr int kSeiteSchorn = 32785;  // of the first chimney section
 
-CRohr* rohrAt(std::vector<std::unique_ptr<CModul>>& array, std::size_t i) {
-    return i < array.size() ? dynamic_cast<CRohr*>(array[i].get()) : nullptr;
-}
-
 // The inner values and the shaft values they are kept in while the chimney
 // stands in a shaft.
 template <class F>
@@ -53,8 +49,8 @@ void schachtPaare(CRohr& r, F f) {
 // --- Wall layers into and out of a shaft ------------------------------------------------------
 
 void CKestrelDoc::SetSchachtSchichten(bool inShaft, int from) {
-    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < m_arrSchorn.size(); ++i) {
-        CRohr* r = rohrAt(m_arrSchorn, i);
+    for (int i = std::max(from, 0); i < GetSchornAnzahl(); ++i) {
+        CRohr* r = GetSchorn(i);
         if (!r || r->GetStatus() != kStatusValid) continue;
         if (inShaft && r->m_nLuftFuehrung == 0) {
             // The wall becomes the shaft; the inner pipe is to be entered anew.
@@ -87,9 +83,8 @@ void CKestrelDoc::SetSchachtSchichten(bool inShaft, int from) {
 // --- Splitting and joining ----------------------------------------------------------------------
 
 bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
-    auto& array = inChimney ? m_arrSchorn : m_arrVerb;
-    CRohr* first = rohrAt(array, 0);
-    CRohr* second = rohrAt(array, 1);
+    CRohr* first = inChimney ? GetSchorn(0) : GetVerb(0);
+    CRohr* second = inChimney ? GetSchorn(1) : GetVerb(1);
     if (!first || !second) return false;
     if (first->GetStatus() != kStatusValid) return false;
     const bool secondEntered = second->GetStatus() != kStatusNotValidated;
@@ -182,8 +177,8 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
 }
 
 int CKestrelDoc::MergeAbschnitte(int kind, int value, CRohr& removed, CRohr& kept, int& remaining, int& flag) {
-    const CZeta backup = kept.m_Zeta;
     if (remaining <= 0) return 0;
+    const CZeta backup = kept.m_Zeta;
     PageRequest request;
     request.pageClass = "CDlgZusammRohr";
     request.templateId = 371;
@@ -256,8 +251,8 @@ void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*v
         // 5. A part that split the first section goes away or moves.
         const auto offerJoin = [&](bool inChimney, int kind, CWShort& count) {
             auto& array = inChimney ? m_arrSchorn : m_arrVerb;
-            CRohr* kept = rohrAt(array, 0);
-            CRohr* removed = rohrAt(array, 1);
+            CRohr* kept = inChimney ? GetSchorn(0) : GetVerb(0);
+            CRohr* removed = inChimney ? GetSchorn(1) : GetVerb(1);
             if (!kept || !removed) return;
             int remaining = count.GetValue();
             int flag = 1;
@@ -340,7 +335,6 @@ void CKestrelDoc::RemoveWaermeMF(CAufBauE& neu) {
     for (int r = 0; r < floors; ++r) {
         const int nNeu = neu.BelegAnzWrz(r);
         if (nNeu <= 0 || nNeu >= m_AufBau.BelegAnzWrz(r)) continue;
-        DeleteModulTree();
         // The room entries stand at the index of their heat generator.
         for (std::size_t i = m_arrWaerme.size(); i-- > 0;) {
             const CModul& w = *m_arrWaerme[i];
@@ -371,7 +365,6 @@ void CKestrelDoc::RemoveEtagen(CAufBauE& neu) {
             const auto* r = dynamic_cast<const CRohr*>(it->get());
             if (!r || r->m_nNummer <= aAlt || r->m_bSonderabschnitt != 0) continue;
             loesche(neu.m_GruppeSchorn, r->m_nNummer - 1, 0);
-            DeleteModulTree();
             m_arrSchorn.erase(it);
             schornWeg = true;
             break;
@@ -379,7 +372,6 @@ void CKestrelDoc::RemoveEtagen(CAufBauE& neu) {
     }
     bool waermeWeg = false, verbWeg = false;
     for (int r = aNeu; r < aAlt; ++r) {
-        DeleteModulTree();
         schornWeg |= entferne(m_arrSchorn, [&](const CModul& m) { return m.m_nNummer == r + 1; });
         loesche(neu.m_GruppeSchorn, r, 0);
         for (std::size_t i = m_arrWaerme.size(); i-- > 0;) {

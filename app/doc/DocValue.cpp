@@ -64,10 +64,6 @@ CErgebnis* newestWithBit(const IDocKopf* kopf, int bit) {
     return nullptr;
 }
 
-// The values the keys read of a pipe section: a real section's members, or
-// what a stand-in answers; nothing for another module.
-std::optional<DocRohrWerte> rohr(const CModul* module) { return LeseRohrWerte(module); }
-
 // The fuel group (GRUPPE) of a heat generator, -1 when it has no fuel row.
 int fuelGroup(const CModul& module) {
     const int index = fuelIndex(module);
@@ -223,7 +219,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 22: case 23: {
         double sum = 0.0;
         for (const auto& section : m_arrSchorn) {
-            const std::optional<DocRohrWerte> r = rohr(section.get());
+            const std::optional<DocRohrWerte> r = LeseRohrWerte(section.get());
             if (!r) continue;
             const double part = r->ueberSchacht + (key == 22 ? r->laenge : r->hoehe);
             sum += (key == 23 && part == 0.0) ? 3.0 : part;
@@ -233,7 +229,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 24: {
         for (const auto& v : m_arrVerb) {
             if (v->GetVorModul(ModulKind::kWaerme, static_cast<int>(a), static_cast<int>(b))) {
-                const std::optional<DocRohrWerte> r = rohr(v.get());
+                const std::optional<DocRohrWerte> r = LeseRohrWerte(v.get());
                 return r ? r->klappe : 0;
             }
         }
@@ -336,7 +332,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         if (!module) return 0;
         for (const auto& v : m_arrVerb) {
             if (v->m_pZweig != module && v->m_pVor != module) continue;
-            const std::optional<DocRohrWerte> r = rohr(v.get());
+            const std::optional<DocRohrWerte> r = LeseRohrWerte(v.get());
             if (r && r->klappe > 0 && r->klappeWert2 >= 1000.0) return 1;
         }
         return 0;
@@ -348,7 +344,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 68: {
         double sum = 0.0;
         for (const auto& section : m_arrSchorn)
-            if (const auto r = rohr(section.get())) sum += r->imFreien + r->kalt;
+            if (const auto r = LeseRohrWerte(section.get())) sum += r->imFreien + r->kalt;
         return staticDouble(sum);
     }
     case 69: return m_nBelegungsModus == 0 ? objectAddress(&m_AufRaum) : 0;

@@ -414,12 +414,10 @@ private:
     // Connecting pieces of a floor (positions and their further sections).
     static int AnzahlVerbMF(const CAufBauE& s, int floor);
     static int GruppeSchornMF(const CAufBauE& s, int number);
-    // The removals of a multiple-occupancy structure change (DocStruktur.cpp).
+    // The removals of a multiple-occupancy structure change (DocStruktur.cpp);
+    // the caller has cut the module tree before.
     void RemoveWaermeMF(CAufBauE& neu);
     void RemoveEtagen(CAufBauE& neu);
-    void BaueSchornsteinKette(int top, CModul*& chain);
-    void BaueVerbKette(CModul*& chain);
-    void BaueWaermeKette(CModul*& chain);
 
     DocRole m_role = DocRole::User;
     CNavAufzeichnung m_NavAufzeichnung;

@@ -37,8 +37,6 @@ inline constexpr unsigned kNebenluft = 40004;     // "&Nebenluftvorrichtung"
 inline constexpr unsigned kWTauscher = 41538;     // "Wärmetauscher..."
 }  // namespace Seite
 
-CWaerme* waerme(const std::unique_ptr<CModul>& m) { return dynamic_cast<CWaerme*>(m.get()); }
-
 bool vollstaendig(int status) { return status == kStatusValid; }
 
 }  // namespace
@@ -73,11 +71,11 @@ int CKestrelDoc::CheckEingabe() {
 
     // Heat generators from the last: their status and, in multiple
     // occupancy, burners of one kind only.
-    const CWaerme* letzte = m_arrWaerme.empty() ? nullptr : waerme(m_arrWaerme.back());
+    const CWaerme* letzte = GetWaermeAt(GetWaermeAnzahl() - 1);
     for (int i = static_cast<int>(m_arrWaerme.size()) - 1; i >= 0; --i) {
         const CModul& m = *m_arrWaerme[static_cast<std::size_t>(i)];
         if (!vollstaendig(m.GetStatus())) return MeldeEingabeFehler(kMeldungEingabe, &m_nAktWaerme, i, Seite::kWaerme);
-        const CWaerme* w = waerme(m_arrWaerme[static_cast<std::size_t>(i)]);
+        const CWaerme* w = GetWaermeAt(i);
         if (mehrfach && w && letzte && w->TestBrennstoffTyp() != letzte->TestBrennstoffTyp() &&
             MessageBox(kMeldungBrennerArt, MsgButtons::YesNo) != MsgAnswer::Yes) {
             m_nAktWaerme = i;
@@ -137,7 +135,7 @@ void CKestrelDoc::SetzeSicherheitsbeiwert() {
     if (se.GetState() == 0) return;  // entered by the user
     if (m_AufBau.m_Ueberdruck.GetValue() != 0) {
         // The first heat generator decides.
-        const CWaerme* w = m_arrWaerme.empty() ? nullptr : waerme(m_arrWaerme.front());
+        const CWaerme* w = GetWaermeAt(0);
         if (!w) return;
         const bool unterdruck = w->m_dPwVL.GetValue() >= 0.0 ||
                                 (w->m_TeillastErlaubt.GetValue() != 0 && w->m_EinstellwertAktiv.GetValue() == 0 &&
@@ -150,8 +148,8 @@ void CKestrelDoc::SetzeSicherheitsbeiwert() {
         return;
     }
     bool mitGeblaese = false;
-    for (const auto& m : m_arrWaerme)
-        if (const CWaerme* w = waerme(m); w && w->TestBrennstoffTyp() != 0) mitGeblaese = true;
+    for (int i = 0; i < GetWaermeAnzahl(); ++i)
+        if (const CWaerme* w = GetWaermeAt(i); w && w->TestBrennstoffTyp() != 0) mitGeblaese = true;
     se.SetValue(mitGeblaese ? 1.5 : 1.2);
 }
 

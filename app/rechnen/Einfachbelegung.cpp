@@ -30,13 +30,6 @@ constexpr double kMaxDistanceGrenze = 9000.0;
 constexpr int kKeyBrennstoff135 = 0;
 constexpr int kKeyLaengeFreiKalt = 68;
 
-CWaerme* waerme(const std::unique_ptr<CModul>& m) { return dynamic_cast<CWaerme*>(m.get()); }
-
-CRohr* rohrAt(const std::vector<std::unique_ptr<CModul>>& array, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= array.size()) return nullptr;
-    return dynamic_cast<CRohr*>(array[static_cast<std::size_t>(i)].get());
-}
-
 double maxDistanceAusProfil() {
     return StringToDouble(CKestrelApp::GetProfileString("Global", "MaxDistance", ".3"));
 }
@@ -57,8 +50,8 @@ void CKestrelDoc::CalcEinfachbelegung() {
     // The fan measure of the measures object (COpti_E) joins with the
     // measures; until then it is never active and the fan stays unused.
     const bool saugerMassnahme = false;
-    for (const auto& m : m_arrWaerme)
-        if (CWaerme* w = waerme(m)) w->m_nMindestStrom = saugerMassnahme ? 1 : 0;
+    for (int i = 0; i < GetWaermeAnzahl(); ++i)
+        if (CWaerme* w = GetWaermeAt(i)) w->m_nMindestStrom = saugerMassnahme ? 1 : 0;
 
     const int last = m_AufBau.m_AbsSchorn.GetValue() + (m_AufBau.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     if (m_nOptimierung == 0)
@@ -75,7 +68,7 @@ void CKestrelDoc::CalcEinfachbelegung() {
 
 void CKestrelDoc::OptimiereQuerschnitt(int last) {
     const int start = m_AufBau.m_Hosenstueck.GetValue() == 2 && m_AufBau.m_HoseEN13384.GetValue() == 0 ? 1 : 0;
-    CRohr* ref = rohrAt(m_arrSchorn, start);
+    CRohr* ref = GetSchorn(start);
     if (!ref) throw std::invalid_argument("the optimisation needs the chimney section it starts with");
     const int shape = ref->m_nQForm.GetValue();
 
@@ -93,11 +86,11 @@ void CKestrelDoc::OptimiereQuerschnitt(int last) {
     for (;;) {
         bool passt = true;
         for (int i = start; i <= last; ++i)
-            if (CRohr* r = rohrAt(m_arrSchorn, i)) passt = r->SetInnenQuerschnitt(d, w1, w2, shape) && passt;
+            if (CRohr* r = GetSchorn(i)) passt = r->SetInnenQuerschnitt(d, w1, w2, shape) && passt;
         // Under positive pressure the connecting pieces take the same size.
         if (ueberdruck && !m_arrVerb.empty() && hose != 2)
             for (int i = hose == 1 ? 1 : 0; i < static_cast<int>(m_arrVerb.size()); ++i)
-                if (CRohr* r = rohrAt(m_arrVerb, i)) passt = r->SetInnenQuerschnitt(d, w1, w2, shape) && passt;
+                if (CRohr* r = GetVerb(i)) passt = r->SetInnenQuerschnitt(d, w1, w2, shape) && passt;
 
         CalcBetriebsfaelle();
         std::vector<std::unique_ptr<CErgebnis>> liste;
@@ -138,7 +131,7 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     m_nDurchgaenge = 0;
 
     CSKopf* kopf = RechenKopf();
-    CWaerme* erste = m_arrWaerme.empty() ? nullptr : waerme(m_arrWaerme.front());
+    CWaerme* erste = GetWaermeAt(0);
     if (!erste || m_arrSchorn.empty())
         throw std::invalid_argument("the calculation needs a heat generator and a chimney section");
     CAufBauE& s = m_AufBau;
@@ -177,7 +170,7 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     startwerte(twVoll);
 
     const int last = s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
-    CRohr* oben = rohrAt(m_arrSchorn, last);
+    CRohr* oben = GetSchorn(last);
     if (!oben) throw std::invalid_argument("the chimney section at the top is missing");
     kopf->m_dReserve = -1.0;
     kopf->m_dQuerschnitt = oben->m_dFlaeche.GetValue();
@@ -208,7 +201,7 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     const int anzahl = s.m_AnzWrz.GetValue();
     int c = -1;
     for (int i = 0; i <= anzahl && i < static_cast<int>(m_arrWaerme.size()); ++i)
-        if (const CWaerme* w = waerme(m_arrWaerme[static_cast<std::size_t>(i)]);
+        if (const CWaerme* w = GetWaermeAt(i);
             w && w->m_TeillastErlaubt.GetValue() != 0 && w->m_EinstellwertAktiv.GetValue() == 0)
             ++c;
     const bool teillast = c == anzahl;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace kestrel {
 namespace {
@@ -30,15 +31,24 @@ struct Umgebung {
         namespace fs = std::filesystem;
         std::string pattern = (fs::temp_directory_path() / "kestrel-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
         for (const auto& entry : fs::directory_iterator(KESTREL_PROGRAMDIR))
-            fs::copy_file(entry.path(), fs::path(pattern) / entry.path().filename());
-        profile::SetProgramFolder(pattern);
-        CKestrelApp::SetMainProfile(fs::path(pattern) / "BRX6130K.INI");
+            fs::copy_file(entry.path(), dir / entry.path().filename());
+        profile::SetProgramFolder(dir);
+        CKestrelApp::SetMainProfile(dir / "BRX6130K.INI");
         db = std::make_unique<CDatenbank>(CDatenbank::Options{.externalAddressDb = false});
         db->OpenDatabases();
         sources = InstallTableSources(*db);
         db->Brst()->LoadBrennstoffe(0);
     }
+    // The tables close before their folder goes.
+    ~Umgebung() {
+        sources.reset();
+        db.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::filesystem::path dir;
     ScriptedPrompter prompter;  // the messages of a failing case, if one fails
     ScopedPrompter prompterGuard{prompter};
     std::unique_ptr<CDatenbank> db;

@@ -279,6 +279,35 @@ TEST_F(AnlageBau, WenigerAbschnitteBehaltenDenAufsatz) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// The device notes the section it joins at: a rebuild without it and a copy
+// leave no pointer into sections that are gone or belong to another document.
+TEST_F(AnlageBau, NebenluftKenntNurEigeneAbschnitte) {
+    CAufBauE& s = doc->m_AufBau;
+    s.m_Nebenluft.SetValue(1);
+    s.m_NebenluftOrt.SetValue(5);
+    doc->BuildAnlage();
+    ASSERT_EQ(doc->GetSchornAnzahl(), 2);
+    EXPECT_EQ(doc->m_NebenLuft.GetRohr(), doc->GetSchornAt(1));
+    {
+        CKestrelDoc copy(DocRole::Kopie);
+        copy.CopyDocument(*doc);
+        EXPECT_EQ(copy.m_NebenLuft.GetRohr(), copy.GetSchornAt(1));
+    }
+    s.m_Nebenluft.SetValue(0);
+    s.m_AbsSchorn.SetValue(0);
+    doc->BuildAnlage();
+    ASSERT_EQ(doc->GetSchornAnzahl(), 1);
+    EXPECT_EQ(doc->m_NebenLuft.GetRohr(), nullptr);
+}
+
+// A damaged file may hold a negative count of further sections.
+TEST_F(AnlageBau, NegativeAbschnittzahlBautDenUntersten) {
+    doc->m_AufBau.m_AbsSchorn.SetValue(-1);
+    doc->BuildAnlage();
+    EXPECT_EQ(doc->GetSchornAnzahl(), 1);
+    EXPECT_EQ(kette(doc->TreeRoot()), "K S1 V1 W");
+}
+
 TEST_F(AnlageBau, GetRohrNachArt) {
     doc->m_AufBau.m_AbsSchorn.SetValue(1);
     doc->BuildAnlage();

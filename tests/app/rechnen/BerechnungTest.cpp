@@ -47,15 +47,16 @@ TEST_F(Berechnung, EingabepruefungMeldetDieErsteFehlerhafteKomponente) {
         SCOPED_TRACE(z.name);
         Baue();
         prompter.Clear();
-        doc->m_nAktSchorn = 5;
+        doc->m_nAktWaerme = doc->m_nAktVerb = doc->m_nAktSchorn = 5;
         z.fehler(*doc);
         Rechne();
         EXPECT_EQ(Meldungen(), std::vector<unsigned>{186});
         EXPECT_EQ(prompter.Requests().front().text, "Eingabe fehlerhaft oder unvollständig.");
         EXPECT_EQ(Seitenbefehle(), std::vector<unsigned>{z.seite});
-        if (z.seite == 32785) {
-            EXPECT_EQ(doc->m_nAktSchorn, z.aktSchorn);
-        }
+        // The page's component becomes the current one; the others stay.
+        EXPECT_EQ(doc->m_nAktWaerme, z.seite == 32771 ? z.aktWaerme : 5);
+        EXPECT_EQ(doc->m_nAktVerb, z.seite == 32780 ? z.aktVerb : 5);
+        EXPECT_EQ(doc->m_nAktSchorn, z.seite == 32785 ? z.aktSchorn : 5);
         EXPECT_EQ(doc->m_nBerechnet, 0);
         EXPECT_EQ(Ergebnisse().GetSize(), 0);
         EXPECT_EQ(doc->m_pVergleich, nullptr);
@@ -196,6 +197,31 @@ TEST_F(Berechnung, VergleichskopieUndUndo) {
     EXPECT_DOUBLE_EQ(doc->GetWaermeAt(0)->m_dTwVL.GetValue(), 160.0);
     EXPECT_EQ(doc->m_UndoListe.UndoKopien().size(), 1u);
     EXPECT_TRUE(doc->m_UndoListe.RedoKopien().empty());
+}
+
+// The step records of a copy work on the copy's basic data, not on those of
+// a source that may go before it.
+TEST_F(Berechnung, KopieRechnetMitIhrenEigenenGrunddaten) {
+    Baue();
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    CKestrelDoc copy(DocRole::Kopie);
+    copy.CopyDocument(*doc);
+    const CGrunddaten* eigene = &copy.m_AufBau.m_Grunddaten;
+    int records = 0;
+    const auto pruefe = [&](const std::vector<std::unique_ptr<CRechnen>>& list) {
+        for (const auto& r : list) {
+            ++records;
+            EXPECT_EQ(r->GetGrunddaten(), eigene);
+        }
+    };
+    for (int i = 0; i < copy.GetSchornAnzahl(); ++i) {
+        pruefe(copy.GetSchorn(i)->Zustaende1());
+        pruefe(copy.GetSchorn(i)->Zustaende0());
+    }
+    pruefe(copy.GetVerb(0)->Zustaende1());
+    for (int set = 0; set < 2; ++set) pruefe(copy.GetWaermeAt(0)->GetSchritte(set));
+    EXPECT_GT(records, 0);
 }
 
 class UndoTiefe : public RechnenTest {};

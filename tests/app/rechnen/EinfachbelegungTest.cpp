@@ -99,7 +99,6 @@ TEST_F(Einfachbelegung, TeillastUndKalteFaelleNurWennAngegeben) {
 
 TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
     Baue();
-    const double start1 = doc->StartLuftTemperatur(140.0, 0.0);
     std::vector<double> luft;
     StoererEinbauen().action = [&] {
         luft.push_back(doc->m_dLuftTemp1);
@@ -121,7 +120,6 @@ TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
     EXPECT_TRUE(doc->GetSchorn(0)->m_Klassifizierung.m_strTemperaturklasse.empty());
     // Steps of 5/k against the difference, MaxDistance doubled up to 9000.
     ASSERT_GE(luft.size(), 4u);
-    (void)start1;
     EXPECT_NEAR(luft[1], luft[0] - 5.0, 1e-9);
     EXPECT_NEAR(luft[2], luft[1] - 2.5, 1e-9);
     EXPECT_NEAR(luft[3], luft[2] - 5.0 / 3.0, 1e-9);
@@ -138,8 +136,6 @@ TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
         e.m_dWert1 = -1.0;  // set 0, assumed too cold
         throw e;
     };
-    const double vorher = doc->m_dLuftTemp0;
-    (void)vorher;
     Rechne();
     EXPECT_TRUE(Meldungen().empty());
     EXPECT_EQ(doc->m_nBerechnet, 1);
