@@ -19,9 +19,9 @@ class MemoBytes(FieldParser):
 
 
 def load_schemas(datadir):
-    spec = importlib.util.spec_from_file_location("check_tables", os.path.join(datadir, "derive", "check_tables.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("check_tables", os.path.join(datadir, "derive", "check_tables.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.SCHEMAS
 
 
