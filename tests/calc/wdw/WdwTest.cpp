@@ -3,60 +3,13 @@
 #include "foundation/units/UnitTable.h"
 #include "foundation/util/Numeric.h"
 #include "tests/calc/support/PhysikTestEnv.h"
+#include "tests/calc/support/WdwTabellen.h"
 
 #include <cmath>
 #include <map>
 
 namespace kestrel::test::physik {
 namespace {
-
-// Material, characteristic and construction tables in memory.
-class FixtureSource : public IWdwMaterialSource {
-public:
-    int FindMaterial(int matnr, WdwMaterial& out) override {
-        const auto it = materials.find(matnr);
-        if (it == materials.end()) return kWdwNichtGefunden;
-        out = it->second;
-        return kWdwGefunden;
-    }
-    std::vector<WdwKennwert> GetKennwerte(int matnr) override {
-        const auto it = kennwerte.find(matnr);
-        return it == kennwerte.end() ? std::vector<WdwKennwert>{} : it->second;
-    }
-    int GoBauart(long record, WdwBauart& out) override {
-        if (record < 0 || record >= static_cast<long>(bauarten.size())) return 3;  // end of file
-        out = bauarten[static_cast<std::size_t>(record)];
-        return kWdwGefunden;
-    }
-    int FindBauartBySysNr(int sysnr, WdwBauart& out) override {
-        for (const WdwBauart& b : bauarten)
-            if (b.sysnr == sysnr) {
-                out = b;
-                return kWdwGefunden;
-            }
-        return kWdwNichtGefunden;
-    }
-    int FindBauartByName(std::string_view name, WdwBauart& out) override {
-        for (const WdwBauart& b : bauarten)
-            if (b.bezeichnung == name) {
-                out = b;
-                return kWdwGefunden;
-            }
-        return kWdwNichtGefunden;
-    }
-    int FindAussenweite(int sysnr, int qform, double weite1, double weite2, double& w1s) override {
-        const auto it = aussenweiten.find(sysnr);
-        if (it == aussenweiten.end() || qform != 0 || weite2 != 0.0 || RoundTo(weite1, 1000) != it->second.first)
-            return kWdwNichtGefunden;
-        w1s = it->second.second;
-        return kWdwGefunden;
-    }
-
-    std::map<int, WdwMaterial> materials;
-    std::map<int, std::vector<WdwKennwert>> kennwerte;
-    std::vector<WdwBauart> bauarten;
-    std::map<int, std::pair<double, double>> aussenweiten;  // sysnr -> (inner width, W1_S)
-};
 
 constexpr int kStahl = 1;         // one row: lambda 50
 constexpr int kDaemmung = 2;      // rows at 100, 200, 300 degC without thickness
@@ -69,7 +22,7 @@ class WdwTest : public PhysikTest {
 protected:
     void SetUp() override {
         PhysikTest::SetUp();
-        source.materials = {{kStahl, {"Edelstahl", false}},     {kDaemmung, {"Mineralwolle", false}},
+        source.materialien = {{kStahl, {"Edelstahl", false}},     {kDaemmung, {"Mineralwolle", false}},
                             {kLuft, {"Luftschicht", true}},      {kSchamotte, {"Schamotte", false}},
                             {kUeberzaehlig, {"Viele Zeilen", false}}, {kBlech, {"Blech", false}}};
         source.kennwerte[kStahl] = {{0.0, 0.0, 50.0, 20.0}};
@@ -126,7 +79,7 @@ protected:
         source.bauarten.push_back(broken);
     }
 
-    FixtureSource source;
+    WdwTabellen source;
     ScopedWdwMaterialSource guard{source};
 };
 

@@ -13,6 +13,7 @@
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/verb/Verb.h"
 #include "platform/archive/Object.h"
+#include "tests/calc/support/WdwTabellen.h"
 #include "tests/components/heat/HeatTestEnv.h"
 
 #include <map>
@@ -37,50 +38,6 @@ public:
 
     std::unique_ptr<CGrunddaten> grunddaten;
     bool ueberdruck = false;
-};
-
-// BAUART by SYSNR and by name, MATERIAL by number; every lookup is recorded.
-class FakeBauarten : public IWdwMaterialSource {
-public:
-    int FindMaterial(int matnr, WdwMaterial& out) override {
-        const auto it = materialien.find(matnr);
-        if (it == materialien.end()) return kWdwNichtGefunden;
-        out = it->second;
-        return kWdwGefunden;
-    }
-    std::vector<WdwKennwert> GetKennwerte(int) override { return {}; }
-    int GoBauart(long, WdwBauart&) override { return kWdwNichtGefunden; }
-    int FindBauartBySysNr(int sysnr, WdwBauart& out) override {
-        nummern.push_back(sysnr);
-        for (const auto& [name, b] : bauarten)
-            if (b.sysnr == sysnr) {
-                out = b;
-                return kWdwGefunden;
-            }
-        return kWdwNichtGefunden;
-    }
-    int FindBauartByName(std::string_view name, WdwBauart& out) override {
-        namen.emplace_back(name);
-        const auto it = bauarten.find(std::string(name));
-        if (it == bauarten.end()) return kWdwNichtGefunden;
-        out = it->second;
-        return kWdwGefunden;
-    }
-    int FindAussenweite(int, int, double, double, double&) override { return kWdwNichtGefunden; }
-
-    void Add(const std::string& name, int sysnr, double wa, double rauhigkeit) {
-        WdwBauart b;
-        b.bezeichnung = name;
-        b.sysnr = sysnr;
-        b.wa = wa;
-        b.rauhigkeit = rauhigkeit;
-        bauarten[name] = b;
-    }
-
-    std::map<std::string, WdwBauart> bauarten;
-    std::map<int, WdwMaterial> materialien;
-    std::vector<std::string> namen;
-    std::vector<int> nummern;
 };
 
 class UebergabeTest : public HeatTest {
@@ -118,7 +75,7 @@ protected:
     }
 
     FakeRohrStruktur rohrStruktur;
-    FakeBauarten bauarten;
+    WdwTabellen bauarten;
     ScopedWdwMaterialSource bauartenGuard{bauarten};
 };
 
