@@ -10,6 +10,7 @@
 #include "components/flue/verbluft/VerbLuft.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/PageFactory.h"
+#include "foundation/app/Seitenbefehle.h"
 #include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/util/Numeric.h"
@@ -25,8 +26,16 @@ constexpr int kStatusGeaendert = 3;
 constexpr int kIdOk = 1;
 constexpr int kIdYes = 6;
 constexpr int kZetaHose = 14;
-constexpr int kSeiteVerb = 32780;    // page command of the first connecting piece
-constexpr int kSeiteSchorn = 32785;  // of the first chimney section
+
+// The pressure mode into the heat generators; the entered sections and
+// connecting pieces are to be checked again under it.
+void ueberdruckUmstellen(CKestrelDoc& doc, bool on) {
+    doc.SetUeberdruckWaerme(on);
+    for (auto* array : {&doc.m_arrSchorn, &doc.m_arrVerb})
+        for (const auto& m : *array)
+            if (auto* r = dynamic_cast<CRohr*>(m.get()); r && r->GetStatus() != kStatusNotValidated)
+                r->SetStatus(kStatusFaulty);
+}
 
 // The inner values and the shaft values they are kept in while the chimney
 // stands in a shaft.
@@ -105,7 +114,7 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
         }
         if (!first->m_Zeta.InsertTrouserPiece(m_AufBau.m_HoseEN13384.GetValue() != 0,
                                                m_AufBau.m_Hosenstueck.GetValue())) {
-            m_nSeitenBefehl = inChimney ? kSeiteSchorn : kSeiteVerb;
+            m_nSeitenBefehl = static_cast<int>(inChimney ? Seite::kSchorn : Seite::kVerb);
             current = 0;
             return false;
         }
@@ -211,13 +220,8 @@ void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*v
         const CAufBauE& alt = m_AufBau;
 
         // 1.
-        if (alt.m_Ueberdruck.GetValue() != neu.m_Ueberdruck.GetValue()) {
-            SetUeberdruckWaerme(neu.m_Ueberdruck.GetValue() != 0);
-            for (auto* array : {&m_arrSchorn, &m_arrVerb})
-                for (const auto& m : *array)
-                    if (auto* r = dynamic_cast<CRohr*>(m.get()); r && r->GetStatus() != kStatusNotValidated)
-                        r->SetStatus(kStatusFaulty);
-        }
+        if (alt.m_Ueberdruck.GetValue() != neu.m_Ueberdruck.GetValue())
+            ueberdruckUmstellen(*this, neu.m_Ueberdruck.GetValue() != 0);
         // 2.
         const bool schachtAlt = alt.GetHinterlueftung() != 0;
         const bool schachtNeu = neu.GetHinterlueftung() != 0;
@@ -400,13 +404,7 @@ void CKestrelDoc::ApplyAufbauMF(const CAufBauE& edited, bool /*rebuild*/, bool /
         DeleteModulTree();
 
         // 1.
-        if (alt.m_Ueberdruck.GetValue() != 0 && neu.m_Ueberdruck.GetValue() != 0) {
-            SetUeberdruckWaerme(true);
-            for (auto* array : {&m_arrSchorn, &m_arrVerb})
-                for (const auto& m : *array)
-                    if (auto* r = dynamic_cast<CRohr*>(m.get()); r && r->GetStatus() != kStatusNotValidated)
-                        r->SetStatus(kStatusFaulty);
-        }
+        if (alt.m_Ueberdruck.GetValue() != 0 && neu.m_Ueberdruck.GetValue() != 0) ueberdruckUmstellen(*this, true);
         // 2.
         const bool schachtAlt = alt.GetHinterlueftung() != 0;
         const bool schachtNeu = neu.GetHinterlueftung() != 0;

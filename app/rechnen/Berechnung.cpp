@@ -11,6 +11,7 @@
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
+#include "foundation/app/Seitenbefehle.h"
 #include "foundation/strings/StringTable.h"
 
 namespace kestrel {
@@ -22,20 +23,6 @@ constexpr unsigned kMeldungQuerschnitte = 10375;
 constexpr unsigned kMeldungKeineLoesung = 10876;
 constexpr unsigned kTitelLas = 10884;
 constexpr unsigned kTextLas = 10885;
-constexpr int kKeyGroessteSchornNummer = 48;
-
-// Page commands of the component kinds.
-namespace Seite {
-inline constexpr unsigned kAufbau = 32777;        // "&Aufbau..."
-inline constexpr unsigned kGrunddaten = 40001;    // "&Grunddaten..."
-inline constexpr unsigned kAufstellraum = 40006;  // "Aufstell&raum..."
-inline constexpr unsigned kWaerme = 32771;        // "&Wärmeerzeuger..."
-inline constexpr unsigned kVerb = 32780;          // "&Verbindungsstück..."
-inline constexpr unsigned kSchorn = 32785;        // "&Schornstein..."
-inline constexpr unsigned kKopf = 40003;          // "Schornstein&kopf..."
-inline constexpr unsigned kNebenluft = 40004;     // "&Nebenluftvorrichtung"
-inline constexpr unsigned kWTauscher = 41538;     // "Wärmetauscher..."
-}  // namespace Seite
 
 bool vollstaendig(int status) { return status == kStatusValid; }
 
@@ -94,7 +81,7 @@ int CKestrelDoc::CheckEingabe() {
     }
 
     // Only the topmost section with an air routing keeps a length above the shaft.
-    const auto groesste = DocValue(kKeyGroessteSchornNummer, 0, 0);
+    const auto groesste = DocValue(DocKey::kLargestChimneyNumber, 0, 0);
     double imFreien = 0.0;
     for (int i = 0; i < static_cast<int>(m_arrSchorn.size()); ++i) {
         CModul& m = *m_arrSchorn[static_cast<std::size_t>(i)];

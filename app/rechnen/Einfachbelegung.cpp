@@ -27,8 +27,6 @@ constexpr int kPassGrenze = 350;
 constexpr int kRundenGrenze = 250;
 constexpr int kDinKorrekturBis = 175;  // passes after which DinKorrektur is given up
 constexpr double kMaxDistanceGrenze = 9000.0;
-constexpr int kKeyBrennstoff135 = 0;
-constexpr int kKeyLaengeFreiKalt = 68;
 
 double maxDistanceAusProfil() {
     return StringToDouble(CKestrelApp::GetProfileString("Global", "MaxDistance", ".3"));
@@ -144,14 +142,14 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     if (s.m_AbgasAbluft.GetValue() != 0) {
         mischer = m_pAbgasAbluft.get();
         modus = 2;
-    } else if (DocValue(kKeyBrennstoff135, 0, 0) != 0 && s.m_Nebenluft.GetValue() == 0 &&
+    } else if (DocValue(DocKey::kSolidFuel, 0, 0) != 0 && s.m_Nebenluft.GetValue() == 0 &&
                s.m_Hosenstueck.GetValue() == 0 && CKestrelApp::GetProfileInt("Wrz", "StroemSicherung", 1) != 0) {
         mischer = &erste->m_NebenLuft;  // the draught diverter
         modus = 3;
     }
 
     // Ambient temperatures of the start values.
-    const auto* hoehe = reinterpret_cast<const double*>(DocValue(kKeyLaengeFreiKalt, 0, 0));
+    const auto* hoehe = reinterpret_cast<const double*>(DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
     const double t3 = g.GetUmgebungsTemperatur(3, s.m_Feucht.GetValue() != 0, hoehe ? *hoehe : 0.0);
     const double t0 = g.m_dTl[0].GetValue();
 

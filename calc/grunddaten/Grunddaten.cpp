@@ -3,6 +3,7 @@
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/app/Seitenbefehle.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/units/UnitTable.h"
 #include "foundation/util/Numeric.h"
@@ -81,7 +82,6 @@ auto ambientItems(G& g) {
     return items;
 }
 
-constexpr unsigned kFolgebefehlAufstellraum = 40006;  // "Aufstell&raum..."
 
 }  // namespace
 
@@ -529,7 +529,7 @@ void CGrunddaten::CreatePages(PageList& pages) {
     request.templateId = 153;
     request.owner = copy.get();
     request.object = copy.get();
-    request.settings["Folgebefehl"] = kFolgebefehlAufstellraum;
+    request.settings["Folgebefehl"] = Seite::kAufstellraum;
     const IAufBauEWerte* structure = AktiveAufBauE();
     request.settings["Flag"] = (structure && structure->GetAnordnung() == 2) ? 1 : 0;
 

@@ -21,6 +21,7 @@ public:
 
 // Keys of CKestrelDoc::DocValue that the model uses.
 namespace DocKey {
+inline constexpr int kSolidFuel = 0;              // non-zero when some heat generator burns fuel 1, 3 or 5
 inline constexpr int kOccupancyMode = 2;          // 0 single, non-zero multiple occupancy
 inline constexpr int kSet1Selector = 8;           // non-zero while a multiple-occupancy walk computes set 1
 inline constexpr int kChimneyHead = 9;            // CSKopf*

@@ -35,7 +35,6 @@ constexpr unsigned kTextKonisch = 136;
 constexpr unsigned kTextManuell = 1070;
 
 // Document keys.
-constexpr int kKeyFeststoff = 0;            // some heat generator burns fuel 1, 3 or 5
 constexpr int kKeyGeschlossen = 63;         // (module) the section after it is shut
 constexpr int kKeyAufRaum = 69;             // the installation room of single occupancy
 constexpr int kKeyVerbNach = 70;            // (module) the connecting piece after it
@@ -71,7 +70,7 @@ bool CWaerme::luftUeberLeitung() const {
 }
 
 bool CWaerme::stroemungssicherung(bool forCalc) const {
-    if (IsMehrfachbelegung() || doc(kKeyFeststoff) == 0) return false;
+    if (IsMehrfachbelegung() || doc(DocKey::kSolidFuel) == 0) return false;
     const IAufBauEWerte* s = Struktur();
     if (s && s->HatNebenluft()) return false;
     if (const auto* rohr = dynamic_cast<const IAufBauERohr*>(s); rohr && rohr->IsAbgasAbluftAnlage()) return false;
