@@ -302,6 +302,32 @@ TEST_F(AnlageMF, StrukturAenderungBehaeltWerte) {
     EXPECT_EQ(Schorn(3)->m_bSonderabschnitt, 0);
 }
 
+// With several floors only a structure that stays in positive pressure makes
+// the entered pipe sections due for a new check; switching the mode does not.
+TEST_F(AnlageMF, UeberdruckPrueftNurBeiBleibenderDruckart) {
+    struct Fall {
+        int alt, neu;
+        int erwartet;
+    };
+    for (const Fall f : {Fall{0, 1, kStatusValid}, Fall{1, 0, kStatusValid}, Fall{1, 1, kStatusFaulty}}) {
+        SCOPED_TRACE(testing::Message() << f.alt << " -> " << f.neu);
+        CAufBauE& s = doc->m_AufBau;
+        Etagen(s, {2, 2});
+        s.m_Ueberdruck.SetValue(f.alt);
+        s.SetStatus(kStatusValid);
+        doc->BuildAnlageMF();
+        Schorn(1)->SetStatus(kStatusValid);
+        Verb(1, 1)->SetStatus(kStatusValid);
+        CAufBauE edited;
+        edited.CopyFrom(s);
+        edited.m_Ueberdruck.SetValue(f.neu);
+        edited.m_BelegAnzWrz[1].SetValue(1);  // some other change, so that the structure differs
+        doc->ApplyAufbauMF(edited);
+        EXPECT_EQ(Schorn(1)->GetStatus(), f.erwartet);
+        EXPECT_EQ(Verb(1, 1)->GetStatus(), f.erwartet);
+    }
+}
+
 TEST_F(AnlageMF, GemeinsamerAufstellraum) {
     CAufBauE& s = doc->m_AufBau;
     for (int r = 0; r < 2; ++r)

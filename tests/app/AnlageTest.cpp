@@ -279,6 +279,22 @@ TEST_F(AnlageBau, WenigerAbschnitteBehaltenDenAufsatz) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A changed pressure mode: every entered component is to be checked again,
+// and the heat generators take the mode and ask for their overpressures anew.
+TEST_F(AnlageBau, DruckartwechselVerlangtNeuePruefung) {
+    doc->BuildAnlage();
+    const std::vector<CQMTBase*> teile = {doc->GetWaermeAt(0), doc->GetVerbAt(0), doc->GetSchornAt(0)};
+    for (CQMTBase* t : teile) t->SetStatus(kStatusValid);
+    doc->GetWaermeAt(0)->m_dPwoVL.SetState(kStateUser);
+    CAufBauE edited;
+    edited.CopyFrom(doc->m_AufBau);
+    edited.m_Ueberdruck.SetValue(1);
+    doc->ApplyAufbau(edited);
+    for (CQMTBase* t : teile) EXPECT_EQ(t->GetStatus(), kStatusFaulty);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_nUeberdruckEingabe, 1);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dPwoVL.GetState(), 0);
+}
+
 // The device notes the section it joins at: a rebuild without it and a copy
 // leave no pointer into sections that are gone or belong to another document.
 TEST_F(AnlageBau, NebenluftKenntNurEigeneAbschnitte) {
