@@ -46,10 +46,11 @@ void CKestrelDoc::CalcEinfachbelegung() {
     // Every section state of the run reads "DinKorrektur" from here.
     const CDinKorrekturLauf dinKorrektur;
     // The fan measure of the measures object (COpti_E) joins with the
-    // measures; until then it is never active and the fan stays unused.
-    const bool saugerMassnahme = false;
+    // measures: while it is active the heat generators run at their minimum
+    // flow and the fan page follows the run (ViewMsg::kCmdSauger). Until
+    // then it is never active.
     for (int i = 0; i < GetWaermeAnzahl(); ++i)
-        if (CWaerme* w = GetWaermeAt(i)) w->m_nMindestStrom = saugerMassnahme ? 1 : 0;
+        if (CWaerme* w = GetWaermeAt(i)) w->m_nMindestStrom = 0;
 
     const int last = m_AufBau.m_AbsSchorn.GetValue() + (m_AufBau.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     if (m_nOptimierung == 0)
@@ -59,7 +60,6 @@ void CKestrelDoc::CalcEinfachbelegung() {
 
     m_nBerechnet = m_bAbbruch != 0 ? 0 : 1;
     SetCalculatedFlag(m_nBerechnet);
-    if (saugerMassnahme) View().PostCommand(ViewMsg::kCmdSauger);
 }
 
 // --- Cross-section optimisation ---------------------------------------------------------
