@@ -25,8 +25,10 @@ fs::path ProfileFileName(const fs::path& programDir, std::string_view baseName, 
 std::string LoadLanguageResource(const fs::path& programDir, std::string_view name) {
     const fs::path given(std::string{name});
     if (name.find_first_of("/\\:") != std::string_view::npos || given.filename() != given ||
-        given.stem().empty() || given.stem() == "." || given.stem() == "..")
+        given.stem().empty() || given.stem() == "." || given.stem() == "..") {
+        RestoreBuiltInStrings();
         return "Sprachdatei \"" + std::string(name) + "\": nur ein Dateiname im Programmordner ist erlaubt";
+    }
     const fs::path file = profile::FindNoCase(programDir, given.stem().string() + ".lng");
     try {
         LoadStringTableFile(file);
