@@ -77,6 +77,20 @@ int HelpTopicForContext(std::uint32_t context, bool multipleOccupancy) {
     return topic <= 259 && IsValidHelpTopic(static_cast<int>(topic)) ? static_cast<int>(topic) : 1;
 }
 
+bool RemoveMenuEntry(std::vector<unsigned>& menu, unsigned command) {
+    const auto it = std::find(menu.begin(), menu.end(), command);
+    if (it == menu.end()) return false;
+    const std::size_t pos = static_cast<std::size_t>(it - menu.begin());
+    menu.erase(it);
+    const bool before = pos == 0 || menu[pos - 1] == 0;
+    const bool after = pos >= menu.size() || menu[pos] == 0;
+    if (before && after) {
+        if (pos > 0) menu.erase(menu.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+        else if (pos < menu.size()) menu.erase(menu.begin() + static_cast<std::ptrdiff_t>(pos));
+    }
+    return true;
+}
+
 std::string GetTempPathString() {
     std::error_code ec;
     const fs::path dir = fs::temp_directory_path(ec);

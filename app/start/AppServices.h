@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrel {
 
@@ -33,6 +34,13 @@ bool IsValidHelpTopic(int topic);
 // 131072 + resource, 196608 + prompt); multipleOccupancy tells the kind of
 // the active document for the document window's context. Always a valid topic.
 int HelpTopicForContext(std::uint32_t context, bool multipleOccupancy);
+
+// A menu as the command ids of its entries, 0 for a separator. Removes the
+// command's entry; when the entries before and after it were both
+// separators (the menu's ends count as such), one of them goes too: the one
+// before, or the one after when there is none before. False when the
+// command is not in the menu.
+bool RemoveMenuEntry(std::vector<unsigned>& menu, unsigned command);
 
 // The temporary folder with its trailing separator; empty when there is none.
 std::string GetTempPathString();

@@ -27,6 +27,8 @@ namespace {
 constexpr std::size_t kAnwenderMaxLength = 49;
 // The framework's recent-file list.
 constexpr int kRecentFiles = 16;
+// "Angebo&t erstellen"
+constexpr unsigned kCmdAngebot = 40017;
 
 // Exit statuses of a start that did not get through.
 constexpr int kExitProfile = 2;
@@ -320,6 +322,11 @@ void CKestrelAppInstance::OnFileOpen() {
 void CKestrelAppInstance::OnAnwender() {
     AnwenderDaten daten = Anwender();
     if (m_fenster.RunAnwenderDialog(daten)) SetAnwender(daten);
+}
+
+bool CKestrelAppInstance::OnUpdateAngebot(std::vector<unsigned>* menu) {
+    if (menu && GetProfileInt("Quorvel", "Quorvel", 0) == 0) RemoveMenuEntry(*menu, kCmdAngebot);
+    return CalculatedFlag() != 0;
 }
 
 void CKestrelAppInstance::WinHelp(std::uint32_t context, unsigned command) {

@@ -102,6 +102,10 @@ public:
     // --- Application commands -------------------------------------------
     void OnFileOpen();
     void OnAnwender();
+    // The update handler of the offer-program command: without "Quorvel"
+    // the entry leaves its menu (when there is one); enabled exactly when
+    // the active document holds valid results.
+    bool OnUpdateAngebot(std::vector<unsigned>* menu);
     // The framework's help entry: context value, command.
     void WinHelp(std::uint32_t context, unsigned command);
 

@@ -131,3 +131,45 @@ TEST_F(AppServicesTest, TempPathEndsWithASeparator) {
 
 }  // namespace
 }  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+TEST(MenuEntry, RemovalTakesOneOfTwoSeparators) {
+    const struct {
+        std::vector<unsigned> menu, after;
+    } rows[] = {
+        {{1, 0, 7, 0, 2}, {1, 0, 2}},  // separators both sides: the one before goes
+        {{7, 0, 2}, {2}},              // first entry: the one after goes
+        {{1, 0, 7}, {1}},              // last entry: the one before goes
+        {{1, 7, 0, 2}, {1, 0, 2}},
+        {{7}, {}},
+        {{0, 7}, {}},
+    };
+    for (auto row : rows) {
+        EXPECT_TRUE(RemoveMenuEntry(row.menu, 7));
+        EXPECT_EQ(row.menu, row.after);
+    }
+    std::vector<unsigned> none{1, 2};
+    EXPECT_FALSE(RemoveMenuEntry(none, 7));
+}
+
+TEST_F(AppServicesTest, OfferEntryNeedsItsProgram) {
+    FakeFenster fenster;
+    FakeModes modes;
+    CDatenbank db;
+    CKestrelAppInstance app(fenster, modes, db);
+    std::vector<unsigned> menu{40016, 0, 40017, 0, 57607};
+    SetCalculatedFlag(1);
+    WriteMainProfile("[Quorvel]\nQuorvel=1\n");
+    EXPECT_TRUE(app.OnUpdateAngebot(&menu));
+    EXPECT_EQ(menu.size(), 5u);
+    WriteMainProfile("[Quorvel]\nQuorvel=0\n");
+    SetCalculatedFlag(0);
+    EXPECT_FALSE(app.OnUpdateAngebot(&menu));
+    EXPECT_EQ(menu, (std::vector<unsigned>{40016, 0, 57607}));
+    EXPECT_FALSE(app.OnUpdateAngebot(nullptr));
+}
+
+}  // namespace
+}  // namespace kestrel::test
