@@ -6,6 +6,7 @@
 // yet: an automatic mode runs to its end within the start-up, and any other
 // start says that the window is missing and ends.
 
+#include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
 #include "app/start/KestrelAppInstance.h"
 #include "app/start/ProgramFolderSetup.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     ScopedPrompter scopedPrompter(prompter);
     CDatenbank db;
     CFensterlos fenster;
-    IStartModes modes;
+    CStartModi modes;
     CKestrelAppInstance app(fenster, modes, db);
     app.SetCommandLine(cmdLine);
 

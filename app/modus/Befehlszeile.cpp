@@ -78,13 +78,22 @@ std::string JoinCommandLine(const std::vector<std::string>& words) {
     return text;
 }
 
+std::string_view DropOpeningCharacter(std::string_view text) {
+    if (!text.empty() && text.front() != '<') text.remove_prefix(1);
+    return text;
+}
+
 void ParseCommandLineText(std::string_view text, CStartAuftrag& a) {
     a.m_strBefehlszeile = std::string(text);
     if (text.starts_with("AUTO")) {
         a.m_bAutoMode = true;
         return;
     }
-    if (!text.empty() && text.front() != '<') text.remove_prefix(1);
+    if (ScanCommandTags(DropOpeningCharacter(text), a)) a.m_bAutoMode = true;
+}
+
+bool ScanCommandTags(std::string_view text, CStartAuftrag& a) {
+    bool recognised = false;
     CXmlTag tag;
     std::size_t pos = 0;
     while (tag.FindNext(text, pos)) {
@@ -124,8 +133,9 @@ void ParseCommandLineText(std::string_view text, CStartAuftrag& a) {
         } else {
             continue;
         }
-        a.m_bAutoMode = true;
+        recognised = true;
     }
+    return recognised;
 }
 
 }  // namespace kestrel

@@ -94,6 +94,10 @@ private:
 // text that begins directly with "<" keeps it), then the tags are read until
 // the first end tag.
 void ParseCommandLineText(std::string_view text, CStartAuftrag& auftrag);
+// The opening character that ParseCommandLineText drops: any but a "<".
+std::string_view DropOpeningCharacter(std::string_view text);
+// The tags alone (after the opening character); true when one selected a job.
+bool ScanCommandTags(std::string_view text, CStartAuftrag& auftrag);
 
 // The words after the program name joined by blanks, as the text that
 // ParseCommandLineText reads.
