@@ -59,13 +59,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 void BauartWand(CRohr& r, int bauart) {
     for (CWDouble* item : {&r.m_dWandstaerke, &r.m_dRauigkeit, &r.m_dRauigkeitAussen, &r.m_dRauigkeitSchacht})
         item->SetState(kStateVorschlag);
-    double k = r.m_dRauigkeit.GetValue(), kAussen = r.m_dRauigkeitAussen.GetValue(),
-           kSchacht = r.m_dRauigkeitSchacht.GetValue();
-    if (r.m_Wdw.LoadFromBauartBySysNr(bauart, 0, k, kAussen, kSchacht, 0)) {
-        r.m_dRauigkeit.SetValue(k);
-        r.m_dRauigkeitAussen.SetValue(kAussen);
-        r.m_dRauigkeitSchacht.SetValue(kSchacht);
-    }
+    r.LadeBauart(bauart);
     r.m_nWdwGruppe.SetValue(kWandAusBauart);
     r.m_dWdw.SetState(kStateOhnePruefung);
 }
@@ -308,18 +302,9 @@ bool CAutomatik::RunHarkemo() {
         schorn->m_Zeta.AddCatalogueEntries(12, 45.0, 4, -1, 1, 0, 0.0, "");
         Pruefe(*schorn, fehler);
     }
-    if (CSKopf* kopf = m_Doc.GetKopf()) {
-        kopf->m_Muendung.ResetDefaults();
-        kopf->SetStatus(kStatusValid);
-    }
+    KopfZuruecksetzen();
 
-    if (fehler.empty() && m_Doc.CheckEingabe() != 0) {
-        m_Doc.View().PostCommand(ViewMsg::kCmdBerechnen);
-        return true;
-    }
-    WriteWarnings(fehler.empty() ? std::string("Die Eingabe ist unvollständig.") : fehler);
-    if (a.m_nDebug == 0) m_Auftrag.Beenden(1);
-    return false;
+    return ZurBerechnung(fehler, false);
 }
 
 void CAutomatik::WriteHarkemoResult() {
@@ -485,20 +470,10 @@ bool CAutomatik::RunPelvanet() {
             schorn->m_Zeta.AddCatalogueEntries(s.m_Ueberdruck.GetValue() == 1 ? 12 : 23, 87.0, 4, -1, 1, 0, 0.0, "");
             Pruefe(*schorn, fehler);
         }
-        if (CSKopf* kopf = m_Doc.GetKopf()) {
-            kopf->m_Muendung.ResetDefaults();
-            kopf->SetStatus(kStatusValid);
-        }
+        KopfZuruecksetzen();
     }
 
-    if (fehler.empty() && m_Doc.CheckEingabe() != 0) {
-        m_Doc.BuildAnlage();
-        m_Doc.View().PostCommand(ViewMsg::kCmdBerechnen);
-        return true;
-    }
-    WriteWarnings(fehler.empty() ? std::string("Die Eingabe ist unvollständig.") : fehler);
-    if (a.m_nDebug == 0) a.Beenden(1);
-    return false;
+    return ZurBerechnung(fehler, true);
 }
 
 void CAutomatik::OnAutoExport() {
@@ -637,10 +612,7 @@ void CAutomatik::ImportVostrane() {
         m_Dienste.waermeSchnittstelle(*waerme, datei);
     if (CVerb* verb = m_Doc.GetVerbAt(0)) verb->ReadSchnittstelle(datei);
     if (CSchorn* schorn = m_Doc.GetSchornAt(0)) UebernehmeKehrdaten(*schorn, datei);
-    if (CSKopf* kopf = m_Doc.GetKopf()) {
-        kopf->m_Muendung.ResetDefaults();
-        kopf->SetStatus(kStatusValid);
-    }
+    KopfZuruecksetzen();
     std::error_code ec;
     fs::remove(datei, ec);
 
@@ -653,6 +625,24 @@ void CAutomatik::ImportVostrane() {
     m_Doc.m_nBerechnet = 0;
     SetCalculatedFlag(0);
     m_Doc.View().PostCommand(ViewMsg::kCmdBerechnen);
+}
+
+void CAutomatik::KopfZuruecksetzen() {
+    if (CSKopf* kopf = m_Doc.GetKopf()) {
+        kopf->m_Muendung.ResetDefaults();
+        kopf->SetStatus(kStatusValid);
+    }
+}
+
+bool CAutomatik::ZurBerechnung(const std::string& fehler, bool neuAufbauen) {
+    if (fehler.empty() && m_Doc.CheckEingabe() != 0) {
+        if (neuAufbauen) m_Doc.BuildAnlage();
+        m_Doc.View().PostCommand(ViewMsg::kCmdBerechnen);
+        return true;
+    }
+    WriteWarnings(fehler.empty() ? std::string("Die Eingabe ist unvollständig.") : fehler);
+    if (m_Auftrag.m_nDebug == 0) m_Auftrag.Beenden(1);
+    return false;
 }
 
 // --- Without a window -----------------------------------------------------------------------

@@ -106,6 +106,11 @@ public:
 
 private:
     bool DruckJob();
+    // The head's outlet data as new, the head complete.
+    void KopfZuruecksetzen();
+    // Clean input goes to the calculation (posted); else the errors become
+    // warnings and the run ends (unless in its debug mode). The result.
+    bool ZurBerechnung(const std::string& fehler, bool neuAufbauen);
     std::vector<ErgebnisZeile> KopfZeilen(int selector) const;
     std::filesystem::path ProgrammOrdner() const;
     // An outside program of the program folder (its ".exe" name mapped).
