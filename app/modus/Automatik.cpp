@@ -10,6 +10,7 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
+#include "foundation/strings/StringTable.h"
 #include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/xml/XmlTag.h"
@@ -30,6 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr unsigned kTextDruckbedingung = 10033;
+constexpr unsigned kTextTemperaturbedingung = 10034;
+constexpr unsigned kTextVolllast = 10338;
+constexpr unsigned kTextTeillast = 10339;
 constexpr unsigned kCmdProjektdaten = 32783;
 constexpr unsigned kCmdDrucken = 40009;
 constexpr unsigned kCmdBeenden = 57665;
@@ -525,11 +530,13 @@ void CAutomatik::ExportErgebnis(int selector) {
         if (j == 0) {
             char code[16];
             std::snprintf(code, sizeof code, "%d0", i);
-            if (m_pPelvanetLib->WriteErgebnis(id, code, i == 0 ? "Volllast" : "Teillast", "", "", 0) == 0) return;
+            if (m_pPelvanetLib->WriteErgebnis(id, code, LoadString(i == 0 ? kTextVolllast : kTextTeillast), "", "",
+                                              0) == 0)
+                return;
             ++i;
-            textUtf8 = "Druckbedingung";
+            textUtf8 = LoadString(kTextDruckbedingung);
         } else if (j == 2) {
-            textUtf8 = "Temperaturbedingung";
+            textUtf8 = LoadString(kTextTemperaturbedingung);
         }
         char code[16];
         std::snprintf(code, sizeof code, "%02d", line.nummer + 1);

@@ -1,5 +1,7 @@
 #include "app/modus/StartModi.h"
 
+#include "app/modus/Angebot.h"
+
 #include "app/start/StartValues.h"
 #include "platform/profile/ProgramFolder.h"
 
@@ -13,6 +15,8 @@ void CStartModi::StartDde(CKestrelAppInstance&) {
 }
 
 void CStartModi::StopDde(CKestrelAppInstance&) { ipc::CDDESrv::Stop(); }
+
+void CStartModi::StartDrovisk(CKestrelAppInstance&) { kestrel::StartDrovisk(); }
 
 bool CStartModi::ScanTags(std::string_view text, CKestrelAppInstance& app) {
     CStartAuftrag& a = m_Auftrag;

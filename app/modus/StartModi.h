@@ -21,6 +21,7 @@ public:
     void StopDde(CKestrelAppInstance& app) override;
     bool ScanTags(std::string_view text, CKestrelAppInstance& app) override;
     void OnNewDocument(CKestrelAppInstance& app, CKestrelDoc& document) override;
+    void StartDrovisk(CKestrelAppInstance& app) override;
 
     CStartAuftrag& Auftrag() noexcept { return m_Auftrag; }
     // Services of later parts of the program for the jobs.

@@ -3,6 +3,7 @@
 
 #include "tests/app/modus/ModusTestEnv.h"
 
+#include "app/modus/Angebot.h"
 #include "app/modus/KestrelDDE.h"
 #include "app/modus/Zugberechnung.h"
 #include "components/heat/waerme/Waerme.h"
@@ -10,7 +11,9 @@
 #include "platform/shell/Library.h"
 #include "platform/shell/PelvanetBibliothek.h"
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace kestrel::test {
 namespace {
@@ -270,6 +273,37 @@ TEST_F(Dispatch, DruckauftragOhneErgebnisseLoeschtUndEndetMitFehler) {
     }
     // A project that is not there ends the run as well.
     EXPECT_NE(Starte("\"<PRINT PROJEKT=Fehlt>"), 0);
+}
+
+class Aussenprogramme : public ModusTest {
+protected:
+    // A program started without waiting leaves its arguments soon.
+    std::string Argumente(const std::string& name) {
+        for (int i = 0; i < 200 && !fs::exists(dir() / (name + ".args")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return Lies(dir() / (name + ".args"));
+    }
+};
+
+TEST_F(Aussenprogramme, AngebotUndDiagnoseprogramm) {
+    // No offer program answers: it is started with "AUTO", without waiting.
+    CKestrelDDE client;
+    EXPECT_FALSE(OnAngebot(client));
+    ASSERT_EQ(prompter.Requests().size(), 1u);
+    EXPECT_TRUE(prompter.Requests()[0].text.starts_with("Quorvel kann nicht gestartet werden."));
+    StubProgramm(dir(), "quorvel");
+    EXPECT_TRUE(OnAngebot(client));
+    EXPECT_EQ(Argumente("quorvel"), "AUTO\n");
+
+    prompter.Clear();
+    EXPECT_FALSE(StartDrovisk());
+    ASSERT_EQ(prompter.Requests().size(), 1u);
+    EXPECT_EQ(prompter.Requests()[0].text,
+              "Drovisk kann nicht gestartet werden (Fehler 2).\n Installieren Sie die komplette Software neu.");
+    StubProgramm(dir(), "Drovisk");
+    EXPECT_TRUE(StartDrovisk());
+    EXPECT_EQ(Argumente("Drovisk"), "\n");
 }
 
 }  // namespace
