@@ -158,7 +158,11 @@ bool CAutomatik::OnNewDocument() {
     }
 
     if (a.m_bBerechnungJob) {
-        if (m_Dienste.transferDatei && m_Dienste.transferDatei(m_Doc)) return true;
+        if (!m_Dienste.transferDatei) {
+            MessageBox(kTextUebergabeFehlt);
+        } else if (m_Dienste.transferDatei(m_Doc)) {
+            return true;
+        }
         a.Beenden(1);
         return false;
     }
@@ -204,32 +208,26 @@ bool CAutomatik::DruckJob() {
         std::error_code ec;
         return fs::is_regular_file(path, ec) ? std::optional(path) : std::nullopt;
     };
-    std::optional<fs::path> datei = finde(".QV1");
-    if (!datei) datei = finde(".QV3");
-    if (!datei || !m_Dienste.oeffnen || !m_Dienste.oeffnen(m_Doc, datei->string())) {
-        MessageBox("Druckauftrag: Projekt \"" + a.m_strProjekt + "\" nicht gefunden oder nicht lesbar.");
-        a.Beenden(1);
-        return false;
-    }
-    m_Doc.SetPathName(datei->string());
     // No file of an earlier run passes for this run's printout.
     const auto entferneAusgabe = [&] {
         std::error_code ec;
         if (!a.m_strDatei.empty() && fs::remove(Pfad(a.m_strDatei), ec))
             MessageBox("Druckauftrag: die Ausgabedatei \"" + a.m_strDatei + "\" wurde gelöscht.");
     };
-    if (m_Doc.m_nBerechnet == 0) {
-        MessageBox(kTextErstBerechnen);
+    const auto scheitern = [&](std::string_view meldung) {
+        MessageBox(meldung);
         entferneAusgabe();
         a.Beenden(1);
         return false;
-    }
-    if (!m_Dienste.drucken) {
-        MessageBox(kTextDruckFehlt);
-        entferneAusgabe();
-        a.Beenden(1);
-        return false;
-    }
+    };
+    std::optional<fs::path> datei = finde(".QV1");
+    if (!datei) datei = finde(".QV3");
+    if (!datei) return scheitern("Druckauftrag: das Projekt \"" + a.m_strProjekt + "\" ist nicht zu finden.");
+    if (!m_Dienste.oeffnen || !m_Dienste.drucken) return scheitern(kTextDruckFehlt);
+    if (!m_Dienste.oeffnen(m_Doc, datei->string()))
+        return scheitern("Druckauftrag: das Projekt " + datei->string() + " kann nicht gelesen werden.");
+    m_Doc.SetPathName(datei->string());
+    if (m_Doc.m_nBerechnet == 0) return scheitern(kTextErstBerechnen);
     m_Doc.View().PostCommand(kCmdDrucken);
     a.m_bAutoMode = false;
     return true;

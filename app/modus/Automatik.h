@@ -41,6 +41,8 @@ inline constexpr std::string_view kTextErstBerechnen =
     "Bitte führen Sie zuerst eine Neuberechnung durch.\nErst dann ist der E-Mail Versand möglich.";
 inline constexpr std::string_view kTextDruckFehlt =
     "Der Ausdruck in eine Datei ist in dieser Programmversion noch nicht möglich.";
+inline constexpr std::string_view kTextUebergabeFehlt =
+    "Die Übergabedatei einer Berechnung kann diese Programmversion noch nicht lesen.";
 
 // A project id from outside becomes part of a file name and of an argument
 // only when it holds letters, digits, "-" and "_" alone.

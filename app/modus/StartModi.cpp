@@ -1,5 +1,6 @@
 #include "app/modus/StartModi.h"
 
+#include "app/doc/DocumentRegistry.h"
 #include "app/modus/Angebot.h"
 
 #include "app/start/StartValues.h"
@@ -10,6 +11,12 @@
 namespace kestrel {
 
 void CStartModi::StartDde(CKestrelAppInstance&) {
+    // The request reads the active project as the tag writer describes it.
+    m_dde.m_fnTagBeschreibung = [this]() -> std::optional<std::string> {
+        CKestrelDoc* doc = CDocumentRegistry::Instance().FindTarget();
+        if (!doc || !m_Dienste.tagBeschreibung) return std::nullopt;
+        return m_Dienste.tagBeschreibung(*doc);
+    };
     if (ipc::CDDESrv* server = ipc::CDDESrv::Start())
         server->AddTopic(std::string(ipc::kTopicBerechnungen), &m_dde, &m_dde, &m_dde);
 }

@@ -262,9 +262,10 @@ TEST_F(Dispatch, DruckauftragOhneErgebnisseLoeschtUndEndetMitFehler) {
             d.m_nBerechnet = f.berechnet;
             return true;
         };
+        if (f.berechnet == 0) j.m_Dienste.drucken = [](CKestrelDoc&, const std::string&) { return true; };
         prompter.Clear();
         EXPECT_FALSE(j.OnNewDocument());
-        EXPECT_EQ(fs::path(geoeffnet).filename(), "Haus.QV1");
+        EXPECT_EQ(fs::path(geoeffnet).filename(), f.berechnet == 0 ? "Haus.QV1" : "");
         EXPECT_NE(j.RunHeadless(), 0);
         EXPECT_FALSE(fs::exists(ausgabe));  // no stale printout passes for this run's
         ASSERT_EQ(prompter.Requests().size(), 2u);
@@ -273,6 +274,11 @@ TEST_F(Dispatch, DruckauftragOhneErgebnisseLoeschtUndEndetMitFehler) {
     }
     // A project that is not there ends the run as well.
     EXPECT_NE(Starte("\"<PRINT PROJEKT=Fehlt>"), 0);
+    // So does the transfer-file job while the program cannot read the file.
+    prompter.Clear();
+    EXPECT_NE(Starte("\"<BERECHNUNG DATEI=x.ini>"), 0);
+    ASSERT_EQ(prompter.Requests().size(), 1u);
+    EXPECT_EQ(prompter.Requests()[0].text, kTextUebergabeFehlt);
 }
 
 class Aussenprogramme : public ModusTest {
