@@ -356,6 +356,19 @@ void CKestrelAppInstance::OnVoreinstellung() {
         active->View().PostCommand(ViewMsg::kCmdBerechnen);
 }
 
+void CKestrelAppInstance::OnFormular() {
+    PageRequest request;
+    request.pageClass = "CDlgFormularKonf";
+    RunModalPage(request);
+}
+
+void CKestrelAppInstance::OnOrte() {
+    PageRequest request;
+    request.pageClass = "CDlgOrte";
+    request.templateId = 1541;
+    RunModalPage(request);
+}
+
 bool CKestrelAppInstance::OnUpdateAngebot(std::vector<unsigned>* menu) {
     if (menu && GetProfileInt("Quorvel", "Quorvel", 0) == 0) RemoveMenuEntry(*menu, kCmdAngebot);
     return CalculatedFlag() != 0;

@@ -115,6 +115,13 @@ public:
     // The general settings dialog on the active document; on OK the document
     // takes them over and the calculation command follows.
     void OnVoreinstellung();
+    // The form configuration (40011) and the places list (41537), modal.
+    void OnFormular();
+    void OnOrte();
+    // Whether an application command is enabled: the manufacturer-database
+    // entry (41542) never is.
+    static bool IsAppBefehlAktiv(unsigned command) { return command != kCmdSchornsteinDb; }
+    static constexpr unsigned kCmdSchornsteinDb = 41542;
     // The update handler of the offer-program command: without "Quorvel"
     // the entry leaves its menu (when there is one); enabled exactly when
     // the active document holds valid results.

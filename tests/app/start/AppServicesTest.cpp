@@ -118,6 +118,11 @@ TEST_F(AppServicesTest, ProfileReadersKeepTheWindowsSemantics) {
     EXPECT_DOUBLE_EQ(CKestrelApp::ReadPrivateProfileDouble("S", "x", (dir() / "NONE.INI").string(), 2.5), 2.5);
     EXPECT_EQ(CKestrelApp::ReadPrivateProfileInt("S", "zahl", file, 7), 12);
     EXPECT_EQ(CKestrelApp::ReadPrivateProfileInt("S", "fehlt", file, 7), 7);
+    std::string into = "alt";
+    CKestrelApp::ReadPrivateProfileStringInto("S", "text", into, file, "d");
+    EXPECT_EQ(into, "abc");
+    CKestrelApp::ReadPrivateProfileStringInto("S", "fehlt", into, file, "d");
+    EXPECT_EQ(into, "d");
 }
 
 TEST_F(AppServicesTest, TempPathEndsWithASeparator) {
