@@ -15,7 +15,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 
-#include <cstdio>
+#include <cctype>
 #include <fstream>
 #include <system_error>
 
