@@ -106,9 +106,42 @@ std::string CKestrelDoc::GetInfoText(int number, std::span<const InfoArg> number
     return args.empty() ? text : FormatInfoText(text, args);
 }
 
+void CKestrelDoc::GetErgebnisInfoEinzel(std::string& out) const {
+    const CSKopf* kopf = GetKopf();
+    if (!kopf) return;
+    const CErgebnisListe& ergebnisse = kopf->GetErgebnisse();
+    const bool nebenluft = m_AufBau.m_Nebenluft.GetValue() != 0;
+    int maske = ~0;
+    bool nebenluftFall = false;
+    for (int i = 0; nebenluft && i < ergebnisse.GetSize(); ++i)
+        if (const CErgebnis* e = ergebnisse.GetAt(i); e && e->HatBit(Betriebsfall::kNebenluft)) {
+            maske = Betriebsfall::kNebenluft;
+            nebenluftFall = true;
+        }
+    const bool ueberdruck = m_AufBau.m_Ueberdruck.GetValue() != 0;
+    bool druck1 = false, druck2 = false, temperatur = false;
+    for (int i = ergebnisse.GetSize() - 1; i >= 0; --i) {
+        const CErgebnis* e = ergebnisse.GetAt(i);
+        if (!e || (e->m_nBetriebsfall & maske) == 0) continue;
+        if (!druck1 && e->m_bBedingung[CErgebnis::kBedingungDruck] == 0) {
+            out += GetInfoText(ueberdruck ? 6 : 1);
+            druck1 = true;
+        }
+        if (!druck2 && e->m_bBedingung[CErgebnis::kBedingungAufstellraum] == 0) {
+            out += GetInfoText(ueberdruck ? 13 : 2);
+            druck2 = true;
+        }
+        if (!temperatur && e->m_bBedingung[CErgebnis::kBedingungTemperatur] == 0) {
+            out += GetInfoText(8);
+            temperatur = true;
+        }
+    }
+    if (nebenluft && !nebenluftFall) out += GetInfoText(25);
+}
+
 void CKestrelDoc::GetErgebnisInfo(std::string& out) {
     out.clear();
-    if (m_nBelegungsModus != 1) return;
+    if (m_nBelegungsModus != 1) return GetErgebnisInfoEinzel(out);
     if (CKestrelApp::GetProfileInt("WRZ", "PwuModus", 0) == 0) {
         for (int i = 0; i < GetWaermeAnzahl(); ++i)
             if (const CWaerme* w = GetWaermeAt(i); w && w->IsUnterdruck() == 0) {

@@ -339,7 +339,9 @@ public:
     // that follow. Empty when the table has no such text.
     static std::string GetInfoText(int number);
     static std::string GetInfoText(int number, std::span<const InfoArg> numbers);
-    // The info text after a calculation.
+    // The info text after a calculation. Single occupancy: the pressure and
+    // temperature conditions of the head's results (the secondary-air cases
+    // alone when there are such) and a missing secondary-air case.
     void GetErgebnisInfo(std::string& out);
     // After a multiple-occupancy calculation: posts the pressure-ratio
     // command when no heat generator works in negative pressure and the
@@ -440,6 +442,9 @@ public:
 
 private:
     void UndoRedo(bool undo);
+    // The single-occupancy info text: the conditions of the head's results
+    // and the secondary-air case.
+    void GetErgebnisInfoEinzel(std::string& out) const;
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
     void OptimiereQuerschnitt(int last);

@@ -5,6 +5,11 @@
 // then runs the application object's start-up. The program has no windows
 // yet: an automatic mode runs to its end within the start-up, and any other
 // start says that the window is missing and ends.
+//
+// Exit status: 0 a run that went through; 1 an unexpected fault; 2 the
+// program folder cannot be prepared or its profile is damaged; 3 a master
+// table is missing; 4 the main window cannot be made; 5 the file of the
+// shell command cannot be opened or printed.
 
 #include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
@@ -18,6 +23,7 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -59,9 +65,7 @@ bool prepareProgramFolder() {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const StartCommandLine cmdLine = ParseStartCommandLine(argc, argv);
     if (!prepareProgramFolder()) return 2;
 
@@ -85,4 +89,15 @@ int main(int argc, char** argv) {
         return app.ExitCode();
     }
     return app.ExitInstance();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "brx6130k: " << e.what() << "\n";
+        return 1;
+    }
 }

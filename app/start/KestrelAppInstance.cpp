@@ -5,6 +5,7 @@
 #include "app/modus/Befehlszeile.h"
 #include "app/start/ProgramFolderSetup.h"
 #include "calc/tables/TableSources.h"
+#include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
@@ -15,7 +16,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 
-#include <cstdio>
+#include <cctype>
 #include <fstream>
 #include <system_error>
 
@@ -78,11 +79,17 @@ CKestrelAppInstance::CKestrelAppInstance(IAppFenster& fenster, IStartModes& mode
     : m_fenster(fenster), m_modes(modes), m_db(db), m_programDir(profile::ProgramFolder()),
       m_alive(std::make_shared<bool>(true)) {
     SetDatenbank(&m_db);
+    m_db.SetHooks({.showSplash = [this] { ShowSplash(); },
+                   .postQuit = [this](int exitCode) {
+                       m_bQuit = true;
+                       m_nExitCode = exitCode;
+                   }});
 }
 
 CKestrelAppInstance::~CKestrelAppInstance() {
     *m_alive = false;
     m_tableSources.reset();
+    m_db.SetHooks({});
     if (GetDatenbank() == &m_db) SetDatenbank(nullptr);
 }
 
@@ -233,6 +240,8 @@ bool CKestrelAppInstance::InitInstance() {
         return fail(kExitTables, problem);
     }
     m_db.OpenDatabases();
+    // A refused table conversion asked the program to end.
+    if (m_bQuit) return fail(m_nExitCode, "Die Stammdaten wurden nicht umgestellt.");
     m_tableSources = InstallTableSources(m_db);
 
     LoadAnwenderDat();
@@ -309,6 +318,42 @@ void CKestrelAppInstance::OnFileOpen() {
 void CKestrelAppInstance::OnAnwender() {
     AnwenderDaten daten = Anwender();
     if (m_fenster.RunAnwenderDialog(daten)) SetAnwender(daten);
+}
+
+void CKestrelAppInstance::OnVoreinstellung() {
+    VoreinstellungWerte werte;
+    werte.kondensation = static_cast<int>(QueryActiveDocument(40));
+    werte.gaskonstante = static_cast<int>(QueryActiveDocument(59));
+    werte.schichten = static_cast<int>(QueryActiveDocument(78));
+    werte.ringspaltA = SegmentWaermebilanzA();
+    werte.en13384A3 = EN13384A3();
+    PageRequest request;
+    request.pageClass = "CDlgVoreinstellung";
+    request.templateId = 295;
+    request.object = &werte;
+    if (RunModalPage(request) != 1) return;
+    QueryActiveDocument(21, 1);
+    QueryActiveDocument(41, werte.kondensation);
+    QueryActiveDocument(60, werte.gaskonstante);
+    QueryActiveDocument(77, werte.schichten);
+    QueryActiveDocument(89, werte.ringspaltA ? 1 : 0);
+    QueryActiveDocument(93);
+    SetEN13384A3(werte.en13384A3);
+    if (CKestrelDoc* active = CDocumentRegistry::Instance().FindTarget())
+        active->View().PostCommand(ViewMsg::kCmdBerechnen);
+}
+
+void CKestrelAppInstance::OnFormular() {
+    PageRequest request;
+    request.pageClass = "CDlgFormularKonf";
+    RunModalPage(request);
+}
+
+void CKestrelAppInstance::OnOrte() {
+    PageRequest request;
+    request.pageClass = "CDlgOrte";
+    request.templateId = 1541;
+    RunModalPage(request);
 }
 
 bool CKestrelAppInstance::OnUpdateAngebot(std::vector<unsigned>* menu) {

@@ -70,6 +70,16 @@ public:
     virtual void StartDrovisk(CKestrelAppInstance& app);
 };
 
+// What the general settings dialog (template 295) gets from the active
+// document and gives back.
+struct VoreinstellungWerte {
+    int kondensation = 0;     // key 40 / 41
+    int gaskonstante = 0;     // key 59 / 60
+    int schichten = 0;        // key 78 / 77
+    bool ringspaltA = true;   // key 89
+    bool en13384A3 = false;   // the 2012 revision of EN 13384
+};
+
 class CKestrelAppInstance : public CKestrelApp {
 public:
     // db: the database manager, made before the application object (not owned).
@@ -104,6 +114,16 @@ public:
     // --- Application commands -------------------------------------------
     void OnFileOpen();
     void OnAnwender();
+    // The general settings dialog on the active document; on OK the document
+    // takes them over and the calculation command follows.
+    void OnVoreinstellung();
+    // The form configuration (40011) and the places list (41537), modal.
+    void OnFormular();
+    void OnOrte();
+    // Whether an application command is enabled: the manufacturer-database
+    // entry (41542) never is.
+    static bool IsAppBefehlAktiv(unsigned command) { return command != kCmdSchornsteinDb; }
+    static constexpr unsigned kCmdSchornsteinDb = 41542;
     // The update handler of the offer-program command: without "Quorvel"
     // the entry leaves its menu (when there is one); enabled exactly when
     // the active document holds valid results.
@@ -155,6 +175,7 @@ private:
     std::shared_ptr<bool> m_alive;  // lets the opening window's end report find out whether we still exist
     bool m_bShellMarked = false;
     bool m_bDdeStarted = false;
+    bool m_bQuit = false;
     int m_nExitCode = 0;
     std::string m_strFailure;
     std::string m_strLanguageProblem;

@@ -199,3 +199,45 @@ TEST_F(DocBefehleTest, PageCloseProtocolAndModalDialogs) {
 
 }  // namespace
 }  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// Single occupancy: one text per failed condition kind over the matching
+// results, the positive-pressure variants, the secondary-air cases alone
+// when there are such.
+TEST_F(DocBefehleTest, ResultInfoOfSingleOccupancy) {
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    CErgebnisListe& list = doc.GetKopf()->GetErgebnisse();
+    list.RemoveAll();
+    const auto add = [&](int fall, int druck, int aufstell, int temperatur) {
+        auto e = std::make_unique<CErgebnis>();
+        e->m_nBetriebsfall = fall;
+        e->m_bBedingung[CErgebnis::kBedingungDruck] = druck;
+        e->m_bBedingung[CErgebnis::kBedingungAufstellraum] = aufstell;
+        e->m_bBedingung[CErgebnis::kBedingungTemperatur] = temperatur;
+        list.Add(std::move(e));
+    };
+    const auto info = [&] {
+        std::string out;
+        doc.GetErgebnisInfo(out);
+        return out;
+    };
+    const auto t = [](int n) { return CKestrelDoc::GetInfoText(n); };
+    add(1, 1, 1, 1);
+    EXPECT_EQ(info(), "");
+    add(2, 0, 1, 0);
+    add(129, 0, 0, 1);
+    EXPECT_EQ(info(), t(1) + t(2) + t(8));  // the last result first, each text once
+    doc.m_AufBau.m_Ueberdruck.SetValue(1);
+    EXPECT_EQ(info(), t(6) + t(13) + t(8));
+    doc.m_AufBau.m_Ueberdruck.SetValue(0);
+    doc.m_AufBau.m_Nebenluft.SetValue(1);
+    EXPECT_EQ(info(), t(1) + t(2) + t(8) + t(25));
+    add(9, 1, 1, 0);  // a secondary-air case: only such cases count
+    EXPECT_EQ(info(), t(8));
+}
+
+}  // namespace
+}  // namespace kestrel::test

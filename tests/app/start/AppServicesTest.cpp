@@ -6,6 +6,7 @@
 #include "tests/app/start/StartFakes.h"
 
 #include "app/start/AppServices.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/tables/Datenbank.h"
 
@@ -117,6 +118,11 @@ TEST_F(AppServicesTest, ProfileReadersKeepTheWindowsSemantics) {
     EXPECT_DOUBLE_EQ(CKestrelApp::ReadPrivateProfileDouble("S", "x", (dir() / "NONE.INI").string(), 2.5), 2.5);
     EXPECT_EQ(CKestrelApp::ReadPrivateProfileInt("S", "zahl", file, 7), 12);
     EXPECT_EQ(CKestrelApp::ReadPrivateProfileInt("S", "fehlt", file, 7), 7);
+    std::string into = "alt";
+    CKestrelApp::ReadPrivateProfileStringInto("S", "text", into, file, "d");
+    EXPECT_EQ(into, "abc");
+    CKestrelApp::ReadPrivateProfileStringInto("S", "fehlt", into, file, "d");
+    EXPECT_EQ(into, "d");
 }
 
 TEST_F(AppServicesTest, TempPathEndsWithASeparator) {
@@ -169,6 +175,57 @@ TEST_F(AppServicesTest, OfferEntryNeedsItsProgram) {
     EXPECT_FALSE(app.OnUpdateAngebot(&menu));
     EXPECT_EQ(menu, (std::vector<unsigned>{40016, 0, 57607}));
     EXPECT_FALSE(app.OnUpdateAngebot(nullptr));
+}
+
+}  // namespace
+}  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// The general settings go to the active document in the dialog's order and
+// the calculation follows.
+TEST_F(AppServicesTest, GeneralSettingsReachTheActiveDocument) {
+    FakeFenster fenster;
+    FakeModes modes;
+    CDatenbank db;
+    CKestrelAppInstance app(fenster, modes, db);
+    CKestrelDoc doc;
+    doc.m_nKondensation = 1;
+    doc.m_nSchichten = 1;
+    CDocumentRegistry::Instance().SetActiveDocument(&doc);
+
+    struct Dialog : RecordingPageFactory {
+        int RunModal(const PageRequest& request) override {
+            auto& w = *static_cast<VoreinstellungWerte*>(request.object);
+            seen = w;
+            w.kondensation = 0;
+            w.gaskonstante = 1;
+            w.schichten = 0;
+            w.en13384A3 = true;
+            return answer;
+        }
+        VoreinstellungWerte seen;
+        int answer = 2;
+    } dialog;
+    SetPageFactory(&dialog);
+    app.OnVoreinstellung();  // cancelled
+    EXPECT_EQ(dialog.seen.kondensation, 1);
+    EXPECT_EQ(dialog.seen.schichten, 1);
+    EXPECT_EQ(doc.m_nKondensation, 1);
+    EXPECT_TRUE(doc.OwnViewQueue().Empty());
+
+    dialog.answer = 1;
+    app.OnVoreinstellung();
+    SetPageFactory(nullptr);
+    EXPECT_EQ(doc.m_nKondensation, 0);
+    EXPECT_EQ(doc.m_nGaskonstante, 1);
+    EXPECT_EQ(doc.m_nSchichten, 0);
+    EXPECT_TRUE(EN13384A3());
+    EXPECT_TRUE(doc.IsModified());
+    const auto seen = doc.OwnViewQueue().Take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), (ViewMessage{ViewMessage::Kind::PostCommand, ViewMsg::kCmdBerechnen, 0, 0, 0}));
 }
 
 }  // namespace
