@@ -11,13 +11,9 @@
 
 namespace kestrel::test {
 
-inline QApplication& GuiApp() {
-    static int argc = 1;
-    static char name[] = "kestrel-gui-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application object lives in main() of GuiTestMain.cpp, so that it is
+// gone before the static objects of the libraries are.
+inline QApplication& GuiApp() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 inline void ShowActive(QWidget& window) {
     window.show();
