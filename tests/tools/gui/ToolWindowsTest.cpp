@@ -2,6 +2,7 @@
 // saves a picture of its window for review.
 #include "tests/platform/dbase/TempDir.h"
 #include "tests/tools/converter/ConverterFixture.h"
+#include "tests/ui/GuiTestSupport.h"
 #include "tools/converter/gui/PramtolinWindow.h"
 #include "tools/remarks/gui/RemarksWindow.h"
 
@@ -17,18 +18,7 @@ namespace {
 
 using dbase::testing::TempDir;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_tools_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-void SaveScreenshot(QWidget& window, const char* name) {
-    std::filesystem::create_directories(KESTREL_SCREENSHOTS);
-    window.grab().save(QString::fromStdString(std::string(KESTREL_SCREENSHOTS) + "/" + name + ".png"));
-}
+using test::SaveScreenshot;
 
 template <typename T>
 T* Control(QWidget& window, const char* id) {
@@ -36,7 +26,6 @@ T* Control(QWidget& window, const char* id) {
 }
 
 TEST(ToolWindows, ConverterWindowConverts) {
-    App();
     TempDir db;
     pramtolin::testing::WriteOldTable(db.path(), {{"1", "Eins", "Herr\xC2\xB5 Meier~0123", "", 0},
                                                   {"2", "Zwei", "", "", 0}});
@@ -56,7 +45,6 @@ TEST(ToolWindows, ConverterWindowConverts) {
 }
 
 TEST(ToolWindows, RemarksWindowInstalls) {
-    App();
     TempDir dir;
     {
         dbase::DbEnvironment env;
