@@ -274,7 +274,15 @@ TEST_F(Dispatch, DruckauftragOhneErgebnisseLoeschtUndEndetMitFehler) {
     }
     // A project that is not there ends the run as well.
     EXPECT_NE(Starte("\"<PRINT PROJEKT=Fehlt>"), 0);
-    // So does the transfer-file job while the program cannot read the file.
+    // Every new document of a transfer-file run loads the file again.
+    CAutomatik& j = Auftrag("\"<BERECHNUNG DATEI=x.ini>");
+    int geladen = 0;
+    j.m_Dienste.transferDatei = [&](CKestrelDoc&) { return ++geladen > 0; };
+    EXPECT_TRUE(j.OnNewDocument());
+    EXPECT_TRUE(j.OnNewDocument());
+    EXPECT_EQ(geladen, 2);
+    EXPECT_TRUE(auftrag.m_bAutoMode);
+    // The job fails while the program cannot read the file.
     prompter.Clear();
     EXPECT_NE(Starte("\"<BERECHNUNG DATEI=x.ini>"), 0);
     ASSERT_EQ(prompter.Requests().size(), 1u);

@@ -96,5 +96,18 @@ TEST_F(Harkemo, OhneVerbindungsstueck) {
     EXPECT_EQ(doc->GetVerbAt(0), nullptr);
 }
 
+TEST_F(Harkemo, DebugZeigtPfadInhaltUndZeilenUndBleibtOffen) {
+    const std::string text = "1\tORT_HOEHE\t300\r\n1\tdHw\t5\r\n";
+    Schreibe(in(), text);
+    Starte("\"<HARKEMO IN=\"" + in().string() + "\" OUT=\"" + out().string() + "\" DEBUG=1>");
+    ASSERT_GE(prompter.Requests().size(), 4u);
+    EXPECT_EQ(prompter.Requests()[0].text, in().string());
+    EXPECT_EQ(prompter.Requests()[1].text, text);
+    EXPECT_EQ(prompter.Requests()[2].text, "1\tORT_HOEHE\t300");
+    EXPECT_EQ(prompter.Requests()[3].text, "1\tdHw\t5");
+    EXPECT_FALSE(auftrag.m_bBeenden);  // the faulty input does not end a debug run
+    EXPECT_TRUE(fs::exists(out()));
+}
+
 }  // namespace
 }  // namespace kestrel::test
