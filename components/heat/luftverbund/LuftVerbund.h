@@ -183,17 +183,22 @@ private:
     void initItems();
 };
 
-// The texts of the page's "Bilanz" group.
-struct LVBilanzTexte {
-    std::string volumenVorhanden;  // Schutzziel 1
-    std::string volumenBilanz;
-    std::string luftBilanz;        // Schutzziel 2
-    std::string luftBenoetigt;
-    std::string luftVorhanden;
-    std::string brennstoff;
-    std::string zuluftdruck;
+// The balance of one occupancy: its numbers and the texts of the page's "Bilanz" group.
+struct LVBilanz {
+    bool schutzziel1 = false;      // the appliance group proves by room volume
+    double volumenVorhanden = 0.0; // m3
+    double volumenBenoetigt = 0.0;
+    double luftVorhanden = 0.0;    // m3/h
+    double luftBenoetigt = 0.0;
+    std::string volumenVorhandenText;
+    std::string volumenBilanzText;
+    std::string luftBilanzText;
+    std::string luftBenoetigtText;
+    std::string luftVorhandenText;
+    std::string brennstoffText;
+    std::string zuluftdruckText;
     std::string leistungLabel;
-    std::string leistung;
+    std::string leistungText;
 };
 
 class CLuftVerbund : public archive::CObject, public CQMTBase {
@@ -213,8 +218,12 @@ public:
     // Reads into a copy: a short or damaged file throws and leaves the composite as it was.
     void Serialize(archive::CArchive& ar) override;
 
-    // Balance of the current occupancy into its record and the page's texts.
-    LVBilanzTexte CalcBilanz();
+    // Balance of the current occupancy into its record and the page's texts;
+    // an occupancy without its node or installation room gives zeros.
+    LVBilanz CalcBilanz();
+    // Before a calculation's results are shown: the ducts of the whole tree,
+    // then the balance of every occupancy of the tree into its record.
+    void CalcAll();
     // Supply-air volume flow of the current occupancy's installation room
     // while it comes from the room's duct, else 0.
     double GetAufstellraumDruck() const;
@@ -251,7 +260,7 @@ public:
 private:
     void serializeMembers(archive::CArchive& ar, int v);
     void addBelegung(AusgabeZeilen& lines, int& counter, CLVRaum& node);
-    void addRaum(AusgabeZeilen& lines, int row, CLVRaum& node);
+    void addRaum(AusgabeZeilen& lines, int& counter, CLVRaum& node);
 };
 
 }  // namespace kestrel
