@@ -38,6 +38,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,7 @@
 namespace kestrel {
 
 class CAufRaum_MF;
+class CWaermeDBTable;
 class IAufBauEWerte;
 
 // The class-wide limits of profile section "WRZ" and the shown units of the
@@ -148,6 +150,25 @@ public:
     // file whose name ends in ".SPD" leaves out the kind, the curves, the
     // curve input, the room number and the further texts and int.
     void Serialize(archive::CArchive& ar) override;
+
+    // --- Heat-generator database and transfer import (WaermeDatenbank.cpp) ---
+    // Fills the heat generator from the current record of the table (of the
+    // database's heat-generator table without one; nothing when it is not
+    // open). Recomputes only the air ratio of an open fireplace and the
+    // outlet geometry; the status is the callers' matter.
+    void ReadWaermeDb(const CWaermeDBTable& table);
+    void ReadWaermeDb();
+    // Looks the heat generator up by Hersteller, Typ, fuel and Qn VL and takes
+    // the first record; a message when there is none (found flag 0, status 2,
+    // nothing else changed) or when several records do not settle the year.
+    void FindInWaermeDb();
+    // Hersteller, Typ, fuel, Baujahr and Qn VL of other, then FindInWaermeDb.
+    void CopyTypeAndFind(const CWaerme& other);
+    // Section "Feuerstätte-1" of a text interface file, then the database match.
+    void ReadSchnittstelle(const std::filesystem::path& file);
+    // The year the match compares with BAUJAHR: a year of one or two digits
+    // (padded to two) gets its century; an empty year stays empty.
+    static std::string BaujahrText(std::string_view baujahr);
 
     // --- Classification ----------------------------------------------------
     // Kind code and kind name by fuel number and kind.
