@@ -26,9 +26,11 @@
 #include "calc/zeta/Zeta.h"
 #include "components/flue/AbgasZustand.h"
 #include "components/flue/Modul.h"
+#include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
 #include "components/flue/verb/VerbUmfeld.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "foundation/app/PageFactory.h"
 #include "foundation/tables/BrennstoffDaten.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WDouble.h"
@@ -169,6 +171,32 @@ public:
     // The year the match compares with BAUJAHR: a year of one or two digits
     // (padded to two) gets its century; an empty year stays empty.
     static std::string BaujahrText(std::string_view baujahr);
+
+    // --- Texts, listings, tree and pages (WaermeAusgabe.cpp) -----------------
+    // "Abluftanlage", "Offener Kamin (<fuel>)" or the fuel's name.
+    std::string GetBrennstoffText() const;
+    // "Feuerstätte", in multiple occupancy with " (occupancy.position)".
+    std::string GetBezeichnung() override;
+    // The WRZ element of the tag description (not closed).
+    void WriteXml(std::string& text, int flag) override;
+    // One WIDERSTAND element per resistance entry in use.
+    void WriteWiderstandXml(std::string& text) override;
+    // The value info window; flag not 0 is the part-load mark. Only while
+    // the status is 1; without a step record the lines end after line 4.
+    int GetValueLine(int& cursor, ValueLine& line, int step, int flag) override;
+    void AddAusgabe(AusgabeZeilen& lines, int& counter) override;
+    // Steps from step up to, not including, flag (and the steps there are);
+    // five value columns, later steps are not shown. The counter stays.
+    void AddZwischenergebnisse(AusgabeZeilen& lines, int& counter, int step, int flag) override;
+    void Print(AusgabeZeilen& lines, int& counter, int flag) override;
+    // The child entry "Kennlinien" in multiple occupancy, unless restricted.
+    std::vector<ModulBaumEintrag> GetTreeEntries() const;
+    // Takes the main page's working copy back (validated; the document is
+    // marked modified when it differs); the curves entry shows their status.
+    // Returns the status.
+    int UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children = nullptr);
+    // The main page on a working copy, in multiple occupancy the curves page.
+    void CreatePages(PageList& pages);
 
     // --- Classification ----------------------------------------------------
     // Kind code and kind name by fuel number and kind.
