@@ -186,6 +186,13 @@ TEST_F(LuftVerbundArchiv, DamagedDataThrowsAndChangesNothing) {
     EXPECT_EQ(lv.m_strBemerkung, "bleibt");
     EXPECT_EQ(shape(lv.m_pRoot.get()), "Projekt[Belegung 1[Aufstellraum[Bad]]]");
 
+    // An occupancy count the file cannot hold.
+    SetOccupancyCount(1000000);
+    auto many = archive::CArchive::ForLoading(store(source), "projekt.qv3");
+    EXPECT_THROW(lv.Serialize(many), archive::ArchiveError);
+    SetOccupancyCount(5);
+    EXPECT_EQ(lv.m_Belegungen.size(), 5u);
+
     // A path of a version-39 file that leads past the tree.
     std::vector<std::uint8_t> old = oldComposite(39);
     const std::string path = "RRRL";
