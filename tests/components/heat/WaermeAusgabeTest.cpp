@@ -1,6 +1,7 @@
 // The heat generator's texts: the WRZ and WIDERSTAND elements, the value
 // info window, the listings and the print rows.
 
+#include "foundation/app/RecordingPageFactory.h"
 #include "tests/components/heat/HeatTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,40 @@ TEST_F(WaermeAusgabe, ValueListingPerStep) {
     EXPECT_EQ(lines[1]->m_nArt, 2);
     EXPECT_EQ(lines[2]->m_nArt, 4);
     EXPECT_EQ(w->GetBezeichnung(), "Feuerstätte");
+}
+
+TEST_F(WaermeAusgabe, PagesAndTheirTakeBack) {
+    RecordingPageFactory factory;
+    ScopedPageFactory guard(factory);
+    PageList pages;
+    w->CreatePages(pages);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(factory.Created()[0].pageClass, "CDlgWaerme");
+    EXPECT_EQ(factory.Created()[0].templateId, 102);
+    EXPECT_TRUE(w->GetTreeEntries().empty());
+    // The page edits its copy; the take-back validates it and copies it in.
+    auto* copy = dynamic_cast<CWaerme*>(pages[0]->Request().owner);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, w.get());
+    copy->m_Typ.SetValue("Neu");
+    std::vector<ModulBaumEintrag> children;
+    const int status = w->UpdateTreeStatus(pages, &children);
+    EXPECT_EQ(w->m_Typ.GetValue(), "Neu");
+    EXPECT_EQ(status, w->GetStatus());
+    EXPECT_NE(status, kStatusNotValidated);
+
+    // Multiple occupancy adds the curves page and the tree entry "Kennlinien".
+    document.multiple = true;
+    pages.clear();
+    factory.Clear();
+    w->CreatePages(pages);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(factory.Created()[0].pageClass, "CDlgWaermeM");
+    EXPECT_EQ(factory.Created()[1].pageClass, "CDlgWrzKennlinien");
+    EXPECT_EQ(factory.Created()[1].templateId, 346);
+    ASSERT_EQ(w->GetTreeEntries().size(), 1u);
+    EXPECT_EQ(w->GetTreeEntries()[0].textId, 10641u);
+    EXPECT_EQ(w->GetBezeichnung(), "Feuerstätte (1.2)");
 }
 
 }  // namespace
