@@ -299,6 +299,19 @@ public:
     std::uint8_t CalcBetriebsfaelle();
     // The outer iteration of the current case; 0 when it gave up (message 57350).
     std::uint8_t IterateAnlage();
+    // The measures dialog closed with OK: when the edited measures differ
+    // from the document's, they are taken and applied, the document is no
+    // longer calculated and the view is asked to optimise (40014, when a
+    // cross-section measure is chosen) or to calculate (40005). Single
+    // occupancy: the condensation-heat measure is also stored in the profile.
+    // True when something was applied.
+    bool MassnahmenAnwenden(const COpti_E& edited);
+    bool MassnahmenAnwenden(const COpti_M& edited);
+    // The fan page closed with OK (single occupancy): the edited fan is
+    // taken; a fan switched off is reset and the system recalculated (40005);
+    // a fan in use makes up the draught of every result, and with the
+    // profile's "Sauger"/"DIN18160" the cases run once more for that proof.
+    void SaugerUebernehmen(const CSauger& edited);
     // The operating cases again with the fan out of operation (DIN 18160),
     // after the fan page closed with the proof switched on.
     void RechneDin18160();

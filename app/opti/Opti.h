@@ -45,6 +45,7 @@ public:
     void Sanierung();
 
     CKestrelDoc* GetDocument() const noexcept { return m_pDoc; }
+    void SetDocument(CKestrelDoc* doc) noexcept { m_pDoc = doc; }
 
 protected:
     COpti() = default;

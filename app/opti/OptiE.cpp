@@ -7,6 +7,10 @@
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
+
+#include <memory>
 
 namespace kestrel {
 namespace {
@@ -126,5 +130,35 @@ void COpti_E::ApplyTemperatur() {
     if (Wert(kBauart) == kGewaehlt) DaemmeSchornstein();
     if (Wert(kKondensation) == kGewaehlt) doc.DocValue(41, 1, 0);
 }
+
+namespace {
+
+template <class T>
+bool anwenden(CKestrelDoc& doc, std::unique_ptr<COpti>& slot, const T& edited) {
+    auto* own = dynamic_cast<T*>(slot.get());
+    if (own && !own->Compare(edited)) return false;
+    if (!own) {
+        slot = std::make_unique<T>();
+        own = static_cast<T*>(slot.get());
+    }
+    own->CopyFrom(edited);
+    own->SetDocument(&doc);
+    own->Apply();
+    doc.m_nBerechnet = 0;
+    SetCalculatedFlag(0);
+    doc.View().PostCommand(own->IsQuerschnittGewaehlt() ? ViewMsg::kCmdOptimieren : ViewMsg::kCmdBerechnen);
+    return true;
+}
+
+}  // namespace
+
+bool CKestrelDoc::MassnahmenAnwenden(const COpti_E& edited) {
+    if (!anwenden(*this, m_pOpti, edited)) return false;
+    if (edited.Wert(COpti_E::kKondensation) == COpti::kGewaehlt)
+        CKestrelApp::WriteProfileString("Kondensation", "Kondensat", "1");
+    return true;
+}
+
+bool CKestrelDoc::MassnahmenAnwenden(const COpti_M& edited) { return anwenden(*this, m_pOpti, edited); }
 
 }  // namespace kestrel

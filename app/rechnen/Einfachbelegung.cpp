@@ -70,6 +70,31 @@ void CKestrelDoc::CalcEinfachbelegung() {
     if (saugerMassnahme) View().PostCommand(ViewMsg::kCmdSauger);
 }
 
+void CKestrelDoc::SaugerUebernehmen(const CSauger& edited) {
+    if (m_Sauger.IsDifferent(edited)) {
+        m_Sauger.CopyFrom(edited);
+        SetModifiedFlag(true);
+    }
+    if (m_Sauger.m_nAus != 0) {
+        // Switched off: a fresh fan, never entered, and the system again without it.
+        const CSauger neu;
+        m_Sauger.CopyFrom(neu);
+        m_Sauger.SetStatus(kStatusNotValidated);
+        m_nBerechnet = 0;
+        SetCalculatedFlag(0);
+        View().PostCommand(ViewMsg::kCmdBerechnen);
+        return;
+    }
+    if (m_nBelegungsModus != 0) return;
+    // The fan makes up the draught the system lacks.
+    RechenKopf()->GetErgebnisse().SetPzToPze();
+    const bool din = CKestrelApp::GetProfileInt("Sauger", "DIN18160", 0) != 0;
+    m_Sauger.m_Din18160.SetValue(din ? 1 : 0);
+    if (din && DocValue(12, 0, 0) != 0) RechneDin18160();
+    m_nBerechnet = 1;
+    SetCalculatedFlag(1);
+}
+
 void CKestrelDoc::RechneDin18160() {
     // The full-load case once more with the fan out of operation counted
     // against the draught (case code 65).

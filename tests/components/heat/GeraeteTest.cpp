@@ -283,6 +283,16 @@ TEST_F(HeatTest, MixingUnitOpening) {
     EXPECT_NEAR(a.m_Oeffnung.m_dD.GetValue(), 0.12, 1e-12);
     EXPECT_NEAR(a.m_Oeffnung.m_dFlaeche.GetValue(), 0.015, 1e-12);
 
+    // Exhaust air is drier than flue gas: the mixture's water vapour, and with
+    // it its dew point, goes down. The volume flow takes the fixed 288.
+    a.m_dMassenstromL.SetValue(0.002);
+    a.m_dTL.SetValue(20.0);
+    a.CalcMischung(e, s, 0);
+    EXPECT_NEAR(e.m_dH2O, 8.56644295302, 1e-10);
+    EXPECT_LT(e.m_dH2O, s.m_Satz0.m_dH2O);
+    EXPECT_NEAR(e.m_dWert9, 5.99926809771, 1e-9);
+    EXPECT_FALSE(std::isnan(e.m_dWert10));
+
     RecordingPageFactory factory;
     ScopedPageFactory guard{factory};
     PageList pages;

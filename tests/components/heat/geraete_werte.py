@@ -45,3 +45,12 @@ print(f'wt: total {total:.12g} dP {total + 12:.12g} V {m / rhoA * 3600:.12g}')
 
 # Mixing unit: rectangular opening 0.1 x 0.15.
 print('opening dh', 4 * 0.1 * 0.15 / (2 * (0.1 + 0.15)))
+
+# Mixing unit: 0.002 kg/s of exhaust air (1.1 % water vapour, R_L 288) into
+# 0.01 kg/s of flue gas (R 300, 10 % water vapour): the mixture is drier, so
+# its dew point is lower.
+h2o = (0.01 * 300 * 10 + 0.002 * 288 * 1.1) / (0.01 * 300 + 0.002 * 288)
+print(f'mix: h2o {h2o:.12g}')
+# Exhaust-air volume flow at 20 degC (p_L 101325, fixed R 288).
+rho_l = 101325 / 288 / (20 + 273.15)
+print(f'mix: rhoL {rho_l:.12g} V_L {0.002 / rho_l * 3600:.12g}')
