@@ -299,6 +299,11 @@ public:
     std::uint8_t CalcBetriebsfaelle();
     // The outer iteration of the current case; 0 when it gave up (message 57350).
     std::uint8_t IterateAnlage();
+    // The heat-exchanger page taken back with the position chosen on it (0
+    // none, 1 connecting piece, 2 vertical section): the edited copy is
+    // taken, validated and its areas computed; a new position changes the
+    // structure in single occupancy. True when the structure was applied.
+    bool WTauscherUebernehmen(const CWTauscher& edited, int position);
     // The measures dialog closed with OK: when the edited measures differ
     // from the document's, they are taken and applied, the document is no
     // longer calculated and the view is asked to optimise (40014, when a

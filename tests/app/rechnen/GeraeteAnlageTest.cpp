@@ -47,6 +47,20 @@ TEST_F(GeraeteAnlage, OhneEingabeDesWaermetauschersMeldetDiePruefung) {
     EXPECT_EQ(Meldungen(), std::vector<unsigned>{186});
 }
 
+TEST_F(GeraeteAnlage, WaermetauscherseiteSetztDiePositionInDieStruktur) {
+    Baue();
+    CWTauscher edited;
+    edited.CopyFrom(*doc->GetWTauscher());
+    edited.m_dTaVL.SetValue(70.0);
+    edited.m_Eintritt.m_dD.SetValue(0.13);
+    edited.m_Austritt.m_dD.SetValue(0.13);
+    EXPECT_TRUE(doc->WTauscherUebernehmen(edited, 2));
+    EXPECT_EQ(doc->m_AufBau.m_Waermetauscher.GetValue(), 2);
+    EXPECT_EQ(doc->GetWTauscher()->GetStatus(), kStatusValid);
+    EXPECT_NEAR(doc->GetWTauscher()->m_Eintritt.m_dFlaeche.GetValue(), 3.141592654 * 0.13 * 0.13 / 4, 1e-12);
+    EXPECT_FALSE(doc->WTauscherUebernehmen(edited, 2)) << "the same position changes nothing";
+}
+
 TEST_F(GeraeteAnlage, SaugerMassnahmeRechnetUndFolgtMitDerSaugerseite) {
     Baue();
     auto opti = std::make_unique<COpti_E>();
