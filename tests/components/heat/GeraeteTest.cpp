@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel::test {
@@ -113,6 +114,27 @@ TEST_F(SaugerTest, ResistancePressureAndInfoLines) {
     EXPECT_EQ(s.GetValueLine(cursor, line, 0, 0), 1) << "line 5 without the DIN flag is empty";
     EXPECT_TRUE(line.label.empty());
     EXPECT_EQ(s.GetValueLine(cursor, line, 0, 0), 0);
+}
+
+TEST_F(SaugerTest, DataSheet) {
+    CSauger s;
+    s.m_Hersteller.SetValue("Rauchfix-\t7");
+    s.m_Typ.SetValue("RS 200-\t3");
+    s.m_Drossel.SetValue(1);
+    s.m_Din18160.SetValue(1);
+    AusgabeZeilen lines;
+    int n = 0;
+    s.Datenblatt(n, lines);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(s.m_nHnr, 7);
+    std::vector<std::string> labels;
+    for (const auto& l : lines) labels.push_back(l->m_Spalte[CAusgabeZeile::kBezeichnung]);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1]->m_Spalte[CAusgabeZeile::kWert1], "Rauchfix") << "no manufacturer table here";
+    EXPECT_EQ(lines[2]->m_Spalte[CAusgabeZeile::kWert1], "RS 200");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "- Zugbedarf"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Widerstandsdruck (RS auser Betrieb)"), labels.end());
+    EXPECT_EQ(labels.back(), " ");
 }
 
 // --- Heat exchanger -----------------------------------------------------------------------
