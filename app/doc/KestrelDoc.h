@@ -29,9 +29,13 @@
 #include "components/flue/hosenst/HosenSt.h"
 #include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
+#include "app/opti/Opti.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "components/heat/sauger/Sauger.h"
+#include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
@@ -208,8 +212,10 @@ public:
     // insulation begins, over all sections.
     double FindMinTiob(int step) const override;
     IKopfWaerme* GetErsteWaerme() const override;
-    // The fan is not part of the program yet: none.
-    IKopfSauger* GetSauger() const override { return nullptr; }
+    // The fan answers only while it is in use.
+    IKopfSauger* GetSauger() const override {
+        return m_Sauger.m_nAus == 0 ? const_cast<CSauger*>(&m_Sauger) : nullptr;
+    }
     bool IsNebenluftAktiv() const override { return m_AufBau.m_Nebenluft.GetValue() != 0; }
 
     // --- Building and changing the system (DocAnlage.cpp, DocStruktur.cpp) ------------
@@ -238,6 +244,10 @@ public:
 
     // Makes this document an equal copy of the source (DocKopie.cpp).
     void CopyDocument(const CKestrelDoc& source);
+
+    // The mixing unit and the heat exchanger; null for a stand-in.
+    CAbgasAbluft* GetAbgasAbluft() const { return dynamic_cast<CAbgasAbluft*>(m_pAbgasAbluft.get()); }
+    CWTauscher* GetWTauscher() const { return dynamic_cast<CWTauscher*>(m_pWTauscher.get()); }
 
     // The root of the module tree (the head), null while there is none.
     CModul* TreeRoot() const noexcept { return m_pKopf.get(); }
@@ -315,6 +325,27 @@ public:
     std::uint8_t CalcBetriebsfaelle();
     // The outer iteration of the current case; 0 when it gave up (message 57350).
     std::uint8_t IterateAnlage();
+    // The heat-exchanger page taken back with the position chosen on it (0
+    // none, 1 connecting piece, 2 vertical section): the edited copy is
+    // taken, validated and its areas computed; a new position changes the
+    // structure in single occupancy. True when the structure was applied.
+    bool WTauscherUebernehmen(const CWTauscher& edited, int position);
+    // The measures dialog closed with OK: when the edited measures differ
+    // from the document's, they are taken and applied, the document is no
+    // longer calculated and the view is asked to optimise (40014, when a
+    // cross-section measure is chosen) or to calculate (40005). Single
+    // occupancy: the condensation-heat measure is also stored in the profile.
+    // True when something was applied.
+    bool MassnahmenAnwenden(const COpti_E& edited);
+    bool MassnahmenAnwenden(const COpti_M& edited);
+    // The fan page closed with OK (single occupancy): the edited fan is
+    // taken; a fan switched off is reset and the system recalculated (40005);
+    // a fan in use makes up the draught of every result, and with the
+    // profile's "Sauger"/"DIN18160" the cases run once more for that proof.
+    void SaugerUebernehmen(const CSauger& edited);
+    // The operating cases again with the fan out of operation (DIN 18160),
+    // after the fan page closed with the proof switched on.
+    void RechneDin18160();
 
     // Seams for the parts still to come, called by command 40005.
     // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
@@ -383,12 +414,14 @@ public:
     // and helpers that need the head read it through that interface.
     std::unique_ptr<CModul> m_pKopf;
     CNebenLuft m_NebenLuft;            // secondary-air device
-    // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
-    // (CWTauscher) come with their components; until then these slots stay
-    // empty and the builders leave them out. Surface-temperature proof and
-    // fan: come with their components.
+    // The exhaust-air mixing unit and the heat exchanger; the builders place
+    // them where the structure asks for them (a test may put a stand-in here).
+    // Surface-temperature proof: comes with its component.
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
+    CSauger m_Sauger;                  // the fan; switched off while unused
+    // The measures of the last calculation (COpti_E or COpti_M); null before.
+    std::unique_ptr<COpti> m_pOpti;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece

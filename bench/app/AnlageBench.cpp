@@ -7,6 +7,7 @@
 #include "tests/app/StandardAnlage.h"
 
 #include "app/doc/KestrelDoc.h"
+#include "app/opti/Opti.h"
 #include "calc/tables/TableSources.h"
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
@@ -79,6 +80,39 @@ void BM_Einfachbelegung(benchmark::State& state) {
     doc->m_pKopf->CutLinks();
 }
 BENCHMARK(BM_Einfachbelegung)->Unit(benchmark::kMicrosecond);
+
+// The driver with the fan measure: the fan in use, the heat generators at
+// their minimum flow, the fan page requested after the run.
+void BM_EinfachbelegungMitSauger(benchmark::State& state) {
+    auto doc = standardAnlage();
+    auto opti = std::make_unique<COpti_E>();
+    COpti_E* massnahmen = opti.get();
+    doc->m_pOpti = std::move(opti);
+    for (auto _ : state) {
+        massnahmen->Wert(COpti_E::kSauger) = COpti::kGewaehlt;  // the run resets the measures
+        doc->CalcEinfachbelegung();
+        doc->OwnViewQueue().Clear();
+        benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetSize());
+    }
+    if (doc->m_nBerechnet != 1 || doc->m_Sauger.m_nAus != 0) state.SkipWithError("the fan system was not calculated");
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_EinfachbelegungMitSauger)->Unit(benchmark::kMicrosecond);
+
+// The DIN 18160 run after the fan page: the full-load case once more.
+void BM_Din18160Lauf(benchmark::State& state) {
+    auto doc = standardAnlage();
+    doc->CalcEinfachbelegung();
+    doc->m_Sauger.m_nAus = 0;  // the fan page closed with a fan in use
+    doc->m_Sauger.m_dOmega.SetValue(2000.0);
+    for (auto _ : state) {
+        doc->RechneDin18160();
+        benchmark::DoNotOptimize(doc->m_Sauger.m_dDruckZeta.GetValue());
+    }
+    if (!(doc->m_Sauger.m_dDruckZeta.GetValue() > 0.0)) state.SkipWithError("the fan's resistance pressure is empty");
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_Din18160Lauf)->Unit(benchmark::kMicrosecond);
 
 // The whole command: input check, driver, comparison copy and undo copy.
 void BM_Berechnungsbefehl(benchmark::State& state) {

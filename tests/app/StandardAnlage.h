@@ -41,6 +41,10 @@ struct StandardAnlageWerte {
     double rauigkeit = 0.001;       // m
     double verbLaenge = 1.0;        // m
     double verbHoehe = 0.5;         // m
+    int waermetauscher = 0;         // position of a heat exchanger (0 none)
+    double wtAustritt = 80.0;       // its outlet temperature, degC
+    bool abgasAbluft = false;       // a flue-gas/exhaust-air mixing unit
+    bool sauger = false;            // after the run the fan page closes with a fan in use
 };
 
 // A round cross-section with its wall, lengths and one fitting.
@@ -74,8 +78,8 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
     s.m_Aufsatz.SetValue(0);
     s.m_Hosenstueck.SetValue(0);
     s.m_Nebenluft.SetValue(0);
-    s.m_Waermetauscher.SetValue(0);
-    s.m_AbgasAbluft.SetValue(0);
+    s.m_Waermetauscher.SetValue(w.waermetauscher);
+    s.m_AbgasAbluft.SetValue(w.abgasAbluft ? 1 : 0);
     s.m_Ueberdruck.SetValue(0);
     s.m_Feucht.SetValue(0);
     s.m_Zuluft.SetValue(0);
@@ -106,9 +110,13 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
     wrz.SetGeometrie(w.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
     wrz.SetStatus(kStatusValid);
 
-    CVerb& verb = *doc.GetVerbAt(0);
-    Rund(verb, w.durchmesser, 0.001, w.verbLaenge, w.verbHoehe, w.wdwVerb, w.rauigkeit);
-    verb.SetStatus(kStatusValid);
+    // A heat exchanger in the connecting piece divides it into two equal parts.
+    const int teile = doc.GetVerbAnzahl();
+    for (int i = 0; i < teile; ++i) {
+        CVerb& verb = *doc.GetVerbAt(i);
+        Rund(verb, w.durchmesser, 0.001, w.verbLaenge / teile, w.verbHoehe / teile, w.wdwVerb, w.rauigkeit);
+        verb.SetStatus(kStatusValid);
+    }
 
     const double abschnitt = w.hoehe / 2.0;
     for (int i = 0; i < 2; ++i) {
@@ -125,6 +133,21 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
         kopf->SetStatus(kStatusValid);
     }
     doc.m_AufRaum.SetStatus(kStatusValid);
+    if (CWTauscher* wt = doc.GetWTauscher(); wt && w.waermetauscher != 0) {
+        // Taken back from its page: round connections of the flue's size.
+        CWTauscher edited;
+        edited.CopyFrom(*wt);
+        edited.m_dTaVL.SetValue(w.wtAustritt);
+        edited.m_dTaTL.SetValue(w.wtAustritt);
+        edited.m_dPfVL.SetValue(5.0);
+        edited.m_dPfTL.SetValue(5.0);
+        for (CAnschluss* a : {&edited.m_Eintritt, &edited.m_Austritt}) {
+            a->m_Form.SetValue(0);
+            a->m_dD.SetValue(w.durchmesser);
+        }
+        wt->TakeBack(edited);
+    }
+    if (CAbgasAbluft* aa = doc.GetAbgasAbluft(); aa && w.abgasAbluft) aa->SetStatus(kStatusValid);
 }
 
 }  // namespace kestrel::test
