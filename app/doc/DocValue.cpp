@@ -272,7 +272,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     case 43: return s.m_ArtWrz.GetValue() == 1 ? 1 : 0;
     case 44: return 0;  // first chimney section's air-side resistance
     case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
-    case 46: return addressOf(m_pProgressWnd);
+    case 46: return addressOf(m_pProgressWnd.get());
     case 47:
         if (CModul* root = TreeRoot()) {
             double preset = 0.0;

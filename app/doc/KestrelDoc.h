@@ -17,6 +17,7 @@
 #include "app/doc/DocKomponenten.h"
 #include "app/doc/Skizze.h"
 #include "app/projekt/Projekt.h"
+#include "app/rechnen/BStatusMF.h"
 #include "app/rechnen/UndoListe.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "calc/ergebnis/ErgebnisMF.h"
@@ -290,6 +291,36 @@ public:
     // The outer iteration of the current case; 0 when it gave up (message 57350).
     std::uint8_t IterateAnlage();
 
+    // --- Multiple-occupancy driver (app/rechnen/Mehrfachbelegung.cpp) ---------------
+    // Every operating variant of EN 13384-2, once or per tried cross-section;
+    // the document ends calculated even when variants did not converge (the
+    // result tables show which). The stop request leaves it as an integer abort.
+    void CalcMehrfachbelegung();
+    // The outer iteration of one variant: walks and pressure passes until every
+    // heat generator's balance holds (1) or the bounds are reached (0).
+    // finalPass limits it to one round; set 1 iterates the assumed air
+    // temperature of condition set 1, else that of set 0.
+    std::uint8_t IterateAnlageMF(int step, int finalPass, int set);
+    // The variants; the three lengths are the optimisation's cross-section
+    // (for the progress window). Each answers 1 when it converged.
+    std::uint8_t CalcVolllastAlle(double diameter, double side2, double side1, int withoutIterations);
+    std::uint8_t CalcTeillastAlle(double diameter, double side2, double side1, int withoutIterations);
+    std::uint8_t CalcVolllastEinzel(double diameter, double side2, double side1, int withoutIterations,
+                                    std::uint8_t previousResult);
+    std::uint8_t CalcTeillastEinzel(double diameter, double side2, double side1, int withoutIterations,
+                                    std::uint8_t previousResult);
+    std::uint8_t CalcTemperaturbedingung(double diameter, double side2, double side1, int withoutIterations,
+                                         std::uint8_t previousResult);
+    // mode 1 full load, 2 part load; the variant's step goes to *stepNumber.
+    std::uint8_t CalcMaxUnterdruck(double diameter, double side2, double side1, int withoutIterations,
+                                   int* stepNumber, short mode);
+    // The pressures of the installation rooms from their heat generators' flows.
+    void CalcRaumDruckMF(int step, int caseCode);
+    // The heat generator with the smallest overpressure Pwo VL (the first of
+    // equal ones) against the profile's limit "Global"/"DVGWPmax".
+    void FindMinUeberdruck(int step, int* flag, double* value, double* limit, int* firstNumber, int* secondNumber);
+    void KlassifiziereMF();
+
     // Seams for the parts still to come, called by command 40005.
     // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
     // file), written before the input check: comes with the project file.
@@ -360,7 +391,7 @@ public:
     double m_dLuftTemp1 = 13.5;        // assumed air temperature leaving the annular gap, set 1
     double m_dLuftTemp0 = 24.0;        // the same, set 0
     double m_dMaxDistance = 0.3;
-    void* m_pProgressWnd = nullptr;    // progress window of a multiple-occupancy run (not owned here)
+    std::unique_ptr<CDlgBStatusMF> m_pProgressWnd;  // progress window of a multiple-occupancy run
     int m_nKondensation = 0;
     int m_nWmin = 0;
     int m_nGaskonstante = 0;
@@ -369,6 +400,10 @@ public:
     int m_nDruckFlag = 1;
     int m_nDruckOption = 0;
     std::uint8_t m_bDin18160 = 0;
+
+    // The fan of multiple occupancy is off (no fan in use): the driver clears
+    // it while the fan measure is active.
+    std::uint8_t m_bSaugerAus = 1;
 
     // Results of the cross-section optimisation: one result list per tried
     // cross-section (single occupancy) and one result copy per tried
@@ -394,6 +429,27 @@ public:
 private:
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
+    // The measures of multiple occupancy ask for a fan ("Rauchsauger").
+    bool IsRauchsaugerMassnahmeMF() const;
+    // The measures are consumed by each calculation.
+    void VerwerfeMassnahmenMF();
+    // The rounds of a variant (the skeleton every variant shares).
+    std::uint8_t VarianteRunden(int art, int step, int set, int withoutIterations);
+    std::uint8_t CalcEinzel(bool teillast, double diameter, double side2, double side1, int withoutIterations);
+    // The variant's step: the current step index + 1 (0 while it is -1).
+    int NaechsterSchrittMF();
+    void ZeigeStatusMF(unsigned textId, int number1 = -1, int number2 = -1);
+    int m_nSaugerMassnahmeMF = 0;
+    // The overpressure check of the full-load variant, for the head's result.
+    struct UeberdruckPruefungMF {
+        bool ran = false;
+        int flag = 0;
+        double value = 0.0;
+        double limit = 0.0;
+        int first = 0;
+        int second = 0;
+    } m_UeberdruckMF;
+    double m_dOptiAnzeige[3] = {0.0, 0.0, 0.0};  // the optimisation's cross-section the status shows
     void OptimiereQuerschnitt(int last);
     void Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste);
     // Message, current index, page command; answers 0.

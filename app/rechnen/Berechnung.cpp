@@ -174,10 +174,12 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
     // that ends at its bound, gives up the whole calculation with the
     // integer abort 1; the user stop of multiple occupancy with 2.
     try {
-        // The multiple-occupancy driver (CalcMehrfachbelegung) joins here.
-        if (m_nBelegungsModus == 0) CalcEinfachbelegung();
+        if (m_nBelegungsModus == 0)
+            CalcEinfachbelegung();
+        else
+            CalcMehrfachbelegung();
     } catch (const CRechenAbbruch& abbruch) {
-        m_pProgressWnd = nullptr;
+        m_pProgressWnd.reset();
         m_nBerechnet = 0;
         SetCalculatedFlag(0);
         m_nOptimierung = 0;
