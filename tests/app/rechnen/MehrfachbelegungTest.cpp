@@ -164,8 +164,14 @@ TEST_F(Mehrfachbelegung, RandfaelleDerVariantenfolge) {
         {"OhneIteration", [](CKestrelDoc& d) { d.m_AufBau.m_OhneIteration.SetValue(1); },
          {0, 1, -1, -1, 2, 3, 4}, {}},
         {"ArtWrz", [](CKestrelDoc& d) { d.m_AufBau.m_ArtWrz.SetValue(2); }, {0, 1, -1, -1, 2, 3, 4}, {}},
-        {"exhaust-air unit", [](CKestrelDoc& d) { d.m_AufBau.m_AbgasAbluft.SetValue(1); }, {0, 1, -1, -1, -1, -1, 2},
-         {41033}},
+        {"positive pressure with PwuModus 0", [](CKestrelDoc& d) { d.m_AufBau.m_Ueberdruck.SetValue(1); },
+         {0, 1, -1, -1, 2, 3, 4}, {}},
+        {"exhaust-air unit, also while optimising",
+         [](CKestrelDoc& d) {
+             d.m_AufBau.m_AbgasAbluft.SetValue(1);
+             d.m_nOptimierung = 1;
+         },
+         {0, 1, -1, -1, -1, -1, 2}, {41033}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -183,6 +189,7 @@ TEST_F(Mehrfachbelegung, RandfaelleDerVariantenfolge) {
         for (unsigned b : Seitenbefehle())
             if (b == ViewMsg::kCmdSauger) befehle.push_back(b);
         EXPECT_EQ(befehle, f.befehle);
+        EXPECT_TRUE(doc->m_arrOptiErgebnisseMF.empty()) << "the fan measure switches the optimisation off";
         // Without iterations both all-heat-generator variants run one round
         // in final mode and no pre-pass.
         if (f.name == "OhneIteration") {
@@ -311,6 +318,10 @@ TEST_F(Mehrfachbelegung, UeberdruckpruefungNimmtDenErstenKleinsten) {
     EXPECT_EQ(limit, 50.0);
     ASSERT_NE(w.Schritt(0, 0), nullptr);
     EXPECT_NE(w.Schritt(0, 0)->m_dPz, 0.0);
+    // The full-load variant leaves the set-1 record of its step as it was made.
+    if (const CRechnen* satz1 = w.Schritt(1, 0)) {
+        EXPECT_EQ(satz1->m_dPz, 0.0);
+    }
     EXPECT_EQ(value, -w.Schritt(0, 0)->m_dPz);
     doc->m_pKopf->CutLinks();
 }
@@ -351,6 +362,36 @@ TEST_F(Mehrfachbelegung, AbbruchImOptimierenBeendetNachDemQuerschnitt) {
     EXPECT_EQ(doc->m_nOptimierung, 0);
     EXPECT_TRUE(doc->m_arrOptiErgebnisseMF.empty()) << "stopped before the first size was added";
     EXPECT_NE(std::find(progress.texts.begin(), progress.texts.end(), "Warte auf Abbruch..."), progress.texts.end());
+    doc->m_pKopf->CutLinks();
+}
+
+// Every tried size adds one line to the progress window and one copy to the
+// list, and the views show each size before the next is applied.
+TEST_F(Mehrfachbelegung, OptimierenUeberDieGroessen) {
+    BaueMF();
+    RecordingPageFactory seiten;
+    ScopedPageFactory guard(seiten);
+    StopProgress progress;
+    SetProgress(&progress);
+    doc->m_nMaxIteration = 20;
+    doc->m_nIterationMax = 1;
+    doc->OnQuerschnittOptimieren();
+    SetProgress(nullptr);
+    ASSERT_EQ(seiten.Modal().size(), 1u);
+    EXPECT_EQ(seiten.Modal()[0].templateId, 377);
+    const std::size_t groessen = doc->m_arrOptiErgebnisseMF.size();
+    EXPECT_GE(groessen, 2u);
+    EXPECT_EQ(progress.lines.size(), groessen);
+    int ansichten = 0;
+    for (const ViewMessage& m : doc->OwnViewQueue().Pending())
+        if (m.kind == ViewMessage::Kind::UpdateAllViews && m.hint == ViewHint::kBerechnet) ++ansichten;
+    // One per size, and the command's own after the run.
+    EXPECT_EQ(ansichten, static_cast<int>(groessen) + 1);
+    // The sizes grow; each copy keeps its cross-section.
+    for (std::size_t i = 1; i < groessen; ++i)
+        EXPECT_GT(doc->m_arrOptiErgebnisseMF[i]->m_dMasse[0], doc->m_arrOptiErgebnisseMF[i - 1]->m_dMasse[0]);
+    EXPECT_EQ(doc->m_nOptimierung, 0);
+    EXPECT_EQ(doc->m_nBerechnet, 1);
     doc->m_pKopf->CutLinks();
 }
 
