@@ -436,6 +436,8 @@ private:
     // The rounds of a variant (the skeleton every variant shares).
     std::uint8_t VarianteRunden(int art, int step, int set, int withoutIterations);
     std::uint8_t CalcEinzel(bool teillast, double diameter, double side2, double side1, int withoutIterations);
+    // The head takes the first chimney section's area and shape as its reference.
+    CSKopf* KopfBezugMF();
     // The variant's step: the current step index + 1 (0 while it is -1).
     int NaechsterSchrittMF();
     void ZeigeStatusMF(unsigned textId, int number1 = -1, int number2 = -1);

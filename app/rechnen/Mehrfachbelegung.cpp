@@ -67,6 +67,15 @@ void CKestrelDoc::VerwerfeMassnahmenMF() {}
 
 // --- Helpers of the variants ---------------------------------------------------------------
 
+CSKopf* CKestrelDoc::KopfBezugMF() {
+    CSKopf* kopf = RechenKopf();
+    if (const CRohr* first = GetSchorn(0)) {
+        kopf->m_dQuerschnitt = first->m_dFlaeche.GetValue();
+        kopf->m_nForm = first->m_nQForm.GetValue();
+    }
+    return kopf;
+}
+
 int CKestrelDoc::NaechsterSchrittMF() {
     const int index = CurrentStep();
     if (index < 0) return 0;
@@ -168,8 +177,7 @@ void CKestrelDoc::CalcMehrfachbelegung() {
         m_nBetriebsVariante = 0;
         SetCurrentStep(-1);
         kopf->m_bSatz1 = 0;
-        kopf->m_dQuerschnitt = ersterSchorn->m_dFlaeche.GetValue();
-        kopf->m_nForm = ersterSchorn->m_nQForm.GetValue();
+        KopfBezugMF();
         for (const auto& m : m_arrSchorn)
             if (CRohr* r = rohr(m)) r->SetZuschlag(kopf->m_dWdwAnrechenbar.GetValue());
         LinkWaermeAufRaum();
@@ -345,10 +353,7 @@ std::uint8_t CKestrelDoc::CalcVolllastAlle(double, double, double, int withoutIt
 std::uint8_t CKestrelDoc::CalcTeillastAlle(double, double, double, int withoutIterations) {
     if (ApplyBetriebsRaster(m_AufBau.m_TeillastAlle)) return 0;
     ZeigeStatusMF(kTextTeillastAlle);
-    CSKopf* kopf = RechenKopf();
-    const CRohr* first = GetSchorn(0);
-    kopf->m_dQuerschnitt = first->m_dFlaeche.GetValue();
-    kopf->m_nForm = first->m_nQForm.GetValue();
+    CSKopf* kopf = KopfBezugMF();
     const int step = NaechsterSchrittMF();
     kopf->SetAuswahl(KopfFall::kTeillastAlle, step);
     m_AufBau.m_Grunddaten.SelectTemperatureSet(0);
@@ -374,10 +379,8 @@ std::uint8_t CKestrelDoc::CalcTeillastEinzel(double diameter, double side2, doub
 std::uint8_t CKestrelDoc::CalcEinzel(bool teillast, double, double, double, int withoutIterations) {
     const CWShortGrid& raster = teillast ? m_AufBau.m_TeillastEinzel : m_AufBau.m_VolllastEinzel;
     if (ApplyBetriebsRaster(raster)) return 0;
-    CSKopf* kopf = RechenKopf();
+    CSKopf* kopf = KopfBezugMF();
     const CRohr* first = GetSchorn(0);
-    kopf->m_dQuerschnitt = first->m_dFlaeche.GetValue();
-    kopf->m_nForm = first->m_nQForm.GetValue();
 
     // 1.
     CGrunddaten& g = m_AufBau.m_Grunddaten;
@@ -454,10 +457,7 @@ std::uint8_t CKestrelDoc::CalcMaxUnterdruck(double, double, double, int withoutI
                                             short mode) {
     if (ApplyBetriebsRaster(m_AufBau.m_MaxUnterdruck)) return 0;
     ZeigeStatusMF(mode == 1 ? kTextMaxUnterdruckVL : kTextMaxUnterdruckTL);
-    CSKopf* kopf = RechenKopf();
-    const CRohr* first = GetSchorn(0);
-    kopf->m_dQuerschnitt = first->m_dFlaeche.GetValue();
-    kopf->m_nForm = first->m_nQForm.GetValue();
+    CSKopf* kopf = KopfBezugMF();
     const int step = NaechsterSchrittMF();
     if (stepNumber) *stepNumber = step;
     kopf->SetAuswahl(mode == 1 ? KopfFall::kMaxUnterdruckVL : KopfFall::kMaxUnterdruckTL, step);
@@ -501,10 +501,7 @@ std::uint8_t CKestrelDoc::CalcTemperaturbedingung(double, double, double, int wi
     if (ApplyBetriebsRaster(s.m_Temperaturbedingung)) return 0;
     g.SelectTemperatureSet(0);
     ZeigeStatusMF(kTextTemperatur);
-    CSKopf* kopf = RechenKopf();
-    const CRohr* first = GetSchorn(0);
-    kopf->m_dQuerschnitt = first->m_dFlaeche.GetValue();
-    kopf->m_nForm = first->m_nQForm.GetValue();
+    CSKopf* kopf = KopfBezugMF();
     const int eingang = CurrentStep();
     const int step = NaechsterSchrittMF();
 

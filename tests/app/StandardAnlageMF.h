@@ -59,27 +59,7 @@ inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& 
     doc.BuildAnlageMF();
 
     const StandardAnlageWerte& v = w.waerme;
-    for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) {
-        CWaerme& wrz = *doc.GetWaermeAt(i);
-        wrz.m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(v.brstnr));
-        wrz.m_TeillastErlaubt.SetValue(v.teillast ? 1 : 0);
-        wrz.m_dQnVL.SetValue(v.leistung);
-        wrz.m_dEtaVL.SetValue(v.eta);
-        wrz.m_dCO2VL.SetValue(v.co2);
-        wrz.m_dTwVL.SetValue(v.tw);
-        wrz.m_dPwVL.SetValue(v.pw);
-        wrz.m_dQnTL.SetValue(v.leistungTL);
-        wrz.m_dEtaTL.SetValue(v.eta);
-        wrz.m_dCO2TL.SetValue(v.co2TL);
-        wrz.m_dTwTL.SetValue(v.twTL);
-        wrz.m_dPwTL.SetValue(v.pw);
-        wrz.m_MaxUnterdruckAngabe.SetValue(v.maxUnterdruck ? 1 : 0);
-        wrz.m_dMaxUnterdruckVL.SetValue(v.unterdruckMax);
-        wrz.m_dMaxUnterdruckTL.SetValue(v.unterdruckMax);
-        wrz.CalcBrennstoffWerte();
-        wrz.SetGeometrie(v.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
-        wrz.SetStatus(kStatusValid);
-    }
+    for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) SetzeWaermeWerte(*doc.GetWaermeAt(i), v);
     for (int i = 0; i < doc.GetVerbAnzahl(); ++i) {
         CVerb& verb = *doc.GetVerbAt(i);
         // The piece from the floor's junction into the chimney is short and level.
