@@ -555,9 +555,7 @@ std::uint8_t CKestrelDoc::CalcTemperaturbedingung(double, double, double, int wi
     SetCurrentCaseCode(2);
     kopf->SetAuswahl(KopfFall::kTemperatur, step);
 
-    const std::uint8_t ok = VarianteRunden(kArtTemperatur, step, 1, withoutIterations);
-    m_nBetriebsVariante = 0;
-    return ok;
+    return VarianteRunden(kArtTemperatur, step, 1, withoutIterations);
 }
 
 // --- The outer iteration of one variant ------------------------------------------------------

@@ -140,6 +140,25 @@ TEST_F(Mehrfachbelegung, EineVarianteOhneLoesungGibtStillAuf) {
     EXPECT_FALSE(MF()->CheckDruckBedingung(CErgebnis_MF::kDruck));
 }
 
+// A round's passes end at 500 walks also when MaxIteration is higher; at
+// MaxIteration they give the iteration up.
+TEST_F(Mehrfachbelegung, HoechstensFuenfhundertGaengeJeRunde) {
+    for (const int maxIteration : {1000, 500}) {
+        SCOPED_TRACE(maxIteration);
+        BaueMF();
+        ASSERT_EQ(doc->CheckEingabe(), 1);
+        StoererEinbauen().action = [] { throw CCalcExeption{}; };
+        stoerer.walks = 0;
+        doc->m_nMaxIteration = maxIteration;
+        SetCurrentStep(-1);
+        SetCurrentCaseCode(1);
+        const std::uint8_t ok = doc->IterateAnlageMF(0, 1, 0);
+        EXPECT_EQ(stoerer.walks, 500);
+        EXPECT_EQ(ok, maxIteration > 500 ? 1 : 0);
+        doc->m_pKopf->CutLinks();
+    }
+}
+
 // --- Edge cases of the sequence --------------------------------------------------------------------
 
 TEST_F(Mehrfachbelegung, RandfaelleDerVariantenfolge) {
@@ -213,7 +232,8 @@ TEST_F(Mehrfachbelegung, TemperaturbedingungStartwert) {
     const CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
     const auto* laenge = reinterpret_cast<const double*>(doc->DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
     EXPECT_EQ(doc->m_dLuftTemp1, g.GetUmgebungsTemperatur(3, false, laenge ? *laenge : 0.0));
-    EXPECT_EQ(doc->m_nBetriebsVariante, 0);
+    EXPECT_EQ(doc->m_nBetriebsVariante, 1) << "the walks compute condition set 1";
+    EXPECT_EQ(doc->GetKopf()->m_bSatz1, 1);
     doc->m_pKopf->CutLinks();
 }
 
