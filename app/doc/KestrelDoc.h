@@ -418,6 +418,7 @@ public:
 
     // The calculation command and the single-occupancy driver.
     std::uint8_t m_bAbbruch = 0;       // an outer iteration gave up
+    bool m_bRechnetGerade = false;     // the driver runs: the calculation commands are refused
     int m_nDurchgaenge = 0;            // walks of the outer iterations of the last CalcBetriebsfaelle
     // The application runs a web-interface or file-in/file-out job (not in
     // its debug mode): the optimisation stops at the first fulfilled size and

@@ -381,6 +381,7 @@ TEST_F(Mehrfachbelegung, AbbruchImOptimierenBeendetNachDemQuerschnitt) {
     EXPECT_EQ(doc->m_nBerechnet, 1) << "the document keeps the size it had reached";
     EXPECT_EQ(doc->m_nOptimierung, 0);
     EXPECT_TRUE(doc->m_arrOptiErgebnisseMF.empty()) << "stopped before the first size was added";
+
     EXPECT_NE(std::find(progress.texts.begin(), progress.texts.end(), "Warte auf Abbruch..."), progress.texts.end());
     doc->m_pKopf->CutLinks();
 }
@@ -393,15 +394,27 @@ TEST_F(Mehrfachbelegung, OptimierenUeberDieGroessen) {
     ScopedPageFactory guard(seiten);
     StopProgress progress;
     SetProgress(&progress);
+    // The document refuses the calculation commands while it calculates.
+    int innen = 0;
+    doc->OwnViewQueue().SetSendHandler([this, &innen](const ViewMessage& m) -> std::intptr_t {
+        if (m.kind == ViewMessage::Kind::UpdateAllViews && doc->m_pProgressWnd) {
+            ++innen;
+            doc->OnQuerschnittOptimieren();
+            doc->OnBerechnungDurchfuehren();
+        }
+        return 0;
+    });
     doc->m_nMaxIteration = 20;
     doc->m_nIterationMax = 1;
     doc->OnQuerschnittOptimieren();
     SetProgress(nullptr);
-    ASSERT_EQ(seiten.Modal().size(), 1u);
+    ASSERT_EQ(seiten.Modal().size(), 1u) << "no second optimisation started";
     EXPECT_EQ(seiten.Modal()[0].templateId, 377);
     const std::size_t groessen = doc->m_arrOptiErgebnisseMF.size();
     EXPECT_GE(groessen, 2u);
     EXPECT_EQ(progress.lines.size(), groessen);
+    EXPECT_EQ(innen, static_cast<int>(groessen));
+    EXPECT_EQ(progress.templates.size(), 1u);
     int ansichten = 0;
     for (const ViewMessage& m : doc->OwnViewQueue().Pending())
         if (m.kind == ViewMessage::Kind::UpdateAllViews && m.hint == ViewHint::kBerechnet) ++ansichten;
