@@ -29,8 +29,12 @@
 #include "components/flue/hosenst/HosenSt.h"
 #include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
+#include "app/opti/Opti.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "components/heat/sauger/Sauger.h"
+#include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
 #include "foundation/values/WString.h"
@@ -192,8 +196,10 @@ public:
     // insulation begins, over all sections.
     double FindMinTiob(int step) const override;
     IKopfWaerme* GetErsteWaerme() const override;
-    // The fan is not part of the program yet: none.
-    IKopfSauger* GetSauger() const override { return nullptr; }
+    // The fan answers only while it is in use.
+    IKopfSauger* GetSauger() const override {
+        return m_Sauger.m_nAus == 0 ? const_cast<CSauger*>(&m_Sauger) : nullptr;
+    }
     bool IsNebenluftAktiv() const override { return m_AufBau.m_Nebenluft.GetValue() != 0; }
 
     // --- Building and changing the system (DocAnlage.cpp, DocStruktur.cpp) ------------
@@ -222,6 +228,10 @@ public:
 
     // Makes this document an equal copy of the source (DocKopie.cpp).
     void CopyDocument(const CKestrelDoc& source);
+
+    // The mixing unit and the heat exchanger; null for a stand-in.
+    CAbgasAbluft* GetAbgasAbluft() const { return dynamic_cast<CAbgasAbluft*>(m_pAbgasAbluft.get()); }
+    CWTauscher* GetWTauscher() const { return dynamic_cast<CWTauscher*>(m_pWTauscher.get()); }
 
     // The root of the module tree (the head), null while there is none.
     CModul* TreeRoot() const noexcept { return m_pKopf.get(); }
@@ -290,6 +300,9 @@ public:
     std::uint8_t CalcBetriebsfaelle();
     // The outer iteration of the current case; 0 when it gave up (message 57350).
     std::uint8_t IterateAnlage();
+    // The operating cases again with the fan out of operation (DIN 18160),
+    // after the fan page closed with the proof switched on.
+    void RechneDin18160();
 
     // --- Multiple-occupancy driver (app/rechnen/Mehrfachbelegung.cpp) ---------------
     // Every operating variant of EN 13384-2, once or per tried cross-section;
@@ -353,12 +366,13 @@ public:
     // and helpers that need the head read it through that interface.
     std::unique_ptr<CModul> m_pKopf;
     CNebenLuft m_NebenLuft;            // secondary-air device
-    // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
-    // (CWTauscher) come with their components; until then these slots stay
-    // empty and the builders leave them out. Combustion-air composite,
-    // surface-temperature proof and fan: come with their components.
+    // The exhaust-air mixing unit and the heat exchanger; the builders place
+    // them where the structure asks for them (a test may put a stand-in here).
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
+    CSauger m_Sauger;                  // the fan; switched off while unused
+    // The measures of the last calculation (COpti_E or COpti_M); null before.
+    std::unique_ptr<COpti> m_pOpti;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
