@@ -415,10 +415,6 @@ public:
     int m_nDruckOption = 0;
     std::uint8_t m_bDin18160 = 0;
 
-    // The fan of multiple occupancy is off (no fan in use): the driver clears
-    // it while the fan measure is active.
-    std::uint8_t m_bSaugerAus = 1;
-
     // Results of the cross-section optimisation: one result list per tried
     // cross-section (single occupancy) and one result copy per tried
     // cross-section (multiple occupancy).

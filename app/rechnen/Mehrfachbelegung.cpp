@@ -59,11 +59,12 @@ int klassifizierungsZeile(int fuelClass) { return fuelClass == 2 ? 0 : fuelClass
 
 // --- The measures and the fan --------------------------------------------------------------
 
-// The measures object of multiple occupancy joins here: its measures 5 and 17
-// ("Rauchsauger") ask for a fan. Until it exists no measure is chosen.
-bool CKestrelDoc::IsRauchsaugerMassnahmeMF() const { return false; }
+// Measures 5 and 17 of multiple occupancy ("Rauchsauger") ask for a fan.
+bool CKestrelDoc::IsRauchsaugerMassnahmeMF() const {
+    return dynamic_cast<const COpti_M*>(m_pOpti.get()) != nullptr && m_pOpti->IsSaugerGewaehlt();
+}
 
-void CKestrelDoc::VerwerfeMassnahmenMF() {}
+void CKestrelDoc::VerwerfeMassnahmenMF() { m_pOpti.reset(); }
 
 // --- Helpers of the variants ---------------------------------------------------------------
 
@@ -145,8 +146,13 @@ void CKestrelDoc::CalcMehrfachbelegung() {
     m_nSaugerMassnahmeMF = sauger ? 1 : 0;
     for (const auto& m : m_arrWaerme)
         if (CWaerme* w = waerme(m)) w->m_nMindestStrom = m_nSaugerMassnahmeMF;
-    if (sauger) m_nOptimierung = 0;
-    m_bSaugerAus = sauger ? 0 : 1;
+    if (sauger) {
+        m_nOptimierung = 0;
+        m_Sauger.m_nAus = 0;
+    } else {
+        const CSauger neu;
+        m_Sauger.CopyFrom(neu);
+    }
 
     // 9., 10., 11.
     for (const auto& m : m_arrSchorn)
@@ -244,7 +250,7 @@ std::uint8_t CKestrelDoc::VarianteRunden(int art, int step, int set, int without
     const bool alle = art == kArtVolllastAlle || art == kArtTeillastAlle;
     const bool einzel = art == kArtVolllastEinzel || art == kArtTeillastEinzel;
     const bool vorlaufJedeRunde = art == kArtTeillastAlle || art == kArtMaxUnterdruck;
-    const bool vorlaufMoeglich = !(s.m_Ueberdruck.GetValue() != 0 && !pwuModus()) && m_bSaugerAus != 0 &&
+    const bool vorlaufMoeglich = !(s.m_Ueberdruck.GetValue() != 0 && !pwuModus()) && m_Sauger.m_nAus != 0 &&
                                  (!alle || s.m_OhneIteration.GetValue() == 0);
     int korrektur = 1;
     int schaetzung = 1;

@@ -191,6 +191,13 @@ TEST_F(Mehrfachbelegung, RandfaelleDerVariantenfolge) {
              d.m_nOptimierung = 1;
          },
          {0, 1, -1, -1, -1, -1, 2}, {41033}},
+        {"fan measure 17",
+         [](CKestrelDoc& d) {
+             auto massnahmen = std::make_unique<COpti_M>();
+             massnahmen->Wert(COpti_M::kSaugerW) = COpti::kGewaehlt;
+             d.m_pOpti = std::move(massnahmen);
+         },
+         {0, 1, -1, -1, -1, -1, 2}, {41033}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -209,6 +216,10 @@ TEST_F(Mehrfachbelegung, RandfaelleDerVariantenfolge) {
             if (b == ViewMsg::kCmdSauger) befehle.push_back(b);
         EXPECT_EQ(befehle, f.befehle);
         EXPECT_TRUE(doc->m_arrOptiErgebnisseMF.empty()) << "the fan measure switches the optimisation off";
+        EXPECT_EQ(doc->m_pOpti, nullptr) << "each calculation consumes the measures";
+        EXPECT_EQ(doc->m_Sauger.m_nAus, f.befehle.empty() ? 1 : 0);
+        for (int i = 0; i < doc->GetWaermeAnzahl(); ++i)
+            EXPECT_EQ(doc->GetWaermeAt(i)->m_nMindestStrom, f.befehle.empty() ? 0 : 1);
         // Without iterations both all-heat-generator variants run one round
         // in final mode and no pre-pass.
         if (f.name == "OhneIteration") {
