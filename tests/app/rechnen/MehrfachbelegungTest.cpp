@@ -312,7 +312,8 @@ TEST_F(Mehrfachbelegung, UeberstroemoeffnungStartstrom) {
     doc->m_pKopf->CutLinks();
 }
 
-// A room entry to which no heat generator belongs keeps its pressure.
+// A room entry to which no heat generator belongs keeps its pressure; one
+// common room with the combustion air from outside gets its sums only.
 TEST_F(Mehrfachbelegung, RaumOhneWaermeerzeugerBehaeltSeinenDruck) {
     BaueMF();
     Rechne();
@@ -329,6 +330,23 @@ TEST_F(Mehrfachbelegung, RaumOhneWaermeerzeugerBehaeltSeinenDruck) {
                 raum.m_Pl.GetValue() * std::pow(raum.m_dAktMassenstrom / raum.m_dRefMassenstrom,
                                                 raum.m_dExponent.GetValue()),
                 1e-9);
+    doc->m_pKopf->CutLinks();
+
+    // One room with the combustion air from outside: the sums, no new pressure.
+    StandardAnlageMFWerte w;
+    w.einRaum = true;
+    BaueMF(w);
+    Rechne();
+    ASSERT_EQ(doc->m_nEinRaum, 1);
+    doc->m_AufBau.m_Zuluft.SetValue(1);
+    CAufRaum_MF& gemeinsam = *doc->m_arrAufRaumMF.front();
+    gemeinsam.m_dRaumDruck = 7.5;
+    gemeinsam.m_dRefMassenstrom = 0.0;
+    doc->CalcRaumDruckMF(0, 1);
+    EXPECT_EQ(gemeinsam.m_dRaumDruck, 7.5);
+    double summe = 0.0;
+    for (int i = 0; i < 4; ++i) summe += doc->GetWaermeAt(i)->m_dME.GetValue();
+    EXPECT_DOUBLE_EQ(gemeinsam.m_dRefMassenstrom, summe);
     doc->m_pKopf->CutLinks();
 }
 
