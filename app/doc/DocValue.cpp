@@ -277,7 +277,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return staticDouble(first->m_ZetaLuft.m_Entries[0].m_Angle.GetValue());
     }
     case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
-    case 46: return addressOf(m_pProgressWnd);
+    case 46: return addressOf(m_pProgressWnd.get());
     case 47:
         if (CModul* root = TreeRoot()) {
             double preset = 0.0;

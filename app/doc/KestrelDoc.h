@@ -18,6 +18,7 @@
 #include "app/doc/InfoText.h"
 #include "app/doc/Skizze.h"
 #include "app/projekt/Projekt.h"
+#include "app/rechnen/BStatusMF.h"
 #include "app/rechnen/UndoListe.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "calc/ergebnis/ErgebnisMF.h"
@@ -347,6 +348,36 @@ public:
     // after the fan page closed with the proof switched on.
     void RechneDin18160();
 
+    // --- Multiple-occupancy driver (app/rechnen/Mehrfachbelegung.cpp) ---------------
+    // Every operating variant of EN 13384-2, once or per tried cross-section;
+    // the document ends calculated even when variants did not converge (the
+    // result tables show which). The stop request leaves it as an integer abort.
+    void CalcMehrfachbelegung();
+    // The outer iteration of one variant: walks and pressure passes until every
+    // heat generator's balance holds (1) or the bounds are reached (0).
+    // finalPass limits it to one round; set 1 iterates the assumed air
+    // temperature of condition set 1, else that of set 0.
+    std::uint8_t IterateAnlageMF(int step, int finalPass, int set);
+    // The variants; the three lengths are the optimisation's cross-section
+    // (for the progress window). Each answers 1 when it converged.
+    std::uint8_t CalcVolllastAlle(double diameter, double side2, double side1, int withoutIterations);
+    std::uint8_t CalcTeillastAlle(double diameter, double side2, double side1, int withoutIterations);
+    std::uint8_t CalcVolllastEinzel(double diameter, double side2, double side1, int withoutIterations,
+                                    std::uint8_t previousResult);
+    std::uint8_t CalcTeillastEinzel(double diameter, double side2, double side1, int withoutIterations,
+                                    std::uint8_t previousResult);
+    std::uint8_t CalcTemperaturbedingung(double diameter, double side2, double side1, int withoutIterations,
+                                         std::uint8_t previousResult);
+    // mode 1 full load, 2 part load; the variant's step goes to *stepNumber.
+    std::uint8_t CalcMaxUnterdruck(double diameter, double side2, double side1, int withoutIterations,
+                                   int* stepNumber, short mode);
+    // The pressures of the installation rooms from their heat generators' flows.
+    void CalcRaumDruckMF(int step, int caseCode);
+    // The heat generator with the smallest overpressure Pwo VL (the first of
+    // equal ones) against the profile's limit "Global"/"DVGWPmax".
+    void FindMinUeberdruck(int step, int* flag, double* value, double* limit, int* firstNumber, int* secondNumber);
+    void KlassifiziereMF();
+
     // Seams for the parts still to come, called by command 40005.
     // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
     // file), written before the input check: comes with the project file.
@@ -416,7 +447,6 @@ public:
     CNebenLuft m_NebenLuft;            // secondary-air device
     // The exhaust-air mixing unit and the heat exchanger; the builders place
     // them where the structure asks for them (a test may put a stand-in here).
-    // Surface-temperature proof: comes with its component.
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
     CSauger m_Sauger;                  // the fan; switched off while unused
@@ -455,7 +485,7 @@ public:
     double m_dLuftTemp1 = 13.5;        // assumed air temperature leaving the annular gap, set 1
     double m_dLuftTemp0 = 24.0;        // the same, set 0
     double m_dMaxDistance = 0.3;
-    void* m_pProgressWnd = nullptr;    // progress window of a multiple-occupancy run (not owned here)
+    std::unique_ptr<CDlgBStatusMF> m_pProgressWnd;  // progress window of a multiple-occupancy run
     int m_nKondensation = 0;
     int m_nWmin = 0;
     int m_nGaskonstante = 0;
@@ -478,6 +508,7 @@ public:
 
     // The calculation command and the single-occupancy driver.
     std::uint8_t m_bAbbruch = 0;       // an outer iteration gave up
+    bool m_bRechnetGerade = false;     // the driver runs: the calculation commands are refused
     int m_nDurchgaenge = 0;            // walks of the outer iterations of the last CalcBetriebsfaelle
     // The application runs a web-interface or file-in/file-out job (not in
     // its debug mode): the optimisation stops at the first fulfilled size and
@@ -493,6 +524,29 @@ private:
     void GetErgebnisInfoEinzel(std::string& out) const;
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
+    // The measures of multiple occupancy ask for a fan ("Rauchsauger").
+    bool IsRauchsaugerMassnahmeMF() const;
+    // The measures are consumed by each calculation.
+    void VerwerfeMassnahmenMF();
+    // The rounds of a variant (the skeleton every variant shares).
+    std::uint8_t VarianteRunden(int art, int step, int set, int withoutIterations);
+    std::uint8_t CalcEinzel(bool teillast, double diameter, double side2, double side1, int withoutIterations);
+    // The head takes the first chimney section's area and shape as its reference.
+    CSKopf* KopfBezugMF();
+    // The variant's step: the current step index + 1 (0 while it is -1).
+    int NaechsterSchrittMF();
+    void ZeigeStatusMF(unsigned textId, int number1 = -1, int number2 = -1);
+    int m_nSaugerMassnahmeMF = 0;
+    // The overpressure check of the full-load variant, for the head's result.
+    struct UeberdruckPruefungMF {
+        bool ran = false;
+        int flag = 0;
+        double value = 0.0;
+        double limit = 0.0;
+        int first = 0;
+        int second = 0;
+    } m_UeberdruckMF;
+    double m_dOptiAnzeige[3] = {0.0, 0.0, 0.0};  // the optimisation's cross-section the status shows
     void OptimiereQuerschnitt(int last);
     void Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste);
     // Message, current index, page command; answers 0.

@@ -5,6 +5,7 @@
 // and one cross-section optimisation over every size of the system.
 
 #include "tests/app/StandardAnlage.h"
+#include "tests/app/StandardAnlageMF.h"
 
 #include "app/doc/KestrelDoc.h"
 #include "app/opti/Opti.h"
@@ -12,6 +13,7 @@
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "foundation/app/ScriptedPrompter.h"
 #include "foundation/tables/Datenbank.h"
 #include "platform/profile/ProgramFolder.h"
@@ -143,6 +145,54 @@ void BM_Optimierung(benchmark::State& state) {
     doc->m_pKopf->CutLinks();
 }
 BENCHMARK(BM_Optimierung)->Unit(benchmark::kMillisecond);
+
+// Multiple occupancy: five floors of two heat generators each.
+std::unique_ptr<CKestrelDoc> anlageMF() {
+    umgebung();
+    auto doc = std::make_unique<CKestrelDoc>();
+    test::StandardAnlageMFWerte w;
+    w.etagen = {2, 2, 2, 2, 2};
+    test::BaueStandardAnlageMF(*doc, w);
+    if (doc->CheckEingabe() != 1) std::abort();
+    return doc;
+}
+
+// Every variant once, as the command runs the driver after the input check.
+void BM_Mehrfachbelegung(benchmark::State& state) {
+    auto doc = anlageMF();
+    for (auto _ : state) {
+        doc->CalcMehrfachbelegung();
+        benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetErgebnisMF());
+    }
+    if (doc->m_nBerechnet != 1) state.SkipWithError("the system was not calculated");
+    const CErgebnis_MF* mf = doc->GetKopf()->GetErgebnisse().GetErgebnisMF();
+    int runden = 0, aufgegeben = 0;
+    for (const auto& st : mf->m_Statistik) {
+        runden += st->m_nRunden;
+        if (st->m_nRunden > doc->m_nMaxIteration) ++aufgegeben;
+    }
+    state.counters["steps"] = static_cast<double>(mf->m_Statistik.size());
+    state.counters["rounds"] = runden;
+    state.counters["given_up"] = aufgegeben;
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_Mehrfachbelegung)->Unit(benchmark::kMillisecond);
+
+// The optimisation from the proposed start cross-section over the system's sizes.
+void BM_OptimierungMF(benchmark::State& state) {
+    auto doc = anlageMF();
+    RecordingPageFactory pages;
+    ScopedPageFactory guard(pages);
+    std::size_t sizes = 0;
+    for (auto _ : state) {
+        doc->m_nOptimierung = 1;
+        doc->CalcMehrfachbelegung();
+        sizes = doc->m_arrOptiErgebnisseMF.size();
+    }
+    state.counters["sizes"] = static_cast<double>(sizes);
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_OptimierungMF)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kestrel

@@ -68,6 +68,28 @@ inline void Rund(CRohr& r, double d, double wall, double length, double height, 
     r.ResetLaenge();
 }
 
+// The heat generator's values of the standard system, entered.
+inline void SetzeWaermeWerte(CWaerme& wrz, const StandardAnlageWerte& w) {
+    wrz.m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(w.brstnr));
+    wrz.m_TeillastErlaubt.SetValue(w.teillast ? 1 : 0);
+    wrz.m_dQnVL.SetValue(w.leistung);
+    wrz.m_dEtaVL.SetValue(w.eta);
+    wrz.m_dCO2VL.SetValue(w.co2);
+    wrz.m_dTwVL.SetValue(w.tw);
+    wrz.m_dPwVL.SetValue(w.pw);
+    wrz.m_dQnTL.SetValue(w.leistungTL);
+    wrz.m_dEtaTL.SetValue(w.eta);
+    wrz.m_dCO2TL.SetValue(w.co2TL);
+    wrz.m_dTwTL.SetValue(w.twTL);
+    wrz.m_dPwTL.SetValue(w.pw);
+    wrz.m_MaxUnterdruckAngabe.SetValue(w.maxUnterdruck ? 1 : 0);
+    wrz.m_dMaxUnterdruckVL.SetValue(w.unterdruckMax);
+    wrz.m_dMaxUnterdruckTL.SetValue(w.unterdruckMax);
+    wrz.CalcBrennstoffWerte();
+    wrz.SetGeometrie(w.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
+    wrz.SetStatus(kStatusValid);
+}
+
 // The standard system into doc: structure, BuildAnlage, then the values.
 inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
     CAufBauE& s = doc.m_AufBau;
@@ -90,25 +112,7 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
     s.m_Grunddaten.SetStatus(kStatusValid);
     doc.BuildAnlage();
 
-    CWaerme& wrz = *doc.GetWaermeAt(0);
-    wrz.m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(w.brstnr));
-    wrz.m_TeillastErlaubt.SetValue(w.teillast ? 1 : 0);
-    wrz.m_dQnVL.SetValue(w.leistung);
-    wrz.m_dEtaVL.SetValue(w.eta);
-    wrz.m_dCO2VL.SetValue(w.co2);
-    wrz.m_dTwVL.SetValue(w.tw);
-    wrz.m_dPwVL.SetValue(w.pw);
-    wrz.m_dQnTL.SetValue(w.leistungTL);
-    wrz.m_dEtaTL.SetValue(w.eta);
-    wrz.m_dCO2TL.SetValue(w.co2TL);
-    wrz.m_dTwTL.SetValue(w.twTL);
-    wrz.m_dPwTL.SetValue(w.pw);
-    wrz.m_MaxUnterdruckAngabe.SetValue(w.maxUnterdruck ? 1 : 0);
-    wrz.m_dMaxUnterdruckVL.SetValue(w.unterdruckMax);
-    wrz.m_dMaxUnterdruckTL.SetValue(w.unterdruckMax);
-    wrz.CalcBrennstoffWerte();
-    wrz.SetGeometrie(w.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
-    wrz.SetStatus(kStatusValid);
+    SetzeWaermeWerte(*doc.GetWaermeAt(0), w);
 
     // A heat exchanger in the connecting piece divides it into two equal parts.
     const int teile = doc.GetVerbAnzahl();
