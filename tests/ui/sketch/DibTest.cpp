@@ -103,6 +103,11 @@ TEST_F(DibTest, TrueColourAnswersAndDraw) {
     EXPECT_EQ(dib.UsePalette(painter, false), 0);
     EXPECT_FALSE(dib.CreateSystemPalette(painter));
     EXPECT_TRUE(dib.Draw(painter, 5, 6, 50, 100));
+    // A header it cannot draw (2 bits per pixel) answers so.
+    const std::string odd = Packed(3, 2, 2);
+    CDib undrawable;
+    ASSERT_TRUE(undrawable.AttachMemory(Bytes(odd)));
+    EXPECT_FALSE(undrawable.Draw(painter, 0, 0, 10, 10));
     painter.end();
     ASSERT_EQ(device.Log().size(), 1u);
     EXPECT_EQ(device.Log()[0].punkte.boundingRect(), QRectF(5, 6, 50, 100));

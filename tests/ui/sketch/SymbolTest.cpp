@@ -285,3 +285,45 @@ TEST_F(SymbolTest, TopExtension) {
 
 }  // namespace
 }  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// The device in the connecting piece shortens the piece by its 40; at the
+// chimney foot it stands beside the inlet.
+TEST_F(SymbolTest, SecondaryAirDevice) {
+    const QColor magenta(255, 0, 255);
+    struct Row { bool inChimney; QRectF box; double pipeStart; };
+    for (const Row& row : {Row{false, QRectF(QPointF(410, 110), QPointF(450, 160)), 450},
+                           Row{true, QRectF(QPointF(880, 20), QPointF(920, 100)), 410}}) {
+        CSkizze s;
+        s.AppendNode(Knoten(NavArt::KopfNeu, 0, 0, nullptr));
+        for (int i = 2; i >= 1; --i) s.AppendNode(Knoten(NavArt::SchornNeu, i, 0, nullptr));
+        NavKnoten neb = Knoten(NavArt::NebNeu, 0, 0, nullptr);
+        neb.imSchornstein = row.inChimney;
+        neb.platz3 = row.inChimney;
+        if (row.inChimney) {
+            s.AppendNode(Knoten(NavArt::Abzweige, 0, 0, nullptr));
+            s.AppendNode(neb);
+        }
+        s.AppendNode(Knoten(NavArt::RohrNeu, 1, 0, nullptr));
+        if (!row.inChimney) {
+            s.AppendNode(Knoten(NavArt::Abzweige, 0, 0, nullptr));
+            s.AppendNode(neb);
+        }
+        s.AppendNode(Knoten(NavArt::WrzNeu, 1, 0, nullptr));
+        SkizzenDaten d = Daten(2);
+        d.nebenluft = true;
+        d.nebenluftOrt = row.inChimney ? 3 : 1;
+        const auto log = Zeichne(s, d, false);
+        EXPECT_TRUE(HatBox(log, magenta, row.box)) << row.inChimney;
+        const auto pipes = Polygone(log, kGrey, 4);
+        ASSERT_EQ(pipes.size(), 1u);
+        EXPECT_EQ(pipes[0].Skizze()[0].x(), row.pipeStart) << row.inChimney;
+        // Both end at the same chimney: the piece is shorter by the device.
+        EXPECT_EQ(pipes[0].Skizze()[1].x(), 945) << row.inChimney;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::test
