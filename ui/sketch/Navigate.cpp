@@ -15,57 +15,21 @@ namespace kestrel {
 CNavigate::CNavigate() = default;
 CNavigate::~CNavigate() = default;
 
-CNavAbzweige::CNavAbzweige(CQMTBase* component) {
-    m_nKind = 1;
-    m_pComponent = component;
-}
-CNavWrz::CNavWrz(int number, CQMTBase* component) {
-    m_nKind = 2;
-    m_nNumber = number;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 61216;
-}
-CNavNeb::CNavNeb(CQMTBase* component) {
-    m_nKind = 3;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 132;
-}
-CNavSchorn::CNavSchorn(int number, CQMTBase* component) {
-    m_nKind = 4;
-    m_nNumber = number;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 61218;
-}
+CNavigate::CNavigate(int kind, int number, CQMTBase* component, int clickMessage, int hintId)
+    : m_nClickMessage(clickMessage), m_nHintId(hintId), m_nNumber(number), m_nKind(kind), m_pComponent(component) {}
+
+CNavAbzweige::CNavAbzweige(CQMTBase* component) : CNavigate(1, 0, component, 0, 0) {}
+CNavWrz::CNavWrz(int number, CQMTBase* component) : CNavigate(2, number, component, kNavClickMessage, 61216) {}
+CNavNeb::CNavNeb(CQMTBase* component) : CNavigate(3, 0, component, kNavClickMessage, 132) {}
+CNavSchorn::CNavSchorn(int number, CQMTBase* component)
+    : CNavigate(4, number, component, kNavClickMessage, 61218) {}
 CNavRohr::CNavRohr(int number, CQMTBase* component) : CNavRohr(5, number, component) {}
-CNavRohr::CNavRohr(int kind, int number, CQMTBase* component) {
-    m_nKind = kind;
-    m_nNumber = number;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 61217;
-}
-CNavKopf::CNavKopf(CQMTBase* component) {
-    m_nKind = 7;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 133;
-}
-CNavHose::CNavHose(CQMTBase* component) { m_pComponent = component; }
-CNavWTauscher::CNavWTauscher(CQMTBase* component) {
-    m_nKind = 8;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 10594;
-}
-CNavAbgasABL::CNavAbgasABL(CQMTBase* component) {
-    m_nKind = 9;
-    m_pComponent = component;
-    m_nClickMessage = kNavClickMessage;
-    m_nHintId = 10610;
-}
+CNavRohr::CNavRohr(int kind, int number, CQMTBase* component)
+    : CNavigate(kind, number, component, kNavClickMessage, 61217) {}
+CNavKopf::CNavKopf(CQMTBase* component) : CNavigate(7, 0, component, kNavClickMessage, 133) {}
+CNavHose::CNavHose(CQMTBase* component) : CNavigate(0, 0, component, 0, 0) {}
+CNavWTauscher::CNavWTauscher(CQMTBase* component) : CNavigate(8, 0, component, kNavClickMessage, 10594) {}
+CNavAbgasABL::CNavAbgasABL(CQMTBase* component) : CNavigate(9, 0, component, kNavClickMessage, 10610) {}
 
 // --- Graph -------------------------------------------------------------------------------
 

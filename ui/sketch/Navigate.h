@@ -121,6 +121,8 @@ public:
     std::unique_ptr<CNavigate> m_pBranch;
 
 protected:
+    // Kind, number, component, click message and hint of a node class.
+    CNavigate(int kind, int number, CQMTBase* component, int clickMessage, int hintId);
     // Inverts the node's area on the screen when it is marked.
     void InvertIfMarked(CSkizzenKontext& k) const;
 };

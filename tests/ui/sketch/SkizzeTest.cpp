@@ -198,14 +198,18 @@ TEST_F(SkizzeDokumentTest, StandardSystem) {
         ShowActive(strip);
         SaveScreenshot(strip, "sketch_strip");
 
-        QImage page(1000, 1000, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        {
-            QPainter painter(&page);
-            s.PrintSketch(painter, QRect(0, 0, 1000, 1000), 0);
-        }
+        // The print entry into an image, in black and white and in colour.
         std::filesystem::create_directories(KESTREL_SCREENSHOTS);
-        page.save(QString(KESTREL_SCREENSHOTS) + "/sketch_print.png");
+        for (const char* name : {"sketch_print", "sketch_print_colour"}) {
+            if (std::string(name) == "sketch_print_colour") WriteMainProfile("[LuL]\nFarbe=1\n");
+            QImage page(1000, 1000, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter painter(&page);
+                s.PrintSketch(painter, QRect(0, 0, 1000, 1000), 0);
+            }
+            page.save(QString(KESTREL_SCREENSHOTS) + "/" + name + ".png");
+        }
         EXPECT_EQ(s.Letzte().schornHeight, 495);
     }
     // Gone with the sketch: the document records again.
