@@ -99,12 +99,12 @@ TEST_F(Brx6130kTest, DamagedProfileOrMissingTableEndsWithAStatus) {
     EXPECT_FALSE(fs::exists(Prog() / "MATERIAL.DBF"));
 }
 
-// A start that would show the window says that the window is not there yet.
+// An interactive start without a display says that the window needs one.
 TEST_F(Brx6130kTest, InteractiveStartWithoutWindowEndsCleanly) {
     FirstStart();
     const ChildRun run = Start(Home(), "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("Programmfenster ist noch nicht"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Ohne Bildschirm (DISPLAY) kann das Programmfenster nicht"), std::string::npos) << run.err;
     std::cout << "start to the window's place: " << run.ms << " ms\n";
     EXPECT_LT(run.ms, 500.0);
 }

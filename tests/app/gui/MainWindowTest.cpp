@@ -1,0 +1,181 @@
+// The main window with its bars, a document frame on the standard system,
+// the opening window and the start dialog; pictures for review under
+// <build>/screenshots.
+#include "tests/app/AnlageFixture.h"
+#include "tests/ui/GuiTestSupport.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "app/gui/AppFenster.h"
+#include "app/gui/KestrelView.h"
+#include "app/gui/MainFrame.h"
+#include "dialogs/start/DlgOpen.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kestrel::test {
+namespace {
+
+class MainWindowTest : public AnlageTest {};
+
+TEST_F(MainWindowTest, ToolbarFollowsTheOfferProgram) {
+    struct Fall {
+        int quorvel;
+        int buttons;
+        const char* last;
+    };
+    for (const Fall f : {Fall{0, 17, "Hilfe"}, Fall{1, 18, "Angebot"}}) {
+        CKestrelApp::WriteProfileInt("Quorvel", "Quorvel", f.quorvel);
+        CStandardToolBar bar(AngebotAktiv(), 1280, [](unsigned) {});
+        EXPECT_EQ(bar.ButtonCount(), f.buttons);
+        const auto eintraege = StandardToolbarEintraege(AngebotAktiv());
+        EXPECT_EQ(eintraege.back().text, f.last);
+        EXPECT_EQ(eintraege.size(), f.quorvel ? 25u : 24u);
+        EXPECT_EQ(bar.Button(40017) != nullptr, f.quorvel != 0);
+    }
+    EXPECT_EQ(FindButtonIndex(40041), 17);
+    EXPECT_EQ(FindButtonIndex(40017), 24);
+    EXPECT_EQ(FindButtonIndex(12345), -1);
+}
+
+TEST_F(MainWindowTest, ButtonWidthsOfEighteenButtons) {
+    struct Fall {
+        int screen, w, min, max;
+    };
+    for (const Fall f : {Fall{1024, 49, 49, 49}, Fall{1280, 64, 50, 64}}) {
+        const ButtonBreite b = ToolbarButtonBreite(f.screen, 18, 25);
+        EXPECT_EQ(b.w, f.w);
+        EXPECT_EQ(b.min, f.min);
+        EXPECT_EQ(b.max, f.max);
+        CStandardToolBar bar(true, f.screen, [](unsigned) {});
+        EXPECT_EQ(bar.Button(57600)->minimumWidth(), f.min);
+        EXPECT_EQ(bar.Button(57600)->maximumWidth(), f.max);
+    }
+}
+
+TEST_F(MainWindowTest, PrinterDropDown) {
+    CKestrelApp::WriteProfileString("LuL", "Drucker1", "Laser Flur");
+    CKestrelApp::WriteProfileString("LuL", "Drucker2", std::nullopt);
+    std::vector<unsigned> chosen;
+    CStandardToolBar bar(false, 1024, [&](unsigned c) { chosen.push_back(c); });
+    bar.FillDruckerMenu();
+    const auto actions = bar.DruckerMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Laser Flur");
+    EXPECT_EQ(actions[1]->text(), "undefiniert");
+    actions[1]->trigger();
+    EXPECT_EQ(chosen, std::vector<unsigned>{kCmdDrucker2});
+}
+
+// The standard system in the main window: the split frame, the sketch, the
+// bar with the labelling after a calculation, the status text of hovering.
+TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    EXPECT_EQ(fenster.ActiveView(), view);
+    EXPECT_FALSE(frame.SkizzeBar()->Combo()->isEnabled());  // no results yet
+
+    view->OnCommand(40005);
+    QApplication::processEvents();
+    EXPECT_EQ(d.m_nBerechnet, 1);
+    EXPECT_TRUE(frame.SkizzeBar()->Combo()->isEnabled());
+    EXPECT_GE(frame.SkizzeBar()->Combo()->count(), 1);
+    EXPECT_FALSE(frame.SkizzeBar()->Text()->text().isEmpty());
+    view->repaint();
+
+    // The result pane takes a quarter of the width, the sketch the rest.
+    auto* split = dynamic_cast<CSplitterFrame*>(view->parentWidget()->parentWidget());
+    ASSERT_NE(split, nullptr);
+    const QList<int> sizes = split->Splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_LT(sizes[0], sizes[1]);
+
+    // A point off the sketch leaves the help text in the status bar.
+    view->Logik().OnMouseMove(-5000, -5000);
+    EXPECT_EQ(frame.StatusText().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
+    SaveScreenshot(frame, "main_window_standard_system");
+}
+
+TEST_F(MainWindowTest, OpeningWindowGoesOnAClickOrAfterItsTime) {
+    struct Fall {
+        bool click;
+    };
+    for (const Fall f : {Fall{true}, Fall{false}}) {
+        bool ended = false;
+        QPointer<CDlgEroeffnen> splash = new CDlgEroeffnen([&] { ended = true; }, f.click ? 60000 : 50);
+        ShowActive(*splash);
+        if (f.click) {
+            SaveScreenshot(*splash, "opening_window");
+            QTest::mouseClick(splash, Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 2000);
+        EXPECT_TRUE(ended);
+    }
+    struct Sprache {
+        const char* code;
+        bool englisch;
+    };
+    for (const Sprache s : {Sprache{"gb", false}, Sprache{"GB", true}, Sprache{"", false}}) {
+        CKestrelApp::WriteProfileString("Global", "SpracheCode", s.code);
+        EXPECT_EQ(CDlgEroeffnen::Englisch(), s.englisch) << s.code;
+    }
+}
+
+TEST_F(MainWindowTest, StartDialog) {
+    CKestrelApp::WriteProfileString("Recent File List", "File1", "/tmp/projekte/erstes.qv1");
+    CKestrelApp::WriteProfileString("Recent File List", "File2", "/tmp/projekte/zweites.qv1");
+    CKestrelApp::WriteProfileInt("Drovisk", "Install", 0);
+    {
+        CDlgOpen dialog;
+        ShowActive(dialog);
+        SaveScreenshot(dialog, "start_dialog");
+        EXPECT_TRUE(dialog.Radio(1012)->isChecked());
+        EXPECT_EQ(dialog.List()->currentRow(), 0);
+        EXPECT_EQ(dialog.List()->item(0)->text(), "Weitere Projekte...");
+        EXPECT_EQ(dialog.List()->count(), 3);
+        EXPECT_TRUE(dialog.List()->isEnabled());
+        EXPECT_FALSE(dialog.Radio(1016)->isEnabled());
+        dialog.Radio(1015)->click();
+        EXPECT_FALSE(dialog.List()->isEnabled());
+        dialog.Radio(1012)->click();
+        EXPECT_TRUE(dialog.List()->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), 1012);
+    }
+    {
+        CDlgOpen dialog;
+        dialog.List()->setCurrentRow(2);
+        dialog.OnWeiter();
+        EXPECT_EQ(dialog.result(), 1011);
+        EXPECT_EQ(CKestrelApp::GetProfileString("Global", "LstPrj", ""), "/tmp/projekte/zweites.qv1");
+    }
+    {
+        CDlgOpen dialog;
+        dialog.Radio(1015)->click();
+        dialog.OnWeiter();
+        EXPECT_EQ(dialog.result(), 1015);
+    }
+    {
+        CKestrelApp::WriteProfileInt("Drovisk", "Install", 1);
+        CDlgOpen dialog;
+        EXPECT_TRUE(dialog.Radio(1016)->isEnabled());
+        dialog.reject();
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::test
