@@ -15,11 +15,11 @@
 // shell command cannot be opened or printed.
 
 #include "app/gui/AppFenster.h"
+#include "app/gui/MainFrame.h"
 #include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
 #include "app/start/KestrelAppInstance.h"
 #include "app/start/ProgramFolderSetup.h"
-#include "app/start/StartValues.h"
 #include "foundation/app/HeadlessPrompter.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/tables/Datenbank.h"
@@ -95,8 +95,9 @@ int run(int argc, char** argv) {
         app.ExitInstance();
         return app.ExitCode();
     }
-    // The main window runs until the user closes it.
-    if (windows && AutoModeFlag() == 0 && fenster.MainFrame()) {
+    // The main window, when it was shown, runs until the user closes it; an
+    // automatic mode has ended within the start-up.
+    if (windows && fenster.MainFrame() && fenster.MainFrame()->isVisible()) {
         QApplication::setQuitOnLastWindowClosed(true);
         qtApp.exec();
     }

@@ -109,6 +109,14 @@ TEST_F(Brx6130kTest, InteractiveStartWithoutWindowEndsCleanly) {
     EXPECT_LT(run.ms, 500.0);
 }
 
+// With a display the automatic run shows no window and ends on its own.
+TEST_F(Brx6130kTest, AutomaticRunWithDisplayEndsWithoutWindow) {
+    FirstStart();
+    const ChildRun run = Start(Home() + " DISPLAY=:99 QT_QPA_PLATFORM=offscreen", "AUTO");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.ms, 5000.0);
+}
+
 // The file-in/file-out job through the program: the result lines appended to
 // the IN file, status 0; an IN file that is not there: no OUT file, status not 0.
 TEST_F(Brx6130kTest, FileInFileOutRunWithoutDisplay) {
