@@ -24,7 +24,7 @@ CDlgEroeffnen::CDlgEroeffnen(std::function<void()> onEnd, int showMs)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_fnEnd(std::move(onEnd)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(528, 440);
+    setFixedSize(600, 440);
     QTimer::singleShot(showMs, this, [this] { close(); });
 }
 

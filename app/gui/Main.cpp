@@ -15,6 +15,7 @@
 // shell command cannot be opened or printed.
 
 #include "app/gui/AppFenster.h"
+#include "app/gui/GuiPages.h"
 #include "app/gui/MainFrame.h"
 #include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
@@ -83,6 +84,8 @@ int run(int argc, char** argv) {
     CStartModi modes;
     CKestrelAppInstance app(windows ? static_cast<IAppFenster&>(fenster) : fensterlos, modes, db);
     app.SetCommandLine(cmdLine);
+    CGuiPageFactory pages;
+    if (windows) SetPageFactory(&pages);
     fenster.SetAppZiel([&app](unsigned command) {
         if (command == 57600) app.OnFileNew();
         else if (command == 57601) app.OnFileOpen();
@@ -93,15 +96,19 @@ int run(int argc, char** argv) {
             std::cerr << "brx6130k: Ohne Bildschirm (DISPLAY) kann das Programmfenster nicht gezeigt werden; "
                          "ohne Fenster laufen nur die automatischen Betriebsarten.\n";
         app.ExitInstance();
+        SetPageFactory(nullptr);
         return app.ExitCode();
     }
     // The main window, when it was shown, runs until the user closes it; an
     // automatic mode has ended within the start-up.
     if (windows && fenster.MainFrame() && fenster.MainFrame()->isVisible()) {
+        pages.SetParent(fenster.MainFrame());
         QApplication::setQuitOnLastWindowClosed(true);
         qtApp.exec();
     }
-    return app.ExitInstance();
+    const int status = app.ExitInstance();
+    SetPageFactory(nullptr);
+    return status;
 }
 
 }  // namespace

@@ -369,6 +369,7 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10415, "Hilfe"},
     {10416, "Angebot"},
     {10417, "Weitere Projekte..."},
+    {10418, "Wählen Sie bitte einen Ordner aus und klicken Sie auf OK."},
     {10460, "Auswahl der Beschriftung der Skizze (Volllast oder Teillast)."},
     {10471, "keine Tür/Öffnung"},
     {10472, "Innentür ohne Dichtung"},

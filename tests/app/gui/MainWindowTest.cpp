@@ -6,11 +6,16 @@
 
 #include "app/doc/KestrelDoc.h"
 #include "app/gui/AppFenster.h"
+#include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
 #include "dialogs/start/DlgOpen.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "ui/controls/SmallControls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
 
 #include <QListWidget>
 #include <QMenu>
@@ -175,6 +180,56 @@ TEST_F(MainWindowTest, StartDialog) {
         EXPECT_TRUE(dialog.Radio(1016)->isEnabled());
         dialog.reject();
     }
+}
+
+TEST_F(MainWindowTest, SettingsDialog) {
+    WriteMainProfile("");
+    profile::ForgetCachedFiles();
+    SetRestrictiveCalcFlag(0);
+    SetInputLimitMode(2);
+    {
+        CDlgVoreinstellung dialog;
+        ShowActive(dialog);
+        SaveScreenshot(dialog, "settings_dialog");
+        struct Fall {
+            int id, wert;
+        };
+        for (const Fall f : {Fall{1455, 0}, Fall{1482, 1}, Fall{1459, 0}, Fall{1715, 1}, Fall{1554, 0}, Fall{1721, 1},
+                             Fall{1556, 0}, Fall{1557, 1}, Fall{1558, 0}}) {
+            EXPECT_EQ(dialog.Wert(f.id), f.wert) << f.id;
+            EXPECT_EQ(dialog.Box(f.id)->isChecked(), f.wert != 0) << f.id;
+        }
+        EXPECT_TRUE(dialog.Radio(1331)->isChecked());
+        EXPECT_TRUE(dialog.Radio(1332)->isChecked());
+        for (int id : {1330, 1333, 1334}) EXPECT_FALSE(dialog.Radio(id)->isEnabled()) << id;
+        for (int id : {1455, 1459, 1558}) EXPECT_FALSE(dialog.Box(id)->isEnabled()) << id;
+        EXPECT_FALSE(dialog.findChild<QGroupBox*>("1311")->isEnabled());
+        // The data folder is written at once, without its trailing backslash.
+        ui::CFolderBrowse::SetChooser([](QWidget*, const std::string&) { return std::optional<std::string>("D:\\"); });
+        dialog.OnDatenpfad();
+        ui::CFolderBrowse::SetChooser(nullptr);
+        dialog.reject();
+    }
+    EXPECT_EQ(RestrictiveCalcFlag(), 1);
+    EXPECT_EQ(InputLimitMode(), 0);
+    EXPECT_EQ(ReadFile(CKestrelApp::GetMainProfile()).find("Kondensat"), std::string::npos);
+    EXPECT_EQ(CKestrelApp::GetProfileString("Global", "DatPfad", ""), "D:");
+
+    CDlgVoreinstellung dialog;
+    dialog.Box(1557)->setChecked(false);
+    dialog.OnWeiter();
+    EXPECT_EQ(dialog.result(), 1);
+    struct Schluessel {
+        const char *section, *key;
+        int wert;
+    };
+    for (const Schluessel k : {Schluessel{"Global", "Tuev", 1}, Schluessel{"Global", "Grenzen", 0},
+                               Schluessel{"Kondensation", "Kondensat", 0}, Schluessel{"ZETAVorEin", "Hose", 1},
+                               Schluessel{"Gaskonstante", "R", 0}, Schluessel{"Wrz", "StroemSicherung", 1},
+                               Schluessel{"Sauger", "DIN18160", 0}, Schluessel{"WDW", "Schichten", 1},
+                               Schluessel{"WRZ", "PwuModus", 0}, Schluessel{"Global", "RSVariante", 0},
+                               Schluessel{"Global", "EN13384A3", 0}})
+        EXPECT_EQ(CKestrelApp::GetProfileInt(k.section, k.key, -1), k.wert) << k.section << "/" << k.key;
 }
 
 }  // namespace
