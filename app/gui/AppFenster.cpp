@@ -2,11 +2,13 @@
 
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
+#include "app/gui/BStatusFenster.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
 #include "app/start/StartValues.h"
 #include "dialogs/start/DlgOpen.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/app/Progress.h"
 #include "ui/sketch/Skizze.h"
 
 #include <QFileDialog>
@@ -80,6 +82,8 @@ void CDlgEroeffnen::paintEvent(QPaintEvent*) {
 CAppFenster::CAppFenster() = default;
 
 CAppFenster::~CAppFenster() {
+    if (m_pStatus) SetProgress(nullptr);
+    m_pStatus.reset();
     m_pMainFrame.reset();
     for (auto& e : m_Dokumente) e.skizze.reset();
 }
@@ -100,6 +104,8 @@ ISplashWindow* CAppFenster::ShowSplash(std::function<void()> onEnd) {
 bool CAppFenster::CreateMainFrame() {
     m_pMainFrame = std::make_unique<CMainFrame>(ScreenWidth(), [this](unsigned c) { OnCommand(c); });
     m_pMainFrame->resize(1024, 740);
+    m_pStatus = std::make_unique<CBStatusFenster>(m_pMainFrame.get());
+    SetProgress(m_pStatus.get());
     return true;
 }
 

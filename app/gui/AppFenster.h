@@ -14,6 +14,7 @@
 
 namespace kestrel {
 
+class CBStatusFenster;
 class CKestrelDoc;
 class CKestrelView;
 class CMainFrame;
@@ -73,6 +74,8 @@ private:
     };
     std::vector<Eintrag> m_Dokumente;
     std::function<void(unsigned)> m_fnApp;
+    // The progress window of multiple-occupancy runs, over the main frame.
+    std::unique_ptr<CBStatusFenster> m_pStatus;
     // Last: it goes first, with the views that refer to the documents.
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

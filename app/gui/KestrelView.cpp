@@ -181,7 +181,7 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
             update();
             setFocus();
             return 1;
-        case ViewMsg::kStopOptimierung: m_Doc.m_nStop = 2; return 1;
+        case ViewMsg::kStopOptimierung: m_Doc.m_nStopOptimierung = 1; return 1;
         case ViewMsg::kDlgCloseMessage:
             return m_Logik.OnCloseMessage(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
         default: OnCommand(m.id); return 0;

@@ -6,6 +6,10 @@
 
 #include "app/doc/KestrelDoc.h"
 #include "app/gui/AppFenster.h"
+#include "app/gui/BStatusFenster.h"
+#include "app/rechnen/BStatusMF.h"
+#include "calc/ergebnis/ErgebnisMF.h"
+#include "foundation/app/Progress.h"
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
@@ -15,6 +19,8 @@
 #include "ui/controls/SmallControls.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QGroupBox>
 
 #include <QListWidget>
@@ -180,6 +186,54 @@ TEST_F(MainWindowTest, StartDialog) {
         EXPECT_TRUE(dialog.Radio(1016)->isEnabled());
         dialog.reject();
     }
+}
+
+// The progress window of a multiple-occupancy run driven by its logic.
+TEST_F(MainWindowTest, ProgressWindow) {
+    CKestrelDoc doc;
+    QWidget parent;
+    parent.setGeometry(100, 100, 900, 700);
+    ShowActive(parent);
+    CBStatusFenster fenster(&parent);
+    SetProgress(&fenster);
+    {
+        CDlgBStatusMF status(doc);
+        status.Create(355);
+        EXPECT_TRUE(fenster.isVisible());
+        EXPECT_TRUE(fenster.isModal());
+        EXPECT_LE(std::abs(fenster.frameGeometry().center().x() - parent.frameGeometry().center().x()), 2);
+        status.SetStatus(10071, 0, 0, 0.0, 0.0, 0.0, 2, 3);
+        EXPECT_EQ(fenster.Status()->text().toStdString(), "Druckbedingung : Wrz.: 2.3 Volllast");
+        SaveScreenshot(fenster, "progress_window");
+        // Outside an optimisation the button stays and the run ends at its next check.
+        fenster.Abbrechen()->click();
+        status.StepIt();
+        EXPECT_FALSE(fenster.Abbrechen()->isHidden());
+        EXPECT_EQ(doc.m_nStop, 2);
+    }
+    EXPECT_FALSE(fenster.isVisible());
+    {
+        doc.m_nStop = 0;
+        CDlgBStatusMF status(doc);
+        status.Create(376);
+        status.SetStatus(10071, 1, 0, 0.2, 0.0, 0.0, 2, 3);
+        const std::string text = fenster.Status()->text().toStdString();
+        EXPECT_NE(text.find("Volllast\n("), std::string::npos) << text;
+        EXPECT_NE(text.find("0.200"), std::string::npos) << text;
+        EXPECT_EQ(text.back(), ')');
+        // The ticked box waits for "&Weiter".
+        fenster.Warten()->setChecked(true);
+        QTimer::singleShot(30, fenster.Weiter(), [&] { fenster.Weiter()->click(); });
+        CErgebnis_MF result;
+        status.AddQuerschnitt(result);
+        EXPECT_EQ(fenster.Liste()->count(), 1);
+        fenster.Abbrechen()->click();
+        status.StepIt();
+        EXPECT_TRUE(fenster.Abbrechen()->isHidden());
+        status.SetStatus(10071, 1, 0, 0.2, 0.0, 0.0, 2, 3);
+        EXPECT_EQ(fenster.Status()->text().toStdString(), "Warte auf Abbruch...");
+    }
+    SetProgress(nullptr);
 }
 
 TEST_F(MainWindowTest, SettingsDialog) {
