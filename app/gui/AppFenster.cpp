@@ -152,7 +152,11 @@ CKestrelView* CAppFenster::ActiveView() const {
 }
 
 void CAppFenster::OnCommand(unsigned command) {
-    if (command == 57600 || command == 57601 || command == 57603) {
+    if (command == kCmdBeenden) {
+        if (m_pMainFrame) m_pMainFrame->close();
+        return;
+    }
+    if (command == 57600 || command == 57601 || command == 57603 || command == kCmdVoreinstellung) {
         if (m_fnApp) m_fnApp(command);
         else if (command == 57600) CreateNewDocument();
         return;

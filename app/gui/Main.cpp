@@ -89,6 +89,7 @@ int run(int argc, char** argv) {
     fenster.SetAppZiel([&app](unsigned command) {
         if (command == 57600) app.OnFileNew();
         else if (command == 57601) app.OnFileOpen();
+        else if (command == kCmdVoreinstellung) app.OnVoreinstellung();
     });
 
     if (!app.InitInstance()) {

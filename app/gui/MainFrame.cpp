@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -134,6 +135,25 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
     band->setMovable(false);
     band->addWidget(m_pSkizzeBar);
     addToolBar(Qt::TopToolBarArea, band);
+    // The menu of the commands that exist so far; the others come with their pages.
+    struct Eintrag {
+        const char* text;
+        unsigned command;
+    };
+    auto menu = [this, ziel](const char* title, std::initializer_list<Eintrag> items) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(title));
+        for (const Eintrag& e : items) {
+            const unsigned c = e.command;
+            if (c == kToolSeparator)
+                m->addSeparator();
+            else
+                m->addAction(QString::fromUtf8(e.text), this, [ziel, c] { ziel(c); });
+        }
+    };
+    menu("&Datei", {{"&Neu\tStrg+N", 57600}, {"Ö&ffnen...\tStrg+O", 57601}, {"", kToolSeparator}, {"&Beenden", kCmdBeenden}});
+    menu("&Bearbeiten", {{"&Rückgängig\tStrg+Z", 40018}, {"&Wiederherstellen\tStrg+Y", 40019}});
+    menu("B&erechnung", {{"&Berechnung durchführen\tStrg+E", 40005}, {"Querschnitt &optimieren\tStrg+Q", 40014}});
+    menu("&Voreinstellung", {{"&Allgemeine Voreinstellungen...", kCmdVoreinstellung}});
     setCentralWidget(m_pArea);
     m_pArea->setViewMode(QMdiArea::SubWindowView);
     statusBar()->addWidget(m_pMessage, 1);

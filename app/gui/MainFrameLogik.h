@@ -11,6 +11,8 @@ namespace kestrel {
 inline constexpr unsigned kToolSeparator = 1;
 inline constexpr unsigned kCmdDruckenStandard = 40041;  // the print button, with its drop-down
 inline constexpr unsigned kCmdDrucker1 = 40039, kCmdDrucker2 = 40040;
+inline constexpr unsigned kCmdVoreinstellung = 40015;  // "&Allgemeine Voreinstellungen..."
+inline constexpr unsigned kCmdBeenden = 57665;         // the framework's exit
 
 struct ToolEintrag {
     unsigned command = kToolSeparator;

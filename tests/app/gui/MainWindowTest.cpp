@@ -119,6 +119,15 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     view->Logik().OnMouseMove(-5000, -5000);
     EXPECT_EQ(frame.StatusText().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
     SaveScreenshot(frame, "main_window_standard_system");
+
+    // The file commands and the settings go to the application.
+    std::vector<unsigned> app;
+    fenster.SetAppZiel([&](unsigned c) { app.push_back(c); });
+    for (QAction* a : frame.findChildren<QAction*>())
+        if (a->text().startsWith("&Allgemeine") || a->text().startsWith("&Neu")) a->trigger();
+    view->Logik().OnKeyDown('O');
+    QApplication::processEvents();
+    EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
 }
 
 TEST_F(MainWindowTest, OpeningWindowGoesOnAClickOrAfterItsTime) {
