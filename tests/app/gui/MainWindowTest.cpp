@@ -6,6 +6,7 @@
 
 #include "app/doc/KestrelDoc.h"
 #include "app/gui/AppFenster.h"
+#include "app/gui/AufbauBild.h"
 #include "app/gui/BStatusFenster.h"
 #include "app/rechnen/BStatusMF.h"
 #include "calc/ergebnis/ErgebnisMF.h"
@@ -243,6 +244,24 @@ TEST_F(MainWindowTest, ProgressWindow) {
         EXPECT_EQ(fenster.Status()->text().toStdString(), "Warte auf Abbruch...");
     }
     SetProgress(nullptr);
+}
+
+// The occupancy diagram of three floors painted, for review.
+TEST_F(MainWindowTest, OccupancyDiagramPicture) {
+    CAufBauE s;
+    s.m_AnzBelegung.SetValue(3);
+    for (int i = 0; i < 3; ++i) s.m_BelegAnzWrz[static_cast<std::size_t>(i)].SetValue(3 - i);
+    s.m_BelegVerbArt[0].SetValue(1);
+    s.m_AbsSchorn.SetValue(1);
+    QImage bild(300, 400, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter painter(&bild);
+        PaintAufbau(painter, s.DrawAlternateHighlight(300, 400, 1 | 2 | 4));
+    }
+    std::filesystem::create_directories(KESTREL_SCREENSHOTS);
+    EXPECT_TRUE(bild.save(QString(KESTREL_SCREENSHOTS) + "/occupancy_diagram.png"));
+    EXPECT_EQ(s.m_Zellen.size(), 6u);
 }
 
 TEST_F(MainWindowTest, SettingsDialog) {
