@@ -109,8 +109,9 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     }
     m_HosenSt.CopyFrom(source.m_HosenSt);
     m_HosenSt.SetSettings(&m_AufBau);
-    // The mixing unit, the combustion-air composite, the fan, the heat
-    // exchanger and the surface-temperature proof join here with their components.
+    // The mixing unit, the combustion-air composite, the fan and the heat
+    // exchanger join here with their components.
+    m_OberflTemp.CopyFrom(source.m_OberflTemp);
 }
 
 }  // namespace kestrel

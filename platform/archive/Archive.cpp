@@ -257,7 +257,7 @@ std::vector<std::uint8_t> CArchive::TakeBytes() {
     return out;
 }
 
-void CArchive::SaveFile(const std::filesystem::path& path) const {
+void CArchive::SaveFile(const std::filesystem::path& path, unsigned createMode) const {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temp = path;
     temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
@@ -267,7 +267,7 @@ void CArchive::SaveFile(const std::filesystem::path& path) const {
         throw ArchiveError(ArchiveError::Cause::WriteFailed,
                            what + " " + path.string() + ": " + std::strerror(err));
     };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(createMode));
     if (fd < 0) fail("cannot create a new file beside");
     struct stat old {};
     bool ok = writeAll(fd, m_bytes.data(), m_bytes.size());

@@ -108,7 +108,8 @@ public:
     std::vector<std::uint8_t> TakeBytes();
     // Writes the stored bytes as a new file beside the target, then replaces
     // the target (throws ArchiveError WriteFailed; the old file stays then).
-    void SaveFile(const std::filesystem::path& path) const;
+    // A new target gets createMode (less the umask), an old one keeps its mode.
+    void SaveFile(const std::filesystem::path& path, unsigned createMode = 0666) const;
 
 private:
     CArchive(Mode mode, std::vector<std::uint8_t> bytes, std::string fileName);
