@@ -211,6 +211,7 @@ public:
     int GetArtWrz() const override { return m_ArtWrz.GetValue(); }
     bool IsZuluftRaumunabhaengig() const override { return m_Zuluft.GetValue() == 1; }
     int GetNebenluftOrt() const override { return m_NebenluftOrt.GetValue(); }
+    int GetWaermetauscher() const override { return m_Waermetauscher.GetValue(); }
     int GetOffeneFeuerstaette() const override { return m_ArtWrz.GetValue() == 1 ? 1 : 0; }
     bool IsUeberdruck() const override { return m_Ueberdruck.GetValue() != 0; }
     int GetVerbindungsstueck() const override { return m_AbsVerb.GetValue(); }

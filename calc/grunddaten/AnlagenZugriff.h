@@ -37,6 +37,8 @@ public:
     virtual bool IsZuluftRaumunabhaengig() const { return false; }
     // "Nebenluft-Ort": position 0 to 6 of the secondary-air device.
     virtual int GetNebenluftOrt() const { return 0; }
+    // "Waermetauscher": 0 none, 1 in the connecting piece, 2 in the vertical section.
+    virtual int GetWaermetauscher() const { return 0; }
 };
 
 // The values and operations of the document that the basic data use.
