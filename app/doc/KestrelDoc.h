@@ -29,6 +29,7 @@
 #include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
 #include "components/heat/aufraum/AufRaum.h"
+#include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
@@ -297,13 +298,15 @@ public:
     // before the input check; a user document writes it through the active
     // recovery instance.
     std::function<void(CKestrelDoc&)> m_fnRecoverySnapshot;
-    // CLVRaum::CalcVerbLuftAll over the room tree of the combustion-air
-    // composite when the composite is complete: comes with the composite.
+    // Called after the combustion-air composite has sized the ducts of its
+    // room tree and balanced its occupancies (tests watch the order).
     std::function<void(CKestrelDoc&)> m_fnCalcVerbLuftAll;
     void RecoverySnapshotHook() {
         if (m_fnRecoverySnapshot) m_fnRecoverySnapshot(*this);
     }
     void CalcVerbLuftAllHook() {
+        // Only a confirmed composite: an untouched one holds no rooms to size.
+        if (m_LuftVerbund.GetStatus() == kStatusValid) m_LuftVerbund.CalcAll();
         if (m_fnCalcVerbLuftAll) m_fnCalcVerbLuftAll(*this);
     }
 
@@ -365,13 +368,14 @@ public:
     CNebenLuft m_NebenLuft;            // secondary-air device
     // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
     // (CWTauscher) come with their components; until then these slots stay
-    // empty and the builders leave them out. Combustion-air composite,
-    // surface-temperature proof and fan: come with their components.
+    // empty and the builders leave them out. Surface-temperature proof and
+    // fan: come with their components.
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
+    CLuftVerbund m_LuftVerbund;        // combustion-air composite of connected rooms
     COberflTemp m_OberflTemp;          // surface-temperature proof
     int m_nOrtId = 0;                  // record id of the project's location
     bool m_bGespeichert = false;       // stored: the next SetPathName writes the companion file

@@ -164,6 +164,39 @@ TEST_F(Berechnung, SicherungVorDerPruefungVerbundluftNachDemLauf) {
     EXPECT_EQ(queue.back(), (ViewMessage{ViewMessage::Kind::UpdateAllViews, 0, 0, 0, ViewHint::kBerechnet}));
 }
 
+// A room that takes its air from connected rooms: the calculation sizes the
+// composite's ducts and balances the occupancy (figures by hand below).
+TEST_F(Berechnung, VerbrennungsluftverbundGehoertZumErgebnis) {
+    Baue();
+    doc->m_AufRaum.m_Art.SetValue(ZuluftArt::kLueftungsverbund);
+    CLuftVerbund& lv = doc->m_LuftVerbund;
+    lv.SetStatus(kStatusValid);
+    LVBelegung& rec = lv.m_Belegungen[0];
+    rec.m_Leistung.SetValue(20.0);  // needs 20 x 1.6 = 32.0 m3/h
+    CLVRaum& raum = *lv.FindAufstellraum(1);
+    raum.m_FensterArt.SetValue(1);
+    raum.m_Volumen.SetValue(30.0);  // 30 x 0.25 x 1.6 = 12.0 m3/h
+    auto flur = std::make_unique<CLVRaum>(LVKnoten::kRaum, 1, "Flur");
+    flur->m_TuerArt.SetValue(9);  // an open passage lets its air through
+    flur->m_ZuluftArt.SetValue(3);
+    flur->m_Zuluft.SetState(kStatePreset);
+    flur->m_pVerbLuft = std::make_unique<CVerbLuftTRGI>();
+    CVerbLuftTRGI& duct = *flur->m_pVerbLuft;
+    duct.m_Durchmesser.SetValue(0.15);
+    duct.m_Laenge.SetValue(5.0);
+    duct.m_Rauigkeit.SetValue(0.001);
+    duct.m_DeltaP.SetValue(3.0);
+    duct.UpdateGeometrie();
+    raum.m_pChild = std::move(flur);
+    Rechne();
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+    const double zuluft = raum.m_pChild->m_Zuluft.GetValue();
+    EXPECT_GT(zuluft, 0.0);
+    EXPECT_EQ(zuluft, duct.m_MaxVolumenstrom.GetValue());
+    EXPECT_DOUBLE_EQ(rec.m_dLuftBenoetigt, 32.0);
+    EXPECT_DOUBLE_EQ(rec.m_dLuftVorhanden, 12.0 + zuluft);
+}
+
 TEST_F(Berechnung, VergleichskopieUndUndo) {
     Baue();
     Rechne();  // the first calculation makes the comparison copy and pushes nothing
