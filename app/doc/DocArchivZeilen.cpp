@@ -1,22 +1,39 @@
 // The project-file rows of the combustion-air composite (v >= 23), the fan
 // (v >= 24), the heat exchanger (v >= 30) and the mixing unit (v >= 35).
-//
-// Their records belong to components this build does not have yet: a store
-// would write a file without them that no complete build could read, and a
-// file that holds them cannot be read past them. Both are refused.
 
 #include "app/doc/KestrelDoc.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
+#include "components/heat/wtauscher/WTauscher.h"
 
 namespace kestrel {
 
 void CKestrelDoc::SerializeZusatzKomponenten(archive::CArchive& ar, int v) {
-    using archive::ArchiveError;
-    if (ar.IsStoring())
-        throw ArchiveError(ArchiveError::Cause::WriteFailed,
-                           "Projektdatei: Lüftungsverbund, Sauger, Wärmetauscher und Abgas-Abluft fehlen im Programm");
-    if (v >= 23)
-        throw ArchiveError(ArchiveError::Cause::BadLength,
-                           "Projektdatei: Lüftungsverbund, Sauger, Wärmetauscher und Abgas-Abluft fehlen im Programm");
+    auto* tauscherSlot = dynamic_cast<CWTauscher*>(m_pWTauscher.get());
+    auto* mischerSlot = dynamic_cast<CAbgasAbluft*>(m_pAbgasAbluft.get());
+    if (!tauscherSlot || !mischerSlot)
+        throw archive::ArchiveError(archive::ArchiveError::Cause::WriteFailed,
+                                    "Projektdatei: Wärmetauscher oder Abgas-Abluft fehlt im Dokument");
+    CWTauscher& tauscher = *tauscherSlot;
+    CAbgasAbluft& mischer = *mischerSlot;
+    if (ar.IsStoring()) {
+        m_LuftVerbund.Serialize(ar);
+        m_Sauger.Serialize(ar);
+        tauscher.Serialize(ar);
+        mischer.Serialize(ar);
+        return;
+    }
+    if (v >= 23) {
+        // A composite that was never entered leaves the document's own.
+        CLuftVerbund gelesen;
+        gelesen.Serialize(ar);
+        if (gelesen.GetStatus() != kStatusNotValidated) {
+            m_LuftVerbund.CopyFrom(gelesen);
+            m_LuftVerbund.SetStatus(gelesen.GetStatus());
+        }
+    }
+    if (v >= 24) m_Sauger.Serialize(ar);
+    if (v >= 30) tauscher.Serialize(ar);
+    if (v >= 35) mischer.Serialize(ar);
 }
 
 }  // namespace kestrel

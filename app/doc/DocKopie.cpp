@@ -4,7 +4,9 @@
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verbluft/VerbLuft.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "components/heat/waerme/Waerme.h"
+#include "components/heat/wtauscher/WTauscher.h"
 
 #include <stdexcept>
 
@@ -38,6 +40,14 @@ CModul* gleicherPlatz(const CKestrelDoc& target, const CKestrelDoc& source, cons
     if (!element) return nullptr;
     if (CModul* m = find(source.m_arrVerb, target.m_arrVerb)) return m;
     return find(source.m_arrSchorn, target.m_arrSchorn);
+}
+
+// The mixing unit and the heat exchanger, when both documents hold them.
+template <class T>
+void kopiereSlot(const std::unique_ptr<CModul>& target, const std::unique_ptr<CModul>& source) {
+    auto* to = dynamic_cast<T*>(target.get());
+    const auto* from = dynamic_cast<const T*>(source.get());
+    if (to && from) to->CopyFrom(*from);
 }
 
 }  // namespace
@@ -111,8 +121,9 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     }
     m_HosenSt.CopyFrom(source.m_HosenSt);
     m_HosenSt.SetSettings(&m_AufBau);
-    // The mixing unit, the combustion-air composite, the fan and the heat
-    // exchanger join here with their components.
+    kopiereSlot<CAbgasAbluft>(m_pAbgasAbluft, source.m_pAbgasAbluft);
+    m_Sauger.CopyFrom(source.m_Sauger);
+    kopiereSlot<CWTauscher>(m_pWTauscher, source.m_pWTauscher);
     m_OberflTemp.CopyFrom(source.m_OberflTemp);
 }
 

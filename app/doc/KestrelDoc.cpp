@@ -3,6 +3,8 @@
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/Wiederherstellung.h"
 #include "components/flue/skopf/SKopf.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
+#include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/FormatText.h"
@@ -16,7 +18,12 @@ KESTREL_IMPLEMENT_DYNCREATE(CKestrelDoc, CObject, 1)
 
 CKestrelDoc::CKestrelDoc() : CKestrelDoc(DocRole::User) {}
 
-CKestrelDoc::CKestrelDoc(DocRole role) : m_pKopf(std::make_unique<CSKopf>()), m_role(role) {
+CKestrelDoc::CKestrelDoc(DocRole role)
+    : m_pKopf(std::make_unique<CSKopf>()),
+      m_pAbgasAbluft(std::make_unique<CAbgasAbluft>()),
+      m_pWTauscher(std::make_unique<CWTauscher>()),
+      m_role(role) {
+    static_cast<CWTauscher&>(*m_pWTauscher).SetAufBau(&m_AufBau);
     m_nStartIndex = CKestrelApp::GetProfileInt("VERB", "StartIndex", 0);
     m_nKondensation = CKestrelApp::GetProfileInt("Kondensation", "Kondensat", 0);
     m_nGaskonstante = CKestrelApp::GetProfileInt("Gaskonstante", "R", 0);

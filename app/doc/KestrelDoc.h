@@ -31,6 +31,7 @@
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "components/heat/sauger/Sauger.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
 #include "calc/oberfltemp/OberflTemp.h"
@@ -376,6 +377,7 @@ public:
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
     CLuftVerbund m_LuftVerbund;        // combustion-air composite of connected rooms
+    CSauger m_Sauger;                  // fan (not walked; the head reads it through GetSauger once wired)
     COberflTemp m_OberflTemp;          // surface-temperature proof
     int m_nOrtId = 0;                  // record id of the project's location
     bool m_bGespeichert = false;       // stored: the next SetPathName writes the companion file
