@@ -347,6 +347,8 @@ public:
     int LoadTransferFile(const std::filesystem::path& path);
     // The tag description of the system into text (replacing its content).
     void WriteSystemTags(std::string& text);
+    // The description answered when no project is open.
+    static constexpr std::string_view kTagsOhneProjekt = "<ABGASANLAGE FORMAT=0></ABGASANLAGE>";
     // The taking back of the project page: the page's project (its
     // confirmation, endWithResult, runs only when it differs) becomes this
     // one, a document without a path gets the default one, and the basic
