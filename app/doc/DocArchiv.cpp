@@ -29,6 +29,7 @@
 #include "foundation/values/QMTBase.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kestrel {
 
@@ -72,6 +73,20 @@ void jedesElement(const std::vector<std::unique_ptr<CModul>>& array, F&& f) {
 }
 
 CQMTBase* werte(CModul& m) { return dynamic_cast<CQMTBase*>(&m); }
+
+// Row 28 of a file of version v held whole in the archive: the last int
+// (v 99 to 102) or the one before the last (v >= 103); 0 before version 99.
+int GespeicherterStartIndex(const CArchive& ar, int v) {
+    if (v < 99) return 0;
+    const std::vector<std::uint8_t>& bytes = ar.Bytes();
+    const std::size_t from = v >= 103 ? 8 : 4;
+    if (bytes.size() < from + 4) throw ArchiveError(ArchiveError::Cause::EndOfFile, "Projektdatei: zu kurz");
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + bytes.size() - from, sizeof value);
+    if (value < 0 || value > CAufBauE::kMaxCount)
+        throw ArchiveError(ArchiveError::Cause::BadLength, "Projektdatei: Startindex ausserhalb des Bereichs");
+    return value;
+}
 
 }  // namespace
 
@@ -160,8 +175,11 @@ void CKestrelDoc::Load(CArchive& ar) {
     intZeile(ar, berechnet);
     m_nBerechnet = alt ? 0 : berechnet;
     SetCalculatedFlag(m_nBerechnet);
-    // 8. The arrays from the structure just read (step 28 needs the start
-    // index before the multiple-occupancy rebuild: the new document's holds).
+    // 8. The arrays from the structure just read. How many connecting pieces
+    // a floor has depends on the start index, which the file keeps near its
+    // end (row 28, then row 29): it is taken from there before the rebuild,
+    // so that a file opens whatever this user's profile proposes.
+    if (m_nBelegungsModus != 0) m_nStartIndex = GespeicherterStartIndex(ar, v);
     if (m_nBelegungsModus != 0) BuildAnlageMF();
     else BuildAnlage();
     // 9.
@@ -195,6 +213,8 @@ void CKestrelDoc::Load(CArchive& ar) {
     if (v >= 94) intZeile(ar, m_nOrtId);
     if (v >= 99) intZeile(ar, m_nStartIndex);
     else m_nStartIndex = 0;
+    if (m_nBelegungsModus != 0 && m_nStartIndex != GespeicherterStartIndex(ar, v))
+        throw ArchiveError(ArchiveError::Cause::BadLength, "Projektdatei: Startindex passt nicht zum Aufbau");
     if (v >= 103) intZeile(ar, m_nDruckFlag);
     // 13.
     SetLadeMeldung(true);

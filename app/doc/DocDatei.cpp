@@ -20,7 +20,6 @@
 #include "platform/text/Cp1252.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace kestrel {
@@ -67,10 +66,13 @@ struct AppZustand {
 };
 
 std::optional<std::vector<std::uint8_t>> leseDatei(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 

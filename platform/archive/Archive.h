@@ -103,7 +103,7 @@ public:
     std::size_t Remaining() const noexcept;
     bool AtEnd() const noexcept { return Remaining() == 0; }
 
-    // Storing: the bytes written so far.
+    // Storing: the bytes written so far; loading: all the bytes being read.
     const std::vector<std::uint8_t>& Bytes() const noexcept { return m_bytes; }
     std::vector<std::uint8_t> TakeBytes();
     // Writes the stored bytes as a new file beside the target, then replaces

@@ -76,7 +76,12 @@ TEST_F(ProjektDatei, SpeichernLesenSpeichernGibtDieselbenBytes) {
     for (const char* name : {kBeispielEinfach, kBeispielMehrfach}) {
         const Bytes original = lese(beispiel(name));
         ASSERT_FALSE(original.empty()) << name;
+        // The file carries the application's calculation and input-limit modes.
+        SetRestrictiveCalcFlag(1);
+        SetInputLimitMode(2);
         auto doc = lade(original, name);
+        EXPECT_EQ(RestrictiveCalcFlag(), 0);
+        EXPECT_EQ(InputLimitMode(), 0);
         EXPECT_TRUE(speichere(*doc, name) == original) << name;
         EXPECT_TRUE(doc->m_pVergleich) << "the comparison copy exists after a load";
         if (name == std::string(kBeispielEinfach)) {
@@ -133,6 +138,9 @@ TEST_F(FehlgeschlagenesOeffnen, AbgeschnittenOderBeschaedigt) {
         ASSERT_FALSE(Oeffne(Bytes(ganz.begin(), ganz.begin() + static_cast<long>(cut)))) << cut;
         ASSERT_EQ(LetzteMeldung().rfind(FormatString(10993, (dir() / "kaputt.qv1").string()), 0), 0u) << cut;
     }
+    const Bytes mehrfach = lese(beispiel(kBeispielMehrfach));
+    for (std::size_t cut = 8; cut < mehrfach.size(); cut += 2999)
+        ASSERT_FALSE(Oeffne(Bytes(mehrfach.begin(), mehrfach.begin() + static_cast<long>(cut)))) << cut;
     // A damaged text length in the middle.
     Bytes damaged = ganz;
     std::fill(damaged.begin() + static_cast<long>(damaged.size() / 2), damaged.end(), 0xFF);
@@ -387,6 +395,16 @@ TEST_F(ProjektDatei, ProjektUebernahme) {
     EXPECT_EQ(bestaetigt, 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.m_Projekt.m_strBezirksSchornsteinfeger, "Bezirk 4");
+}
+
+// The start index decides how many connecting pieces a floor has: a file
+// opens with its own, whatever the profile proposes for new documents.
+TEST_F(ProjektDatei, MehrfachbelegungMitAnderemStartIndexImProfil) {
+    CKestrelApp::WriteProfileInt("VERB", "StartIndex", 1);
+    const Bytes original = lese(beispiel(kBeispielMehrfach));
+    auto doc = lade(original, kBeispielMehrfach);
+    EXPECT_EQ(doc->m_nStartIndex, 0);
+    EXPECT_TRUE(speichere(*doc, kBeispielMehrfach) == original);
 }
 
 struct PlzFall {

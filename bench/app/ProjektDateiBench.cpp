@@ -1,0 +1,85 @@
+// Opening and saving the shipped example projects: the single-occupancy
+// system with its results and the two-floor multiple-occupancy system.
+// Open: file read, CKestrelDoc::Serialize (rebuild, records, comparison
+// copy); save: Serialize into memory and the new file renamed over the old.
+
+#include "tests/app/BeispielProjekte.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "calc/tables/TableSources.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ScriptedPrompter.h"
+#include "foundation/tables/Datenbank.h"
+#include "platform/profile/ProgramFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Umgebung {
+    Umgebung() {
+        std::string pattern = (fs::temp_directory_path() / "kestrel-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        for (const auto& entry : fs::directory_iterator(KESTREL_PROGRAMDIR))
+            fs::copy_file(entry.path(), dir / entry.path().filename());
+        profile::SetProgramFolder(dir);
+        CKestrelApp::SetMainProfile(dir / "BRX6130K.INI");
+        db = std::make_unique<CDatenbank>(CDatenbank::Options{.externalAddressDb = false});
+        db->OpenDatabases();
+        sources = InstallTableSources(*db);
+        db->Brst()->LoadBrennstoffe(0);
+    }
+    ~Umgebung() {
+        sources.reset();
+        db.reset();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+    ScriptedPrompter prompter;
+    ScopedPrompter prompterGuard{prompter};
+    std::unique_ptr<CDatenbank> db;
+    std::unique_ptr<CTableSources> sources;
+};
+
+Umgebung& umgebung() {
+    static Umgebung u;
+    return u;
+}
+
+const char* name(int i) { return i == 0 ? test::kBeispielEinfach : test::kBeispielMehrfach; }
+
+void BM_Oeffnen(benchmark::State& state) {
+    const fs::path path = umgebung().dir / name(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CKestrelDoc doc;
+        if (!doc.OnOpenDocument(path)) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc.GetWaermeAnzahl());
+    }
+    state.SetLabel(name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Oeffnen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Speichern(benchmark::State& state) {
+    CKestrelDoc doc;
+    if (!doc.OnOpenDocument(umgebung().dir / name(static_cast<int>(state.range(0))))) std::abort();
+    const fs::path target = umgebung().dir / (std::string("kopie") + fs::path(name(static_cast<int>(state.range(0)))).extension().string());
+    for (auto _ : state) {
+        archive::CArchive ar = archive::CArchive::ForStoring(target.string());
+        doc.Serialize(ar);
+        ar.SaveFile(target);
+    }
+    state.SetLabel(name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Speichern)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kestrel
