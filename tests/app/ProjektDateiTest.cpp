@@ -97,6 +97,37 @@ TEST_F(ProjektDatei, SpeichernLesenSpeichernGibtDieselbenBytes) {
     }
 }
 
+// Version 117 differs from 118 only in the heat generator's last member
+// (its combustion-air cross-section): a file of 117 is a file of 118
+// without it. Stored calculated, it is loaded as not calculated, its faulty
+// components are marked and the calculation starts at once.
+TEST_F(ProjektDatei, Version117WirdGeprueftUndNeuBerechnet) {
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    doc.GetSchornAt(1)->m_dDurchmesser.SetValue(-1.0);  // fails its check
+    auto einzeln = archive::CArchive::ForStoring("Anlage.qv1");
+    doc.GetWaermeAt(0)->Serialize(einzeln);
+    const Bytes waerme = einzeln.TakeBytes();
+    auto luft = archive::CArchive::ForStoring("Anlage.qv1");
+    doc.GetWaermeAt(0)->m_dLuftFlaeche.Serialize(luft);
+    const std::size_t luftGroesse = luft.TakeBytes().size();
+    for (int berechnet : {1, 0}) {
+        doc.m_nBerechnet = berechnet;
+        Bytes bytes = speichere(doc);
+        const auto at = std::search(bytes.begin(), bytes.end(), waerme.begin(), waerme.end());
+        ASSERT_NE(at, bytes.end());
+        const auto ende = at + static_cast<long>(waerme.size());
+        bytes.erase(ende - static_cast<long>(luftGroesse), ende);
+        auto alt = lade(mitVersion(bytes, 117));
+        EXPECT_EQ(alt->m_nBerechnet, 0);
+        const auto& posted = alt->OwnViewQueue().Pending();
+        const ViewMessage rechnen{ViewMessage::Kind::PostCommand, ViewMsg::kCmdBerechnen, 0, 0, 0};
+        EXPECT_EQ(std::count(posted.begin(), posted.end(), rechnen), berechnet) << berechnet;
+        EXPECT_EQ(alt->GetSchornAt(1)->GetStatus(), berechnet ? kStatusFaulty : kStatusValid);
+        EXPECT_EQ(alt->GetSchornAt(0)->GetStatus(), kStatusValid);
+    }
+}
+
 // What a failed open leaves: the open document, the application's modes and
 // the file version as they were.
 class FehlgeschlagenesOeffnen : public ProjektDatei {
