@@ -40,16 +40,6 @@ namespace {
 
 bool g_bLadeMeldung = true;
 
-void intZeile(CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
-}
-
 // Sets the serialising flag and designates the document for the keyed query
 // while its members read or write themselves; both are undone whatever
 // happens. The previous designation comes back (not none), so that a
@@ -112,18 +102,18 @@ void CKestrelDoc::Store(CArchive& ar) {
     std::int32_t version = kCurrentFileVersion;
     ar << version;
     int berechnungsart = RestrictiveCalcFlag(), grenzen = InputLimitMode();
-    intZeile(ar, berechnungsart);
-    intZeile(ar, grenzen);
-    for (int* value : {&m_nBelegungsModus, &m_nKondensation, &m_nWmin, &m_nGaskonstante}) intZeile(ar, *value);
+    archive::SerializeInt(ar, berechnungsart);
+    archive::SerializeInt(ar, grenzen);
+    for (int* value : {&m_nBelegungsModus, &m_nKondensation, &m_nWmin, &m_nGaskonstante}) archive::SerializeInt(ar, *value);
     m_AufBau.Serialize(ar);
-    intZeile(ar, m_nBerechnet);
+    archive::SerializeInt(ar, m_nBerechnet);
     m_Projekt.Serialize(ar);
     m_Bemerkung.Serialize(ar);
     m_AufRaum.Serialize(ar);
     SerializeKomponenten(ar);
     for (const auto& raum : m_arrAufRaumMF)
         if (raum) raum->Serialize(ar);
-    intZeile(ar, m_nEinRaum);
+    archive::SerializeInt(ar, m_nEinRaum);
     if (m_nBelegungsModus != 0) LinkWaermeAufRaum();
     m_NebenLuft.Serialize(ar);
     m_pKopf->Serialize(ar);
@@ -131,7 +121,7 @@ void CKestrelDoc::Store(CArchive& ar) {
     SerializeZusatzKomponenten(ar, kCurrentFileVersion);
     m_OberflTemp.Serialize(ar);
     m_nEN13384 = 1;
-    for (int* value : {&m_nEN13384, &m_nSchichten, &m_nOrtId, &m_nStartIndex, &m_nDruckFlag}) intZeile(ar, *value);
+    for (int* value : {&m_nEN13384, &m_nSchichten, &m_nOrtId, &m_nStartIndex, &m_nDruckFlag}) archive::SerializeInt(ar, *value);
     SetLadeMeldung(true);
 }
 
@@ -155,24 +145,24 @@ void CKestrelDoc::Load(CArchive& ar) {
     // 5. Rows 2 to 6.
     if (v >= 3) {
         int berechnungsart = 0, grenzen = 0;
-        intZeile(ar, berechnungsart);
-        intZeile(ar, grenzen);
+        archive::SerializeInt(ar, berechnungsart);
+        archive::SerializeInt(ar, grenzen);
         SetRestrictiveCalcFlag(berechnungsart);
         SetInputLimitMode(grenzen);
     }
-    if (v >= 4) intZeile(ar, m_nBelegungsModus);
-    if (v >= 17) intZeile(ar, m_nKondensation);
+    if (v >= 4) archive::SerializeInt(ar, m_nBelegungsModus);
+    if (v >= 17) archive::SerializeInt(ar, m_nKondensation);
     else m_nKondensation = CKestrelApp::GetProfileInt("Kondensation", "Kondensat", 0);
-    if (v >= 27) intZeile(ar, m_nWmin);
+    if (v >= 27) archive::SerializeInt(ar, m_nWmin);
     else m_nWmin = CKestrelApp::GetProfileInt("Wmin", "Wmin", 0);
-    if (v >= 43) intZeile(ar, m_nGaskonstante);
+    if (v >= 43) archive::SerializeInt(ar, m_nGaskonstante);
     else m_nGaskonstante = CKestrelApp::GetProfileInt("Gaskonstante", "R", 0);
     // 6.
     m_AufBau.Serialize(ar);
     if (CDatenbank* db = GetDatenbank(); db && db->Brst()) db->Brst()->LoadBrennstoffe(m_AufBau.m_ArtWrz.GetValue());
     // 7.
     int berechnet = 0;
-    intZeile(ar, berechnet);
+    archive::SerializeInt(ar, berechnet);
     m_nBerechnet = alt ? 0 : berechnet;
     SetCalculatedFlag(m_nBerechnet);
     // 8. The arrays from the structure just read. How many connecting pieces
@@ -190,7 +180,7 @@ void CKestrelDoc::Load(CArchive& ar) {
     if (v >= 10)
         for (const auto& raum : m_arrAufRaumMF)
             if (raum) raum->Serialize(ar);
-    if (v >= 49) intZeile(ar, m_nEinRaum);
+    if (v >= 49) archive::SerializeInt(ar, m_nEinRaum);
     else m_nEinRaum = m_arrAufRaumMF.empty() || !m_arrAufRaumMF.front() ? 0 : m_arrAufRaumMF.front()->m_nEinRaum;
     if (m_nBelegungsModus != 0) LinkWaermeAufRaum();
     m_NebenLuft.Serialize(ar);
@@ -199,9 +189,9 @@ void CKestrelDoc::Load(CArchive& ar) {
     // 10, 11. Rows 20 to 26.
     SerializeZusatzKomponenten(ar, v);
     if (v >= 45) m_OberflTemp.Serialize(ar);
-    if (v >= 50) intZeile(ar, m_nEN13384);
+    if (v >= 50) archive::SerializeInt(ar, m_nEN13384);
     m_nEN13384 = 1;
-    if (v >= 81) intZeile(ar, m_nSchichten);
+    if (v >= 81) archive::SerializeInt(ar, m_nSchichten);
     else m_nSchichten = CKestrelApp::GetProfileInt("WDW", "Schichten", 1);
     if (v < 53) {
         for (const auto* array : {&m_arrSchorn, &m_arrVerb, &m_arrWaerme})
@@ -210,12 +200,12 @@ void CKestrelDoc::Load(CArchive& ar) {
             });
     }
     // 12.
-    if (v >= 94) intZeile(ar, m_nOrtId);
-    if (v >= 99) intZeile(ar, m_nStartIndex);
+    if (v >= 94) archive::SerializeInt(ar, m_nOrtId);
+    if (v >= 99) archive::SerializeInt(ar, m_nStartIndex);
     else m_nStartIndex = 0;
     if (m_nBelegungsModus != 0 && m_nStartIndex != GespeicherterStartIndex(ar, v))
         throw ArchiveError(ArchiveError::Cause::BadLength, "Projektdatei: Startindex passt nicht zum Aufbau");
-    if (v >= 103) intZeile(ar, m_nDruckFlag);
+    if (v >= 103) archive::SerializeInt(ar, m_nDruckFlag);
     // 13.
     SetLadeMeldung(true);
     // 15.

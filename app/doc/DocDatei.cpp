@@ -182,14 +182,23 @@ void CKestrelDoc::OnDateiSpeichernUnter() {
     DoSave(*chosen);
 }
 
-void CKestrelDoc::UebergebeDatenzugriff(bool /*headVerdicts*/) {
+void CKestrelDoc::UebergebeDatenzugriff(bool headVerdicts) {
     CArchive ar = CArchive::ForStoring();
     Serialize(ar);
     const std::vector<std::uint8_t> bytes = ar.TakeBytes();
-    // The verdicts come from the head's value lines and the multiple-
-    // occupancy result; the head lists none yet, so both stay empty.
-    const std::string text1, text2;
-    const int flag1 = 0, flag2 = 0;
+    // The verdicts: the pressure and temperature conditions of a multiple-
+    // occupancy result; the head's value lines of single occupancy carry no
+    // line kinds yet, so their verdicts stay empty.
+    std::string text1, text2;
+    int flag1 = 0, flag2 = 0;
+    const CSKopf* kopf = GetKopf();
+    if (const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr;
+        mf && m_nBelegungsModus != 0 && !headVerdicts) {
+        flag1 = mf->CheckDruckBedingung(CErgebnis_MF::kDruck) ? 1 : 0;
+        flag2 = mf->CheckDruckBedingung(CErgebnis_MF::kTemperatur) ? 1 : 0;
+        text1 = std::string(flag1 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+        text2 = std::string(flag2 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+    }
     StartModi& modi = GetStartModi();
     const bool handedOver = modi.bibliothek && modi.bibliothek->WriteBerechnung(modi.anlageId, &modi.modusWert,
                                                                                 &modi.berechnungsId, bytes, text1,

@@ -3,7 +3,6 @@
 #include "foundation/app/ProcessValues.h"
 #include "platform/archive/Archive.h"
 
-#include <cstdint>
 
 namespace kestrel {
 
@@ -69,28 +68,14 @@ void CProjekt::Serialize(archive::CArchive& ar) {
     if (v >= 38) m_EHandy.Serialize(ar);
     if (v >= 41) m_EAnsprech.Serialize(ar);
     if (v >= 51) {
-        std::int32_t status = m_nStatus;
-        if (storing) ar << status;
-        else ar >> status;
-        m_nStatus = status;
+        archive::SerializeInt(ar, m_nStatus);
     } else {
         m_nStatus = 1;
     }
-    if (v >= 96) {
-        if (storing) ar << m_strBezirksSchornsteinfeger;
-        else ar >> m_strBezirksSchornsteinfeger;
-    }
+    if (v >= 96) archive::SerializeText(ar, m_strBezirksSchornsteinfeger);
     if (v >= 103)
-        for (std::string& t : m_strWeitere) {
-            if (storing) ar << t;
-            else ar >> t;
-        }
-    if (v >= 111) {
-        std::int32_t value = m_nWeitere;
-        if (storing) ar << value;
-        else ar >> value;
-        m_nWeitere = value;
-    }
+        for (std::string& t : m_strWeitere) archive::SerializeText(ar, t);
+    if (v >= 111) archive::SerializeInt(ar, m_nWeitere);
 }
 
 void CProjekt::CopyFrom(const CProjekt& o) {

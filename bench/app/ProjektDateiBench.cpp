@@ -5,12 +5,9 @@
 
 #include "tests/app/BeispielProjekte.h"
 
+#include "bench/app/BenchUmgebung.h"
+
 #include "app/doc/KestrelDoc.h"
-#include "calc/tables/TableSources.h"
-#include "foundation/app/KestrelApp.h"
-#include "foundation/app/ScriptedPrompter.h"
-#include "foundation/tables/Datenbank.h"
-#include "platform/profile/ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,37 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Umgebung {
-    Umgebung() {
-        std::string pattern = (fs::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        for (const auto& entry : fs::directory_iterator(KESTREL_PROGRAMDIR))
-            fs::copy_file(entry.path(), dir / entry.path().filename());
-        profile::SetProgramFolder(dir);
-        CKestrelApp::SetMainProfile(dir / "BRX6130K.INI");
-        db = std::make_unique<CDatenbank>(CDatenbank::Options{.externalAddressDb = false});
-        db->OpenDatabases();
-        sources = InstallTableSources(*db);
-        db->Brst()->LoadBrennstoffe(0);
-    }
-    ~Umgebung() {
-        sources.reset();
-        db.reset();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
-    ScriptedPrompter prompter;
-    ScopedPrompter prompterGuard{prompter};
-    std::unique_ptr<CDatenbank> db;
-    std::unique_ptr<CTableSources> sources;
-};
-
-Umgebung& umgebung() {
-    static Umgebung u;
-    return u;
-}
+using bench::umgebung;
 
 const char* name(int i) { return i == 0 ? test::kBeispielEinfach : test::kBeispielMehrfach; }
 

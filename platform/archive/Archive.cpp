@@ -281,4 +281,19 @@ void CArchive::SaveFile(const std::filesystem::path& path, unsigned createMode) 
     if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace");
 }
 
+void SerializeInt(CArchive& ar, int& value) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(value);
+    } else {
+        std::int32_t v = 0;
+        ar >> v;
+        value = v;
+    }
+}
+
+void SerializeText(CArchive& ar, std::string& text) {
+    if (ar.IsStoring()) ar << text;
+    else ar >> text;
+}
+
 }  // namespace kestrel::archive

@@ -121,4 +121,9 @@ private:
     std::string m_fileName;
 };
 
+// The same member in both directions: an int as the archive's 32-bit int,
+// a text as a counted string.
+void SerializeInt(CArchive& ar, int& value);
+void SerializeText(CArchive& ar, std::string& text);
+
 }  // namespace kestrel::archive
