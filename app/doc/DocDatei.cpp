@@ -76,14 +76,6 @@ std::optional<std::vector<std::uint8_t>> leseDatei(const fs::path& path) {
     return bytes;
 }
 
-// The stand-in of the database match: type, manufacturer, fuel and year.
-void KopiereTypUndSuche(CWaerme& ziel, const CWaerme& quelle) {
-    ziel.m_Typ.SetValue(quelle.m_Typ.GetValue());
-    ziel.m_Hersteller.SetValue(quelle.m_Hersteller.GetValue());
-    ziel.m_Brennstoff.SetValue(quelle.m_Brennstoff.GetValue());
-    ziel.m_Baujahr.SetValue(quelle.m_Baujahr.GetValue());
-}
-
 }  // namespace
 
 std::optional<fs::path> SkriptDateiWahl::Waehle(const DateiWahlAnfrage& anfrage) {
@@ -325,7 +317,7 @@ int CKestrelDoc::LoadTransferFile(const fs::path& path) {
     m_AufBau.SetSchachtCodeByTyp(schorn.m_nSystemTyp);
     m_nBelegungsModus = 0;
     BuildAnlage();
-    if (CWaerme* w = GetWaermeAt(0)) KopiereTypUndSuche(*w, waerme);
+    if (CWaerme* w = GetWaermeAt(0)) w->CopyTypeAndFind(waerme);
     if (CVerb* v = GetVerbAt(0)) InitFrom(*v, verb);
     if (CSchorn* s = GetSchornAt(0)) QuickSpeedSystem(*s, schorn);
     if (CSKopf* k = GetKopf()) k->SetStatus(k->Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid);

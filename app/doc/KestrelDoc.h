@@ -286,6 +286,15 @@ public:
     void ClearErgebnisListen();
     void SetAbbruch(int value) noexcept { m_nStop = value; }
 
+    // --- Combustion-air composite (DocLuftVerbund.cpp) ---------------------------------
+    // The composite's page was confirmed: its copy becomes the document's
+    // composite (status 1, document modified). With the duct transfer switch
+    // and an installation room whose supply air comes from its duct, that duct
+    // goes to the project's installation room (kind 3), the first heat
+    // generator's air/flue-gas ratio follows from the duct's air flow, and a
+    // calculation is posted.
+    void UebernimmLuftVerbund(const CLuftVerbund& seite);
+
     // --- Calculation command and single-occupancy driver (app/rechnen) --------------
     // Command 40005: takes over the open pages, writes the recovery snapshot,
     // checks the input, runs the driver, keeps the comparison copy and the

@@ -10,6 +10,8 @@
 
 #include "platform/archive/Object.h"
 
+#include <cstdint>
+
 namespace kestrel {
 
 class CGrunddaten;
@@ -39,6 +41,8 @@ public:
     virtual int GetNebenluftOrt() const { return 0; }
     // "Waermetauscher": 0 none, 1 in the connecting piece, 2 in the vertical section.
     virtual int GetWaermetauscher() const { return 0; }
+    // The structure code ("SchachtCode") of the system, 0 without one.
+    virtual std::uint32_t GetSchachtCode() const { return 0; }
 };
 
 // The values and operations of the document that the basic data use.

@@ -177,9 +177,11 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     doc.OwnViewQueue().Drain([&](const ViewMessage& m) {
         if (m.kind == ViewMessage::Kind::PostCommand && m.id == ViewMsg::kCmdBerechnen) doc.OnBerechnungDurchfuehren();
     });
-    // Without the heat-generator database match only type, maker, fuel and
-    // year arrive: the check stops at the heat generator.
-    EXPECT_EQ(Meldungen(), std::vector<unsigned>{186});
+    // The shipped heat-generator database is empty: the match finds no
+    // record and says so, and the input check stops at the heat generator.
+    ASSERT_EQ(Meldungen().size(), 2u);
+    EXPECT_EQ(Meldungen().back(), 186u);
+    EXPECT_EQ(doc.GetWaermeAt(0)->GetStatus(), kStatusFaulty);
     EXPECT_EQ(doc.GetVerbAt(0)->GetStatus(), kStatusValid);
     EXPECT_EQ(doc.GetKopf()->GetStatus(), kStatusValid);
     // The mode is used up: the next new document stays empty.

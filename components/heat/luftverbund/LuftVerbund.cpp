@@ -9,6 +9,7 @@
 #include "foundation/units/UnitTable.h"
 #include "platform/text/Format.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrel {
@@ -347,7 +348,7 @@ void CLVRaum::NumberNodes(int& counter) {
 // --- CLuftVerbund: construction, copy, storage -------------------------------------------------
 
 CLuftVerbund::CLuftVerbund()
-    : m_Belegungen(static_cast<std::size_t>(OccupancyCount())),
+    : m_Belegungen(static_cast<std::size_t>(std::max(OccupancyCount(), 0))),
       m_nRegel(CKestrelApp::GetProfileInt("Luftverbund", "TrgiZvshk", 0)),
       m_nLeitungUebernehmen(CKestrelApp::GetProfileInt("Luftverbund", "CalcWithVll", 0)) {
     m_pRoot = std::make_unique<CLVRaum>(LVKnoten::kProjekt, 0, LoadString(kTextProjekt));
@@ -392,7 +393,11 @@ void CLuftVerbund::serializeMembers(archive::CArchive& ar, int v) {
     std::int32_t status = m_nStatus;
     serializeInt(ar, status);
     m_nStatus = status;
-    if (ar.IsLoading()) m_Belegungen.assign(static_cast<std::size_t>(recordCount(v)), LVBelegung{});
+    if (ar.IsLoading()) {
+        const int n = recordCount(v);
+        if (n < 0 || static_cast<std::size_t>(n) > ar.Remaining()) throw damaged("more occupancies than the file holds");
+        m_Belegungen.assign(static_cast<std::size_t>(n), LVBelegung{});
+    }
     for (LVBelegung& b : m_Belegungen) b.Serialize(ar, v);
 
     if (ar.IsStoring()) {

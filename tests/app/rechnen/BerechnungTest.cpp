@@ -6,6 +6,7 @@
 
 #include "app/rechnen/UndoListe.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,46 @@ TEST_F(Berechnung, VerbrennungsluftverbundGehoertZumErgebnis) {
     EXPECT_EQ(zuluft, duct.m_MaxVolumenstrom.GetValue());
     EXPECT_DOUBLE_EQ(rec.m_dLuftBenoetigt, 32.0);
     EXPECT_DOUBLE_EQ(rec.m_dLuftVorhanden, 12.0 + zuluft);
+}
+
+TEST_F(Berechnung, VerbundseiteUebergibtDieLeitungDesAufstellraums) {
+    Baue();
+    doc->OwnViewQueue().Take();
+    CLuftVerbund seite;
+    seite.m_strBemerkung = "Keller";
+    CLVRaum& raum = *seite.FindAufstellraum(1);
+    raum.m_ZuluftArt.SetValue(3);
+    raum.m_Zuluft.SetValue(50.0);
+    raum.m_Zuluft.SetState(kStatePreset);  // from the room's duct
+    raum.m_pVerbLuft = std::make_unique<CVerbLuftTRGI>();
+    raum.m_pVerbLuft->m_Laenge.SetValue(4.2);
+    const double verhaeltnis = doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetValue();
+
+    // Without the transfer switch only the composite is taken.
+    doc->UebernimmLuftVerbund(seite);
+    EXPECT_EQ(doc->m_LuftVerbund.GetStatus(), kStatusValid);
+    EXPECT_EQ(doc->m_LuftVerbund.m_strBemerkung, "Keller");
+    EXPECT_EQ(doc->m_AufRaum.m_Art.GetValue(), ZuluftArt::kHeizraum);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetValue(), verhaeltnis);
+    const ViewMessage berechnen{ViewMessage::Kind::PostCommand, ViewMsg::kCmdBerechnen, 0, 0, 0};
+    auto posted = doc->OwnViewQueue().Take();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), berechnen), 0);
+
+    seite.m_nLeitungUebernehmen = 1;
+    doc->UebernimmLuftVerbund(seite);
+    EXPECT_EQ(doc->m_AufRaum.m_Art.GetValue(), ZuluftArt::kVerbrennungsluftleitung);
+    EXPECT_EQ(doc->m_AufRaum.m_VerbLuft.m_Laenge.GetValue(), 4.2);
+    // The air of 50 m3/h at the basic data's pressure and temperature per kg of flue gas.
+    const CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
+    const double m = doc->GetWaermeAt(0)->m_dMVL.GetValue();
+    ASSERT_GT(m, 0.0);
+    const double luft = g.GetPlAktuell() / ((g.GetTlAktuell() + 273.15) * 288.0) * 50.0 / 3600.0;
+    EXPECT_NEAR(doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetValue(), luft / m, 0.0005);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetState(), kStateUser);
+    EXPECT_EQ(doc->m_nBerechnet, 0);
+    posted = doc->OwnViewQueue().Take();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back(), berechnen);
 }
 
 TEST_F(Berechnung, VergleichskopieUndUndo) {

@@ -4,6 +4,7 @@
 
 #include "components/flue/verbluft/VerbLuft.h"
 #include "components/heat/luftverbund/LuftVerbund.h"
+#include "tests/components/heat/LuftVerbundTestEnv.h"
 #include "foundation/app/ProcessValues.h"
 #include "tests/components/heat/HeatTestEnv.h"
 
@@ -23,15 +24,6 @@ std::string shape(const CLVRaum* node) {
         if (node->m_pChild) s += "[" + shape(node->m_pChild.get()) + "]";
     }
     return s;
-}
-
-CLVRaum& addRoom(CLVRaum& parent, const std::string& name, double volume) {
-    auto room = std::make_unique<CLVRaum>(LVKnoten::kRaum, parent.m_nBelegung, name);
-    room->m_Volumen.SetValue(volume);
-    std::unique_ptr<CLVRaum>* slot = &parent.m_pChild;
-    while (*slot) slot = &(*slot)->m_pNext;
-    *slot = std::move(room);
-    return **slot;
 }
 
 class LuftVerbundArchiv : public HeatTest {
@@ -76,11 +68,11 @@ TEST_F(LuftVerbundArchiv, CurrentLayoutRoundTripsWithDimensionsDuctRemarkAndSwit
     b.m_strBrennstoff = "Holz";
     b.m_dLuftVorhanden = 12.5;
     CLVRaum& aufstellraum = *lv.m_pRoot->m_pChild->m_pChild;
-    CLVRaum& flur = addRoom(aufstellraum, "Flur", 30.0);
+    CLVRaum& flur = AddRoom(aufstellraum, "Flur", 30.0);
     flur.m_pRaum = std::make_unique<CRaum>();
     flur.m_pRaum->m_Hoehe.SetValue(2.5);
-    addRoom(flur, "Bad", 12.0);
-    addRoom(aufstellraum, "Küche", 40.0).m_pVerbLuft = std::make_unique<CVerbLuftTRGI>();
+    AddRoom(flur, "Bad", 12.0);
+    AddRoom(aufstellraum, "Küche", 40.0).m_pVerbLuft = std::make_unique<CVerbLuftTRGI>();
     aufstellraum.m_pChild->m_pNext->m_pVerbLuft->m_Laenge.SetValue(3.5);
     auto zwei = std::make_unique<CLVRaum>(LVKnoten::kBelegung, 2, "Belegung 2");
     zwei->m_pChild = std::make_unique<CLVRaum>(LVKnoten::kAufstellraum, 2, "Aufstellraum");
@@ -182,17 +174,24 @@ TEST_F(LuftVerbundArchiv, OldLayoutsPlaceTheirNodesByNumberOrByPath) {
 
 TEST_F(LuftVerbundArchiv, DamagedDataThrowsAndChangesNothing) {
     CLuftVerbund source;
-    addRoom(*source.m_pRoot->m_pChild->m_pChild, "Flur", 30.0);
+    AddRoom(*source.m_pRoot->m_pChild->m_pChild, "Flur", 30.0);
     std::vector<std::uint8_t> bytes = store(source);
     bytes.resize(bytes.size() - 3);
 
     CLuftVerbund lv;
     lv.m_strBemerkung = "bleibt";
-    addRoom(*lv.m_pRoot->m_pChild->m_pChild, "Bad", 12.0);
+    AddRoom(*lv.m_pRoot->m_pChild->m_pChild, "Bad", 12.0);
     auto ar = archive::CArchive::ForLoading(bytes, "projekt.qv3");
     EXPECT_THROW(lv.Serialize(ar), archive::ArchiveError);
     EXPECT_EQ(lv.m_strBemerkung, "bleibt");
     EXPECT_EQ(shape(lv.m_pRoot.get()), "Projekt[Belegung 1[Aufstellraum[Bad]]]");
+
+    // An occupancy count the file cannot hold.
+    SetOccupancyCount(1000000);
+    auto many = archive::CArchive::ForLoading(store(source), "projekt.qv3");
+    EXPECT_THROW(lv.Serialize(many), archive::ArchiveError);
+    SetOccupancyCount(5);
+    EXPECT_EQ(lv.m_Belegungen.size(), 5u);
 
     // A path of a version-39 file that leads past the tree.
     std::vector<std::uint8_t> old = oldComposite(39);

@@ -5,23 +5,13 @@
 
 #include "components/flue/verbluft/VerbLuft.h"
 #include "components/heat/luftverbund/LuftVerbund.h"
+#include "tests/components/heat/LuftVerbundTestEnv.h"
 #include "tests/components/heat/HeatTestEnv.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrel::test {
 namespace {
-
-CLVRaum& addRoom(CLVRaum& parent, const std::string& name, double volume, int window, int door) {
-    auto room = std::make_unique<CLVRaum>(LVKnoten::kRaum, parent.m_nBelegung, name);
-    room->m_Volumen.SetValue(volume);
-    room->m_FensterArt.SetValue(window);
-    room->m_TuerArt.SetValue(door);
-    std::unique_ptr<CLVRaum>* slot = &parent.m_pChild;
-    while (*slot) slot = &(*slot)->m_pNext;
-    *slot = std::move(room);
-    return **slot;
-}
 
 class LuftVerbundTest : public HeatTest {
 protected:
@@ -87,7 +77,7 @@ TEST_F(LuftVerbundTest, FireChamberOpeningNeedsMoreWithAnAdditionalFireplace) {
     EXPECT_EQ(b.leistungLabel, "Feuerraumöffnung :");
     EXPECT_EQ(b.leistungText, "0.5000 m²");
     // A stove without output in a connected room needs no air itself.
-    CLVRaum& kueche = addRoom(aufstellraum(), "Küche", 20.0, 0, 9);
+    CLVRaum& kueche = AddRoom(aufstellraum(), "Küche", 20.0, 0, 9);
     kueche.m_FeuerArt.SetValue(2);
     b = lv.CalcBilanz();
     EXPECT_DOUBLE_EQ(b.luftBenoetigt, 270.0);
@@ -101,7 +91,7 @@ TEST_F(LuftVerbundTest, RoomVolumeCountsConnectedRoomsOnlyThroughDoorKinds7And9)
     rec.m_Leistung.SetValue(20.0);
     CLVRaum& r = aufstellraum();
     r.m_Volumen.SetValue(10.0);
-    for (int door = 1; door <= 9; ++door) addRoom(r, "Raum", door == 7 ? 5.0 : door == 9 ? 3.0 : 100.0, 1, door);
+    for (int door = 1; door <= 9; ++door) AddRoom(r, "Raum", door == 7 ? 5.0 : door == 9 ? 3.0 : 100.0, 1, door);
     LVBilanz b = lv.CalcBilanz();
     EXPECT_DOUBLE_EQ(b.volumenVorhanden, 18.0);
     EXPECT_DOUBLE_EQ(b.volumenBenoetigt, 20.0);
@@ -131,12 +121,12 @@ void fillTree(CLuftVerbund& lv) {
     r.m_Zuluft.SetValue(30.0);
     r.m_AbluftArt.SetValue(1);
     r.m_Abluft.SetValue(20.0);
-    CLVRaum& flur = addRoom(r, "Flur", 150.0, 1, 3);
-    CLVRaum& bad = addRoom(flur, "Bad", 20.0, 0, 6);
+    CLVRaum& flur = AddRoom(r, "Flur", 150.0, 1, 3);
+    CLVRaum& bad = AddRoom(flur, "Bad", 20.0, 0, 6);
     bad.m_FeuerArt.SetValue(10);
     bad.m_FeuerOeffnung.SetValue(0.05);
     // Behind a sealed door and without windows: its air does not reach the fire.
-    CLVRaum& keller = addRoom(bad, "Keller", 60.0, 0, 1);
+    CLVRaum& keller = AddRoom(bad, "Keller", 60.0, 0, 1);
     keller.m_AbluftArt.SetValue(1);
     keller.m_Abluft.SetValue(100.0);
 }
@@ -193,7 +183,7 @@ TEST_F(LuftVerbundTest, EditsDiscardDimensionsAndDuct) {
 
 TEST_F(LuftVerbundTest, DuctsOfTheTreeGiveTheSupplyAir) {
     CLVRaum& r = aufstellraum();
-    CLVRaum& flur = addRoom(r, "Flur", 50.0, 1, 3);
+    CLVRaum& flur = AddRoom(r, "Flur", 50.0, 1, 3);
     auto duct = std::make_unique<CVerbLuftTRGI>();
     duct->m_QForm.SetValue(0);
     duct->m_Durchmesser.SetValue(0.15);
