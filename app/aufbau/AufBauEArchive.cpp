@@ -14,16 +14,6 @@ using archive::CArchive;
 
 namespace {
 
-void serializeInt(CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
-}
-
 int readCount(CArchive& ar, const char* what) {
     std::int32_t value = 0;
     ar >> value;
@@ -56,7 +46,7 @@ void CAufBauE::Serialize(CArchive& ar) {
     m_Nebenluft.Serialize(ar);
     m_NebenluftOrt.Serialize(ar);
     m_Grunddaten.Serialize(ar);
-    serializeInt(ar, m_nStatus);
+    archive::SerializeInt(ar, m_nStatus);
 
     if (ver >= 97) SerializeBelegung(ar);
     else SerializeBelegungAlt(ar, ver);
