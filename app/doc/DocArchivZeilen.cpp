@@ -8,8 +8,8 @@
 namespace kestrel {
 
 void CKestrelDoc::SerializeZusatzKomponenten(archive::CArchive& ar, int v) {
-    auto* tauscherSlot = dynamic_cast<CWTauscher*>(m_pWTauscher.get());
-    auto* mischerSlot = dynamic_cast<CAbgasAbluft*>(m_pAbgasAbluft.get());
+    CWTauscher* tauscherSlot = GetWTauscher();
+    CAbgasAbluft* mischerSlot = GetAbgasAbluft();
     if (!tauscherSlot || !mischerSlot)
         throw archive::ArchiveError(archive::ArchiveError::Cause::WriteFailed,
                                     "Projektdatei: Wärmetauscher oder Abgas-Abluft fehlt im Dokument");

@@ -42,14 +42,6 @@ CModul* gleicherPlatz(const CKestrelDoc& target, const CKestrelDoc& source, cons
     return find(source.m_arrSchorn, target.m_arrSchorn);
 }
 
-// The mixing unit and the heat exchanger, when both documents hold them.
-template <class T>
-void kopiereSlot(const std::unique_ptr<CModul>& target, const std::unique_ptr<CModul>& source) {
-    auto* to = dynamic_cast<T*>(target.get());
-    const auto* from = dynamic_cast<const T*>(source.get());
-    if (to && from) to->CopyFrom(*from);
-}
-
 }  // namespace
 
 void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
@@ -113,6 +105,16 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     m_NebenLuft.SetRohr(gleicherPlatz(*this, source, source.m_NebenLuft.GetRohr()));
     m_NebenLuft.SetSettings(&m_AufBau);
     m_NebenLuft.SetAufRaum(&m_AufRaum);
+    if (CAbgasAbluft* aa = GetAbgasAbluft(); aa && source.GetAbgasAbluft()) {
+        aa->CopyFrom(*source.GetAbgasAbluft());
+        aa->SetSettings(&m_AufBau);
+        aa->SetAufRaum(&m_AufRaum);
+    }
+    if (CWTauscher* wt = GetWTauscher(); wt && source.GetWTauscher()) {
+        wt->CopyFrom(*source.GetWTauscher());
+        wt->SetAufBau(&m_AufBau);
+    }
+    m_Sauger.CopyFrom(source.m_Sauger);
     if (CSKopf* kopf = GetKopf(); kopf && source.GetKopf()) {
         kopf->CopyFrom(*source.GetKopf());
         kopf->SetAufBau(&m_AufBau);
@@ -121,9 +123,6 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     }
     m_HosenSt.CopyFrom(source.m_HosenSt);
     m_HosenSt.SetSettings(&m_AufBau);
-    kopiereSlot<CAbgasAbluft>(m_pAbgasAbluft, source.m_pAbgasAbluft);
-    m_Sauger.CopyFrom(source.m_Sauger);
-    kopiereSlot<CWTauscher>(m_pWTauscher, source.m_pWTauscher);
     m_OberflTemp.CopyFrom(source.m_OberflTemp);
 }
 

@@ -23,7 +23,9 @@ CKestrelDoc::CKestrelDoc(DocRole role)
       m_pAbgasAbluft(std::make_unique<CAbgasAbluft>()),
       m_pWTauscher(std::make_unique<CWTauscher>()),
       m_role(role) {
-    static_cast<CWTauscher&>(*m_pWTauscher).SetAufBau(&m_AufBau);
+    GetAbgasAbluft()->SetSettings(&m_AufBau);
+    GetAbgasAbluft()->SetAufRaum(&m_AufRaum);
+    GetWTauscher()->SetAufBau(&m_AufBau);
     m_nStartIndex = CKestrelApp::GetProfileInt("VERB", "StartIndex", 0);
     m_nKondensation = CKestrelApp::GetProfileInt("Kondensation", "Kondensat", 0);
     m_nGaskonstante = CKestrelApp::GetProfileInt("Gaskonstante", "R", 0);

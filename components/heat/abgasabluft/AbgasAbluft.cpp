@@ -3,6 +3,7 @@
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "calc/grunddaten/Grunddaten.h"
 #include "components/flue/Querschnitt.h"
+#include "components/heat/Ausgabe.h"
 #include "components/heat/WertText.h"
 #include "components/heat/aufraum/AufRaumZugriff.h"
 #include "foundation/app/DocumentQuery.h"
@@ -183,20 +184,8 @@ std::string CAbgasAbluft::GetAbluftVolumenText() const {
 
 void CAbgasAbluft::AddAusgabe(AusgabeZeilen& lines, int& counter) {
     ++counter;
-    const int group = counter;
-    auto add = [&](int kind) -> CAusgabeZeile& { return AddAusgabeZeile(lines, group, m_nNummer, m_nSubNummer, kind); };
-    auto valueLine = [&](unsigned label, std::initializer_list<double> values, std::string_view unit) {
-        CAusgabeZeile& line = add(CAusgabeZeile::kWertZeile);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(label);
-        int column = 0;
-        for (double v : values) SetAusgabeWert(line, column, v);
-        line.m_Spalte[CAusgabeZeile::kEinheit] = std::string(unit);
-    };
-    auto heading = [&](unsigned label, std::string_view suffix) {
-        add(CAusgabeZeile::kUnterUeberschrift).m_Spalte[CAusgabeZeile::kBezeichnung] =
-            LoadString(label) + std::string(suffix);
-    };
-    CAusgabeZeile& title = add(CAusgabeZeile::kInfoZeile);
+    const AusgabeOrt ort{lines, counter, m_nNummer, m_nSubNummer};
+    CAusgabeZeile& title = ort.Add(CAusgabeZeile::kInfoZeile);
     title.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(kTextAbluftoeffnung);
     const auto& set0 = Werte(0);
     const auto& set1 = Werte(1);
@@ -208,23 +197,23 @@ void CAbgasAbluft::AddAusgabe(AusgabeZeilen& lines, int& counter) {
         const CNebWerte* e0 = set0[i].get();
         const CNebWerte* e1 = set1[i].get();
         if (!e0 || !e1 || e0->m_dMassenstromL == 0.0) continue;
-        heading(10040, e1->m_strBetriebsfall);
-        valueLine(10613, {e0->m_dMassenstromL}, "kg/s");
-        valueLine(10620, {e0->m_dWert9}, "m³/h");
-        valueLine(10042, {e0->m_dH2O}, "%");
-        valueLine(10043, {e0->m_dCO2}, "%");
-        valueLine(10044, {e0->m_dRM}, "J/(kg*K)");
-        heading(10614, {});
-        add(CAusgabeZeile::kLeerZeile);
-        valueLine(10046, {e1->m_dTM, e0->m_dTM}, "°C");
-        valueLine(10047, {e1->m_dRhoM, e0->m_dRhoM}, "kg/m³");
-        valueLine(10048, {e1->m_dWM, e0->m_dWM}, "m/s");
-        heading(10615, {});
-        add(CAusgabeZeile::kLeerZeile);
-        valueLine(10051, {e0->m_dPl}, "Pa");
-        valueLine(10616, {e0->m_dZeta}, "");
-        valueLine(10052, {m_dZetaAL.GetValue()}, "");
-        valueLine(10617, {e0->m_dWert10}, "Pa");
+        AddUeberschrift(ort, 10040, e1->m_strBetriebsfall);
+        AddWertZeile(ort, 10613, {e0->m_dMassenstromL}, "kg/s");
+        AddWertZeile(ort, 10620, {e0->m_dWert9}, "m³/h");
+        AddWertZeile(ort, 10042, {e0->m_dH2O}, "%");
+        AddWertZeile(ort, 10043, {e0->m_dCO2}, "%");
+        AddWertZeile(ort, 10044, {e0->m_dRM}, "J/(kg*K)");
+        AddUeberschrift(ort, 10614, {});
+        ort.Add(CAusgabeZeile::kLeerZeile);
+        AddWertZeile(ort, 10046, {e1->m_dTM, e0->m_dTM}, "°C");
+        AddWertZeile(ort, 10047, {e1->m_dRhoM, e0->m_dRhoM}, "kg/m³");
+        AddWertZeile(ort, 10048, {e1->m_dWM, e0->m_dWM}, "m/s");
+        AddUeberschrift(ort, 10615, {});
+        ort.Add(CAusgabeZeile::kLeerZeile);
+        AddWertZeile(ort, 10051, {e0->m_dPl}, "Pa");
+        AddWertZeile(ort, 10616, {e0->m_dZeta}, "");
+        AddWertZeile(ort, 10052, {m_dZetaAL.GetValue()}, "");
+        AddWertZeile(ort, 10617, {e0->m_dWert10}, "Pa");
     }
 }
 
@@ -259,23 +248,9 @@ void CAbgasAbluft::Print(AusgabeZeilen& lines, int& counter, int) {
         v.SetValue(RoundTo(Werte(0).front()->m_dWert9, 10.0));
         item(10620, v, "m³/h");
     }
-    bool heading = false;
-    for (const ZetaEntry& e : m_ZetaAL.m_Entries) {
-        if (e.m_nType == ZetaTyp::kLeer || e.m_Count.GetValue() == 0) continue;
-        if (!heading) {
-            CAusgabeZeile& h = add(CAusgabeZeile::kUnterUeberschrift);
-            h.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(10168);
-            h.m_Spalte[CAusgabeZeile::kWert1] = LoadString(10169);
-            h.m_Spalte[CAusgabeZeile::kWert1 + 1] = LoadString(10170);
-            h.m_Spalte[CAusgabeZeile::kWert1 + 2] = LoadString(10171);
-            heading = true;
-        }
-        CAusgabeZeile& line = add(CAusgabeZeile::kWertZeile);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = e.m_Name.GetValue();
-        line.m_Spalte[CAusgabeZeile::kWert1] = e.m_Count.GetCompactText(false);
-        if (e.m_nType != 22) line.m_Spalte[CAusgabeZeile::kWert1 + 1] = e.m_Angle.GetCompactText(true);
-        line.m_Spalte[CAusgabeZeile::kWert1 + 2] = e.m_Zeta.GetCompactText(false);
-    }
+    AddEinzelwiderstaende(
+        AusgabeOrt{lines, group, 0, 0}, m_ZetaAL, [](const ZetaEntry& e) { return e.m_Count.GetValue() != 0; },
+        [](const ZetaEntry& e) { return e.m_nType != 22; });
 }
 
 // --- Pages ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "calc/grunddaten/Grunddaten.h"
 #include "calc/zeta/Zeta.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/heat/Ausgabe.h"
 #include "components/heat/WertText.h"
 #include "components/heat/aufraum/AufRaumZugriff.h"
 #include "foundation/app/KestrelApp.h"
@@ -455,20 +456,12 @@ void CNebenLuft::AddAusgabe(AusgabeZeilen& lines, int& counter) {
     ++counter;
     const int group = counter;
     const bool device = m_nArt == kNebenluftvorrichtung;
-    auto add = [&](int kind) -> CAusgabeZeile& {
-        return AddAusgabeZeile(lines, group, m_nNummer, m_nSubNummer, kind);
+    const AusgabeOrt ort{lines, group, m_nNummer, m_nSubNummer};
+    auto add = [&ort](int kind) -> CAusgabeZeile& { return ort.Add(kind); };
+    auto valueLine = [&ort](unsigned label, std::initializer_list<double> values, std::string_view unit) {
+        AddWertZeile(ort, label, values, unit);
     };
-    auto valueLine = [&](unsigned label, std::initializer_list<double> values, std::string_view unit) {
-        CAusgabeZeile& line = add(CAusgabeZeile::kWertZeile);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(label);
-        int column = 0;
-        for (double v : values) SetAusgabeWert(line, column, v);
-        line.m_Spalte[CAusgabeZeile::kEinheit] = std::string(unit);
-    };
-    auto heading = [&](unsigned label, std::string_view suffix) {
-        add(CAusgabeZeile::kUnterUeberschrift).m_Spalte[CAusgabeZeile::kBezeichnung] =
-            LoadString(label) + std::string(suffix);
-    };
+    auto heading = [&ort](unsigned label, std::string_view suffix) { AddUeberschrift(ort, label, suffix); };
 
     CAusgabeZeile& title = add(CAusgabeZeile::kInfoZeile);
     title.m_Spalte[CAusgabeZeile::kBezeichnung] =

@@ -1,5 +1,6 @@
 #include "components/heat/sauger/Sauger.h"
 
+#include "components/heat/Ausgabe.h"
 #include "components/heat/WertText.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -28,23 +29,6 @@ constexpr unsigned kTextRauchsauger = 10544;
 
 // The throttle damper's draught loss a fuel test presets on a fan never entered (Pa).
 constexpr double kPDVorgabe = 25.0;
-
-void io32(archive::CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
-}
-
-void ioDouble(archive::CArchive& ar, double& value) {
-    if (ar.IsStoring())
-        ar << value;
-    else
-        ar >> value;
-}
 
 }  // namespace
 
@@ -301,15 +285,7 @@ bool CSauger::IsEqual(const CSauger& o) const {
 // --- Archive ------------------------------------------------------------------------------
 
 void CSauger::Serialize(archive::CArchive& ar) {
-    if (ar.IsStoring()) {
-        serializeFields(ar);
-        return;
-    }
-    // Load into a fresh fan, so that a damaged file leaves this one as it was.
-    CSauger loaded;
-    loaded.CopyFrom(*this);
-    loaded.serializeFields(ar);
-    CopyFrom(loaded);
+    SerializeUeberKopie(*this, ar, [&ar](CSauger& s) { s.serializeFields(ar); });
 }
 
 void CSauger::serializeFields(archive::CArchive& ar) {
@@ -325,19 +301,19 @@ void CSauger::serializeFields(archive::CArchive& ar) {
         ar << m_strBild;
     else
         ar >> m_strBild;
-    io32(ar, m_nAus);
-    io32(ar, m_nSaugerArt);
-    io32(ar, m_nTypAusListe);
-    io32(ar, m_nHerstellerAusListe);
+    ArchivInt(ar, m_nAus);
+    ArchivInt(ar, m_nSaugerArt);
+    ArchivInt(ar, m_nTypAusListe);
+    ArchivInt(ar, m_nHerstellerAusListe);
     if (v >= 25) {
-        ioDouble(ar, m_dFlaeche);
-        ioDouble(ar, m_dZetaH);
-        io32(ar, m_nZuegeZusammen);
+        ArchivDouble(ar, m_dFlaeche);
+        ArchivDouble(ar, m_dZetaH);
+        ArchivInt(ar, m_nZuegeZusammen);
     }
-    if (v >= 44) io32(ar, m_nStatus);
-    if (v >= 63) ioDouble(ar, m_dPVerf);
+    if (v >= 44) ArchivInt(ar, m_nStatus);
+    if (v >= 63) ArchivDouble(ar, m_dPVerf);
     if (v >= 73) {
-        io32(ar, m_nHnr);
+        ArchivInt(ar, m_nHnr);
     } else if (!storing) {
         // Older files kept the number behind a TAB of the manufacturer text.
         const std::string text = m_Hersteller.GetValue();

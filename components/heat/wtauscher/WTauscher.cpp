@@ -2,6 +2,7 @@
 
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "calc/grunddaten/Grunddaten.h"
+#include "components/heat/Ausgabe.h"
 #include "components/heat/WertText.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/ProcessValues.h"
@@ -32,16 +33,6 @@ constexpr unsigned short kHelp = 202;
 
 // Case flags of a full-load case: full load, and the cases the drivers count as such.
 constexpr int kVolllastFlags = 0x01 | 0x20;
-
-void io32(archive::CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
-}
 
 }  // namespace
 
@@ -226,15 +217,7 @@ AbgasZustand* CWTauscher::CalcDruecke(AbgasZustand* state, int, int, int) {
 }
 
 void CWTauscher::ExchangeState(int* kind, double* zeta, double* angle) {
-    const int ownKind = m_Zeta.m_InletKind.GetValue();
-    const double ownZeta = m_Zeta.m_InletZeta.GetValue();
-    const double ownAngle = m_Zeta.m_InletAngle.GetValue();
-    if (kind) m_Zeta.m_OutletKind.SetValue(*kind);
-    if (zeta) m_Zeta.m_OutletZeta.SetValue(*zeta);
-    if (angle) m_Zeta.m_OutletAngle.SetValue(*angle);
-    if (kind) *kind = ownKind;
-    if (zeta) *zeta = ownZeta;
-    if (angle) *angle = ownAngle;
+    m_Zeta.TauscheUebergang(true, kind, zeta, angle);
 }
 
 // --- Steps ---------------------------------------------------------------------------
@@ -318,32 +301,24 @@ int CWTauscher::GetValueLine(int& cursor, ValueLine& line, int step, int flag) {
 
 void CWTauscher::AddAusgabe(AusgabeZeilen& lines, int& counter) {
     ++counter;
-    const int group = counter;
-    auto add = [&](int kind) -> CAusgabeZeile& { return AddAusgabeZeile(lines, group, m_nNummer, m_nSubNummer, kind); };
-    auto valueLine = [&](unsigned label, std::initializer_list<double> values, std::string_view unit) {
-        CAusgabeZeile& line = add(CAusgabeZeile::kWertZeile);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(label);
-        int column = 0;
-        for (double v : values) SetAusgabeWert(line, column, v);
-        line.m_Spalte[CAusgabeZeile::kEinheit] = std::string(unit);
-    };
-    add(CAusgabeZeile::kInfoZeile).m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(kTextWTauscher);
+    const AusgabeOrt ort{lines, counter, m_nNummer, m_nSubNummer};
+    ort.Add(CAusgabeZeile::kInfoZeile).m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(kTextWTauscher);
     for (const auto& record : m_Schritte) {
         const CRechnen& r = *record;
         const double m = r.m_dMassenstrom;
         const double rhoE = r.m_dRhoEin.GetValue();
         const double rhoA = r.m_dRhoAus.GetValue();
-        add(CAusgabeZeile::kUnterUeberschrift).m_Spalte[CAusgabeZeile::kBezeichnung] =
-            LoadString(10591) + " " + r.m_strBetriebsfall;
-        valueLine(10347, {m, m}, "kg/s");
-        valueLine(10348, {r.m_dTe.GetValue(), r.m_dTo.GetValue()}, "°C");
-        valueLine(10186, {rhoE, rhoA}, "kg/m³");
-        valueLine(10517, {rhoE != 0.0 ? m / rhoE * 3600.0 : 0.0, rhoA != 0.0 ? m / rhoA * 3600.0 : 0.0}, "m³/h");
-        valueLine(10048, {r.m_dWEin.GetValue(), r.m_dWAus.GetValue()}, "m/s");
-        valueLine(10052, {m_Zeta.m_InletZeta.GetValue(), m_Zeta.m_OutletZeta.GetValue()}, "");
-        valueLine(10183, {r.m_dPR.GetValue(), r.m_dPG.GetValue()}, "Pa");
-        add(CAusgabeZeile::kLeerZeile);
-        valueLine(10183, {r.m_dPRges.GetValue()}, "Pa");
+        AddUeberschrift(ort, 10591, " " + r.m_strBetriebsfall);
+        AddWertZeile(ort, 10347, {m, m}, "kg/s");
+        AddWertZeile(ort, 10348, {r.m_dTe.GetValue(), r.m_dTo.GetValue()}, "°C");
+        AddWertZeile(ort, 10186, {rhoE, rhoA}, "kg/m³");
+        AddWertZeile(ort, 10517, {rhoE != 0.0 ? m / rhoE * 3600.0 : 0.0, rhoA != 0.0 ? m / rhoA * 3600.0 : 0.0},
+                     "m³/h");
+        AddWertZeile(ort, 10048, {r.m_dWEin.GetValue(), r.m_dWAus.GetValue()}, "m/s");
+        AddWertZeile(ort, 10052, {m_Zeta.m_InletZeta.GetValue(), m_Zeta.m_OutletZeta.GetValue()}, "");
+        AddWertZeile(ort, 10183, {r.m_dPR.GetValue(), r.m_dPG.GetValue()}, "Pa");
+        ort.Add(CAusgabeZeile::kLeerZeile);
+        AddWertZeile(ort, 10183, {r.m_dPRges.GetValue()}, "Pa");
     }
 }
 
@@ -383,23 +358,10 @@ void CWTauscher::Print(AusgabeZeilen& lines, int& counter, int) {
                 break;
         }
     }
-    bool heading = false;
-    for (const ZetaEntry& e : m_Zeta.m_Entries) {
-        if (e.m_nType == ZetaTyp::kLeer || e.m_Zeta.GetValue() == 0.0) continue;
-        if (!heading) {
-            CAusgabeZeile& h = add(CAusgabeZeile::kUnterUeberschrift);
-            h.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(10168);
-            h.m_Spalte[CAusgabeZeile::kWert1] = LoadString(10169);
-            h.m_Spalte[CAusgabeZeile::kWert1 + 1] = LoadString(10170);
-            h.m_Spalte[CAusgabeZeile::kWert1 + 2] = LoadString(10171);
-            heading = true;
-        }
-        CAusgabeZeile& line = add(CAusgabeZeile::kWertZeile);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = e.m_Name.GetValue();
-        line.m_Spalte[CAusgabeZeile::kWert1] = e.m_Count.GetCompactText(false);
-        if (e.m_nAngleAdjustable != 0) line.m_Spalte[CAusgabeZeile::kWert1 + 1] = e.m_Angle.GetCompactText(false);
-        line.m_Spalte[CAusgabeZeile::kWert1 + 2] = e.m_Zeta.GetCompactText(false);
-    }
+    AddEinzelwiderstaende(
+        AusgabeOrt{lines, group, m_nNummer, m_nSubNummer}, m_Zeta,
+        [](const ZetaEntry& e) { return e.m_Zeta.GetValue() != 0.0; },
+        [](const ZetaEntry& e) { return e.m_nAngleAdjustable != 0; });
 }
 
 // --- Pages ---------------------------------------------------------------------------------
@@ -476,15 +438,7 @@ bool CWTauscher::IsEqual(const CWTauscher& o) const {
 // --- Archive ----------------------------------------------------------------------------------
 
 void CWTauscher::Serialize(archive::CArchive& ar) {
-    if (ar.IsStoring()) {
-        serializeFields(ar);
-        return;
-    }
-    // Load into a fresh heat exchanger, so that a damaged file leaves this one as it was.
-    CWTauscher loaded;
-    loaded.CopyFrom(*this);
-    loaded.serializeFields(ar);
-    CopyFrom(loaded);
+    SerializeUeberKopie(*this, ar, [&ar](CWTauscher& w) { w.serializeFields(ar); });
 }
 
 void CWTauscher::serializeFields(archive::CArchive& ar) {
@@ -498,11 +452,11 @@ void CWTauscher::serializeFields(archive::CArchive& ar) {
     m_Eintritt.Serialize(ar);
     m_Austritt.Serialize(ar);
     m_Zeta.Serialize(ar);
-    io32(ar, m_nTeillast);
+    ArchivInt(ar, m_nTeillast);
     int reserve = 0;
-    io32(ar, reserve);
+    ArchivInt(ar, reserve);
     int last = static_cast<std::int16_t>(m_nLetzterSchritt);
-    io32(ar, last);
+    ArchivInt(ar, last);
     if (storing) {
         for (int i = 0; i <= m_nLetzterSchritt && static_cast<std::size_t>(i) < m_Schritte.size(); ++i)
             m_Schritte[static_cast<std::size_t>(i)]->Serialize(ar);
@@ -519,9 +473,9 @@ void CWTauscher::serializeFields(archive::CArchive& ar) {
         }
     }
     if (storing || FileVersion() >= 31) {
-        io32(ar, m_nStatus);
-        io32(ar, m_nUeberVL);
-        io32(ar, m_nUeberTL);
+        ArchivInt(ar, m_nStatus);
+        ArchivInt(ar, m_nUeberVL);
+        ArchivInt(ar, m_nUeberTL);
     } else {
         m_nStatus = kStatusNotValidated;
         m_nUeberVL = 0;
