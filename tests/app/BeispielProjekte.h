@@ -1,7 +1,8 @@
 #pragma once
 // The two example projects shipped in data/examples, written by the program
-// itself: the standard single-occupancy system, calculated, and a two-floor
-// multiple-occupancy system with two heat generators per floor in cascade.
+// itself: the standard single-occupancy system and a two-floor multiple-
+// occupancy system with two heat generators per floor in cascade, both
+// calculated.
 // The tool mkbeispiele writes them; the tests check that the shipped files
 // are what the program writes now. Master tables must be open (fuel group 0).
 
@@ -107,6 +108,9 @@ inline void SchreibeBeispiele(const std::filesystem::path& folder) {
         BaueMehrfachAnlage(doc);
         BeispielProjektDaten(doc.m_Projekt, "2026-002");
         doc.m_Bemerkung.SetValue("Beispiel: Mehrfachbelegung, zwei Etagen mit je zwei Feuerstätten in Kaskade");
+        doc.m_nBerechnet = 0;
+        doc.OnBerechnungDurchfuehren();
+        if (doc.m_nBerechnet != 1) throw std::runtime_error("the multiple-occupancy system did not calculate");
         SchreibeProjekt(doc, folder / kBeispielMehrfach);
     }
 }

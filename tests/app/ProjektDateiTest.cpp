@@ -92,6 +92,8 @@ TEST_F(ProjektDatei, SpeichernLesenSpeichernGibtDieselbenBytes) {
         } else {
             EXPECT_EQ(doc->m_nBelegungsModus, 1);
             EXPECT_EQ(doc->GetWaermeAnzahl(), 4);
+            EXPECT_EQ(doc->m_nBerechnet, 1);
+            EXPECT_NE(doc->GetKopf()->GetErgebnisse().GetErgebnisMF(), nullptr);
         }
         EXPECT_EQ(doc->m_Projekt.m_EOrt.GetValue(), "Musterstadt");
     }
@@ -266,14 +268,17 @@ TEST_F(ProjektDatei, FrageVorDemSchliessen) {
 
 class Bibliothek : public IDatenzugriff {
 public:
-    bool WriteBerechnung(int anlageId, int*, int*, std::span<const std::uint8_t> daten, const std::string&,
-                         const std::string&, int, int) override {
+    bool WriteBerechnung(int anlageId, int*, int*, std::span<const std::uint8_t> daten, const std::string& t1,
+                         const std::string& t2, int, int) override {
         id = anlageId;
         bytes.assign(daten.begin(), daten.end());
+        text1 = t1;
+        text2 = t2;
         return true;
     }
     int id = 0;
     Bytes bytes;
+    std::string text1, text2;
 };
 
 TEST_F(ProjektDatei, DatenzugriffUebergibtOderBehaeltDieAenderungen) {
@@ -291,6 +296,12 @@ TEST_F(ProjektDatei, DatenzugriffUebergibtOderBehaeltDieAenderungen) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(bibliothek.id, 77);
     EXPECT_EQ(lade(bibliothek.bytes)->GetWaermeAnzahl(), 1);
+    // Multiple occupancy: the verdicts of the pressure and temperature checks.
+    auto mf = lade(lese(beispiel(kBeispielMehrfach)));
+    mf->OnDateiSpeichern();
+    EXPECT_TRUE(bibliothek.text1 == "OK (Mehrfachbelegung)" || bibliothek.text1 == "nicht OK (Mehrfachbelegung)")
+        << bibliothek.text1;
+    EXPECT_TRUE(bibliothek.text2.ends_with(" (Mehrfachbelegung)")) << bibliothek.text2;
     // The close question names the project.
     doc->SetModifiedFlag(true);
     prompter.Answer(MsgAnswer::Cancel);
