@@ -147,6 +147,7 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
             m_Zustand.m_dAlphaI = st1->m_dAlphaI.GetValue() + st1->m_dAlphaKond;
             m_Zustand.m_dK = st1->m_dK.GetValue();
             m_Zustand.m_dTaupunkt = st1->m_dTaupunkt.GetValue();
+            m_Zustand.m_dTaupunktZuschlag = st1->m_dTaupunktZuschlag.GetValue();
         }
         m_Zustand.m_dWaermeWiderstand = m_dWdw.GetValue();
         m_Zustand.m_dDh = dh;

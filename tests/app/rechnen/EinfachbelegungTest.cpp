@@ -167,6 +167,103 @@ TEST_F(Einfachbelegung, GanzzahligerAbbruchLaesstUnberechnet) {
     }
 }
 
+TEST_F(Einfachbelegung, EinHaltOhneLoesungGibtAuf) {
+    // A walk that throws with the stop flag has not solved its case: in the
+    // first case on every walk, and only in the part-load case.
+    struct Zeile {
+        int fallCode;  // the case whose walks throw
+        std::vector<int> codes;  // the cases with results afterwards
+    };
+    for (const Zeile& z : {Zeile{1, {}}, Zeile{2, {1, 129}}}) {
+        SCOPED_TRACE(z.fallCode);
+        Baue();
+        prompter.Clear();
+        stoerer = Stoerer();
+        StoererEinbauen().action = [code = z.fallCode] {
+            if (CurrentCaseCode() != code) return;
+            CCalcExeption e;
+            e.m_bFlag3 = 1;
+            throw e;
+        };
+        Rechne();
+        EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_EQ(CalculatedFlag(), 0);
+        EXPECT_EQ(doc->m_bAbbruch, 1);
+        std::vector<int> codes;
+        for (const auto& e : Ergebnisse().m_Ergebnisse)
+            if (e) codes.push_back(e->m_nBetriebsfall);
+        EXPECT_EQ(codes, z.codes);
+        EXPECT_TRUE(doc->GetSchorn(0)->m_Klassifizierung.m_strTemperaturklasse.empty());
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+TEST_F(Einfachbelegung, VolllastPrueftAuchDieUnterenAbschnitte) {
+    // Condition 2 takes the lowest inner-wall temperature at the outlet of
+    // the sections below the top one, in full load as in part load.
+    Baue();
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    for (int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        const int index = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(index, 0);
+        const CRechnen* unten = doc->GetSchorn(0)->Zustand(index, true);
+        ASSERT_NE(unten, nullptr);
+        EXPECT_DOUBLE_EQ(Fall(code)->m_dTirb, unten->m_dTiob.GetValue());
+    }
+}
+
+TEST_F(Einfachbelegung, GeschwindigkeitsdruckWandertAuchBeiVolllast) {
+    // A narrower connecting piece takes over the chimney's velocity-pressure
+    // change at its entry, when the heat generator asks for the correction.
+    Baue();
+    CVerb& verb = *doc->GetVerbAt(0);
+    Rund(verb, 0.11, 0.001, 1.0, 0.5, 0.05, 0.001);
+    doc->GetWaermeAt(0)->m_nUeberdruckEingabe = 1;
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    for (int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        const int index = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(index, 0);
+        const CErgebnis& r = *Fall(code);
+        EXPECT_EQ(r.m_nPBArt, 1);
+        EXPECT_EQ(doc->GetSchorn(0)->Zustand(index, false)->m_dPG.GetValue(), 0.0);
+        const CRechnen& s0 = *doc->GetSchorn(0)->Zustand(index, false);
+        EXPECT_DOUBLE_EQ(r.m_dPfv2, s0.m_dPRges.GetValue() - s0.m_dPH.GetValue());
+    }
+}
+
+TEST_F(Einfachbelegung, GrenztemperaturMitZuschlagDesBrennstoffs) {
+    // The dry limit is the dew point plus the fuel's addition (heating oil
+    // 15 K, wood 10 K, coal 25 K, gas 0), as in the section's own limit.
+    struct Zeile {
+        int brstnr;
+        double zuschlag;
+    };
+    for (const Zeile& z : {Zeile{0, 0.0}, Zeile{6, 15.0}, Zeile{12, 10.0}, Zeile{15, 25.0}}) {
+        SCOPED_TRACE(z.brstnr);
+        StandardAnlageWerte w;
+        w.brstnr = z.brstnr;
+        w.co2 = w.co2TL = z.brstnr == 0 ? 9.0 : 12.0;
+        Baue(w);
+        Rechne();
+        ASSERT_NE(Fall(1), nullptr);
+        const CRohr& oben = *doc->GetSchorn(1);
+        const CRechnen& s = *oben.Zustand(0, true);
+        EXPECT_NEAR(Fall(1)->m_dTg, s.m_dTaupunkt.GetValue() + z.zuschlag, 1e-9);
+        double tg = 0.0;
+        oben.GetTg(0, nullptr, nullptr, &tg, nullptr, nullptr);
+        EXPECT_NEAR(Fall(1)->m_dTg, tg, 1e-9);
+        EXPECT_EQ(Fall(1)->m_bBedingung[CErgebnis::kBedingungTemperatur] != 0,
+                  RoundTo(Fall(1)->m_dTiob, 10.0) >= RoundTo(s.m_dTaupunkt.GetValue() + z.zuschlag, 10.0) &&
+                      RoundTo(Fall(1)->m_dTirb, 10.0) >= RoundTo(s.m_dTaupunkt.GetValue() + z.zuschlag, 10.0));
+        doc->m_pKopf->CutLinks();
+    }
+}
+
 // --- Cross-section optimisation ---------------------------------------------------------------
 
 class Optimierung : public RechnenTest {
