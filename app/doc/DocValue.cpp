@@ -4,6 +4,8 @@
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/TransferIni.h"
 #include "calc/ergebnis/ErgebnisListe.h"
+#include "components/flue/rohr/Rohr.h"
+#include "components/flue/skopf/SKopf.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -192,7 +194,10 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         SetCalculatedFlag(0);
         View().UpdateAllViews(ViewHint::kRefresh);
         return 0;
-    case 19: return 0;  // first heat generator's flag (0 also without one)
+    case 19: {  // the first heat generator enters Pwo, so its Pw is not recomputed
+        const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
+        return w && w->m_nUeberdruckEingabe != 0 ? 1 : 0;
+    }
     case 21: {
         SetModifiedFlag(true);
         if (a == 0 || RestrictiveCalcFlag() == 0) return 0;
@@ -235,8 +240,15 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     }
-    case 29: case 30: case 31:  // value texts of a pipe section: come with the pipe sections
-        return emptyText();
+    case 29: case 30: case 31: {  // value texts of a connecting piece or chimney section
+        const auto* r = dynamic_cast<const CRohr*>(FindByNummer(key == 29 ? m_arrVerb : m_arrSchorn, a, b));
+        if (!r) return emptyText();
+        const auto wert = [](const CWDouble& v) { return v.GetText(false) + std::string(v.GetUnitName()); };
+        const std::string lh = "L=" + wert(r->m_dLaenge) + " H=" + wert(r->m_dWirksameHoehe);
+        const std::string dh = "Dh=" + wert(r->m_dDurchmesser);
+        if (key == 29) return staticText(r->m_strBezeichnung.GetValue() + "\r\n" + lh + "\r\n" + dh);
+        return staticText(key == 30 ? lh : dh);
+    }
     case 32: return s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     case 33: return s.m_Aufsatz.GetValue();
     case 34:  // summary text of the chimney: needs the first chimney section
@@ -270,7 +282,10 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return w ? staticDouble(w->m_dMVL.GetValue()) : 0;
     }
     case 43: return s.m_ArtWrz.GetValue() == 1 ? 1 : 0;
-    case 44: return 0;  // first chimney section's air-side resistance
+    case 44: {  // the first chimney section's first air-side resistance
+        auto* r = m_arrSchorn.empty() ? nullptr : dynamic_cast<CRohr*>(m_arrSchorn.front().get());
+        return r ? addressOf(&r->m_ZetaLuft.m_Entries[0].m_Zeta) : 0;
+    }
     case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
     case 46: return addressOf(m_pProgressWnd);
     case 47:
@@ -337,7 +352,18 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     }
-    case 64: case 65: return 0;  // the head's outlet data
+    case 64: case 65: {  // the outlet's resistances, counted in the topmost sections
+        const auto* section = reinterpret_cast<const CModul*>(a);
+        auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+        if (!section || !kopf) return 0;
+        int oben = static_cast<int>(m_arrSchorn.size()) - (s.m_Ueberstroem.GetValue() != 0 ? 1 : 0);
+        if (key == 65 && s.m_Aufsatz.GetValue() != 0) --oben;
+        if (section->m_nNummer != oben) return 0;
+        CMuendung& m = kopf->m_Muendung;
+        if (key == 64) return addressOf(&m.m_dZetaAustritt);
+        // The combustion-air inlet; a grille adds 1.0.
+        return staticDouble(m.m_dZetaEintritt.GetValue() + (m.m_bVergittert != 0 ? 1.0 : 0.0));
+    }
     case 66:
         return (m_nEN13384 != 0 && CKestrelApp::GetProfileInt("Material", "WDWLuft", 0) == 0) ? 0 : 1;
     case 67: return 0;  // the sketch root
@@ -354,7 +380,25 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
             if (v->m_pVor == module) return objectAddress(v.get());
         return 0;
     }
-    case 71: return 0;  // setting a connecting piece's flue damper: comes with the connecting piece
+    case 71: {  // a flue damper for the connecting piece fed by module a
+        const auto* module = reinterpret_cast<const CModul*>(a);
+        if (!module) return 0;
+        for (const auto& v : m_arrVerb) {
+            if (v->m_pZweig != module && v->m_pVor != module) continue;
+            auto* r = dynamic_cast<CRohr*>(v.get());
+            if (!r) return 0;
+            CZeta& z = r->m_Zeta;
+            z.m_DamperKind.SetValue(4);
+            z.m_DamperZetaOpen.SetValue(1.2);
+            z.m_DamperZetaClosed.SetValue(1000.0);
+            z.m_DamperZetaOpen.SetState(kStatePreset);
+            z.m_DamperZetaClosed.SetState(kStatePreset);
+            z.m_DamperText1.SetValue("");
+            z.m_DamperText2.SetValue("");
+            return 1;
+        }
+        return 0;
+    }
     case 72:  // a heat generator not of the negative-pressure kind
         for (const auto& w : m_arrWaerme)
             if (const CWaerme* h = asWaerme(w.get()); h && h->IsUnterdruck() == 0) return 1;

@@ -775,13 +775,16 @@ void CZeta::SetDefault(CWerte& item) {
 bool CZeta::OnValueChanged(CWerte& item) {
     for (int i = 0; i < kUserEntries; ++i) {
         ZetaEntry& e = m_Entries[static_cast<std::size_t>(i)];
+        // A fitting whose value per piece is typed into the angle field
+        // follows that value, whatever the state of its coefficient.
+        const bool folgt = e.m_Zeta.GetState() != kStateUser || e.m_nType == ZetaTyp::kZetaJeStueck;
         if (&item == &e.m_Count) {
             if (e.m_Count.GetValue() == 0) ResetEntry(i);
-            else if (e.m_Zeta.GetState() != kStateUser) CalcEntryZeta(i);
+            else if (folgt) CalcEntryZeta(i);
             return true;
         }
         if (&item == &e.m_Angle) {
-            if (e.m_Zeta.GetState() != kStateUser) CalcEntryZeta(i);
+            if (folgt) CalcEntryZeta(i);
             return true;
         }
         if (&item == &e.m_Zeta) {

@@ -264,6 +264,74 @@ TEST_F(Einfachbelegung, GrenztemperaturMitZuschlagDesBrennstoffs) {
     }
 }
 
+TEST_F(Einfachbelegung, DerMuendungswiderstandZaehlt) {
+    // The outlet's coefficient enters the top section's resistance sum and
+    // takes draught; the lower section is not touched.
+    Baue();
+    Rechne();
+    ASSERT_NE(Fall(1), nullptr);
+    const double zetaOhne = doc->GetSchorn(1)->m_dZetaSumme.GetValue();
+    const double zetaUnten = doc->GetSchorn(0)->m_dZetaSumme.GetValue();
+    const double pzOhne = Fall(1)->m_dPz;
+    doc->m_pKopf->CutLinks();
+
+    Baue();
+    doc->GetKopf()->m_Muendung.m_dZetaAustritt.SetValue(1.5);
+    const auto addr = [](const CModul* m) { return reinterpret_cast<std::intptr_t>(m); };
+    EXPECT_EQ(doc->DocValue(DocKey::kHeadResistance, addr(doc->GetSchorn(1)), 0),
+              reinterpret_cast<std::intptr_t>(&doc->GetKopf()->m_Muendung.m_dZetaAustritt));
+    EXPECT_EQ(doc->DocValue(DocKey::kHeadResistance, addr(doc->GetSchorn(0)), 0), 0);
+    Rechne();
+    ASSERT_NE(Fall(1), nullptr);
+    EXPECT_NEAR(doc->GetSchorn(1)->m_dZetaSumme.GetValue(), zetaOhne + 1.5, 1e-9);
+    EXPECT_NEAR(doc->GetSchorn(0)->m_dZetaSumme.GetValue(), zetaUnten, 1e-9);
+    EXPECT_LT(Fall(1)->m_dPz, pzOhne);
+
+    // The air inlet's coefficient, 1.0 more behind a grille.
+    CMuendung& m = doc->GetKopf()->m_Muendung;
+    m.m_dZetaEintritt.SetValue(0.4);
+    m.m_bVergittert = 1;
+    const auto* luft = reinterpret_cast<const double*>(
+        doc->DocValue(DocKey::kHeadAirResistance, addr(doc->GetSchorn(1)), 0));
+    ASSERT_NE(luft, nullptr);
+    EXPECT_DOUBLE_EQ(*luft, 1.4);
+    doc->m_AufBau.m_Aufsatz.SetValue(1);  // then the section below the top piece
+    EXPECT_EQ(doc->DocValue(DocKey::kHeadAirResistance, addr(doc->GetSchorn(1)), 0), 0);
+    EXPECT_NE(doc->DocValue(DocKey::kHeadAirResistance, addr(doc->GetSchorn(0)), 0), 0);
+}
+
+TEST_F(Einfachbelegung, SchluesselDerVorhandenenTeile) {
+    Baue();
+    const auto addr = [](const void* p) { return reinterpret_cast<std::intptr_t>(p); };
+    CWaerme& wrz = *doc->GetWaermeAt(0);
+    EXPECT_EQ(doc->DocValue(19, 0, 0), 0);
+    wrz.m_nUeberdruckEingabe = 1;
+    EXPECT_EQ(doc->DocValue(19, 0, 0), 1);
+    EXPECT_EQ(doc->DocValue(44, 0, 0), addr(&doc->GetSchorn(0)->m_ZetaLuft.m_Entries[0].m_Zeta));
+    // A flue damper for the connecting piece the heat generator feeds.
+    EXPECT_EQ(doc->DocValue(71, addr(static_cast<CModul*>(&wrz)), 0), 1);
+    const CZeta& z = doc->GetVerbAt(0)->m_Zeta;
+    EXPECT_EQ(z.m_DamperKind.GetValue(), 4);
+    EXPECT_EQ(z.m_DamperZetaOpen.GetValue(), 1.2);
+    EXPECT_EQ(z.m_DamperZetaClosed.GetValue(), 1000.0);
+    EXPECT_EQ(z.m_DamperZetaClosed.GetState(), kStatePreset);
+    EXPECT_EQ(doc->DocValue(71, addr(doc->GetSchorn(0)), 0), 0);
+    EXPECT_EQ(doc->DocValue(71, 0, 0), 0);
+    // The value texts of a section.
+    const CSchorn& s = *doc->GetSchornAt(0);
+    const auto text = [&](int key, int a, int b) {
+        return *reinterpret_cast<const std::string*>(doc->DocValue(key, a, b));
+    };
+    const auto wert = [](const CWDouble& v) { return v.GetText(false) + std::string(v.GetUnitName()); };
+    EXPECT_EQ(text(30, s.m_nNummer, s.m_nSubNummer), "L=" + wert(s.m_dLaenge) + " H=" + wert(s.m_dWirksameHoehe));
+    EXPECT_EQ(text(31, s.m_nNummer, s.m_nSubNummer), "Dh=" + wert(s.m_dDurchmesser));
+    const CVerb& v = *doc->GetVerbAt(0);
+    EXPECT_EQ(text(29, v.m_nNummer, v.m_nSubNummer),
+              v.m_strBezeichnung.GetValue() + "\r\nL=" + wert(v.m_dLaenge) + " H=" + wert(v.m_dWirksameHoehe) +
+                  "\r\nDh=" + wert(v.m_dDurchmesser));
+    EXPECT_EQ(text(30, 99, 1), "");
+}
+
 // --- Cross-section optimisation ---------------------------------------------------------------
 
 class Optimierung : public RechnenTest {
