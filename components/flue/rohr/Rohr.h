@@ -403,6 +403,9 @@ private:
     bool SeekGroessenSchluessel();
     void NimmWA(double wa);
     void NimmWAS(double was);
+    // The walls the system lists for the section's size (WA into Dicke1,
+    // WA_S into WandstaerkeAussen, unless entered); false without a row.
+    bool UebernimmSystemWandstaerken();
 
     // The layered-wall calculation may still run in this calculation of the
     // section (cleared once the wall reports failure).

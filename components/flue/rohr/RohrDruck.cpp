@@ -293,6 +293,8 @@ bool CRohr::WertGeaendert(CWerte& item) {
     };
 
     if (&item == &m_dDurchmesser || &item == &m_dWeite1 || &item == &m_dWeite2) {
+        // A manufacturer system lists its walls per size.
+        if (m_bIstHerstellerSystem) UebernimmSystemWandstaerken();
         QuerschnittWerte q{m_dFlaeche.GetValue(), m_dUmfang.GetValue(), m_dDurchmesser.GetValue(),
                            m_dUmfangAussen.GetValue(), m_dDhAussen.GetValue()};
         CrossSectionGeometry(m_dDurchmesser.GetValue(), m_dWeite1.GetValue(), m_dWeite2.GetValue(),

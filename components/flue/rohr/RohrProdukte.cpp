@@ -116,6 +116,17 @@ bool CRohr::SeekGroessenSchluessel() {
     return t->Seek(key) == DbStatus::Ok;
 }
 
+bool CRohr::UebernimmSystemWandstaerken() {
+    CQuerschnTable* t = querschn();
+    if (!t) return false;
+    PrimaryNachher primary(*t);
+    if (!SeekGroessenSchluessel()) return false;
+    const Zeile z = lese(*t);
+    NimmWA(z.wa);
+    NimmWAS(z.waS);
+    return true;
+}
+
 bool CRohr::FindSystemLuftspalt() {
     CQuerschnTable* t = querschn();
     if (!t) return false;
