@@ -332,6 +332,61 @@ TEST_F(Einfachbelegung, SchluesselDerVorhandenenTeile) {
     EXPECT_EQ(text(30, 99, 1), "");
 }
 
+TEST_F(Einfachbelegung, KondensationswaermeNurBeiInnenwandUnterNull) {
+    // Wet operation, a cool flue gas and an upper section fully outdoors: its
+    // inner wall at the outlet lies below 0 degC, the lower one's above. The
+    // setting "Kondensationswärme berücksichtigen" acts only where the wall
+    // temperature of the pass before lies below 0 degC, and only wet.
+    struct Lauf {
+        std::vector<double> oben, unten;  // set-1 outlet temperatures per step
+        std::vector<double> alphaOben, alphaUnten;
+    };
+    const auto rechne = [&](bool feucht, bool waerme) {
+        StandardAnlageWerte w;
+        w.tw = 45.0;
+        w.twTL = 35.0;
+        w.wdwSchorn = 0.02;
+        w.anteilFreien = 100.0;
+        Baue(w);
+        doc->m_AufBau.m_Feucht.SetValue(feucht ? 1 : 0);
+        doc->m_AufBau.ApplyBetriebsweise();
+        doc->DocValue(41, waerme ? 1 : 0, 0);
+        Rechne();
+        EXPECT_EQ(doc->m_nBerechnet, 1);
+        Lauf l;
+        for (int i = 0; i < Ergebnisse().GetSize(); ++i) {
+            const CRechnen& o = *doc->GetSchorn(1)->Zustand(i, true);
+            const CRechnen& u = *doc->GetSchorn(0)->Zustand(i, true);
+            l.oben.push_back(o.m_dTo.GetValue());
+            l.unten.push_back(u.m_dTo.GetValue());
+            l.alphaOben.push_back(o.m_dAlphaKond);
+            l.alphaUnten.push_back(u.m_dAlphaKond);
+            if (feucht) {
+                EXPECT_LT(o.m_dTiob.GetValue(), 0.0);
+                EXPECT_GT(u.m_dTiob.GetValue(), 0.0);
+            }
+        }
+        doc->m_pKopf->CutLinks();
+        return l;
+    };
+    const Lauf ohne = rechne(true, false);
+    const Lauf mit = rechne(true, true);
+    const Lauf trocken = rechne(false, true);
+    ASSERT_EQ(ohne.oben.size(), 4u);
+    ASSERT_EQ(mit.oben.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The condensing wall releases heat: the gas leaves warmer.
+        EXPECT_GT(mit.alphaOben[i], 0.0);
+        EXPECT_GT(mit.oben[i], ohne.oben[i]);
+        EXPECT_EQ(ohne.alphaOben[i], 0.0);
+        // Above 0 degC the setting changes nothing, nor in dry operation.
+        EXPECT_EQ(mit.alphaUnten[i], 0.0);
+        EXPECT_DOUBLE_EQ(mit.unten[i], ohne.unten[i]);
+        EXPECT_EQ(trocken.alphaOben[i], 0.0);
+    }
+}
+
 // --- Cross-section optimisation ---------------------------------------------------------------
 
 class Optimierung : public RechnenTest {
