@@ -8,6 +8,7 @@
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
 #include <utility>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,51 @@ TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
         {2, 0.00323, 9.5323, 3.7894, 0.0000, 20.7506, 29.2487, 59.7243, 37.7783, 0.23303, false},
         {130, 0.00323, 14.6053, 48.1994, 0.0000, 20.7487, 29.2309, 59.6376, 37.8543, 0.21606, true},
     });
+}
+
+TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
+    // The chimney walls from layers of the shipped materials: stainless
+    // steel 0.6 mm, a mineral-wool shell of 30 mm (its conductivity follows
+    // the temperature) and stainless steel 0.6 mm.
+    Baue();
+    for (int i = 0; i < 2; ++i) {
+        CSchorn& s = *doc->GetSchornAt(i);
+        for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
+        s.m_nWdwGruppe.SetValue(6);
+    }
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.9798, 18.0114, 0.0000, 74.4307, 89.4358, 52.5827, 99.4823, 0.93375, true},
+        {129, 0.01067, 29.5184, 47.8737, 0.0000, 74.4307, 89.4358, 52.4911, 99.4823, 0.90864, true},
+        {2, 0.00339, 12.3382, 10.4294, 0.0000, 29.4798, 45.1640, 51.6314, 45.9616, 0.25561, false},
+        {130, 0.00339, 18.2803, 48.1672, 0.0000, 29.4697, 45.1534, 51.5404, 46.0223, 0.23957, true},
+    });
+    // Resistance and the outer temperature of each layer, set 1, per section
+    // and step (referenz.py prints them as comments).
+    struct Wand {
+        int schritt, abschnitt;
+        double wdw1, wdw0;
+        std::array<double, 3> schichten;
+    };
+    const Wand waende[] = {
+        {0, 0, 0.6277, 0.6442, {95.2119, 24.5131, 24.5104}},
+        {0, 1, 0.6442, 0.6442, {83.9488, 21.0009, 20.9986}},
+        {2, 0, 0.6442, 0.6442, {51.9338, 19.2802, 19.2790}},
+        {2, 1, 0.6442, 0.6442, {39.9484, 17.1701, 17.1692}},
+    };
+    for (const Wand& w : waende) {
+        SCOPED_TRACE(testing::Message() << w.schritt << " " << w.abschnitt);
+        const CRohr& r = *doc->GetSchorn(w.abschnitt);
+        const CRechnen& s1 = *r.Zustand(w.schritt, true);
+        const CRechnen& s0 = *r.Zustand(w.schritt, false);
+        EXPECT_NEAR(s1.m_dRWand.GetValue(), w.wdw1, 5e-5);
+        EXPECT_NEAR(s0.m_dRWand.GetValue(), w.wdw0, 5e-5);
+        for (std::size_t l = 0; l < 3; ++l) EXPECT_NEAR(s1.m_dTSchichtMittel[l].GetValue(), w.schichten[l], kK);
+    }
+    EXPECT_NEAR(doc->GetSchorn(1)->m_dWandstaerke.GetValue(), 0.0312, 1e-12);
 }
 
 }  // namespace

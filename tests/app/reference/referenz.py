@@ -90,6 +90,53 @@ def alpha_i(gas, t, m, area, dh, rough, l_nu):
     return nu * lam / dh, psi, rho, w
 
 
+# Characteristic rows of the shipped materials (TEMP, WLZ): steel, mineral-wool shell.
+MATERIALS = {
+    1: [(0.0, 17.0)],
+    43: [(50.0, 0.038), (100.0, 0.044), (200.0, 0.058), (300.0, 0.076), (400.0, 0.098)],
+}
+
+
+def layer_lambda(matnr, t):
+    rows = MATERIALS[matnr]
+    if len(rows) == 1:
+        return rows[0][1]
+    lower = upper = None
+    for i, row in enumerate(rows):
+        upper = row
+        if row[0] <= t or i == 0:
+            lower = row
+        if t <= row[0] or i + 1 == len(rows):
+            break
+    if t <= lower[0] or t >= upper[0]:
+        return upper[1]
+    f = (t - lower[0]) / (upper[0] - lower[0])
+    return round_to(lower[1] + (upper[1] - lower[1]) * f, 1000)
+
+
+def heat_transfer(layers, d, t_m, k, t_u, t_start, g):
+    """Resistance, thickness and outer layer temperatures of a layered wall."""
+    total = thickness = 0.0
+    dn = d
+    p = i_est = t_start
+    temps = []
+    for matnr, s in layers:
+        thickness += s
+        lam = layer_lambda(matnr, i_est)
+        for _ in range(51):
+            before = i_est
+            lam = layer_lambda(matnr, i_est)
+            t_o = p - d * math.log((dn + 2 * s) / dn) / (2 * lam) * k * g * (t_m - t_u)
+            i_est = (p + t_o) / 2.0
+            if round_to(i_est - before, 10) == 0:
+                break
+        temps.append(t_o)
+        p = t_o
+        total += round_to(d * math.log((dn + 2 * s) / dn) / (2 * lam), 10000)
+        dn += 2 * s
+    return total, thickness, temps
+
+
 def section(s, gas, t_e, m, t_u, s_h, area_up):
     """Temperatures and pressure terms of one section for one set."""
     dh, wall, wdw, length, height = s["d"], s["wall"], s["wdw"], s["l"], s["h"]
@@ -98,9 +145,15 @@ def section(s, gas, t_e, m, t_u, s_h, area_up):
     dha = dh + 2.0 * wall
     a_a = 8.0 + 0.15 * s["freien"]
     t_m = t_e
+    k = 0.0
+    temps = []
     for _ in range(26):
         before = t_m
         ai, psi, rho, w = alpha_i(gas, t_m, m, area, dh, s["r"], s["l_nu"])
+        if s.get("layers"):
+            t_iw = t_m - k / ai * (t_m - t_u)
+            wdw, wall, temps = heat_transfer(s["layers"], dh, t_m, k, t_u, t_iw, s_h)
+            dha = dh + 2.0 * wall
         k = 1.0 / (1.0 / ai + s_h * (wdw + dh / (dha * a_a)))
         kk = k * u * length / (m * gas.cp(t_m))
         t_m = t_u + (t_e - t_u) * (1.0 - math.exp(-kk)) / kk
@@ -122,7 +175,7 @@ def section(s, gas, t_e, m, t_u, s_h, area_up):
     p_g = rho_o * w_o * w_o / 2.0 - rho_e * w_e * w_e / 2.0
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
     return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a,
-                dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height)
+                dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height, temps=temps)
 
 
 def section_t_u(s):
@@ -134,17 +187,20 @@ def section_t_u(s):
     return t
 
 
-def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, freien_oben):
+def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, freien_oben, layers=None):
     m = round_to((FUELS[fuel]["fm1"] / co2 + FUELS[fuel]["fm2"]) * q / (eta / 100.0) / 1000.0, 1e5)
     sections = [
         dict(verb=True, top=False, d=d, wall=0.001, wdw=wdw_v, l=1.0, h=0.5, r=0.001, l_nu=1.0, freien=0.0),
         dict(verb=False, top=False, d=d, wall=0.005, wdw=wdw_s, l=4.0, h=4.0, r=0.001, l_nu=8.0, freien=freien_unten),
         dict(verb=False, top=True, d=d, wall=0.005, wdw=wdw_s, l=4.0, h=4.0, r=0.001, l_nu=8.0, freien=freien_oben),
     ]
+    if layers:
+        for sec in sections[1:]:
+            sec["layers"] = layers
     return m, sections
 
 
-def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt):
+def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, details=None):
     t_l = T_L[temperature_set]
     p_l = air_pressure(t_l)
     rho_l = air_density(t_l)
@@ -167,13 +223,17 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt):
             if not s["top"]:
                 tiob_lower.append(r1["tiob"])
         last1, last0 = r1, r0
+        if details is not None:
+            details.append((r1, r0))
     # The head.
     pz = p  # no wind velocity pressure at the outlet
     pb = 0.0
     pze = pb + q
     a_a = 23.0 if last1["a_a"] > 8.0 else 8.0
     da = last1["dh"] + 2.0 * last1["wall"]
-    k = 1.0 / (last1["wdw"] + 1.0 / last1["ai"] + last1["dh"] / (da * a_a))
+    # The section hands on its resistance of the first step's set 1.
+    wdw = wdw_kopf if wdw_kopf is not None else last1["wdw"]
+    k = 1.0 / (wdw + 1.0 / last1["ai"] + last1["dh"] / (da * a_a))
     t = last1["t_o"]
     tiob = t - (t - T_OUTLET) * k / last1["ai"]
     tirb = min(tiob_lower) if tiob_lower else 9999.0
@@ -196,14 +256,25 @@ def main():
         "OelUntenImFreien": dict(fuel=6, q=(20.0, 6.0), eta=(92.0, 92.0), co2=(12.0, 11.0), t_w=(160.0, 110.0),
                                  pw=(10.0, 5.0), freien=(50.0, 20.0)),
     }
+    # The standard system with chimney walls of steel, mineral-wool shell and steel.
+    systems["Schichten"] = dict(systems["Standard"], layers=[(1, 0.0006), (43, 0.03), (1, 0.0006)])
     for name, w in systems.items():
         print(f"// {name}")
+        wdw_kopf = None
         for load, code in ((0, 1), (0, 129), (1, 2), (1, 130)):
             m, sections = system(w["fuel"], w["q"][load], w["eta"][load], w["co2"][load], w["t_w"][load],
-                                 w["pw"][load], 50.0, 0.13, 0.40, 0.05, w["freien"][0], w["freien"][1])
+                                 w["pw"][load], 50.0, 0.13, 0.40, 0.05, w["freien"][0], w["freien"][1],
+                                 w.get("layers"))
             kalt = code & 128 != 0
+            details = []
             r = case(m, w["co2"][load], w["t_w"][load], 50.0 if kalt else w["pw"][load], w["fuel"], sections,
-                     2 if kalt else 0, kalt)
+                     2 if kalt else 0, kalt, wdw_kopf, details)
+            if w.get("layers"):
+                if wdw_kopf is None:
+                    wdw_kopf = details[-1][0]["wdw"]
+                for nr, (r1, r0) in enumerate(details[1:]):
+                    print(f"//   {code} section {nr}: 1/Lambda set 1 {r1['wdw']:.4f} set 0 {r0['wdw']:.4f}, "
+                          f"layers set 1 " + " ".join(f"{t:.4f}" for t in r1["temps"]))
             print(f"{{{code}, {m:.5f}, {r['pz']:.4f}, {r['pze']:.4f}, {r['pb']:.4f}, {r['tiob']:.4f}, "
                   f"{r['tirb']:.4f}, {r['tg']:.4f}, {r['tob']:.4f}, {r['wm']:.5f}, {str(r['ok']).lower()}}},")
 
