@@ -128,6 +128,26 @@ TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
     EXPECT_EQ(doc->m_bDinKorrektur, 0);
 }
 
+TEST_F(Einfachbelegung, UnloesbarGibtNach250RundenAuf) {
+    // One failure that sets the not-converged flags, then walks that stop
+    // without a new assumption: the rounds are no longer reset, and the case
+    // is given up after 250 of them, before the pass limit.
+    Baue();
+    StoererEinbauen().action = [this] {
+        CCalcExeption e;
+        e.m_bFlag1 = 1;
+        e.m_dWert1 = 1.0;
+        e.m_bFlag3 = stoerer.walks > 1 ? 1 : 0;
+        throw e;
+    };
+    Rechne();
+    EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
+    EXPECT_EQ(stoerer.walks, 251);
+    EXPECT_EQ(doc->m_nDurchgaenge, 251);
+    EXPECT_EQ(doc->m_nBerechnet, 0);
+    EXPECT_EQ(doc->m_bDinKorrektur, 0);  // the stop flag switches it off
+}
+
 TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
     Baue();
     StoererEinbauen().action = [this] {
