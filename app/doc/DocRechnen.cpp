@@ -18,7 +18,6 @@
 namespace kestrel {
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr int kBeimischungRunden = 50;
 constexpr unsigned kMeldungKeineQuerschnitte = 10376;
 

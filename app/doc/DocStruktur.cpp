@@ -21,7 +21,6 @@
 namespace kestrel {
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr int kStatusGeaendert = 3;
 constexpr int kIdOk = 1;
 constexpr int kIdYes = 6;

@@ -42,7 +42,6 @@ constexpr unsigned kTextHoseZvhEinfach = 10582;
 constexpr unsigned kMsgKeinPlatzHose = 10365;
 constexpr unsigned kMsgZusammenfuehrung = 10370;
 
-constexpr double kPi = 3.141592654;
 constexpr double kZetaHosenstueck = 0.7;
 constexpr double kZetaHoseZvhEinfach = 0.6;
 constexpr double kZetaHoseZvhAbzweig = 2.6;

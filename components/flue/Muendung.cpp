@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view kSection = "MUENDUNG";
 constexpr std::string_view kWindSection = "Muendung";
-constexpr double kPi = 3.141592654;
 constexpr std::string_view kLaengeVorgabe = "1280 # 0x0500";  // m
 
 // Hints and range texts.

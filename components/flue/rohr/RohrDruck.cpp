@@ -13,9 +13,9 @@
 #include "components/flue/verbluft/VerbLuft.h"
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/util/Numeric.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace kestrel {
 
@@ -247,7 +247,7 @@ double CRohr::CalcDruckTerme(AbgasZustand* z, int, int, double, CRechnen* stp) {
     } else if (z->m_nAbzweigArt == 2 && m1 > 0.0 && z->m_dSpaltFlaecheZweig > 0.0) {
         const double v = m2 / m1;
         const double a = z->m_dEintrittsSpaltFlaeche / z->m_dSpaltFlaecheZweig;
-        const double delta = z->m_dEintrittsWinkel * std::numbers::pi / 180.0;
+        const double delta = z->m_dEintrittsWinkel * kPi / 180.0;
         zeta23 = (1.0 + (v * a) * (v * a) - 2.0 * v * a * std::cos(delta)) *
                  (1.0 - 0.3 * std::pow(a, 0.27) * std::pow(v, 0.11));
         p23 = zeta23 * staudruckVor;

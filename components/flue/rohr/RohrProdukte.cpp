@@ -26,7 +26,6 @@ namespace {
 
 using dbase::DbStatus;
 
-constexpr double kPi = 3.141592654;
 
 CQuerschnTable* querschn() {
     CDatenbank* db = GetDatenbank();

@@ -47,7 +47,6 @@ constexpr unsigned kTextWiderstandOeffnung = 10883;
 constexpr unsigned short kUnitMeter = 1280;
 constexpr unsigned short kUnitQuadratmeter = 40960;
 constexpr unsigned short kAnyKind = 0xFFFF;
-constexpr double kPi = 3.141592654;
 constexpr double kRLuft = 288.0;
 constexpr int kVersionSicherheit = 100;
 

@@ -61,7 +61,6 @@ constexpr unsigned short kUnitVolumenstrom = 0xC000;
 constexpr unsigned short kUnitPascal = 768;
 constexpr unsigned short kAnyKind = 0xFFFF;
 
-constexpr double kPi = 3.141592654;
 constexpr double kRLuft = 288.0;
 constexpr double kMinRe = 2300.0;
 constexpr double kStartTemperatur = 15.0;

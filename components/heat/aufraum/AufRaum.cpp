@@ -24,7 +24,6 @@ KESTREL_IMPLEMENT_DYNCREATE(CAufRaum, CObject, 1)
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 
 // String ids.
 constexpr unsigned kHintHilfe = 40;
