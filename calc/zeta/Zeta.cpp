@@ -21,10 +21,8 @@ KESTREL_IMPLEMENT_DYNCREATE(CZeta, CObject, 1)
 namespace {
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintVorschlag = 85;
 constexpr unsigned kHintAuswahlBezeichnung = 224;
-constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kHintFoerderdruck = 10391;
 constexpr unsigned kHintEinheitZeta = 10392;
 constexpr unsigned kRangeWinkel = 91;

@@ -25,7 +25,6 @@ KESTREL_IMPLEMENT_DYNAMIC(CRohr, CModul, 1)
 namespace {
 
 // Hint and range texts of the items the base gives attributes.
-constexpr unsigned short kHintHilfe = 40;
 constexpr unsigned short kHintBezeichnung = 214;
 constexpr unsigned short kHintBezeichnungSchacht = 215;
 constexpr unsigned short kHintBezeichnung2 = 222;

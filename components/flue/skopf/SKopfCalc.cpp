@@ -18,7 +18,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr double kSeOhneGrunddaten = 1.5;
 constexpr int kBauartVelar = 62;
 
 bool mehrfachbelegung() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }

@@ -21,9 +21,7 @@ namespace {
 
 constexpr std::string_view kSection = "UeberStroem";
 
-constexpr unsigned short kHintHilfe = 40;
 constexpr unsigned short kHintMass = 51;
-constexpr unsigned short kHintAuswahlfenster = 57;
 constexpr unsigned short kHintVorschlag = 85;
 constexpr unsigned short kRangeWeite = 36;
 constexpr unsigned short kRangeZeta = 92;

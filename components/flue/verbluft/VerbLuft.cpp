@@ -21,8 +21,6 @@ namespace {
 constexpr std::string_view kSection = "VerbLuft";
 
 // String ids.
-constexpr unsigned short kHintHilfe = 40;
-constexpr unsigned short kHintAuswahlfenster = 57;
 constexpr unsigned short kHintEinheit = 74;
 constexpr unsigned short kHintVorschlagEinheit = 111;
 constexpr unsigned short kHintAuswahlEinheit = 221;

@@ -26,7 +26,6 @@ namespace {
 
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintHilfeEinheit = 74;
 constexpr unsigned kRangePl = 148;
 constexpr unsigned kTextAufstellraum = 10000;

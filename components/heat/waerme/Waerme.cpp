@@ -24,7 +24,6 @@ double profileNumber(std::string_view key, std::string_view fallback) {
 }
 
 // Hint and range-text ids of the items.
-constexpr unsigned short kHintHilfe = 40;
 
 }  // namespace
 
