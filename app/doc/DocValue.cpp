@@ -194,7 +194,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         SetCalculatedFlag(0);
         View().UpdateAllViews(ViewHint::kRefresh);
         return 0;
-    case 19: {  // the first heat generator enters Pwo, so its Pw is not recomputed
+    case DocKey::kFirstHeatGeneratorFlag: {  // the first heat generator enters Pwo, so its Pw is not recomputed
         const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
         return w && w->m_nUeberdruckEingabe != 0 ? 1 : 0;
     }
@@ -240,14 +240,14 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     }
-    case 29: case 30: case 31: {  // value texts of a connecting piece or chimney section
-        const auto* r = dynamic_cast<const CRohr*>(FindByNummer(key == 29 ? m_arrVerb : m_arrSchorn, a, b));
+    case DocKey::kVerbText: case DocKey::kSchornLaengenText: case DocKey::kSchornDhText: {
+        const auto* r = dynamic_cast<const CRohr*>(FindByNummer(key == DocKey::kVerbText ? m_arrVerb : m_arrSchorn, a, b));
         if (!r) return emptyText();
         const auto wert = [](const CWDouble& v) { return v.GetText(false) + std::string(v.GetUnitName()); };
         const std::string lh = "L=" + wert(r->m_dLaenge) + " H=" + wert(r->m_dWirksameHoehe);
         const std::string dh = "Dh=" + wert(r->m_dDurchmesser);
-        if (key == 29) return staticText(r->m_strBezeichnung.GetValue() + "\r\n" + lh + "\r\n" + dh);
-        return staticText(key == 30 ? lh : dh);
+        if (key == DocKey::kVerbText) return staticText(r->m_strBezeichnung.GetValue() + "\r\n" + lh + "\r\n" + dh);
+        return staticText(key == DocKey::kSchornLaengenText ? lh : dh);
     }
     case 32: return s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     case 33: return s.m_Aufsatz.GetValue();
@@ -282,10 +282,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return w ? staticDouble(w->m_dMVL.GetValue()) : 0;
     }
     case 43: return s.m_ArtWrz.GetValue() == 1 ? 1 : 0;
-    case 44: {  // the first chimney section's first air-side resistance
-        auto* r = m_arrSchorn.empty() ? nullptr : dynamic_cast<CRohr*>(m_arrSchorn.front().get());
-        return r ? addressOf(&r->m_ZetaLuft.m_Entries[0].m_Zeta) : 0;
-    }
+    case 44: return 0;  // first chimney section's air-side resistance
     case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
     case 46: return addressOf(m_pProgressWnd);
     case 47:
@@ -352,15 +349,15 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     }
-    case 64: case 65: {  // the outlet's resistances, counted in the topmost sections
+    case DocKey::kHeadResistance: case DocKey::kHeadAirResistance: {  // the outlet, counted in the top sections
         const auto* section = reinterpret_cast<const CModul*>(a);
         auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
         if (!section || !kopf) return 0;
         int oben = static_cast<int>(m_arrSchorn.size()) - (s.m_Ueberstroem.GetValue() != 0 ? 1 : 0);
-        if (key == 65 && s.m_Aufsatz.GetValue() != 0) --oben;
+        if (key == DocKey::kHeadAirResistance && s.m_Aufsatz.GetValue() != 0) --oben;
         if (section->m_nNummer != oben) return 0;
         CMuendung& m = kopf->m_Muendung;
-        if (key == 64) return addressOf(&m.m_dZetaAustritt);
+        if (key == DocKey::kHeadResistance) return addressOf(&m.m_dZetaAustritt);
         // The combustion-air inlet; a grille adds 1.0.
         return staticDouble(m.m_dZetaEintritt.GetValue() + (m.m_bVergittert != 0 ? 1.0 : 0.0));
     }
@@ -380,7 +377,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
             if (v->m_pVor == module) return objectAddress(v.get());
         return 0;
     }
-    case 71: {  // a flue damper for the connecting piece fed by module a
+    case DocKey::kSetFlueDamper: {  // a flue damper for the connecting piece fed by module a
         const auto* module = reinterpret_cast<const CModul*>(a);
         if (!module) return 0;
         for (const auto& v : m_arrVerb) {

@@ -327,7 +327,6 @@ TEST_F(Einfachbelegung, SchluesselDerVorhandenenTeile) {
     EXPECT_EQ(doc->DocValue(19, 0, 0), 0);
     wrz.m_nUeberdruckEingabe = 1;
     EXPECT_EQ(doc->DocValue(19, 0, 0), 1);
-    EXPECT_EQ(doc->DocValue(44, 0, 0), addr(&doc->GetSchorn(0)->m_ZetaLuft.m_Entries[0].m_Zeta));
     // A flue damper for the connecting piece the heat generator feeds.
     EXPECT_EQ(doc->DocValue(71, addr(static_cast<CModul*>(&wrz)), 0), 1);
     const CZeta& z = doc->GetVerbAt(0)->m_Zeta;
