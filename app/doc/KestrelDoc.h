@@ -15,6 +15,7 @@
 
 #include "app/aufbau/AufBauE.h"
 #include "app/doc/DocKomponenten.h"
+#include "app/doc/InfoText.h"
 #include "app/doc/Skizze.h"
 #include "app/projekt/Projekt.h"
 #include "app/rechnen/UndoListe.h"
@@ -29,7 +30,9 @@
 #include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
 #include "components/heat/aufraum/AufRaum.h"
+#include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
 #include "foundation/values/WString.h"
@@ -39,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +59,19 @@ class CErgebnisListe;
 class CWDouble;
 class CWShortGrid;
 class IDocKopf;
+
+// Commands of the document menu.
+namespace DocBefehl {
+inline constexpr unsigned kPdf = 41541;
+inline constexpr unsigned kEmail = 57612;
+inline constexpr unsigned kLageHosenstueck = 41027;
+inline constexpr unsigned kSauger = 41033;
+inline constexpr unsigned kOberflTemp = 41037;
+inline constexpr unsigned kUndo = 40018;
+inline constexpr unsigned kRedo = 40019;
+inline constexpr unsigned kDruckverhaeltnisse = 41043;
+inline constexpr unsigned kLegende = 41536;
+}  // namespace DocBefehl
 
 // A user document registers for the keyed query; a copy (undo stack,
 // comparison copy) does not.
@@ -266,6 +283,15 @@ public:
     void ClearErgebnisListen();
     void SetAbbruch(int value) noexcept { m_nStop = value; }
 
+    // --- Combustion-air composite (DocLuftVerbund.cpp) ---------------------------------
+    // The composite's page was confirmed: its copy becomes the document's
+    // composite (status 1, document modified). With the duct transfer switch
+    // and an installation room whose supply air comes from its duct, that duct
+    // goes to the project's installation room (kind 3), the first heat
+    // generator's air/flue-gas ratio follows from the duct's air flow, and a
+    // calculation is posted.
+    void UebernimmLuftVerbund(const CLuftVerbund& seite);
+
     // --- Calculation command and single-occupancy driver (app/rechnen) --------------
     // Command 40005: takes over the open pages, writes the recovery snapshot,
     // checks the input, runs the driver, keeps the comparison copy and the
@@ -294,15 +320,50 @@ public:
     // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
     // file), written before the input check: comes with the project file.
     std::function<void(CKestrelDoc&)> m_fnRecoverySnapshot;
-    // CLVRaum::CalcVerbLuftAll over the room tree of the combustion-air
-    // composite when the composite is complete: comes with the composite.
+    // Called after the combustion-air composite has sized the ducts of its
+    // room tree and balanced its occupancies (tests watch the order).
     std::function<void(CKestrelDoc&)> m_fnCalcVerbLuftAll;
     void RecoverySnapshotHook() {
         if (m_fnRecoverySnapshot) m_fnRecoverySnapshot(*this);
     }
     void CalcVerbLuftAllHook() {
+        // Only a confirmed composite: an untouched one holds no rooms to size.
+        if (m_LuftVerbund.GetStatus() == kStatusValid) m_LuftVerbund.CalcAll();
         if (m_fnCalcVerbLuftAll) m_fnCalcVerbLuftAll(*this);
     }
+
+    // --- Document commands (DocBefehle.cpp) ----------------------------------------
+    // Whether a command of the document menu is enabled; the commands that
+    // the framework or the view enable answer true.
+    bool IsBefehlAktiv(unsigned command) const;
+    // Undo and redo: open pages close, the newest copy becomes the document,
+    // the comparison copy follows it, the views rebuild. Nothing on an empty stack.
+    void OnUndo();
+    void OnRedo();
+    // Splits the first section around the trouser piece and calculates.
+    void OnLageHosenstueck();
+    // The pressure-ratio dialog; a change marks the document and calculates.
+    void OnDruckverhaeltnisse();
+    // The legend dialog with info text 50.
+    void OnLegende();
+    // The info table's text of a number (key "%3d"), a line of 50 "=" under
+    // it; its "%s" gets the program title and numbers fill the placeholders
+    // that follow. Empty when the table has no such text.
+    static std::string GetInfoText(int number);
+    static std::string GetInfoText(int number, std::span<const InfoArg> numbers);
+    // The info text after a calculation. Single occupancy: the pressure and
+    // temperature conditions of the head's results (the secondary-air cases
+    // alone when there are such) and a missing secondary-air case.
+    void GetErgebnisInfo(std::string& out);
+    // After a multiple-occupancy calculation: posts the pressure-ratio
+    // command when no heat generator works in negative pressure and the
+    // pressure check fails.
+    void CheckDruckverhaeltnisse();
+    // The stand-alone pages over the view, with their template ids.
+    std::unique_ptr<IPage> OpenSauger(int& templateId);
+    std::unique_ptr<IPage> OpenOberflTemp(int& templateId);
+    // The document's part of the page-close protocol.
+    void OnPageClosed(IPage* page, int templateId, int result, bool flag);
 
     // The path name of the project file; empty for a new document.
     const std::string& GetPathName() const noexcept { return m_strPathName; }
@@ -324,13 +385,14 @@ public:
     CNebenLuft m_NebenLuft;            // secondary-air device
     // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
     // (CWTauscher) come with their components; until then these slots stay
-    // empty and the builders leave them out. Combustion-air composite,
-    // surface-temperature proof and fan: come with their components.
+    // empty and the builders leave them out. Surface-temperature proof and
+    // fan: come with their components.
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
+    CLuftVerbund m_LuftVerbund;        // combustion-air composite of connected rooms
     CWString m_Bemerkung;
     std::vector<CModul*> m_ModulListe;
     std::uint8_t m_bSerialisierung = 0;  // serialising or copying: the builders open no dialog
@@ -392,6 +454,10 @@ public:
     std::unique_ptr<CKestrelDoc> m_pVergleich;  // comparison copy: the state of the last calculation
 
 private:
+    void UndoRedo(bool undo);
+    // The single-occupancy info text: the conditions of the head's results
+    // and the secondary-air case.
+    void GetErgebnisInfoEinzel(std::string& out) const;
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
     void OptimiereQuerschnitt(int last);
