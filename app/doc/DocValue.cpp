@@ -251,9 +251,38 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     }
     case 32: return s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     case 33: return s.m_Aufsatz.GetValue();
-    case 34:  // summary text of the chimney: needs the first chimney section
+    case 34: {  // summary text of the chimney: needs the first chimney section
         if (m_arrSchorn.empty()) return 0;
-        return emptyText();
+        const auto* erster = dynamic_cast<const CRohr*>(m_arrSchorn.front().get());
+        if (!erster) return emptyText();
+        // Two copies of the first section's length item, so that both carry its unit.
+        CWDouble laenge, hoehe;
+        laenge.CopyFrom(erster->m_dLaenge);
+        hoehe.CopyFrom(erster->m_dLaenge);
+        laenge.SetValue(0.0);
+        hoehe.SetValue(0.0);
+        g_strValue.clear();
+        for (const auto& m : m_arrSchorn) {
+            const auto* r = dynamic_cast<const CRohr*>(m.get());
+            if (!r) continue;
+            laenge.SetValue(laenge.GetValue() + r->m_dLaengeUeberSchacht.GetValue() + r->m_dLaenge.GetValue());
+            hoehe.SetValue(hoehe.GetValue() + r->m_dLaengeUeberSchacht.GetValue() + r->m_dWirksameHoehe.GetValue());
+            if (r->m_nNummer != 1) continue;
+            const std::string innen = FormatQuerschnitt(r->m_nQForm.GetValue(), r->m_dDurchmesser, r->m_dWeite1, r->m_dWeite2);
+            const std::string h = hoehe.GetText(false), hu(hoehe.GetUnitName());
+            const std::string l = laenge.GetText(false), lu(laenge.GetUnitName());
+            if (const_cast<CRohr*>(r)->GetLuftFuehrung() != 0) {
+                const std::string aussen = FormatQuerschnitt(r->m_nQFormAussen.GetValue(), r->m_dDurchmesserAussen,
+                                                             r->m_dWeite1Aussen, r->m_dWeite2Aussen);
+                g_strValue = FormatString(10265, FormatAnlagenText(3), r->m_strBezeichnungSchacht.GetValue(), aussen,
+                                          r->m_strBezeichnung.GetValue(), innen, h, hu, l, lu);
+            } else {
+                g_strValue = FormatString(10266, FormatAnlagenText(3), r->m_strBezeichnung.GetValue(), innen, h, hu,
+                                          l, lu);
+            }
+        }
+        return addressOf(&g_strValue);
+    }
     case 35: case 36: {  // the head's multiple-occupancy checks
         IDocKopf* kopf = Kopf();
         const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr;

@@ -349,6 +349,22 @@ TEST_F(Einfachbelegung, SchluesselDerVorhandenenTeile) {
               v.m_strBezeichnung.GetValue() + "\r\nL=" + wert(v.m_dLaenge) + " H=" + wert(v.m_dWirksameHoehe) +
                   "\r\nDh=" + wert(v.m_dDurchmesser));
     EXPECT_EQ(text(30, 99, 1), "");
+    // The chimney's summary: the sums reach the last section numbered 1.
+    const CSchorn& erster = *doc->GetSchornAt(0);
+    ASSERT_EQ(erster.m_nNummer, 1);
+    const std::string zusammen = text(34, 0, 0);
+    EXPECT_EQ(zusammen.rfind(doc->FormatAnlagenText(3) + "\r\nBauart :\t" + erster.m_strBezeichnung.GetValue() +
+                                 "\r\nQuerschnitt :\t" +
+                                 CKestrelDoc::FormatQuerschnitt(0, erster.m_dDurchmesser, erster.m_dWeite1,
+                                                                erster.m_dWeite2),
+                             0),
+              0u)
+        << zusammen;
+    CWDouble vier;
+    vier.CopyFrom(erster.m_dLaenge);
+    vier.SetValue(4.0);
+    const std::string m = vier.GetText(false) + " " + std::string(vier.GetUnitName());
+    EXPECT_NE(zusammen.find("ges.Höhe :\t" + m + "\r\nges.Länge :\t" + m), std::string::npos) << zusammen;
 }
 
 TEST_F(Einfachbelegung, KondensationswaermeNurBeiInnenwandUnterNull) {
