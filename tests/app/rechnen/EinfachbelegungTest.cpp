@@ -16,7 +16,18 @@
 namespace kestrel::test {
 namespace {
 
-class Einfachbelegung : public RechnenTest {};
+class Einfachbelegung : public RechnenTest {
+protected:
+    // The case was given up after so many walks: message 57350, not calculated.
+    void ErwarteAufgegeben(int walks) {
+        EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
+        EXPECT_EQ(stoerer.walks, walks);
+        EXPECT_EQ(doc->m_nDurchgaenge, walks);
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_EQ(CalculatedFlag(), 0);
+        EXPECT_EQ(doc->m_bAbbruch, 1);
+    }
+};
 
 TEST_F(Einfachbelegung, VierFaelleMitIhrenWertenImKopf) {
     Baue();
@@ -108,12 +119,7 @@ TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
         throw e;
     };
     Rechne();
-    EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
-    EXPECT_EQ(stoerer.walks, 350);
-    EXPECT_EQ(doc->m_nDurchgaenge, 350);
-    EXPECT_EQ(doc->m_nBerechnet, 0);
-    EXPECT_EQ(CalculatedFlag(), 0);
-    EXPECT_EQ(doc->m_bAbbruch, 1);
+    ErwarteAufgegeben(350);
     // The case ended the run: no other case and no classification ran.
     EXPECT_EQ(Fall(129), nullptr);
     EXPECT_EQ(Fall(2), nullptr);
@@ -141,10 +147,7 @@ TEST_F(Einfachbelegung, UnloesbarGibtNach250RundenAuf) {
         throw e;
     };
     Rechne();
-    EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
-    EXPECT_EQ(stoerer.walks, 251);
-    EXPECT_EQ(doc->m_nDurchgaenge, 251);
-    EXPECT_EQ(doc->m_nBerechnet, 0);
+    ErwarteAufgegeben(251);
     EXPECT_EQ(doc->m_bDinKorrektur, 0);  // the stop flag switches it off
 }
 
