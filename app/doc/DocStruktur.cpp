@@ -212,6 +212,18 @@ int CKestrelDoc::MergeAbschnitte(int kind, int value, CRohr& removed, CRohr& kep
 
 // --- Taking over an edited structure ------------------------------------------------------------
 
+bool CKestrelDoc::WTauscherUebernehmen(const CWTauscher& edited, int position) {
+    CWTauscher* wt = GetWTauscher();
+    if (!wt) return false;
+    if (wt->TakeBack(edited)) SetModifiedFlag(true);
+    CAufBauE kopie;
+    kopie.CopyFrom(m_AufBau);
+    kopie.m_Waermetauscher.SetValue(position);
+    if (kopie.IsEqual(m_AufBau) || m_nBelegungsModus != 0) return false;
+    ApplyAufbau(kopie, true, true);
+    return true;
+}
+
 void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*validate*/) {
     if (m_AufBau.IsDifferent(edited)) {
         CAufBauE neu;

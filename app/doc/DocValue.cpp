@@ -5,6 +5,7 @@
 #include "app/doc/TransferIni.h"
 #include "calc/ergebnis/ErgebnisListe.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
@@ -311,9 +312,13 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return w ? staticDouble(w->m_dMVL.GetValue()) : 0;
     }
     case 43: return s.m_ArtWrz.GetValue() == 1 ? 1 : 0;
-    case 44: return 0;  // first chimney section's air-side resistance
+    case 44: {
+        CSchorn* first = GetSchornAt(0);
+        if (!first) return 0;
+        return staticDouble(first->m_ZetaLuft.m_Entries[0].m_Angle.GetValue());
+    }
     case 45: return m_arrVerb.empty() ? 0 : m_arrVerb.front()->GetLuftFuehrung();
-    case 46: return addressOf(m_pProgressWnd);
+    case 46: return addressOf(m_pProgressWnd.get());
     case 47:
         if (CModul* root = TreeRoot()) {
             double preset = 0.0;
@@ -326,7 +331,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         return highest;
     }
     case 49: return ByPositionCode(a);
-    case 50: return 0;  // a fan in use: comes with the fan
+    case 50: return m_Sauger.m_nAus == 0 ? 1 : 0;
     case 51: return objectAddress(&m_AufBau);
     case 52: case 53: return 0;
     case 54: {

@@ -179,6 +179,8 @@ void CKestrelDoc::SetzeSicherheitsbeiwert() {
 // --- The calculation command ----------------------------------------------------------------
 
 void CKestrelDoc::OnBerechnungDurchfuehren() {
+    // A view or the progress window may call back while the driver runs.
+    if (m_bRechnetGerade) return;
     // The open pages hand their values over first.
     View().SendMessage(ViewMsg::kDlgCloseMessage, 1, -1);
     if (m_nBerechnet != 0) return;
@@ -216,11 +218,20 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
     // A component that meets a value that is not a number, or an inner loop
     // that ends at its bound, gives up the whole calculation with the
     // integer abort 1; the user stop of multiple occupancy with 2.
+    struct Laeuft {
+        bool& flag;
+        explicit Laeuft(bool& f) : flag(f) { flag = true; }
+        ~Laeuft() { flag = false; }
+        Laeuft(const Laeuft&) = delete;
+        Laeuft& operator=(const Laeuft&) = delete;
+    } laeuft(m_bRechnetGerade);
     try {
-        // The multiple-occupancy driver (CalcMehrfachbelegung) joins here.
-        if (m_nBelegungsModus == 0) CalcEinfachbelegung();
+        if (m_nBelegungsModus == 0)
+            CalcEinfachbelegung();
+        else
+            CalcMehrfachbelegung();
     } catch (const CRechenAbbruch& abbruch) {
-        m_pProgressWnd = nullptr;
+        m_pProgressWnd.reset();
         m_nBerechnet = 0;
         SetCalculatedFlag(0);
         m_nOptimierung = 0;
@@ -245,6 +256,7 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
 // --- The optimisation command ---------------------------------------------------------------
 
 void CKestrelDoc::OnQuerschnittOptimieren() {
+    if (m_bRechnetGerade) return;
     View().SendMessage(ViewMsg::kDlgCloseMessage, 1, -1);
     const CAufBauE& s = m_AufBau;
     const int hose = s.m_Hosenstueck.GetValue();

@@ -901,4 +901,16 @@ void CZeta::serializeInto(archive::CArchive& ar) {
     }
 }
 
+void CZeta::TauscheUebergang(bool ownInlet, int* kind, double* zeta, double* angle) {
+    const int ownKind = (ownInlet ? m_InletKind : m_OutletKind).GetValue();
+    const double ownZeta = (ownInlet ? m_InletZeta : m_OutletZeta).GetValue();
+    const double ownAngle = (ownInlet ? m_InletAngle : m_OutletAngle).GetValue();
+    if (kind) m_OutletKind.SetValue(*kind);
+    if (zeta) m_OutletZeta.SetValue(*zeta);
+    if (angle) m_OutletAngle.SetValue(*angle);
+    if (kind) *kind = ownKind;
+    if (zeta) *zeta = ownZeta;
+    if (angle) *angle = ownAngle;
+}
+
 }  // namespace kestrel

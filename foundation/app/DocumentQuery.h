@@ -25,6 +25,7 @@ inline constexpr int kSolidFuel = 0;              // non-zero when some heat gen
 inline constexpr int kOccupancyMode = 2;          // 0 single, non-zero multiple occupancy
 inline constexpr int kSet1Selector = 8;           // non-zero while a multiple-occupancy walk computes set 1
 inline constexpr int kChimneyHead = 9;            // CSKopf*
+inline constexpr int kRoomExponent = 10;          // double*: exponent of the room-pressure increase
 inline constexpr int kHeadInsulationKind = 14;    // 0 .. 3, additional insulation of the head
 inline constexpr int kFirstHeatGeneratorFlag = 19;  // the first heat generator enters Pwo instead of Pw
 inline constexpr int kVerbText = 29;              // (numbers) "designation, L=.. H=.., Dh=.." of a connecting piece
@@ -37,6 +38,7 @@ inline constexpr int kProgressWindow = 46;        // progress window of a multip
 inline constexpr int kReadPresetAll = 47;         // every module re-reads its presets; answers the sum
 inline constexpr int kLargestChimneyNumber = 48;
 inline constexpr int kPipeAtPosition = 49;        // (position code 0 .. 6) CRohr* or null
+inline constexpr int kFanInUse = 50;              // 1 while a fan is in use
 inline constexpr int kStructure = 51;             // CAufBauE*
 inline constexpr int kInterpolateDryWet = 59;     // "interpolieren zwischen trocknen und feuchten Bereich ..."
 inline constexpr int kHeadResistance = 64;        // (section) CWDouble* of the head or null

@@ -48,6 +48,10 @@ struct StandardAnlageWerte {
     double rauigkeit = 0.001;       // m
     double verbLaenge = 1.0;        // m
     double verbHoehe = 0.5;         // m
+    int waermetauscher = 0;         // position of a heat exchanger (0 none)
+    double wtAustritt = 80.0;       // its outlet temperature, degC
+    bool abgasAbluft = false;       // a flue-gas/exhaust-air mixing unit
+    bool sauger = false;            // after the run the fan page closes with a fan in use
 };
 
 // A round cross-section with its wall, lengths and one fitting.
@@ -71,29 +75,8 @@ inline void Rund(CRohr& r, double d, double wall, double length, double height, 
     r.ResetLaenge();
 }
 
-// The standard system into doc: structure, BuildAnlage, then the values.
-inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
-    CAufBauE& s = doc.m_AufBau;
-    s.m_AbsSchorn.SetValue(1);
-    s.m_AbsVerb.SetValue(0);
-    s.m_AnzWrz.SetValue(0);
-    s.m_ArtWrz.SetValue(0);
-    s.m_Aufsatz.SetValue(0);
-    s.m_Hosenstueck.SetValue(0);
-    s.m_Nebenluft.SetValue(0);
-    s.m_Waermetauscher.SetValue(0);
-    s.m_AbgasAbluft.SetValue(0);
-    s.m_Ueberdruck.SetValue(0);
-    s.m_Feucht.SetValue(0);
-    s.m_Zuluft.SetValue(0);
-    s.m_Lage.SetValue(0);
-    s.m_SchachtCode.SetValue(0x10000000);
-    s.ApplyBetriebsweise();
-    s.SetStatus(kStatusValid);
-    s.m_Grunddaten.SetStatus(kStatusValid);
-    doc.BuildAnlage();
-
-    CWaerme& wrz = *doc.GetWaermeAt(0);
+// The heat generator's values of the standard system, entered.
+inline void SetzeWaermeWerte(CWaerme& wrz, const StandardAnlageWerte& w) {
     wrz.m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(w.brstnr));
     wrz.m_TeillastErlaubt.SetValue(w.teillast ? 1 : 0);
     wrz.m_dQnVL.SetValue(w.leistung);
@@ -112,10 +95,39 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
     wrz.CalcBrennstoffWerte();
     wrz.SetGeometrie(w.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
     wrz.SetStatus(kStatusValid);
+}
 
-    CVerb& verb = *doc.GetVerbAt(0);
-    Rund(verb, w.durchmesser, 0.001, w.verbLaenge, w.verbHoehe, w.wdwVerb, w.rauigkeit);
-    verb.SetStatus(kStatusValid);
+// The standard system into doc: structure, BuildAnlage, then the values.
+inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
+    CAufBauE& s = doc.m_AufBau;
+    s.m_AbsSchorn.SetValue(1);
+    s.m_AbsVerb.SetValue(0);
+    s.m_AnzWrz.SetValue(0);
+    s.m_ArtWrz.SetValue(0);
+    s.m_Aufsatz.SetValue(0);
+    s.m_Hosenstueck.SetValue(0);
+    s.m_Nebenluft.SetValue(0);
+    s.m_Waermetauscher.SetValue(w.waermetauscher);
+    s.m_AbgasAbluft.SetValue(w.abgasAbluft ? 1 : 0);
+    s.m_Ueberdruck.SetValue(0);
+    s.m_Feucht.SetValue(0);
+    s.m_Zuluft.SetValue(0);
+    s.m_Lage.SetValue(0);
+    s.m_SchachtCode.SetValue(0x10000000);
+    s.ApplyBetriebsweise();
+    s.SetStatus(kStatusValid);
+    s.m_Grunddaten.SetStatus(kStatusValid);
+    doc.BuildAnlage();
+
+    SetzeWaermeWerte(*doc.GetWaermeAt(0), w);
+
+    // A heat exchanger in the connecting piece divides it into two equal parts.
+    const int teile = doc.GetVerbAnzahl();
+    for (int i = 0; i < teile; ++i) {
+        CVerb& verb = *doc.GetVerbAt(i);
+        Rund(verb, w.durchmesser, 0.001, w.verbLaenge / teile, w.verbHoehe / teile, w.wdwVerb, w.rauigkeit);
+        verb.SetStatus(kStatusValid);
+    }
 
     const double abschnitt = w.hoehe / 2.0;
     for (int i = 0; i < 2; ++i) {
@@ -132,6 +144,21 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
         kopf->SetStatus(kStatusValid);
     }
     doc.m_AufRaum.SetStatus(kStatusValid);
+    if (CWTauscher* wt = doc.GetWTauscher(); wt && w.waermetauscher != 0) {
+        // Taken back from its page: round connections of the flue's size.
+        CWTauscher edited;
+        edited.CopyFrom(*wt);
+        edited.m_dTaVL.SetValue(w.wtAustritt);
+        edited.m_dTaTL.SetValue(w.wtAustritt);
+        edited.m_dPfVL.SetValue(5.0);
+        edited.m_dPfTL.SetValue(5.0);
+        for (CAnschluss* a : {&edited.m_Eintritt, &edited.m_Austritt}) {
+            a->m_Form.SetValue(0);
+            a->m_dD.SetValue(w.durchmesser);
+        }
+        wt->TakeBack(edited);
+    }
+    if (CAbgasAbluft* aa = doc.GetAbgasAbluft(); aa && w.abgasAbluft) aa->SetStatus(kStatusValid);
 }
 
 }  // namespace kestrel::test

@@ -617,17 +617,7 @@ void CRohr::RemoveStep(int step) {
     if (m_pVerbLuft) m_pVerbLuft->RemoveStep(step);
 }
 
-void CRohr::ExchangeState(int* kind, double* zeta, double* angle) {
-    const int ownKind = m_Zeta.m_InletKind.GetValue();
-    const double ownZeta = m_Zeta.m_InletZeta.GetValue();
-    const double ownAngle = m_Zeta.m_InletAngle.GetValue();
-    if (kind) m_Zeta.m_OutletKind.SetValue(*kind);
-    if (zeta) m_Zeta.m_OutletZeta.SetValue(*zeta);
-    if (angle) m_Zeta.m_OutletAngle.SetValue(*angle);
-    if (kind) *kind = ownKind;
-    if (zeta) *zeta = ownZeta;
-    if (angle) *angle = ownAngle;
-}
+void CRohr::ExchangeState(int* kind, double* zeta, double* angle) { m_Zeta.TauscheUebergang(true, kind, zeta, angle); }
 
 void CRohr::GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) {
     const CRechnen* s = Zustand(m_nLetzterSchritt, set1 != 0);

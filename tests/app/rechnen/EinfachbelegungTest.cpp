@@ -518,6 +518,13 @@ protected:
         lauf.voll = r.GetAt(r.FindErgebnis(1));
         const int teil = r.FindErgebnis(2);
         lauf.teil = teil >= 0 ? r.GetAt(teil) : nullptr;
+        if (w.sauger) {
+            // The fan page closes with a fan in use.
+            CSauger fan;
+            fan.CopyFrom(d.m_Sauger);
+            fan.m_nAus = 0;
+            d.SaugerUebernehmen(fan);
+        }
         for (int i = 0; i < d.GetSchornAnzahl(); ++i)
             lauf.pr += d.GetSchorn(i)->Zustand(0, false)->m_dPRges.GetValue();
         return lauf;
@@ -550,6 +557,16 @@ TEST_F(Physik, EigenschaftenEinesRichtigenNachweises) {
              return a.voll->m_dPz > a.voll->m_dPze && bedingung(*a.voll) && b.voll->m_dPz < b.voll->m_dPze &&
                     !bedingung(*b.voll) && b.voll->m_bGesamt == 0;
          }},
+        {"a fan adds the draught a short chimney lacks", [](StandardAnlageWerte& w) { w.hoehe = 2.0; },
+         [](StandardAnlageWerte& w) {
+             w.hoehe = 2.0;
+             w.sauger = true;
+         },
+         [](const Lauf& a, const Lauf& b) {
+             return a.voll->m_dPz < a.voll->m_dPze && b.voll->m_dPz >= b.voll->m_dPze && b.voll->m_dPz > a.voll->m_dPz;
+         }},
+        {"a heat exchanger cools the gas", nullptr, [](StandardAnlageWerte& w) { w.waermetauscher = 1; },
+         [](const Lauf& a, const Lauf& b) { return b.voll->m_dTob < a.voll->m_dTob; }},
     };
     for (const Eigenschaft& e : eigenschaften) {
         const Lauf a = Rechne(e.a);
