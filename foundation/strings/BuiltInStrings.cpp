@@ -581,6 +581,8 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10968, "Sehr geehrter Anwender\n%s wurde bei der letzten Benutzung nicht ordnungsgemäß beendet.\nWollen Sie die Berechnung laden, die die Probleme verursacht hat?"},
     {10969, "Berechnungsnachweis"},
     {10970, "Achtung: Es wurden nicht alle Betriebszustände überprüft."},
+    {10980, "Für die Berechnung fehlen Stammdaten; gerechnet wird ohne sie:\r\n%s"},
+    {10981, "Brennstoff %d ist nicht in der Brennstoffliste; gerechnet wird mit \"%s\"."},
     {20001, "Erdgas H - Gebläsebrenner"},
     {20002, "Erdgas H - ohne Gebläse"},
     {20003, "Erdgas L - Gebläsebrenner"},
