@@ -209,7 +209,7 @@ public:
     void CopyWaermeToGroup(const CWaerme& source);
 
     // --- IKopfDokument --------------------------------------------------------------------
-    // The smallest positive inner-wall temperature at the outlet over the
+    // The smallest inner-wall temperature at the outlet over the
     // chimney sections but the last (9999: none); with the head's
     // insulation kind 1 or 2 also the inner-wall temperatures where the
     // insulation begins, over all sections.

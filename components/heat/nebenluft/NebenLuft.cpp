@@ -25,11 +25,9 @@ KESTREL_IMPLEMENT_DYNCREATE(CNebenLuft, CModul, 1)
 namespace {
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintVorschlagEinheit = 75;
 constexpr unsigned kHintVorschlag = 85;
 constexpr unsigned kHintVorschlagAuswahl = 104;
-constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kRangeEinstelldruck = 124;
 constexpr unsigned kRangeFaktor = 125;
 constexpr unsigned kRangeTemperatur = 126;
