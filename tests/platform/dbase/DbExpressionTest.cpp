@@ -155,6 +155,10 @@ TEST_F(DbExpressionTest, BadExpressionsGiveErrorCodes) {
         {"FOO(1)", DbError::Expression},            {"'open", DbError::Expression},
         {"(QN > 1", DbError::Expression},           {"QN > 1 .xor. .T.", DbError::Expression},
         {"LEFT(TYP, QN)", DbError::ExpressionType},  {"QN > 1 QN", DbError::Expression},
+        // constant arguments beyond what a whole number holds, or not a number at all
+        {"STR(QN,10**20)", DbError::Expression},    {"STR(QN,10,10**20)", DbError::Expression},
+        {"LEFT(TYP,10**30)", DbError::Expression},  {"RIGHT(TYP,-10**30)", DbError::Expression},
+        {"SUBSTR(TYP,1,(-1)**0.5)", DbError::Expression}, {"SUBSTR(TYP,-10**20)", DbError::Expression},
     };
     for (const Case& c : cases) {
         int code = 0;
