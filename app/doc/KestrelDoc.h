@@ -15,6 +15,7 @@
 
 #include "app/aufbau/AufBauE.h"
 #include "app/doc/DocKomponenten.h"
+#include "app/doc/InfoText.h"
 #include "app/doc/Skizze.h"
 #include "app/projekt/Projekt.h"
 #include "app/rechnen/UndoListe.h"
@@ -30,6 +31,7 @@
 #include "components/flue/skopf/KopfUmfeld.h"
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
 #include "foundation/values/WString.h"
@@ -39,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +58,19 @@ class CErgebnisListe;
 class CWDouble;
 class CWShortGrid;
 class IDocKopf;
+
+// Commands of the document menu.
+namespace DocBefehl {
+inline constexpr unsigned kPdf = 41541;
+inline constexpr unsigned kEmail = 57612;
+inline constexpr unsigned kLageHosenstueck = 41027;
+inline constexpr unsigned kSauger = 41033;
+inline constexpr unsigned kOberflTemp = 41037;
+inline constexpr unsigned kUndo = 40018;
+inline constexpr unsigned kRedo = 40019;
+inline constexpr unsigned kDruckverhaeltnisse = 41043;
+inline constexpr unsigned kLegende = 41536;
+}  // namespace DocBefehl
 
 // A user document registers for the keyed query; a copy (undo stack,
 // comparison copy) does not.
@@ -304,6 +320,39 @@ public:
         if (m_fnCalcVerbLuftAll) m_fnCalcVerbLuftAll(*this);
     }
 
+    // --- Document commands (DocBefehle.cpp) ----------------------------------------
+    // Whether a command of the document menu is enabled; the commands that
+    // the framework or the view enable answer true.
+    bool IsBefehlAktiv(unsigned command) const;
+    // Undo and redo: open pages close, the newest copy becomes the document,
+    // the comparison copy follows it, the views rebuild. Nothing on an empty stack.
+    void OnUndo();
+    void OnRedo();
+    // Splits the first section around the trouser piece and calculates.
+    void OnLageHosenstueck();
+    // The pressure-ratio dialog; a change marks the document and calculates.
+    void OnDruckverhaeltnisse();
+    // The legend dialog with info text 50.
+    void OnLegende();
+    // The info table's text of a number (key "%3d"), a line of 50 "=" under
+    // it; its "%s" gets the program title and numbers fill the placeholders
+    // that follow. Empty when the table has no such text.
+    static std::string GetInfoText(int number);
+    static std::string GetInfoText(int number, std::span<const InfoArg> numbers);
+    // The info text after a calculation. Single occupancy: the pressure and
+    // temperature conditions of the head's results (the secondary-air cases
+    // alone when there are such) and a missing secondary-air case.
+    void GetErgebnisInfo(std::string& out);
+    // After a multiple-occupancy calculation: posts the pressure-ratio
+    // command when no heat generator works in negative pressure and the
+    // pressure check fails.
+    void CheckDruckverhaeltnisse();
+    // The stand-alone pages over the view, with their template ids.
+    std::unique_ptr<IPage> OpenSauger(int& templateId);
+    std::unique_ptr<IPage> OpenOberflTemp(int& templateId);
+    // The document's part of the page-close protocol.
+    void OnPageClosed(IPage* page, int templateId, int result, bool flag);
+
     // The path name of the project file; empty for a new document.
     const std::string& GetPathName() const noexcept { return m_strPathName; }
     void SetPathName(std::string path) { m_strPathName = std::move(path); }
@@ -392,6 +441,10 @@ public:
     std::unique_ptr<CKestrelDoc> m_pVergleich;  // comparison copy: the state of the last calculation
 
 private:
+    void UndoRedo(bool undo);
+    // The single-occupancy info text: the conditions of the head's results
+    // and the secondary-air case.
+    void GetErgebnisInfoEinzel(std::string& out) const;
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
     void OptimiereQuerschnitt(int last);

@@ -42,6 +42,11 @@ public:
     // At most 1022 characters, as through the 1023-character buffer of old.
     static std::string ReadPrivateProfileString(std::string_view section, std::string_view key,
                                                 std::string_view defaultValue, std::string_view file);
+    // The same, assigned to out.
+    static void ReadPrivateProfileStringInto(std::string_view section, std::string_view key, std::string& out,
+                                             std::string_view file, std::string_view defaultValue) {
+        out = ReadPrivateProfileString(section, key, defaultValue, file);
+    }
     // A comma in the text counts as the decimal point.
     static double ReadPrivateProfileDouble(std::string_view section, std::string_view key,
                                            std::string_view file, double defaultValue);

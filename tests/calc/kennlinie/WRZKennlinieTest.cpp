@@ -3,6 +3,7 @@
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/strings/StringTable.h"
 #include "platform/archive/Archive.h"
 #include "tests/foundation/FoundationTestEnv.h"
 
@@ -423,8 +424,9 @@ TEST_F(WRZKennlinieTest, ValidateReportsOutOfRangeCoefficientsAndLeavesTheStatus
     k.GetSatz(K::kEinstellwert).m_dFaktor[F::kB3].SetValue(-2000000.0);
     EXPECT_TRUE(k.Validate(&message, &ids));
     EXPECT_EQ(ids, (std::vector<int>{1262, 1281}));
-    // Two lines, each the (here empty) title, a blank and the unit name.
-    EXPECT_EQ(message, " °C\r\n Pa\r\n");
+    // Two lines, each the program's title, a blank and the unit name.
+    const std::string title = LoadString(128);
+    EXPECT_EQ(message, title + " °C\r\n" + title + " Pa\r\n");
     EXPECT_EQ(k.GetStatus(), 1);
     EXPECT_EQ(k.GetSatz(K::kTeillast).m_dFaktor[F::kY0Ohne].GetValue(), 1000.5);  // values stay
     EXPECT_TRUE(k.Validate(nullptr, nullptr));

@@ -1,0 +1,112 @@
+// brx6130k started as a child process without a display: a new program
+// folder, an automatic run, a damaged profile, a missing table.
+
+#include "platform/profile/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+    int status = -1;
+    std::string err;
+    double ms = 0.0;
+};
+
+class Brx6130kTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kestrel-brx-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        fs::create_directories(m_dir / "run");
+        fs::permissions(m_dir / "run", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    // env: further "NAME=value" words; the display and the platform choice are removed.
+    ChildRun Start(const std::string& env, const std::string& args) {
+        const fs::path err = m_dir / "stderr.txt";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u KESTREL_HOME HOME=" +
+                                (m_dir / "home").string() + " XDG_RUNTIME_DIR=" + (m_dir / "run").string() +
+                                " TMPDIR=" + (m_dir / "run").string() + " " + env + " " KESTREL_BRX6130K " " +
+                                args + " 2>" + err.string();
+        const auto begin = std::chrono::steady_clock::now();
+        const int rc = std::system(cmd.c_str());
+        ChildRun run;
+        run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        std::ifstream in(err);
+        run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return run;
+    }
+    std::string Home() const { return "KESTREL_HOME=" + (m_dir / "prog").string(); }
+    fs::path Prog() const { return m_dir / "prog"; }
+    // A program folder made by a first start.
+    void FirstStart() { ASSERT_EQ(Start(Home(), "AUTO").status, 0); }
+
+    fs::path m_dir;
+};
+
+// An empty program folder is filled from the shipped data, never replacing a
+// file that is there, and the automatic run opens the tables and ends with 0.
+TEST_F(Brx6130kTest, EmptyHomeIsFilledAndTheAutomaticRunEnds) {
+    fs::create_directories(Prog());
+    std::ofstream(Prog() / "INNENTAB.INI") << "; mine\n";
+    const ChildRun run = Start(Home(), "AUTO");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* file : {"BRX6130K.INI", "BRST.DBF", "SONST.DBT", "MATERIAL.MDX"})
+        EXPECT_TRUE(fs::exists(Prog() / file)) << file;
+    std::ifstream in(Prog() / "INNENTAB.INI");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "; mine\n");
+    EXPECT_EQ(kestrel::profile::ReadInt((Prog() / "BRX6130K.INI").string(), "Global", "1stemal", 1), 0);
+    std::cout << "automatic run of the program: " << run.ms << " ms\n";
+}
+
+TEST_F(Brx6130kTest, WithoutHomeTheUserDataFolderIsUsed) {
+    const ChildRun run = Start("XDG_DATA_HOME=" + (m_dir / "xdg").string(), "AUTO");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(m_dir / "xdg" / "kestrel" / "BRST.DBF"));
+}
+
+TEST_F(Brx6130kTest, DamagedProfileOrMissingTableEndsWithAStatus) {
+    FirstStart();
+    std::ofstream(Prog() / "BRX6130K.INI", std::ios::app) << std::string("\0\x01\x02 binary", 10) << "\n";
+    ChildRun run = Start(Home(), "AUTO");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("BRX6130K.INI ist beschädigt"), std::string::npos) << run.err;
+
+    fs::remove(Prog() / "BRX6130K.INI");
+    FirstStart();
+    fs::remove(Prog() / "MATERIAL.DBF");
+    run = Start(Home(), "AUTO");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("MATERIAL"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Prog() / "MATERIAL.DBF"));
+}
+
+// A start that would show the window says that the window is not there yet.
+TEST_F(Brx6130kTest, InteractiveStartWithoutWindowEndsCleanly) {
+    FirstStart();
+    const ChildRun run = Start(Home(), "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("Programmfenster ist noch nicht"), std::string::npos) << run.err;
+    std::cout << "start to the window's place: " << run.ms << " ms\n";
+    EXPECT_LT(run.ms, 500.0);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Dialog templates as tables: every control with its id, kind, text and
+// place in a grid. The builder makes the widgets with a grid layout; each
+// control carries its id as object name, so code and tests find it by id.
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace kestrel::ui {
+
+enum class CtlKind { Label, Edit, TextView, List, Button, DefaultButton, Group };
+
+struct ControlSpec {
+    int id = -1;  // -1: a control nobody addresses
+    CtlKind kind = CtlKind::Label;
+    const char* text = "";
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+};
+
+struct DialogTemplate {
+    int id = 0;
+    const char* title = "";
+    std::vector<ControlSpec> controls;
+};
+
+// Fills the widget from the template; returns the layout's grid.
+void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout);
+
+}  // namespace kestrel::ui
