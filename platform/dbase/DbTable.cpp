@@ -737,12 +737,7 @@ void DbTable::dropPending() {
     m_readAheadCount = 0;
     m_appendPending = false;
     m_changed = false;
-    std::fill(m_record.begin(), m_record.end(), ' ');
-    m_original = m_record;
-    m_recno = m_count + 1;
-    m_eof = true;
-    m_cursor.valid = false;
-    resetMemos();
+    setEof();
 }
 
 int DbTable::writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, bool append) {

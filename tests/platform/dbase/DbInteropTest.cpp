@@ -280,6 +280,17 @@ TEST_F(DbInteropTest, GrownMultiLevelIndexWalksTheSameInXBaseIndex) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The first row both outside writers store.
+void ExpectFirstOutsideRow(DbTable& t) {
+    ASSERT_EQ(t.go(1), DbStatus::Ok);
+    EXPECT_EQ(t.field("NAME")->text(), "Müller & Söhne      ");
+    EXPECT_EQ(t.field("NR")->asLong(), 3);
+    EXPECT_DOUBLE_EQ(t.field("WERT")->asDouble(), 1.25);
+    EXPECT_TRUE(t.field("AKTIV")->asBool());
+    EXPECT_EQ(t.field("DATUM")->raw(), "20240131");
+    EXPECT_EQ(t.field("NOTIZ")->text(), "eine Notiz mit ä");
+}
+
 TEST_F(DbInteropTest, DBaseIIITablesWrittenByPythonDbfReadHere) {
     if (RunCommand("/usr/bin/python3 -c 'import dbf'", nullptr) != 0) GTEST_SKIP() << "python3-dbf not installed";
     std::string out;
@@ -290,13 +301,7 @@ TEST_F(DbInteropTest, DBaseIIITablesWrittenByPythonDbfReadHere) {
     ASSERT_TRUE(reports.empty()) << reports.front();
     ASSERT_EQ(t->recordCount(), 4u);
     ASSERT_EQ(t->fieldCount(), 6);
-    ASSERT_EQ(t->go(1), DbStatus::Ok);
-    EXPECT_EQ(t->field("NAME")->text(), "Müller & Söhne      ");
-    EXPECT_EQ(t->field("NR")->asLong(), 3);
-    EXPECT_DOUBLE_EQ(t->field("WERT")->asDouble(), 1.25);
-    EXPECT_TRUE(t->field("AKTIV")->asBool());
-    EXPECT_EQ(t->field("DATUM")->raw(), "20240131");
-    EXPECT_EQ(t->field("NOTIZ")->text(), "eine Notiz mit ä");
+    ExpectFirstOutsideRow(*t);
     ASSERT_EQ(t->go(2), DbStatus::Ok);
     std::string lang;
     for (int i = 0; i < 200; ++i) lang += "lang ";
@@ -330,13 +335,7 @@ TEST_F(DbInteropTest, TablesWrittenByXBaseReadHere) {
     ASSERT_EQ(t->recordCount(), 4u);
     ASSERT_EQ(t->fieldCount(), 6);
     EXPECT_EQ(t->field(2)->decimals(), 3);
-    ASSERT_EQ(t->go(1), DbStatus::Ok);
-    EXPECT_EQ(t->field("NAME")->text(), "Müller & Söhne      ");
-    EXPECT_EQ(t->field("NR")->asLong(), 3);
-    EXPECT_DOUBLE_EQ(t->field("WERT")->asDouble(), 1.25);
-    EXPECT_TRUE(t->field("AKTIV")->asBool());
-    EXPECT_EQ(t->field("DATUM")->raw(), "20240131");
-    EXPECT_EQ(t->field("NOTIZ")->text(), "eine Notiz mit ä");
+    ExpectFirstOutsideRow(*t);
     ASSERT_EQ(t->go(2), DbStatus::Ok);
     std::string binary;
     for (int k = 0; k < 3; ++k)
