@@ -209,6 +209,7 @@ public:
     CGrunddaten* GetGrunddaten() const override { return const_cast<CGrunddaten*>(&m_Grunddaten); }
     int GetHosenstueck() const override { return m_Hosenstueck.GetValue(); }
     int GetArtWrz() const override { return m_ArtWrz.GetValue(); }
+    std::uint32_t GetSchachtCode() const override { return static_cast<std::uint32_t>(m_SchachtCode.GetValue()); }
     bool IsZuluftRaumunabhaengig() const override { return m_Zuluft.GetValue() == 1; }
     int GetNebenluftOrt() const override { return m_NebenluftOrt.GetValue(); }
     int GetOffeneFeuerstaette() const override { return m_ArtWrz.GetValue() == 1 ? 1 : 0; }

@@ -98,6 +98,8 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
 
     // 5. The device's section is the one at the same place in this document.
     m_NebenLuft.CopyFrom(source.m_NebenLuft);
+    m_LuftVerbund.CopyFrom(source.m_LuftVerbund);
+    m_LuftVerbund.SetStatus(source.m_LuftVerbund.GetStatus());
     m_NebenLuft.SetRohr(gleicherPlatz(*this, source, source.m_NebenLuft.GetRohr()));
     m_NebenLuft.SetSettings(&m_AufBau);
     m_NebenLuft.SetAufRaum(&m_AufRaum);

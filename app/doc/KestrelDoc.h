@@ -30,6 +30,7 @@
 #include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
 #include "components/heat/aufraum/AufRaum.h"
+#include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
@@ -282,6 +283,15 @@ public:
     void ClearErgebnisListen();
     void SetAbbruch(int value) noexcept { m_nStop = value; }
 
+    // --- Combustion-air composite (DocLuftVerbund.cpp) ---------------------------------
+    // The composite's page was confirmed: its copy becomes the document's
+    // composite (status 1, document modified). With the duct transfer switch
+    // and an installation room whose supply air comes from its duct, that duct
+    // goes to the project's installation room (kind 3), the first heat
+    // generator's air/flue-gas ratio follows from the duct's air flow, and a
+    // calculation is posted.
+    void UebernimmLuftVerbund(const CLuftVerbund& seite);
+
     // --- Calculation command and single-occupancy driver (app/rechnen) --------------
     // Command 40005: takes over the open pages, writes the recovery snapshot,
     // checks the input, runs the driver, keeps the comparison copy and the
@@ -310,13 +320,15 @@ public:
     // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
     // file), written before the input check: comes with the project file.
     std::function<void(CKestrelDoc&)> m_fnRecoverySnapshot;
-    // CLVRaum::CalcVerbLuftAll over the room tree of the combustion-air
-    // composite when the composite is complete: comes with the composite.
+    // Called after the combustion-air composite has sized the ducts of its
+    // room tree and balanced its occupancies (tests watch the order).
     std::function<void(CKestrelDoc&)> m_fnCalcVerbLuftAll;
     void RecoverySnapshotHook() {
         if (m_fnRecoverySnapshot) m_fnRecoverySnapshot(*this);
     }
     void CalcVerbLuftAllHook() {
+        // Only a confirmed composite: an untouched one holds no rooms to size.
+        if (m_LuftVerbund.GetStatus() == kStatusValid) m_LuftVerbund.CalcAll();
         if (m_fnCalcVerbLuftAll) m_fnCalcVerbLuftAll(*this);
     }
 
@@ -373,13 +385,14 @@ public:
     CNebenLuft m_NebenLuft;            // secondary-air device
     // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
     // (CWTauscher) come with their components; until then these slots stay
-    // empty and the builders leave them out. Combustion-air composite,
-    // surface-temperature proof and fan: come with their components.
+    // empty and the builders leave them out. Surface-temperature proof and
+    // fan: come with their components.
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
+    CLuftVerbund m_LuftVerbund;        // combustion-air composite of connected rooms
     CWString m_Bemerkung;
     std::vector<CModul*> m_ModulListe;
     std::uint8_t m_bSerialisierung = 0;  // serialising or copying: the builders open no dialog

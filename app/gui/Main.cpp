@@ -11,6 +11,7 @@
 // table is missing; 4 the main window cannot be made; 5 the file of the
 // shell command cannot be opened or printed.
 
+#include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
 #include "app/start/KestrelAppInstance.h"
 #include "app/start/ProgramFolderSetup.h"
@@ -76,7 +77,7 @@ int run(int argc, char** argv) {
     ScopedPrompter scopedPrompter(prompter);
     CDatenbank db;
     CFensterlos fenster;
-    IStartModes modes;
+    CStartModi modes;
     CKestrelAppInstance app(fenster, modes, db);
     app.SetCommandLine(cmdLine);
 

@@ -2,6 +2,7 @@
 
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
+#include "app/modus/Befehlszeile.h"
 #include "app/start/ProgramFolderSetup.h"
 #include "calc/tables/TableSources.h"
 #include "foundation/app/PageFactory.h"
@@ -47,32 +48,19 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 
 StartCommandLine ParseStartCommandLine(int argc, const char* const* argv) {
     StartCommandLine cmd;
-    enum class Expect { Any, PrintFile, PrintToFile, PrintToPrinter } expect = Expect::Any;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i] ? argv[i] : "";
-        if (i > 1) cmd.text += ' ';
-        cmd.text += arg;
-        const bool isSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
-        std::string upper = isSwitch ? arg.substr(1) : std::string{};
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (isSwitch) {
-            if (upper == "P") expect = Expect::PrintFile, cmd.shell = ShellCommand::FilePrint;
-            else if (upper == "PT") expect = Expect::PrintToFile, cmd.shell = ShellCommand::FilePrintTo;
-            else if (upper == "CDSTART") cmd.cdStart = true;
-            continue;
-        }
-        switch (expect) {
-            case Expect::Any:
-                if (cmd.fileName.empty()) {
-                    cmd.fileName = arg;
-                    cmd.shell = ShellCommand::FileOpen;
-                }
-                break;
-            case Expect::PrintFile: cmd.fileName = arg; expect = Expect::Any; break;
-            case Expect::PrintToFile: cmd.fileName = arg; expect = Expect::PrintToPrinter; break;
-            case Expect::PrintToPrinter: cmd.printerName = arg; expect = Expect::Any; break;
-        }
+    for (int i = 1; i < argc; ++i) cmd.words.emplace_back(argv[i] ? argv[i] : "");
+    cmd.text = JoinCommandLine(cmd.words);
+    CCmdLineInfo info;
+    info.ParseWords(cmd.words);
+    switch (info.m_nShellCommand) {
+        case CCmdLineInfo::ShellCommand::FileNew: cmd.shell = ShellCommand::FileNew; break;
+        case CCmdLineInfo::ShellCommand::FileOpen: cmd.shell = ShellCommand::FileOpen; break;
+        case CCmdLineInfo::ShellCommand::FilePrint: cmd.shell = ShellCommand::FilePrint; break;
+        case CCmdLineInfo::ShellCommand::FilePrintTo: cmd.shell = ShellCommand::FilePrintTo; break;
     }
+    cmd.fileName = info.m_strFileName;
+    cmd.printerName = info.m_strPrinterName;
+    cmd.cdStart = info.m_nCdStart == 0;
     return cmd;
 }
 
@@ -223,8 +211,7 @@ bool CKestrelAppInstance::InitInstance() {
         SetAutoModeFlag(1);
         text.clear();
     }
-    if (!text.empty()) text.erase(0, 1);
-    if (m_modes.ScanTags(text, *this)) SetAutoModeFlag(1);
+    if (m_modes.ScanTags(DropOpeningCharacter(text), *this)) SetAutoModeFlag(1);
 
     if (!m_bPrintJob && !AutoModeFlag()) {
         switch (m_cmdInfo.shell) {

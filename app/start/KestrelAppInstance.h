@@ -37,15 +37,17 @@ enum class ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileNothing
 // What the start-up reads of the parsed command line.
 struct StartCommandLine {
     std::string text;  // everything after the program name, as one text
+    std::vector<std::string> words;  // the same, word by word
     ShellCommand shell = ShellCommand::FileNew;
     std::string fileName;
     std::string printerName;
     bool cdStart = false;  // the switch "CDSTART"
 };
 
-// The framework's reading of the arguments after the program name: "/p file"
-// and "/pt file printer" print, "/CDSTART" is the CD-start switch, the first
-// other argument is a file to open. The text is the arguments joined by blanks.
+// The framework's reading of the arguments after the program name
+// (CCmdLineInfo): "/p file" and "/pt file printer" print, "/CDSTART" is the
+// CD-start switch, the first other argument is a file to open. The text is
+// the arguments joined by blanks.
 StartCommandLine ParseStartCommandLine(int argc, const char* const* argv);
 
 // The command-line modes of the program, filled in by their own part. The
@@ -57,7 +59,7 @@ public:
     virtual void StartDde(CKestrelAppInstance& app);
     // Destroys it again (ExitInstance).
     virtual void StopDde(CKestrelAppInstance& app);
-    // Scans the command-line text (its first character already dropped) for
+    // Scans the command-line text (its opening character already dropped) for
     // the tags of the automatic modes and fills the application's job
     // members; true when a tag was recognised. It may set the show command.
     virtual bool ScanTags(std::string_view text, CKestrelAppInstance& app);

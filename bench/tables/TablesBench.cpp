@@ -2,9 +2,14 @@
 // 100 000 heat generators from 300 manufacturers: the start-up with the
 // renewal mark set (fuel codes of the hand-entered records converted, all
 // tags rebuilt, the manufacturers' fuel lists and numbers), the same start-up
-// without the mark, and the version read of a fresh manager.
+// without the mark, and the version read of a fresh manager. Then the heat
+// generator's database match on that table: a record that exists, one that
+// does not, and for comparison the same look-up through the HERSTELLER tag.
 
+#include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/app/ScriptedPrompter.h"
+#include "foundation/tables/BrennstoffDaten.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/ProductTables.h"
 #include "foundation/tables/TableSchemas.h"
@@ -103,8 +108,76 @@ void BM_ReadHeatGenDbVersion(benchmark::State& state) {
     }
 }
 
+// The generated record number n (from 1).
+dbase::testing::WaermeRecord GeneratedRecord(int n) {
+    dbase::testing::WaermeGenerator gen(42, kMakers);
+    dbase::testing::WaermeRecord r;
+    for (int i = 1; i <= n; ++i) r = gen.next(i);
+    return r;
+}
+
+// An open manager on a fresh copy, registered, with one fuel of the record's number.
+std::unique_ptr<CDatenbank> OpenForMatch(const dbase::testing::WaermeRecord& r) {
+    FreshCopy(false);
+    auto db = std::make_unique<CDatenbank>();
+    db->Env().setReportHandler({});
+    db->OpenDatabases();
+    SetDatenbank(db.get());
+    BrennstoffCache& cache = BrennstoffDaten();
+    cache.Clear();
+    cache.rows[0].BRSTNR = r.brst;
+    cache.nLastIndex = 0;
+    return db;
+}
+
+void Match(benchmark::State& state, bool exists) {
+    const dbase::testing::WaermeRecord r = GeneratedRecord(static_cast<int>(state.range(0)));
+    auto db = OpenForMatch(r);
+    ScriptedPrompter prompter;
+    ScopedPrompter guard(prompter);
+    CWaerme w;
+    for (auto _ : state) {
+        w.m_Hersteller.SetValue(r.hersteller);
+        w.m_Typ.SetValue(exists ? r.typ : r.typ + "X");
+        w.m_Brennstoff.SetValue(0);
+        w.m_dQnVL.SetValue(r.qn);
+        w.m_Baujahr.SetValue(r.baujahr);
+        w.FindInWaermeDb();
+        if (w.m_nInDatenbank != (exists ? 1 : 0)) state.SkipWithError("unexpected match result");
+    }
+    state.counters["messages"] = static_cast<double>(prompter.Requests().size()) / static_cast<double>(state.iterations());
+    SetDatenbank(nullptr);
+}
+
+void BM_FindInWaermeDbFound(benchmark::State& state) { Match(state, true); }
+void BM_FindInWaermeDbNotFound(benchmark::State& state) { Match(state, false); }
+
+// The same look-up answered by the HERSTELLER tag: seek the manufacturer, then
+// test the other three conditions on its records only.
+void BM_SeekKeyH(benchmark::State& state) {
+    const dbase::testing::WaermeRecord r = GeneratedRecord(static_cast<int>(state.range(0)));
+    auto db = OpenForMatch(r);
+    CWaermeDBTable& t = *db->WaermeDB();
+    t.SelectTag(t.m_pTagKeyH);
+    for (auto _ : state) {
+        bool found = false;
+        for (auto st = t.Seek(PadToWidth(r.hersteller, 50)); st == dbase::DbStatus::Ok && !t.Eof(); st = t.Skip(1)) {
+            if (t.HERSTELLER.Text() != PadToWidth(r.hersteller, 50)) break;
+            if (t.TYP.Text() == PadToWidth(r.typ, 50) && t.BRST.AsLong() == r.brst && t.QN.AsDouble() == r.qn) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) state.SkipWithError("not found through the tag");
+    }
+    SetDatenbank(nullptr);
+}
+
 BENCHMARK(BM_StartUpWithRenewal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StartUpWithoutRenewal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadHeatGenDbVersion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindInWaermeDbFound)->Arg(1)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindInWaermeDbNotFound)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekKeyH)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "platform/archive/Object.h"
 
+#include <cstdint>
+
 namespace kestrel {
 
 class CGrunddaten;
@@ -37,6 +39,8 @@ public:
     virtual bool IsZuluftRaumunabhaengig() const { return false; }
     // "Nebenluft-Ort": position 0 to 6 of the secondary-air device.
     virtual int GetNebenluftOrt() const { return 0; }
+    // The structure code ("SchachtCode") of the system, 0 without one.
+    virtual std::uint32_t GetSchachtCode() const { return 0; }
 };
 
 // The values and operations of the document that the basic data use.

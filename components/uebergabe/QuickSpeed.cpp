@@ -77,15 +77,7 @@ std::vector<int> QuickSpeedSystem(CSchorn& s, const CSchorn& quelle) {
 
     // 3. The chimney's construction type by its system number; a number that
     // BAUART lacks keeps the layer and the roughness values.
-    double r = s.m_dRauigkeit.GetValue(), rAussen = s.m_dRauigkeitAussen.GetValue(),
-           rSchacht = s.m_dRauigkeitSchacht.GetValue();
-    if (s.m_Wdw.LoadFromBauartBySysNr(nummer, 0, r, rAussen, rSchacht, 0)) {
-        s.m_dRauigkeit.SetValue(r);
-        s.m_dRauigkeitAussen.SetValue(rAussen);
-        s.m_dRauigkeitSchacht.SetValue(rSchacht);
-    } else {
-        fehlend.push_back(nummer);
-    }
+    if (!s.LadeBauart(nummer)) fehlend.push_back(nummer);
 
     // 4. The shaft, and the insulation of the system types 14 and 15.
     if (luft) {

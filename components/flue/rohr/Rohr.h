@@ -258,6 +258,11 @@ public:
     void SchaetzeQuerschnitt(int shape, double massFlow, double* d, double* w1, double* w2, double* area,
                              double* umfang);
     double FindNaechsteWeite(double x, double* out);
+    // A construction type of BAUART (by system number or designation) into
+    // the wall's first layer, with its three roughness values; false (and
+    // nothing changed) when BAUART lacks it.
+    bool LadeBauart(int sysnr);
+    bool LadeBauart(std::string_view bezeichnung);
 
     // --- State access -------------------------------------------------------
     double GetSchrittErgebnis(int step) const;

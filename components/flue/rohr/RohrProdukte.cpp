@@ -346,4 +346,31 @@ double CRohr::FindNaechsteWeite(double x, double* out) {
     return kleiner ? kleiner->weite1 : x;
 }
 
+namespace {
+
+template <class Laden>
+bool LadeMitRauigkeit(CRohr& r, Laden laden) {
+    double k = r.m_dRauigkeit.GetValue(), aussen = r.m_dRauigkeitAussen.GetValue(),
+           schacht = r.m_dRauigkeitSchacht.GetValue();
+    if (!laden(k, aussen, schacht)) return false;
+    r.m_dRauigkeit.SetValue(k);
+    r.m_dRauigkeitAussen.SetValue(aussen);
+    r.m_dRauigkeitSchacht.SetValue(schacht);
+    return true;
+}
+
+}  // namespace
+
+bool CRohr::LadeBauart(int sysnr) {
+    return LadeMitRauigkeit(*this, [&](double& k, double& aussen, double& schacht) {
+        return m_Wdw.LoadFromBauartBySysNr(sysnr, 0, k, aussen, schacht, 0);
+    });
+}
+
+bool CRohr::LadeBauart(std::string_view bezeichnung) {
+    return LadeMitRauigkeit(*this, [&](double& k, double& aussen, double& schacht) {
+        return m_Wdw.LoadFromBauartByName(bezeichnung, 0, k, aussen, schacht, 0);
+    });
+}
+
 }  // namespace kestrel

@@ -26,9 +26,11 @@
 #include "calc/zeta/Zeta.h"
 #include "components/flue/AbgasZustand.h"
 #include "components/flue/Modul.h"
+#include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
 #include "components/flue/verb/VerbUmfeld.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "foundation/app/PageFactory.h"
 #include "foundation/tables/BrennstoffDaten.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WDouble.h"
@@ -38,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +49,7 @@
 namespace kestrel {
 
 class CAufRaum_MF;
+class CWaermeDBTable;
 class IAufBauEWerte;
 
 // The class-wide limits of profile section "WRZ" and the shown units of the
@@ -148,6 +152,51 @@ public:
     // file whose name ends in ".SPD" leaves out the kind, the curves, the
     // curve input, the room number and the further texts and int.
     void Serialize(archive::CArchive& ar) override;
+
+    // --- Heat-generator database and transfer import (WaermeDatenbank.cpp) ---
+    // Fills the heat generator from the current record of the table (of the
+    // database's heat-generator table without one; nothing when it is not
+    // open). Recomputes only the air ratio of an open fireplace and the
+    // outlet geometry; the status is the callers' matter.
+    void ReadWaermeDb(const CWaermeDBTable& table);
+    void ReadWaermeDb();
+    // Looks the heat generator up by Hersteller, Typ, fuel and Qn VL and takes
+    // the first record; a message when there is none (found flag 0, status 2,
+    // nothing else changed) or when several records do not settle the year.
+    void FindInWaermeDb();
+    // Hersteller, Typ, fuel, Baujahr and Qn VL of other, then FindInWaermeDb.
+    void CopyTypeAndFind(const CWaerme& other);
+    // Section "Feuerstätte-1" of a text interface file, then the database match.
+    void ReadSchnittstelle(const std::filesystem::path& file);
+    // The year the match compares with BAUJAHR: a year of one or two digits
+    // (padded to two) gets its century; an empty year stays empty.
+    static std::string BaujahrText(std::string_view baujahr);
+
+    // --- Texts, listings, tree and pages (WaermeAusgabe.cpp) -----------------
+    // "Abluftanlage", "Offener Kamin (<fuel>)" or the fuel's name.
+    std::string GetBrennstoffText() const;
+    // "Feuerstätte", in multiple occupancy with " (occupancy.position)".
+    std::string GetBezeichnung() override;
+    // The WRZ element of the tag description (not closed).
+    void WriteXml(std::string& text, int flag) override;
+    // One WIDERSTAND element per resistance entry in use.
+    void WriteWiderstandXml(std::string& text) override;
+    // The value info window; flag not 0 is the part-load mark. Only while
+    // the status is 1; without a step record the lines end after line 4.
+    int GetValueLine(int& cursor, ValueLine& line, int step, int flag) override;
+    void AddAusgabe(AusgabeZeilen& lines, int& counter) override;
+    // Steps from step up to, not including, flag (and the steps there are);
+    // five value columns, later steps are not shown. The counter stays.
+    void AddZwischenergebnisse(AusgabeZeilen& lines, int& counter, int step, int flag) override;
+    void Print(AusgabeZeilen& lines, int& counter, int flag) override;
+    // The child entry "Kennlinien" in multiple occupancy, unless restricted.
+    std::vector<ModulBaumEintrag> GetTreeEntries() const;
+    // Takes the main page's working copy back (validated; the document is
+    // marked modified when it differs); the curves entry shows their status.
+    // Returns the status.
+    int UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children = nullptr);
+    // The main page on a working copy, in multiple occupancy the curves page.
+    void CreatePages(PageList& pages);
 
     // --- Classification ----------------------------------------------------
     // Kind code and kind name by fuel number and kind.

@@ -109,4 +109,27 @@ TEST_F(Brx6130kTest, InteractiveStartWithoutWindowEndsCleanly) {
     EXPECT_LT(run.ms, 500.0);
 }
 
+// The file-in/file-out job through the program: the result lines appended to
+// the IN file, status 0; an IN file that is not there: no OUT file, status not 0.
+TEST_F(Brx6130kTest, FileInFileOutRunWithoutDisplay) {
+    const fs::path in = m_dir / "Brennwert.IN", out = m_dir / "Brennwert.OUT";
+    fs::copy_file(fs::path(KESTREL_SOURCE_DIR) / "data/examples/Brennwert.IN", in);
+    const auto size = fs::file_size(in);
+    const auto job = [&](const fs::path& file) {
+        return "'<HARKEMO IN=\"" + file.string() + "\" OUT=\"" + out.string() + "\">'";
+    };
+    ChildRun run = Start(Home(), job(in));
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream result(in, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>{});
+    ASSERT_GT(text.size(), size);
+    EXPECT_TRUE(text.substr(size).starts_with("R\tVERB_Temp\t")) << text.substr(size);
+    EXPECT_NE(text.find("R\tsH\t8.000\r\n"), std::string::npos);
+
+    fs::remove(out);
+    run = Start(Home(), job(m_dir / "fehlt.IN"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_FALSE(fs::exists(out));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/rechnen/UndoListe.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,79 @@ TEST_F(Berechnung, SicherungVorDerPruefungVerbundluftNachDemLauf) {
     EXPECT_EQ(folge, (std::vector<std::string>{"snapshot", "snapshot", "verbluft calculated"}));
     const auto queue = doc->OwnViewQueue().Take();
     EXPECT_EQ(queue.back(), (ViewMessage{ViewMessage::Kind::UpdateAllViews, 0, 0, 0, ViewHint::kBerechnet}));
+}
+
+// A room that takes its air from connected rooms: the calculation sizes the
+// composite's ducts and balances the occupancy (figures by hand below).
+TEST_F(Berechnung, VerbrennungsluftverbundGehoertZumErgebnis) {
+    Baue();
+    doc->m_AufRaum.m_Art.SetValue(ZuluftArt::kLueftungsverbund);
+    CLuftVerbund& lv = doc->m_LuftVerbund;
+    lv.SetStatus(kStatusValid);
+    LVBelegung& rec = lv.m_Belegungen[0];
+    rec.m_Leistung.SetValue(20.0);  // needs 20 x 1.6 = 32.0 m3/h
+    CLVRaum& raum = *lv.FindAufstellraum(1);
+    raum.m_FensterArt.SetValue(1);
+    raum.m_Volumen.SetValue(30.0);  // 30 x 0.25 x 1.6 = 12.0 m3/h
+    auto flur = std::make_unique<CLVRaum>(LVKnoten::kRaum, 1, "Flur");
+    flur->m_TuerArt.SetValue(9);  // an open passage lets its air through
+    flur->m_ZuluftArt.SetValue(3);
+    flur->m_Zuluft.SetState(kStatePreset);
+    flur->m_pVerbLuft = std::make_unique<CVerbLuftTRGI>();
+    CVerbLuftTRGI& duct = *flur->m_pVerbLuft;
+    duct.m_Durchmesser.SetValue(0.15);
+    duct.m_Laenge.SetValue(5.0);
+    duct.m_Rauigkeit.SetValue(0.001);
+    duct.m_DeltaP.SetValue(3.0);
+    duct.UpdateGeometrie();
+    raum.m_pChild = std::move(flur);
+    Rechne();
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+    const double zuluft = raum.m_pChild->m_Zuluft.GetValue();
+    EXPECT_GT(zuluft, 0.0);
+    EXPECT_EQ(zuluft, duct.m_MaxVolumenstrom.GetValue());
+    EXPECT_DOUBLE_EQ(rec.m_dLuftBenoetigt, 32.0);
+    EXPECT_DOUBLE_EQ(rec.m_dLuftVorhanden, 12.0 + zuluft);
+}
+
+TEST_F(Berechnung, VerbundseiteUebergibtDieLeitungDesAufstellraums) {
+    Baue();
+    doc->OwnViewQueue().Take();
+    CLuftVerbund seite;
+    seite.m_strBemerkung = "Keller";
+    CLVRaum& raum = *seite.FindAufstellraum(1);
+    raum.m_ZuluftArt.SetValue(3);
+    raum.m_Zuluft.SetValue(50.0);
+    raum.m_Zuluft.SetState(kStatePreset);  // from the room's duct
+    raum.m_pVerbLuft = std::make_unique<CVerbLuftTRGI>();
+    raum.m_pVerbLuft->m_Laenge.SetValue(4.2);
+    const double verhaeltnis = doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetValue();
+
+    // Without the transfer switch only the composite is taken.
+    doc->UebernimmLuftVerbund(seite);
+    EXPECT_EQ(doc->m_LuftVerbund.GetStatus(), kStatusValid);
+    EXPECT_EQ(doc->m_LuftVerbund.m_strBemerkung, "Keller");
+    EXPECT_EQ(doc->m_AufRaum.m_Art.GetValue(), ZuluftArt::kHeizraum);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetValue(), verhaeltnis);
+    const ViewMessage berechnen{ViewMessage::Kind::PostCommand, ViewMsg::kCmdBerechnen, 0, 0, 0};
+    auto posted = doc->OwnViewQueue().Take();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), berechnen), 0);
+
+    seite.m_nLeitungUebernehmen = 1;
+    doc->UebernimmLuftVerbund(seite);
+    EXPECT_EQ(doc->m_AufRaum.m_Art.GetValue(), ZuluftArt::kVerbrennungsluftleitung);
+    EXPECT_EQ(doc->m_AufRaum.m_VerbLuft.m_Laenge.GetValue(), 4.2);
+    // The air of 50 m3/h at the basic data's pressure and temperature per kg of flue gas.
+    const CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
+    const double m = doc->GetWaermeAt(0)->m_dMVL.GetValue();
+    ASSERT_GT(m, 0.0);
+    const double luft = g.GetPlAktuell() / ((g.GetTlAktuell() + 273.15) * 288.0) * 50.0 / 3600.0;
+    EXPECT_NEAR(doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetValue(), luft / m, 0.0005);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dLuftVerhaeltnis.GetState(), kStateUser);
+    EXPECT_EQ(doc->m_nBerechnet, 0);
+    posted = doc->OwnViewQueue().Take();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back(), berechnen);
 }
 
 TEST_F(Berechnung, VergleichskopieUndUndo) {

@@ -115,8 +115,8 @@ TEST_F(StartTest, DecisionTable) {
         {"AUTO", Text("AUTOMATIK <PRINT>"), false, MsgAnswer::Yes, 0, {"new"}, 1, false,
          ShowCommand::ShowMaximized, 0},
         {"tag", Text("\"<PRINT>"), false, MsgAnswer::Yes, 0, {"new"}, 1, false, ShowCommand::Hide, 0},
-        {"lost tag", Text("<PRINT>"), false, MsgAnswer::Yes, 0, {"start dialog"}, 0, true,
-         ShowCommand::ShowMaximized, 0},
+        // A text that begins with the tag itself keeps it.
+        {"tag without quote", Text("<PRINT>"), false, MsgAnswer::Yes, 0, {"new"}, 1, false, ShowCommand::Hide, 0},
         {"shell open", open, false, MsgAnswer::Yes, 0, {"open /p/a.qv1"}, 1, false, ShowCommand::ShowMaximized, 1},
         {"shell print", print, false, MsgAnswer::Yes, 0, {"open /p/a.qv1", "print PDF"}, 1, false,
          ShowCommand::Hide, 1},

@@ -1,0 +1,78 @@
+#include "app/modus/StartModi.h"
+
+#include "app/doc/DocumentRegistry.h"
+#include "app/modus/Angebot.h"
+
+#include "app/start/StartValues.h"
+#include "platform/profile/ProgramFolder.h"
+
+#include <filesystem>
+
+namespace kestrel {
+
+void CStartModi::StartDde(CKestrelAppInstance&) {
+    // The request reads the active project as the tag writer describes it.
+    m_dde.m_fnTagBeschreibung = [this]() -> std::optional<std::string> {
+        CKestrelDoc* doc = CDocumentRegistry::Instance().FindTarget();
+        if (!doc || !m_Dienste.tagBeschreibung) return std::nullopt;
+        return m_Dienste.tagBeschreibung(*doc);
+    };
+    if (ipc::CDDESrv* server = ipc::CDDESrv::Start())
+        server->AddTopic(std::string(ipc::kTopicBerechnungen), &m_dde, &m_dde, &m_dde);
+}
+
+void CStartModi::StopDde(CKestrelAppInstance&) { ipc::CDDESrv::Stop(); }
+
+void CStartModi::StartDrovisk(CKestrelAppInstance&) { kestrel::StartDrovisk(); }
+
+bool CStartModi::ScanTags(std::string_view text, CKestrelAppInstance& app) {
+    CStartAuftrag& a = m_Auftrag;
+    a.m_strBefehlszeile = app.m_cmdInfo.text;
+    if (!ScanCommandTags(text, a)) return false;
+    app.m_bPrintJob = a.m_bPrintJob ? 1 : 0;
+    app.m_strProjekt = a.m_strProjekt;
+    app.m_strDatei = a.m_strDatei;
+    app.m_strFormat = a.m_strFormat;
+    app.m_bBerechnungJob = a.m_bBerechnungJob ? 1 : 0;
+    app.m_strIn = a.m_strIn;
+    app.m_strOut = a.m_strOut;
+    app.m_strDatenPfad = a.m_strDatenPfad;
+    app.m_nAbgasanlagenId = a.m_nAbgasanlagenId;
+    app.m_nBerechnungId = a.m_nBerechnungId;
+    app.m_bVostraneJob = a.m_bVostraneJob ? 1 : 0;
+    app.m_bPelvanetJob = a.m_bPelvanetJob ? 1 : 0;
+    app.m_nHarkemoJob = a.m_nHarkemoJob;
+    app.m_nDebug = a.m_nDebug;
+    if (a.m_nAnzeige == FensterAnzeige::Verborgen) app.m_nCmdShow = ShowCommand::Hide;
+    if (a.m_nAnzeige == FensterAnzeige::Sichtbar) app.m_nCmdShow = ShowCommand::Show;
+    if (a.m_bProgrammordnerAlsArbeitsordner) {
+        std::error_code ec;
+        std::filesystem::current_path(profile::ProgramFolder(), ec);
+    }
+    return true;
+}
+
+void CStartModi::OnNewDocument(CKestrelAppInstance& app, CKestrelDoc& document) {
+    CStartAuftrag& a = m_Auftrag;
+    a.m_Befehlsworte = app.m_cmdInfo.words;
+    a.m_bAutoMode = AutoModeFlag() != 0;
+    a.m_bOpenLastProject = OpenLastProjectFlag() != 0;
+    a.m_bFirstDocument = app.m_bFirstDocument != 0;
+    a.m_bRestoreRecovery = app.m_bRestoreRecovery != 0;
+
+    auto job = std::make_unique<CAutomatik>(document, a);
+    job->m_Dienste = m_Dienste;
+    job->m_Dienste.datenbank = &app.Datenbank();
+    const bool automatisch = a.m_bAutoMode;
+    job->OnNewDocument();
+    // Without a window nobody else runs what the document posted.
+    if (automatisch) app.SetExitCode(job->RunHeadless());
+    m_Jobs.push_back(std::move(job));
+
+    SetAutoModeFlag(a.m_bAutoMode ? 1 : 0);
+    SetOpenLastProjectFlag(a.m_bOpenLastProject ? 1 : 0);
+    app.m_bFirstDocument = a.m_bFirstDocument ? 1 : 0;
+    app.m_bRestoreRecovery = a.m_bRestoreRecovery ? 1 : 0;
+}
+
+}  // namespace kestrel
