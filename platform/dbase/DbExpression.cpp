@@ -491,6 +491,9 @@ private:
         m_tok = Token{};
         m_tok.pos = i;
         if (i >= m_src.size()) return;
+        // The parser and the tree it builds recurse once per nesting level
+        // and operator: a bounded token count keeps both within the stack.
+        if (++m_tokens > kMaxTokens) fail("Ausdruck zu lang");
         const char c = m_src[i];
         auto single = [&](Tok k, std::size_t len = 1) {
             m_tok.kind = k;
@@ -865,6 +868,8 @@ private:
 
     std::string_view m_src;
     std::span<const DbFieldInfo> m_fields;
+    static constexpr std::size_t kMaxTokens = 2000;
+    std::size_t m_tokens = 0;
     std::size_t m_pos = 0;
     Token m_tok;
 };
