@@ -171,9 +171,10 @@ public:
                 ++blanks;
             }
         }
-        std::memcpy(m_buf.data(), a.data(), a.size());
+        // An empty part may have no data at all (an empty SUBSTR): nothing to copy.
+        if (!a.empty()) std::memcpy(m_buf.data(), a.data(), a.size());
         n += a.size();
-        std::memcpy(m_buf.data() + n, b.data(), b.size());
+        if (!b.empty()) std::memcpy(m_buf.data() + n, b.data(), b.size());
         n += b.size();
         std::memset(m_buf.data() + n, ' ', blanks);
         n += blanks;
