@@ -212,6 +212,7 @@ public:
     std::uint32_t GetSchachtCode() const override { return static_cast<std::uint32_t>(m_SchachtCode.GetValue()); }
     bool IsZuluftRaumunabhaengig() const override { return m_Zuluft.GetValue() == 1; }
     int GetNebenluftOrt() const override { return m_NebenluftOrt.GetValue(); }
+    int GetWaermetauscher() const override { return m_Waermetauscher.GetValue(); }
     int GetOffeneFeuerstaette() const override { return m_ArtWrz.GetValue() == 1 ? 1 : 0; }
     bool IsUeberdruck() const override { return m_Ueberdruck.GetValue() != 0; }
     int GetVerbindungsstueck() const override { return m_AbsVerb.GetValue(); }

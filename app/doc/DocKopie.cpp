@@ -103,6 +103,16 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     m_NebenLuft.SetRohr(gleicherPlatz(*this, source, source.m_NebenLuft.GetRohr()));
     m_NebenLuft.SetSettings(&m_AufBau);
     m_NebenLuft.SetAufRaum(&m_AufRaum);
+    if (CAbgasAbluft* aa = GetAbgasAbluft(); aa && source.GetAbgasAbluft()) {
+        aa->CopyFrom(*source.GetAbgasAbluft());
+        aa->SetSettings(&m_AufBau);
+        aa->SetAufRaum(&m_AufRaum);
+    }
+    if (CWTauscher* wt = GetWTauscher(); wt && source.GetWTauscher()) {
+        wt->CopyFrom(*source.GetWTauscher());
+        wt->SetAufBau(&m_AufBau);
+    }
+    m_Sauger.CopyFrom(source.m_Sauger);
     if (CSKopf* kopf = GetKopf(); kopf && source.GetKopf()) {
         kopf->CopyFrom(*source.GetKopf());
         kopf->SetAufBau(&m_AufBau);

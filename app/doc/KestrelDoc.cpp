@@ -15,7 +15,14 @@ KESTREL_IMPLEMENT_DYNCREATE(CKestrelDoc, CObject, 1)
 
 CKestrelDoc::CKestrelDoc() : CKestrelDoc(DocRole::User) {}
 
-CKestrelDoc::CKestrelDoc(DocRole role) : m_pKopf(std::make_unique<CSKopf>()), m_role(role) {
+CKestrelDoc::CKestrelDoc(DocRole role)
+    : m_pKopf(std::make_unique<CSKopf>()),
+      m_pAbgasAbluft(std::make_unique<CAbgasAbluft>()),
+      m_pWTauscher(std::make_unique<CWTauscher>()),
+      m_role(role) {
+    GetAbgasAbluft()->SetSettings(&m_AufBau);
+    GetAbgasAbluft()->SetAufRaum(&m_AufRaum);
+    GetWTauscher()->SetAufBau(&m_AufBau);
     m_nStartIndex = CKestrelApp::GetProfileInt("VERB", "StartIndex", 0);
     m_nKondensation = CKestrelApp::GetProfileInt("Kondensation", "Kondensat", 0);
     m_nGaskonstante = CKestrelApp::GetProfileInt("Gaskonstante", "R", 0);

@@ -18,6 +18,7 @@
 #include "app/doc/InfoText.h"
 #include "app/doc/Skizze.h"
 #include "app/projekt/Projekt.h"
+#include "app/rechnen/BStatusMF.h"
 #include "app/rechnen/UndoListe.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "calc/ergebnis/ErgebnisMF.h"
@@ -29,9 +30,13 @@
 #include "components/flue/hosenst/HosenSt.h"
 #include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/flue/skopf/KopfUmfeld.h"
+#include "app/opti/Opti.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "components/heat/sauger/Sauger.h"
+#include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
@@ -202,14 +207,16 @@ public:
     void CopyWaermeToGroup(const CWaerme& source);
 
     // --- IKopfDokument --------------------------------------------------------------------
-    // The smallest positive inner-wall temperature at the outlet over the
+    // The smallest inner-wall temperature at the outlet over the
     // chimney sections but the last (9999: none); with the head's
     // insulation kind 1 or 2 also the inner-wall temperatures where the
     // insulation begins, over all sections.
     double FindMinTiob(int step) const override;
     IKopfWaerme* GetErsteWaerme() const override;
-    // The fan is not part of the program yet: none.
-    IKopfSauger* GetSauger() const override { return nullptr; }
+    // The fan answers only while it is in use.
+    IKopfSauger* GetSauger() const override {
+        return m_Sauger.m_nAus == 0 ? const_cast<CSauger*>(&m_Sauger) : nullptr;
+    }
     bool IsNebenluftAktiv() const override { return m_AufBau.m_Nebenluft.GetValue() != 0; }
 
     // --- Building and changing the system (DocAnlage.cpp, DocStruktur.cpp) ------------
@@ -238,6 +245,10 @@ public:
 
     // Makes this document an equal copy of the source (DocKopie.cpp).
     void CopyDocument(const CKestrelDoc& source);
+
+    // The mixing unit and the heat exchanger; null for a stand-in.
+    CAbgasAbluft* GetAbgasAbluft() const { return dynamic_cast<CAbgasAbluft*>(m_pAbgasAbluft.get()); }
+    CWTauscher* GetWTauscher() const { return dynamic_cast<CWTauscher*>(m_pWTauscher.get()); }
 
     // The root of the module tree (the head), null while there is none.
     CModul* TreeRoot() const noexcept { return m_pKopf.get(); }
@@ -315,6 +326,57 @@ public:
     std::uint8_t CalcBetriebsfaelle();
     // The outer iteration of the current case; 0 when it gave up (message 57350).
     std::uint8_t IterateAnlage();
+    // The heat-exchanger page taken back with the position chosen on it (0
+    // none, 1 connecting piece, 2 vertical section): the edited copy is
+    // taken, validated and its areas computed; a new position changes the
+    // structure in single occupancy. True when the structure was applied.
+    bool WTauscherUebernehmen(const CWTauscher& edited, int position);
+    // The measures dialog closed with OK: when the edited measures differ
+    // from the document's, they are taken and applied, the document is no
+    // longer calculated and the view is asked to optimise (40014, when a
+    // cross-section measure is chosen) or to calculate (40005). Single
+    // occupancy: the condensation-heat measure is also stored in the profile.
+    // True when something was applied.
+    bool MassnahmenAnwenden(const COpti_E& edited);
+    bool MassnahmenAnwenden(const COpti_M& edited);
+    // The fan page closed with OK (single occupancy): the edited fan is
+    // taken; a fan switched off is reset and the system recalculated (40005);
+    // a fan in use makes up the draught of every result, and with the
+    // profile's "Sauger"/"DIN18160" the cases run once more for that proof.
+    void SaugerUebernehmen(const CSauger& edited);
+    // The operating cases again with the fan out of operation (DIN 18160),
+    // after the fan page closed with the proof switched on.
+    void RechneDin18160();
+
+    // --- Multiple-occupancy driver (app/rechnen/Mehrfachbelegung.cpp) ---------------
+    // Every operating variant of EN 13384-2, once or per tried cross-section;
+    // the document ends calculated even when variants did not converge (the
+    // result tables show which). The stop request leaves it as an integer abort.
+    void CalcMehrfachbelegung();
+    // The outer iteration of one variant: walks and pressure passes until every
+    // heat generator's balance holds (1) or the bounds are reached (0).
+    // finalPass limits it to one round; set 1 iterates the assumed air
+    // temperature of condition set 1, else that of set 0.
+    std::uint8_t IterateAnlageMF(int step, int finalPass, int set);
+    // The variants; the three lengths are the optimisation's cross-section
+    // (for the progress window). Each answers 1 when it converged.
+    std::uint8_t CalcVolllastAlle(double diameter, double side2, double side1, int withoutIterations);
+    std::uint8_t CalcTeillastAlle(double diameter, double side2, double side1, int withoutIterations);
+    std::uint8_t CalcVolllastEinzel(double diameter, double side2, double side1, int withoutIterations,
+                                    std::uint8_t previousResult);
+    std::uint8_t CalcTeillastEinzel(double diameter, double side2, double side1, int withoutIterations,
+                                    std::uint8_t previousResult);
+    std::uint8_t CalcTemperaturbedingung(double diameter, double side2, double side1, int withoutIterations,
+                                         std::uint8_t previousResult);
+    // mode 1 full load, 2 part load; the variant's step goes to *stepNumber.
+    std::uint8_t CalcMaxUnterdruck(double diameter, double side2, double side1, int withoutIterations,
+                                   int* stepNumber, short mode);
+    // The pressures of the installation rooms from their heat generators' flows.
+    void CalcRaumDruckMF(int step, int caseCode);
+    // The heat generator with the smallest overpressure Pwo VL (the first of
+    // equal ones) against the profile's limit "Global"/"DVGWPmax".
+    void FindMinUeberdruck(int step, int* flag, double* value, double* limit, int* firstNumber, int* secondNumber);
+    void KlassifiziereMF();
 
     // Seams for the parts still to come, called by command 40005.
     // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
@@ -383,12 +445,13 @@ public:
     // and helpers that need the head read it through that interface.
     std::unique_ptr<CModul> m_pKopf;
     CNebenLuft m_NebenLuft;            // secondary-air device
-    // The exhaust-air mixing unit (CAbgasAbluft) and the heat exchanger
-    // (CWTauscher) come with their components; until then these slots stay
-    // empty and the builders leave them out. Surface-temperature proof and
-    // fan: come with their components.
+    // The exhaust-air mixing unit and the heat exchanger; the builders place
+    // them where the structure asks for them (a test may put a stand-in here).
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
+    CSauger m_Sauger;                  // the fan; switched off while unused
+    // The measures of the last calculation (COpti_E or COpti_M); null before.
+    std::unique_ptr<COpti> m_pOpti;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
@@ -422,7 +485,7 @@ public:
     double m_dLuftTemp1 = 13.5;        // assumed air temperature leaving the annular gap, set 1
     double m_dLuftTemp0 = 24.0;        // the same, set 0
     double m_dMaxDistance = 0.3;
-    void* m_pProgressWnd = nullptr;    // progress window of a multiple-occupancy run (not owned here)
+    std::unique_ptr<CDlgBStatusMF> m_pProgressWnd;  // progress window of a multiple-occupancy run
     int m_nKondensation = 0;
     int m_nWmin = 0;
     int m_nGaskonstante = 0;
@@ -445,6 +508,7 @@ public:
 
     // The calculation command and the single-occupancy driver.
     std::uint8_t m_bAbbruch = 0;       // an outer iteration gave up
+    bool m_bRechnetGerade = false;     // the driver runs: the calculation commands are refused
     int m_nDurchgaenge = 0;            // walks of the outer iterations of the last CalcBetriebsfaelle
     // The application runs a web-interface or file-in/file-out job (not in
     // its debug mode): the optimisation stops at the first fulfilled size and
@@ -460,6 +524,29 @@ private:
     void GetErgebnisInfoEinzel(std::string& out) const;
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
+    // The measures of multiple occupancy ask for a fan ("Rauchsauger").
+    bool IsRauchsaugerMassnahmeMF() const;
+    // The measures are consumed by each calculation.
+    void VerwerfeMassnahmenMF();
+    // The rounds of a variant (the skeleton every variant shares).
+    std::uint8_t VarianteRunden(int art, int step, int set, int withoutIterations);
+    std::uint8_t CalcEinzel(bool teillast, double diameter, double side2, double side1, int withoutIterations);
+    // The head takes the first chimney section's area and shape as its reference.
+    CSKopf* KopfBezugMF();
+    // The variant's step: the current step index + 1 (0 while it is -1).
+    int NaechsterSchrittMF();
+    void ZeigeStatusMF(unsigned textId, int number1 = -1, int number2 = -1);
+    int m_nSaugerMassnahmeMF = 0;
+    // The overpressure check of the full-load variant, for the head's result.
+    struct UeberdruckPruefungMF {
+        bool ran = false;
+        int flag = 0;
+        double value = 0.0;
+        double limit = 0.0;
+        int first = 0;
+        int second = 0;
+    } m_UeberdruckMF;
+    double m_dOptiAnzeige[3] = {0.0, 0.0, 0.0};  // the optimisation's cross-section the status shows
     void OptimiereQuerschnitt(int last);
     void Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste);
     // Message, current index, page command; answers 0.

@@ -45,12 +45,18 @@ CSKopf* CKestrelDoc::RechenKopf() const {
 void CKestrelDoc::CalcEinfachbelegung() {
     // Every section state of the run reads "DinKorrektur" from here.
     const CDinKorrekturLauf dinKorrektur;
-    // The fan measure of the measures object (COpti_E) joins with the
-    // measures: while it is active the heat generators run at their minimum
-    // flow and the fan page follows the run (ViewMsg::kCmdSauger). Until
-    // then it is never active.
+    // The fan measure: the heat generators run at their minimum flow, the fan
+    // is in use and its page follows the run. Without it the fan is reset.
+    const bool saugerMassnahme = m_pOpti && m_pOpti->IsSaugerGewaehlt();
     for (int i = 0; i < GetWaermeAnzahl(); ++i)
-        if (CWaerme* w = GetWaermeAt(i)) w->m_nMindestStrom = 0;
+        if (CWaerme* w = GetWaermeAt(i)) w->m_nMindestStrom = saugerMassnahme ? 1 : 0;
+    if (saugerMassnahme) {
+        m_nOptimierung = 0;
+        m_Sauger.m_nAus = 0;
+    } else {
+        const CSauger neu;
+        m_Sauger.CopyFrom(neu);
+    }
 
     const int last = m_AufBau.m_AbsSchorn.GetValue() + (m_AufBau.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     if (m_nOptimierung == 0)
@@ -58,8 +64,44 @@ void CKestrelDoc::CalcEinfachbelegung() {
     else
         OptimiereQuerschnitt(last);
 
+    if (m_pOpti) m_pOpti->Reset();
     m_nBerechnet = m_bAbbruch != 0 ? 0 : 1;
     SetCalculatedFlag(m_nBerechnet);
+    if (saugerMassnahme) View().PostCommand(ViewMsg::kCmdSauger);
+}
+
+void CKestrelDoc::SaugerUebernehmen(const CSauger& edited) {
+    if (m_Sauger.IsDifferent(edited)) {
+        m_Sauger.CopyFrom(edited);
+        SetModifiedFlag(true);
+    }
+    if (m_Sauger.m_nAus != 0) {
+        // Switched off: a fresh fan, never entered, and the system again without it.
+        const CSauger neu;
+        m_Sauger.CopyFrom(neu);
+        m_Sauger.SetStatus(kStatusNotValidated);
+        m_nBerechnet = 0;
+        SetCalculatedFlag(0);
+        View().PostCommand(ViewMsg::kCmdBerechnen);
+        return;
+    }
+    if (m_nBelegungsModus != 0) return;
+    // The fan makes up the draught the system lacks.
+    RechenKopf()->GetErgebnisse().SetPzToPze();
+    const bool din = CKestrelApp::GetProfileInt("Sauger", "DIN18160", 0) != 0;
+    m_Sauger.m_Din18160.SetValue(din ? 1 : 0);
+    if (din && DocValue(12, 0, 0) != 0) RechneDin18160();
+    m_nBerechnet = 1;
+    SetCalculatedFlag(1);
+}
+
+void CKestrelDoc::RechneDin18160() {
+    // The full-load case once more with the fan out of operation counted
+    // against the draught (case code 65).
+    const CDinKorrekturLauf dinKorrektur;
+    m_bDin18160 = 1;
+    CalcBetriebsfaelle();
+    m_bDin18160 = 0;
 }
 
 // --- Cross-section optimisation ---------------------------------------------------------
@@ -152,6 +194,11 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     const auto* hoehe = reinterpret_cast<const double*>(DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
     const double t3 = g.GetUmgebungsTemperatur(3, s.m_Feucht.GetValue() != 0, hoehe ? *hoehe : 0.0);
     const double t0 = g.m_dTl[0].GetValue();
+
+    // The junction angle of the mixing component (of the secondary-air
+    // device without one) from the first chimney section's air side.
+    auto* winkel = reinterpret_cast<const double*>(DocValue(44, 0, 0));
+    if (auto* nl = dynamic_cast<CNebenLuft*>(mischer ? mischer : &m_NebenLuft)) nl->m_dWinkel = winkel ? *winkel : 0.0;
 
     m_pKopf->UnlinkAbzweige();
     m_arrWeitere.clear();
@@ -267,6 +314,7 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
     int nichtKonvergiert1 = 0;
     int nichtKonvergiert0 = 0;
     std::unique_ptr<CCalcExeption> vorige;
+    bool vollendet = false;  // a case counts only with a walk that completed
 
     for (;;) {
         ++passes;
@@ -277,6 +325,7 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
             // The walk completed. No component asks for a further walk (the
             // state's continuation flag stays clear), so the case ends here.
             vorige.reset();
+            vollendet = true;
             break;
         } catch (CCalcExeption& e) {
             const double schritt = 5.0 / k;
@@ -309,8 +358,10 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
     if (index < ergebnisse.GetSize() && ergebnisse.GetAt(index))
         ergebnisse.StoreStatistik(index, m_bDinKorrektur != 0, rounds, m_dMaxDistance);
 
+    // A walk that stopped with the stop flag leaves the loop without a
+    // solution too: it gives up like any unsolvable case.
     if ((rounds >= kRundenGrenze && (nichtKonvergiert1 || nichtKonvergiert0)) || m_bAbbruch != 0 ||
-        passes >= kPassGrenze) {
+        passes >= kPassGrenze || !vollendet) {
         m_bAbbruch = 1;
         MessageBox(kMeldungKeineLoesung);
         return 0;

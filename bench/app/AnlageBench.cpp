@@ -5,12 +5,15 @@
 // and one cross-section optimisation over every size of the system.
 
 #include "tests/app/StandardAnlage.h"
+#include "tests/app/StandardAnlageMF.h"
 
 #include "app/doc/KestrelDoc.h"
+#include "app/opti/Opti.h"
 #include "calc/tables/TableSources.h"
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "foundation/app/ScriptedPrompter.h"
 #include "foundation/tables/Datenbank.h"
 #include "platform/profile/ProgramFolder.h"
@@ -80,6 +83,39 @@ void BM_Einfachbelegung(benchmark::State& state) {
 }
 BENCHMARK(BM_Einfachbelegung)->Unit(benchmark::kMicrosecond);
 
+// The driver with the fan measure: the fan in use, the heat generators at
+// their minimum flow, the fan page requested after the run.
+void BM_EinfachbelegungMitSauger(benchmark::State& state) {
+    auto doc = standardAnlage();
+    auto opti = std::make_unique<COpti_E>();
+    COpti_E* massnahmen = opti.get();
+    doc->m_pOpti = std::move(opti);
+    for (auto _ : state) {
+        massnahmen->Wert(COpti_E::kSauger) = COpti::kGewaehlt;  // the run resets the measures
+        doc->CalcEinfachbelegung();
+        doc->OwnViewQueue().Clear();
+        benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetSize());
+    }
+    if (doc->m_nBerechnet != 1 || doc->m_Sauger.m_nAus != 0) state.SkipWithError("the fan system was not calculated");
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_EinfachbelegungMitSauger)->Unit(benchmark::kMicrosecond);
+
+// The DIN 18160 run after the fan page: the full-load case once more.
+void BM_Din18160Lauf(benchmark::State& state) {
+    auto doc = standardAnlage();
+    doc->CalcEinfachbelegung();
+    doc->m_Sauger.m_nAus = 0;  // the fan page closed with a fan in use
+    doc->m_Sauger.m_dOmega.SetValue(2000.0);
+    for (auto _ : state) {
+        doc->RechneDin18160();
+        benchmark::DoNotOptimize(doc->m_Sauger.m_dDruckZeta.GetValue());
+    }
+    if (!(doc->m_Sauger.m_dDruckZeta.GetValue() > 0.0)) state.SkipWithError("the fan's resistance pressure is empty");
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_Din18160Lauf)->Unit(benchmark::kMicrosecond);
+
 // The whole command: input check, driver, comparison copy and undo copy.
 void BM_Berechnungsbefehl(benchmark::State& state) {
     auto doc = standardAnlage();
@@ -109,6 +145,54 @@ void BM_Optimierung(benchmark::State& state) {
     doc->m_pKopf->CutLinks();
 }
 BENCHMARK(BM_Optimierung)->Unit(benchmark::kMillisecond);
+
+// Multiple occupancy: five floors of two heat generators each.
+std::unique_ptr<CKestrelDoc> anlageMF() {
+    umgebung();
+    auto doc = std::make_unique<CKestrelDoc>();
+    test::StandardAnlageMFWerte w;
+    w.etagen = {2, 2, 2, 2, 2};
+    test::BaueStandardAnlageMF(*doc, w);
+    if (doc->CheckEingabe() != 1) std::abort();
+    return doc;
+}
+
+// Every variant once, as the command runs the driver after the input check.
+void BM_Mehrfachbelegung(benchmark::State& state) {
+    auto doc = anlageMF();
+    for (auto _ : state) {
+        doc->CalcMehrfachbelegung();
+        benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetErgebnisMF());
+    }
+    if (doc->m_nBerechnet != 1) state.SkipWithError("the system was not calculated");
+    const CErgebnis_MF* mf = doc->GetKopf()->GetErgebnisse().GetErgebnisMF();
+    int runden = 0, aufgegeben = 0;
+    for (const auto& st : mf->m_Statistik) {
+        runden += st->m_nRunden;
+        if (st->m_nRunden > doc->m_nMaxIteration) ++aufgegeben;
+    }
+    state.counters["steps"] = static_cast<double>(mf->m_Statistik.size());
+    state.counters["rounds"] = runden;
+    state.counters["given_up"] = aufgegeben;
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_Mehrfachbelegung)->Unit(benchmark::kMillisecond);
+
+// The optimisation from the proposed start cross-section over the system's sizes.
+void BM_OptimierungMF(benchmark::State& state) {
+    auto doc = anlageMF();
+    RecordingPageFactory pages;
+    ScopedPageFactory guard(pages);
+    std::size_t sizes = 0;
+    for (auto _ : state) {
+        doc->m_nOptimierung = 1;
+        doc->CalcMehrfachbelegung();
+        sizes = doc->m_arrOptiErgebnisseMF.size();
+    }
+    state.counters["sizes"] = static_cast<double>(sizes);
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_OptimierungMF)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kestrel

@@ -2,8 +2,10 @@
 
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/strings/FormatText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 namespace kestrel {
@@ -177,6 +179,33 @@ bool CErgebnis_MF::CheckBedingung(int type) const {
         case kBetriebsdruck: return checkBetriebsdruck();
         default: return true;
     }
+}
+
+std::string QuerschnittText(int shape, double diameter, double side1, double side2) {
+    // A decimal point whatever the user's separator.
+    const auto zahl = [](double v) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.3f", v);
+        return std::string(buffer);
+    };
+    switch (shape) {
+    case 0: return FormatString(10261, zahl(diameter), "m");
+    case 1: return FormatString(10262, zahl(side1), "m");
+    case 2: return FormatString(10263, zahl(side1), zahl(side2), "m");
+    case 3: return FormatString(10264, zahl(side1), zahl(side2), "m");
+    default: return {};
+    }
+}
+
+std::string CErgebnis_MF::BuildZeile() const {
+    std::string line = QuerschnittText(m_nForm, m_dMasse[0], m_dMasse[1], m_dMasse[2]);
+    const std::pair<int, const char*> marks[] = {
+        {kDruck, "    P "}, {kTemperatur, "    T "}, {kGeschwindigkeit, "    w "}, {kSchlankheit, "    S "}};
+    for (const auto& [type, label] : marks) {
+        line += label;
+        line += CheckDruckBedingung(type) ? "+ " : "- ";
+    }
+    return line;
 }
 
 bool CErgebnis_MF::CheckDruckBedingung(int type) const {

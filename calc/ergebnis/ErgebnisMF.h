@@ -49,6 +49,11 @@ public:
 // The structure of the active document, or null.
 const IAufBauEMehrfach* AktiveAufBauEMehrfach();
 
+// The cross-section text of a shape (0 round, 1 square, 2 rectangular, 3
+// oval): the lengths in m as "%.3f" with strings 10261 to 10264; empty for
+// another shape.
+std::string QuerschnittText(int shape, double diameter, double side1, double side2);
+
 struct CErgebnisZelle {
     std::array<double, 5> m_dWert{};
     std::uint8_t m_bGueltig = 1;
@@ -112,6 +117,11 @@ public:
     bool CheckBedingung(int type) const;
     bool CheckDruckBedingung(int type) const;
     bool CheckDruckBedingungen() const { return CheckDruckBedingung(kDruck) && CheckDruckBedingung(kTemperatur); }
+
+    // The one-line summary of the cross-section table: the cross-section and
+    // the marks of the pressure and temperature conditions, the minimum
+    // velocity and the maximum slenderness ("    P + " ... "    S - ").
+    std::string BuildZeile() const;
 
     void Serialize(archive::CArchive& ar) override;
 

@@ -39,6 +39,8 @@ public:
     virtual bool IsZuluftRaumunabhaengig() const { return false; }
     // "Nebenluft-Ort": position 0 to 6 of the secondary-air device.
     virtual int GetNebenluftOrt() const { return 0; }
+    // "Waermetauscher": 0 none, 1 in the connecting piece, 2 in the vertical section.
+    virtual int GetWaermetauscher() const { return 0; }
     // The structure code ("SchachtCode") of the system, 0 without one.
     virtual std::uint32_t GetSchachtCode() const { return 0; }
 };

@@ -159,6 +159,10 @@ public:
     bool MergeEntries(const CZeta& other);
     // The zeta of the first user entry of type 12; false and 0 when none.
     bool FindBranchEntry(double* zeta) const;
+    // The transition settings handed down (kind, manual zeta, cone angle)
+    // become the outlet transition; the own inlet settings (ownInlet) or the
+    // previous outlet settings go back in their place.
+    void TauscheUebergang(bool ownInlet, int* kind, double* zeta, double* angle);
     // A user entry from firstIndex to 3 is a mitre or a fixed bend.
     bool HasBendEntry(int firstIndex) const;
 

@@ -27,7 +27,6 @@ KESTREL_IMPLEMENT_DYNAMIC(CModul, CObject, 1)
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr std::size_t kSecantHistory = 25;
 constexpr int kSecantMaxSteps = 250;
 

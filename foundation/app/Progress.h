@@ -17,11 +17,27 @@ public:
     virtual ~IProgress() = default;
     // Called between modules of a walk.
     virtual void Pump() {}
-    // A text and a position (0..100) of the running job.
+    // A text and a position (0..100, or within the range set last) of the running job.
     virtual void SetText(std::string_view) {}
     virtual void SetPos(int) {}
     // True once the user asked to stop; the calculation ends at its next check.
     virtual bool IsCancelled() const { return false; }
+
+    // The progress window of a multiple-occupancy run: opened with its
+    // template (355 plain, 376 while the cross-section is optimised) and
+    // closed when the run ends, also after a stop.
+    virtual void Open(int /*templateId*/) {}
+    virtual void Close() {}
+    // The upper end of the positions (passes of an outer iteration).
+    virtual void SetRange(int) {}
+    // A tried cross-section's summary line, at its place in the sorted list.
+    virtual void AddLine(std::string_view, int /*index*/) {}
+    // The cancel button; hidden once an optimisation has been asked to stop.
+    virtual void ShowCancel(bool) {}
+    // "Nach jedem &Querschnitt warten" is ticked (nobody to answer headless).
+    virtual bool WaitsAfterEachSize() const { return false; }
+    // Returns when the user presses "&Weiter" or cancels.
+    virtual void WaitForContinue() {}
 };
 
 IProgress& GetProgress();

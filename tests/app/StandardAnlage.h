@@ -5,8 +5,15 @@
 // gas, part load 6 kW), one connecting piece (0.13 m round, 1 m long, 0.5 m
 // rise) and two chimney sections of 4 m each (0.13 m round, insulated, the
 // upper one 20 % in the open) under the head; dry, negative pressure,
-// room-air dependent. Every component is entered (status 1), so the input is
-// complete. No test framework here, so that benchmarks can build it too.
+// room-air dependent, 325 m above sea level. Every component is entered
+// (status 1), so the input is complete. No test framework here, so that
+// benchmarks can build it too.
+//
+// Efficiency, CO2 and required draught are set as proposals, so the fuel's
+// proposals replace them: the heat generator runs with 86.3 % / 85.78 %,
+// 9.2 % / 8.68 % CO2 and Pw 19.52 / 11.67 Pa at full / part load, which
+// gives 0.01067 / 0.00339 kg/s. A test that wants its own values enters them
+// (state 0) and calls CalcBrennstoffWerte again.
 
 #include "app/doc/KestrelDoc.h"
 #include "components/flue/schorn/Schorn.h"
@@ -24,12 +31,12 @@ struct StandardAnlageWerte {
     int brstnr = 0;                 // "Erdgas H Gebläse"
     double leistung = 20.0;         // Qn full load, kW
     double leistungTL = 6.0;        // Qn part load, kW
-    double eta = 92.0;              // efficiency, %
-    double co2 = 9.0;               // CO2 full load, %
+    double eta = 92.0;              // efficiency, % (replaced by the fuel's proposal)
+    double co2 = 9.0;               // CO2 full load, % (replaced by the fuel's proposal)
     double co2TL = 7.5;
     double tw = 140.0;              // flue-gas temperature full load, degC
     double twTL = 100.0;
-    double pw = 0.0;                // required draught, Pa
+    double pw = 0.0;                // required draught, Pa (replaced by the fuel's proposal)
     bool teillast = true;           // part load allowed
     bool maxUnterdruck = true;      // "max. zulässiger Unterdruck": the cold cases 129 and 130 run
     double unterdruckMax = 50.0;    // its value, Pa, full and part load
@@ -41,6 +48,10 @@ struct StandardAnlageWerte {
     double rauigkeit = 0.001;       // m
     double verbLaenge = 1.0;        // m
     double verbHoehe = 0.5;         // m
+    int waermetauscher = 0;         // position of a heat exchanger (0 none)
+    double wtAustritt = 80.0;       // its outlet temperature, degC
+    bool abgasAbluft = false;       // a flue-gas/exhaust-air mixing unit
+    bool sauger = false;            // after the run the fan page closes with a fan in use
 };
 
 // A round cross-section with its wall, lengths and one fitting.
@@ -64,29 +75,8 @@ inline void Rund(CRohr& r, double d, double wall, double length, double height, 
     r.ResetLaenge();
 }
 
-// The standard system into doc: structure, BuildAnlage, then the values.
-inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
-    CAufBauE& s = doc.m_AufBau;
-    s.m_AbsSchorn.SetValue(1);
-    s.m_AbsVerb.SetValue(0);
-    s.m_AnzWrz.SetValue(0);
-    s.m_ArtWrz.SetValue(0);
-    s.m_Aufsatz.SetValue(0);
-    s.m_Hosenstueck.SetValue(0);
-    s.m_Nebenluft.SetValue(0);
-    s.m_Waermetauscher.SetValue(0);
-    s.m_AbgasAbluft.SetValue(0);
-    s.m_Ueberdruck.SetValue(0);
-    s.m_Feucht.SetValue(0);
-    s.m_Zuluft.SetValue(0);
-    s.m_Lage.SetValue(0);
-    s.m_SchachtCode.SetValue(0x10000000);
-    s.ApplyBetriebsweise();
-    s.SetStatus(kStatusValid);
-    s.m_Grunddaten.SetStatus(kStatusValid);
-    doc.BuildAnlage();
-
-    CWaerme& wrz = *doc.GetWaermeAt(0);
+// The heat generator's values of the standard system, entered.
+inline void SetzeWaermeWerte(CWaerme& wrz, const StandardAnlageWerte& w) {
     wrz.m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(w.brstnr));
     wrz.m_TeillastErlaubt.SetValue(w.teillast ? 1 : 0);
     wrz.m_dQnVL.SetValue(w.leistung);
@@ -105,10 +95,39 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
     wrz.CalcBrennstoffWerte();
     wrz.SetGeometrie(w.durchmesser, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0);
     wrz.SetStatus(kStatusValid);
+}
 
-    CVerb& verb = *doc.GetVerbAt(0);
-    Rund(verb, w.durchmesser, 0.001, w.verbLaenge, w.verbHoehe, w.wdwVerb, w.rauigkeit);
-    verb.SetStatus(kStatusValid);
+// The standard system into doc: structure, BuildAnlage, then the values.
+inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
+    CAufBauE& s = doc.m_AufBau;
+    s.m_AbsSchorn.SetValue(1);
+    s.m_AbsVerb.SetValue(0);
+    s.m_AnzWrz.SetValue(0);
+    s.m_ArtWrz.SetValue(0);
+    s.m_Aufsatz.SetValue(0);
+    s.m_Hosenstueck.SetValue(0);
+    s.m_Nebenluft.SetValue(0);
+    s.m_Waermetauscher.SetValue(w.waermetauscher);
+    s.m_AbgasAbluft.SetValue(w.abgasAbluft ? 1 : 0);
+    s.m_Ueberdruck.SetValue(0);
+    s.m_Feucht.SetValue(0);
+    s.m_Zuluft.SetValue(0);
+    s.m_Lage.SetValue(0);
+    s.m_SchachtCode.SetValue(0x10000000);
+    s.ApplyBetriebsweise();
+    s.SetStatus(kStatusValid);
+    s.m_Grunddaten.SetStatus(kStatusValid);
+    doc.BuildAnlage();
+
+    SetzeWaermeWerte(*doc.GetWaermeAt(0), w);
+
+    // A heat exchanger in the connecting piece divides it into two equal parts.
+    const int teile = doc.GetVerbAnzahl();
+    for (int i = 0; i < teile; ++i) {
+        CVerb& verb = *doc.GetVerbAt(i);
+        Rund(verb, w.durchmesser, 0.001, w.verbLaenge / teile, w.verbHoehe / teile, w.wdwVerb, w.rauigkeit);
+        verb.SetStatus(kStatusValid);
+    }
 
     const double abschnitt = w.hoehe / 2.0;
     for (int i = 0; i < 2; ++i) {
@@ -125,6 +144,21 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
         kopf->SetStatus(kStatusValid);
     }
     doc.m_AufRaum.SetStatus(kStatusValid);
+    if (CWTauscher* wt = doc.GetWTauscher(); wt && w.waermetauscher != 0) {
+        // Taken back from its page: round connections of the flue's size.
+        CWTauscher edited;
+        edited.CopyFrom(*wt);
+        edited.m_dTaVL.SetValue(w.wtAustritt);
+        edited.m_dTaTL.SetValue(w.wtAustritt);
+        edited.m_dPfVL.SetValue(5.0);
+        edited.m_dPfTL.SetValue(5.0);
+        for (CAnschluss* a : {&edited.m_Eintritt, &edited.m_Austritt}) {
+            a->m_Form.SetValue(0);
+            a->m_dD.SetValue(w.durchmesser);
+        }
+        wt->TakeBack(edited);
+    }
+    if (CAbgasAbluft* aa = doc.GetAbgasAbluft(); aa && w.abgasAbluft) aa->SetStatus(kStatusValid);
 }
 
 }  // namespace kestrel::test

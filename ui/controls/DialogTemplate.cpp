@@ -1,9 +1,15 @@
 #include "ui/controls/DialogTemplate.h"
 
+#include "ui/controls/BitmapButtons.h"
+#include "ui/controls/CustComboBox.h"
 #include "ui/controls/ParsedEdit.h"
+#include "ui/controls/PropertySheet.h"
+#include "ui/controls/SmallControls.h"
 #include "ui/controls/QMTMessages.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -42,6 +48,44 @@ void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout) {
                 break;
             }
             case CtlKind::Group: w = new QGroupBox(text, &dialog); break;
+            case CtlKind::Combo: w = new CMyComboBox(&dialog); break;
+            case CtlKind::CustCombo: w = new CCustComboBox(&dialog); break;
+            case CtlKind::WrzCombo: w = new CComboWrzTyp(&dialog); break;
+            case CtlKind::Check: w = new QCheckBox(text, &dialog); break;
+            case CtlKind::Radio: w = new QRadioButton(text, &dialog); break;
+            case CtlKind::BitmapButton: {
+                auto* button = new CQMTBitmapButton(&dialog);
+                button->setText(text);  // the caption names the pictures
+                w = button;
+                break;
+            }
+            case CtlKind::FlatButton: {
+                auto* button = new CQMTFlatButton(&dialog);
+                button->setText(text);
+                w = button;
+                break;
+            }
+            case CtlKind::TabControl: w = new CQMTCtrlTab(&dialog); break;
+            case CtlKind::TextControl: {
+                auto* label = new CTextControl(&dialog);
+                label->setText(text);
+                w = label;
+                break;
+            }
+            case CtlKind::TibButton: {
+                auto* button = new CTibButton(&dialog);
+                button->setText(text);
+                w = button;
+                break;
+            }
+            case CtlKind::RowList: w = new CListDlg(&dialog); break;
+            case CtlKind::QTabList: w = new CLBQtabStd(&dialog); break;
+            case CtlKind::Frame: {
+                auto* frame = new QFrame(&dialog);
+                frame->setFrameShape(QFrame::StyledPanel);
+                w = frame;
+                break;
+            }
         }
         if (c.id != -1) SetControlId(w, c.id);
         grid->addWidget(w, c.row, c.column, c.rowSpan, c.columnSpan);

@@ -9,7 +9,11 @@
 
 namespace kestrel::ui {
 
-enum class CtlKind { Label, Edit, TextView, List, Button, DefaultButton, Group };
+enum class CtlKind {
+    Label, Edit, TextView, List, Button, DefaultButton, Group,
+    Combo, CustCombo, WrzCombo, Check, Radio, BitmapButton, FlatButton, TabControl, TextControl, TibButton,
+    RowList, QTabList, Frame
+};
 
 struct ControlSpec {
     int id = -1;  // -1: a control nobody addresses

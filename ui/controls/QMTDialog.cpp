@@ -6,6 +6,7 @@
 #include "foundation/values/Werte.h"
 #include "ui/controls/ControlRules.h"
 #include "ui/controls/ParsedEdit.h"
+#include "ui/controls/SmallControls.h"
 #include "ui/controls/SmallWindows.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -172,6 +174,8 @@ void CQMTDialog::FitIntoTabControl(int tabIndex) {
 }
 
 void CQMTDialog::PlaceWindow() {
+    // An embedded page or row stays where its container puts it.
+    if (!isWindow()) return;
     if (QWidget* p = parentWidget()) move(p->window()->geometry().center() - rect().center());
 }
 
@@ -307,6 +311,16 @@ void CQMTDialog::OnOK() {
 }
 
 void CQMTDialog::accept() { OnOK(); }
+
+bool CQMTDialog::focusNextPrevChild(bool next) {
+    if (!isWindow()) {
+        QWidget* p = parentWidget();
+        const bool inTabs = qobject_cast<QStackedWidget*>(p) && qobject_cast<QTabWidget*>(p->parentWidget());
+        const bool inFrame = !inTabs && (qobject_cast<QFrame*>(p) || qobject_cast<QLabel*>(p));
+        if ((inTabs || inFrame) && CSteuerTabControl::LeavePage(this, next, inFrame)) return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
 
 void CQMTDialog::RefreshColours() {
     const QPalette base = palette();

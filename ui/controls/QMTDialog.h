@@ -94,6 +94,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void accept() override;
+    // An embedded page leaves at its ends for the next mask or the control
+    // beside its tab control.
+    bool focusNextPrevChild(bool next) override;
     // Called once before the dialog is first shown.
     virtual void OnInitDialog();
 

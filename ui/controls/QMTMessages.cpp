@@ -27,16 +27,21 @@ std::intptr_t CQMTMessageTarget::SendMessage(unsigned message, std::intptr_t w, 
         case Msg::kNextError: return OnNextError(id, item);
         case Msg::kEndWithCode: return OnEndWithCode(id);
         case Msg::kCharAccepted: return OnCharAccepted(id, item);
+        case Msg::kComboDisplayText: return reinterpret_cast<std::intptr_t>(OnComboDisplayText(id, window));
         default: return 0;
     }
 }
 
 void CQMTMessageTarget::PostChoiceList(CWerte* item) {
+    Post([item](CQMTMessageTarget& t) { t.OnChoiceList(item); });
+}
+
+void CQMTMessageTarget::Post(std::function<void(CQMTMessageTarget&)> call) {
     QWidget* w = TargetWidget();
     if (!w) return;
     QPointer<QWidget> guard(w);
-    QTimer::singleShot(0, w, [this, guard, item] {
-        if (guard) OnChoiceList(item);
+    QTimer::singleShot(0, w, [this, guard, call = std::move(call)] {
+        if (guard) call(*this);
     });
 }
 

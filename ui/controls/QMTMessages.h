@@ -38,6 +38,11 @@ inline constexpr unsigned kNextError = 0x410;
 inline constexpr unsigned kEndWithCode = 0x411;
 inline constexpr unsigned kCharAccepted = 0x41B;
 inline constexpr unsigned kIsProgramValue = 0x414;
+inline constexpr unsigned kBitmapButton = 0x415;   // posted
+inline constexpr unsigned kNextMask = 0x41E;       // posted
+inline constexpr unsigned kPreviousMask = 0x41F;   // posted
+inline constexpr unsigned kComboDisplayText = 0x428;
+inline constexpr unsigned kRowFocus = 0x42A;       // posted
 // Prompt kinds of 0x406.
 inline constexpr int kPromptHint = 0;
 inline constexpr int kPromptWarning = 1;
@@ -68,11 +73,22 @@ public:
     virtual std::intptr_t OnNextError(int /*controlId*/, CWerte*) { return 0; }
     virtual std::intptr_t OnEndWithCode(int /*code*/) { return 0; }
     virtual std::intptr_t OnCharAccepted(int /*character*/, CWerte*) { return 0; }
+    // 0x428: the text a combo box draws for a list entry, or null for its own.
+    virtual const std::string* OnComboDisplayText(int /*index*/, QWidget* /*combo*/) { return nullptr; }
+    // 0x415, posted: a button of a picture-button group was pressed.
+    virtual void OnBitmapButton(int /*index*/, QWidget* /*button*/) {}
+    // 0x41E and 0x41F, posted: go to the next or previous input mask.
+    virtual void OnNextMask(QWidget* /*marker*/) {}
+    virtual void OnPreviousMask(QWidget* /*marker*/) {}
+    // Commands of the page: 1054 Ctrl+Tab, 1055 Ctrl+Shift+Tab, 1060 Ctrl+Enter.
+    virtual void OnPageCommand(int /*command*/) {}
 
     // By number: wParam and lParam as the message table gives them.
     std::intptr_t SendMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     // 0x409 and the like: handled after the current event.
     void PostChoiceList(CWerte* item);
+    // Posts a call to this target after the current event.
+    void Post(std::function<void(CQMTMessageTarget&)> call);
 };
 
 // The nearest window from w upwards that takes the library's messages.

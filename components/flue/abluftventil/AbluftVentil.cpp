@@ -18,7 +18,6 @@ constexpr unsigned short kRangeZeta = 92;
 constexpr unsigned short kUnitVolumenstrom = 0xC000;  // m3/h
 constexpr unsigned short kUnitCelsius = 512;
 constexpr unsigned short kAnyKind = 0xFFFF;
-constexpr double kPi = 3.141592654;
 constexpr double kRLuftMischung = 288.0;  // gas constant of the exhaust air in the mixture
 constexpr double kH2OLuft = 1.1;          // water-vapour content of the exhaust air, %
 constexpr int kArchivStatus = 59;         // the status is stored from this file version

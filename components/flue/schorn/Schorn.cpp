@@ -147,6 +147,36 @@ void CSchorn::ApplyInsulationMeasure() {
     m_Wdw.SetLayerMaterial(1, kMaterialDaemmung, dicke);
 }
 
+void CSchorn::SetAufsatzHoehe() {
+    const double h = StringToDouble(CKestrelApp::GetProfileString("Aufsatz", "Höhe", "0.5"));
+    m_dWirksameHoehe.SetValue(h);
+    m_dLaenge.SetValue(h);
+    m_dLaengeFreien.SetValue(h);
+    m_dAnteilFreien.SetValue(100.0);
+    if (const auto* unten = dynamic_cast<const CRohr*>(m_pVor)) {
+        m_nQForm.SetValue(unten->m_nQForm.GetValue());
+        m_dDurchmesser.SetValue(unten->m_dDurchmesser.GetValue());
+        m_dWeite1.SetValue(unten->m_dWeite1.GetValue());
+        m_dWeite2.SetValue(unten->m_dWeite2.GetValue());
+        UpdateInnenGeometrie();
+    }
+    const IAufBauERohr* aufbau = Aufbau();
+    const int kind = aufbau && aufbau->IsUeberdruck()
+                         ? DefBauArt::kUeberdruck
+                         : (GetLuftFuehrung() != 0 ? DefBauArt::kSchornsteinLuft : DefBauArt::kSchornstein);
+    for (CWerte* item : {static_cast<CWerte*>(&m_dRauigkeit), static_cast<CWerte*>(&m_dWdw),
+                         static_cast<CWerte*>(&m_dWandstaerke), static_cast<CWerte*>(&m_nWdwGruppe)})
+        item->SetState(kStatePreset);
+    m_nWdwGruppe.SetValue(6);
+    m_nWandModus.SetValue(1);
+    double r1 = m_dRauigkeit.GetValue(), r2 = m_dRauigkeitAussen.GetValue(), r3 = m_dRauigkeitSchacht.GetValue();
+    m_Wdw.LoadFromBauartByName(GetDefBauArt(kind, false), 0, r1, r2, r3, 0);
+    m_dRauigkeit.SetValue(r1);
+    m_dRauigkeitAussen.SetValue(r2);
+    m_dRauigkeitSchacht.SetValue(r3);
+    m_nStatus = Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid;
+}
+
 bool CSchorn::IsProductSuitable() {
     CDatenbank* db = GetDatenbank();
     CBauartTable* t = db ? db->Bauart() : nullptr;
@@ -381,7 +411,7 @@ int CSchorn::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintra
     bool geaendert = false;
     bool bauart = false;
     bool querschnitt = false;
-    if (IstUngleich(*copy)) {
+    if (IstUngleich(*copy) || !GleicheZustaende(*copy)) {
         geaendert = true;
         if (doc) {
             bauart = doc->IsBauartChanged(*this, *copy);

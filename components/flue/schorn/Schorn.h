@@ -62,6 +62,10 @@ public:
     // Optimiser: a construction type with a higher resistance, or an
     // insulation layer in the ring gap of a chimney in a shaft.
     void ApplyInsulationMeasure() override;
+    // Makes the section a top piece: "Aufsatz"/"Höhe" (0.5 m) high, in the
+    // open, of the size of the section below, with its default construction
+    // type; status 1 when it validates, else 2.
+    void SetAufsatzHoehe();
     bool IsProductAllowed() override { return true; }
     // The current record of BAUART for the manufacturer list (false without the table).
     bool IsProductSuitable() override;

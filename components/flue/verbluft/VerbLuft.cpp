@@ -21,8 +21,6 @@ namespace {
 constexpr std::string_view kSection = "VerbLuft";
 
 // String ids.
-constexpr unsigned short kHintHilfe = 40;
-constexpr unsigned short kHintAuswahlfenster = 57;
 constexpr unsigned short kHintEinheit = 74;
 constexpr unsigned short kHintVorschlagEinheit = 111;
 constexpr unsigned short kHintAuswahlEinheit = 221;
@@ -61,7 +59,6 @@ constexpr unsigned short kUnitVolumenstrom = 0xC000;
 constexpr unsigned short kUnitPascal = 768;
 constexpr unsigned short kAnyKind = 0xFFFF;
 
-constexpr double kPi = 3.141592654;
 constexpr double kRLuft = 288.0;
 constexpr double kMinRe = 2300.0;
 constexpr double kStartTemperatur = 15.0;

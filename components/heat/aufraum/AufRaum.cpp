@@ -24,10 +24,8 @@ KESTREL_IMPLEMENT_DYNCREATE(CAufRaum, CObject, 1)
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintHilfeEinheit = 74;
 constexpr unsigned kRangePl = 148;
 constexpr unsigned kTextAufstellraum = 10000;

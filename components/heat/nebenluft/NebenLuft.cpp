@@ -4,6 +4,8 @@
 #include "calc/grunddaten/Grunddaten.h"
 #include "calc/zeta/Zeta.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/heat/Ausgabe.h"
+#include "components/heat/WertText.h"
 #include "components/heat/aufraum/AufRaumZugriff.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -23,11 +25,9 @@ KESTREL_IMPLEMENT_DYNCREATE(CNebenLuft, CModul, 1)
 namespace {
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintVorschlagEinheit = 75;
 constexpr unsigned kHintVorschlag = 85;
 constexpr unsigned kHintVorschlagAuswahl = 104;
-constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kRangeEinstelldruck = 124;
 constexpr unsigned kRangeFaktor = 125;
 constexpr unsigned kRangeTemperatur = 126;
@@ -60,13 +60,7 @@ double profileNumber(std::string_view key, std::string_view fallback) {
     return StringToDouble(CKestrelApp::GetProfileString("Nebenluft", key, fallback));
 }
 
-// The number with "%.2f" and the decimal separator of the user.
-std::string zahl2(double value) {
-    std::string s = text::Format("%.2f", value);
-    const char sep = DecimalSeparatorChar();
-    if (sep != '.') std::replace(s.begin(), s.end(), '.', sep);
-    return s;
-}
+std::string zahl2(double value) { return Zahl2Text(value); }
 
 }  // namespace
 
@@ -134,7 +128,7 @@ std::string CNebenLuft::GetBezeichnung() { return LoadString(kTextNebenluftvorri
 
 // --- Mixing -----------------------------------------------------------------------
 
-void CNebenLuft::CalcMischung(CNebWerte& e, const AbgasZustand& s, int set) {
+void CNebenLuft::MischeGas(CNebWerte& e, const AbgasZustand& s, int set) {
     const AbgasGas& gas = s.Satz(set != 0);
     const double co2G = gas.m_dCO2;
     const double h2oG = gas.m_dH2O;
@@ -145,12 +139,11 @@ void CNebenLuft::CalcMischung(CNebWerte& e, const AbgasZustand& s, int set) {
     const double mL = m_dMassenstromL.GetValue();
     const double tL = m_dTL.GetValue();
 
-    // Without basic data the values of the standard atmosphere at sea level
-    // and the usual safety coefficient, as the gas properties take them.
+    // Without basic data the values of the standard atmosphere at sea level,
+    // as the gas properties take them.
     const CGrunddaten* g = grunddaten();
     const double rL = g ? g->GetRl() : 288.0;
     const double pL = g ? g->GetPlAktuell() : 101325.0;
-    const double sE = g ? g->GetSe() : 1.5;
 
     const double cpL = 1011.0 + 0.05 * tL + 0.0003 * tL * tL;
     e.m_dCpL = cpL;
@@ -165,6 +158,22 @@ void CNebenLuft::CalcMischung(CNebWerte& e, const AbgasZustand& s, int set) {
     const double rM = (fR * co2 + 1.0) * rL;
     const double rhoM = pL / rM / CelsiusToKelvin(tM);
     const double wM = (mG + mL) / m_dQuerschnitt / rhoM;
+    e.m_dTM = tM;
+    e.m_dH2O = h2o;
+    e.m_dCO2 = co2;
+    e.m_dRM = rM;
+    e.m_dRhoM = rhoM;
+    e.m_dWM = wM;
+}
+
+void CNebenLuft::CalcMischung(CNebWerte& e, const AbgasZustand& s, int set) {
+    MischeGas(e, s, set);
+    const double mG = s.m_dMassenstrom;
+    const double mL = m_dMassenstromL.GetValue();
+    const CGrunddaten* g = grunddaten();
+    const double sE = g ? g->GetSe() : 1.5;
+    const double rhoM = e.m_dRhoM;
+    const double wM = e.m_dWM;
 
     if (m_nArt == kNebenluftvorrichtung) {
         CZeta scratch;
@@ -193,12 +202,6 @@ void CNebenLuft::CalcMischung(CNebWerte& e, const AbgasZustand& s, int set) {
         dp = f * f * m_dPVorher;
     }
 
-    e.m_dTM = tM;
-    e.m_dH2O = h2o;
-    e.m_dCO2 = co2;
-    e.m_dRM = rM;
-    e.m_dRhoM = rhoM;
-    e.m_dWM = wM;
     e.m_dPl = pl;
     e.m_dWert10 = dp;
 }
@@ -451,20 +454,12 @@ void CNebenLuft::AddAusgabe(AusgabeZeilen& lines, int& counter) {
     ++counter;
     const int group = counter;
     const bool device = m_nArt == kNebenluftvorrichtung;
-    auto add = [&](int kind) -> CAusgabeZeile& {
-        return AddAusgabeZeile(lines, group, m_nNummer, m_nSubNummer, kind);
+    const AusgabeOrt ort{lines, group, m_nNummer, m_nSubNummer};
+    auto add = [&ort](int kind) -> CAusgabeZeile& { return ort.Add(kind); };
+    auto valueLine = [&ort](unsigned label, std::initializer_list<double> values, std::string_view unit) {
+        AddWertZeile(ort, label, values, unit);
     };
-    auto valueLine = [&](unsigned label, std::initializer_list<double> values, std::string_view unit) {
-        CAusgabeZeile& line = add(CAusgabeZeile::kWertZeile);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(label);
-        int column = 0;
-        for (double v : values) SetAusgabeWert(line, column, v);
-        line.m_Spalte[CAusgabeZeile::kEinheit] = std::string(unit);
-    };
-    auto heading = [&](unsigned label, std::string_view suffix) {
-        add(CAusgabeZeile::kUnterUeberschrift).m_Spalte[CAusgabeZeile::kBezeichnung] =
-            LoadString(label) + std::string(suffix);
-    };
+    auto heading = [&ort](unsigned label, std::string_view suffix) { AddUeberschrift(ort, label, suffix); };
 
     CAusgabeZeile& title = add(CAusgabeZeile::kInfoZeile);
     title.m_Spalte[CAusgabeZeile::kBezeichnung] =

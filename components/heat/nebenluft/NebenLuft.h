@@ -104,7 +104,7 @@ public:
     void CreatePages(PageList& pages);
 
     // Mixes m_L into condition set `set` (0 or 1) of state S; the results go into record E.
-    void CalcMischung(CNebWerte& record, const AbgasZustand& state, int set);
+    virtual void CalcMischung(CNebWerte& record, const AbgasZustand& state, int set);
 
     // The size class (group value 0 to 5) of the pipe section at a position
     // code (0 to 6) of the document; -1 when there is no section there. The
@@ -175,9 +175,14 @@ public:
     double m_dLaenge = 0.0;       // accumulated length
     double m_dPVorher = 0.0;      // required-draught sum of the state at the start of the step
 
-private:
+protected:
+    // Steps common to every mixing: c_pL, t_M, sigma(H2O), sigma(CO2), R_M,
+    // rho_M and w_M of set `set` into record E.
+    void MischeGas(CNebWerte& record, const AbgasZustand& state, int set);
     const CGrunddaten* grunddaten() const;
     const IAufBauEWerte* structure() const;
+
+private:
     void prepareRecords(int step);
     void setItemAttributes();
     void serializeItems(archive::CArchive& ar);

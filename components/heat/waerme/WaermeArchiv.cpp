@@ -82,7 +82,9 @@ void CWaerme::serializeMembers(archive::CArchive& ar) {
         m_Brennstoff.Serialize(ar);
         const int stored = m_Brennstoff.GetValue();
         if (v >= 75) {
-            m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(stored));
+            const std::optional<int> row = CBrstTable::FindBrennstoffRow(stored);
+            m_Brennstoff.SetValue(row.value_or(0));
+            m_nFehlenderBrennstoff = row ? -1 : stored;
         } else if (v >= 68) {
             m_Brennstoff.SetValue(stored > 1 ? stored - 2 : stored);
         } else {

@@ -57,15 +57,7 @@ void CWaerme::RemoveStep(int step) {
 }
 
 void CWaerme::ExchangeState(int* kind, double* zeta, double* angle) {
-    const int ownKind = m_Zeta.m_OutletKind.GetValue();
-    const double ownZeta = m_Zeta.m_OutletZeta.GetValue();
-    const double ownAngle = m_Zeta.m_OutletAngle.GetValue();
-    if (kind) m_Zeta.m_OutletKind.SetValue(*kind);
-    if (zeta) m_Zeta.m_OutletZeta.SetValue(*zeta);
-    if (angle) m_Zeta.m_OutletAngle.SetValue(*angle);
-    if (kind) *kind = ownKind;
-    if (zeta) *zeta = ownZeta;
-    if (angle) *angle = ownAngle;
+    m_Zeta.TauscheUebergang(false, kind, zeta, angle);
 }
 
 void CWaerme::GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) {

@@ -35,12 +35,14 @@ public:
     int GetArtWrz() const override { return artWrz; }
     bool IsZuluftRaumunabhaengig() const override { return zuluft; }
     int GetNebenluftOrt() const override { return nebenluftOrt; }
+    int GetWaermetauscher() const override { return waermetauscher; }
     bool IsUeberdruck() const override { return ueberdruck; }
 
     std::unique_ptr<CGrunddaten> grunddaten;
     int artWrz = 0;
     bool zuluft = false;
     int nebenluftOrt = 0;
+    int waermetauscher = 0;
     bool ueberdruck = false;
 };
 

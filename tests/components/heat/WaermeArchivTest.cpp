@@ -199,6 +199,13 @@ TEST_F(WaermeArchiv, AFuelNumberMissingFromTheCacheTakesTheFirstRow) {
     BrennstoffDaten().rows[2].BRSTNR = 12;  // fuel 11 is no longer loaded
     auto back = Reload(ReadFixture("waerme-v118.bin"));
     EXPECT_EQ(back->m_Brennstoff.GetValue(), 0);
+    // The number is kept, so that the calculation can name it.
+    EXPECT_EQ(back->m_nFehlenderBrennstoff, 11);
+    CWaerme copy;
+    copy.CopyFrom(*back);
+    EXPECT_EQ(copy.m_nFehlenderBrennstoff, 11);
+    BrennstoffDaten().rows[2].BRSTNR = 11;
+    EXPECT_EQ(Reload(ReadFixture("waerme-v118.bin"))->m_nFehlenderBrennstoff, -1);
 }
 
 TEST_F(WaermeArchiv, ADamagedRecordIsAnErrorNotACrash) {

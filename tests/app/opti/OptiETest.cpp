@@ -1,0 +1,151 @@
+// The measures of single occupancy on the standard system: the thresholds of
+// the analysis, the inlet design and the application through the view.
+
+#include "app/opti/Opti.h"
+#include "calc/ergebnis/ErgebnisListe.h"
+#include "tests/app/AnlageFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kestrel::test {
+namespace {
+
+class OptiE : public AnlageTest {
+protected:
+    void SetUp() override {
+        AnlageTest::SetUp();
+        doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        opti.Analyse(*doc);  // no results yet: nothing applicable, the document kept
+    }
+    // A record whose pressure (or temperature) condition failed.
+    static CErgebnis Fehlschlag(bool druck, bool temperatur, double pzMinusPze = 0.0) {
+        CErgebnis r;
+        r.m_nBetriebsfall = 1;
+        r.m_bBedingung[CErgebnis::kBedingungDruck] = druck ? 0 : 1;
+        r.m_bBedingung[CErgebnis::kBedingungTemperatur] = temperatur ? 0 : 1;
+        r.m_dPze = 10.0;
+        r.m_dPz = 10.0 + pzMinusPze;
+        return r;
+    }
+    bool Gepostet(unsigned command) const {
+        const auto& q = doc->OwnViewQueue().Pending();
+        return std::any_of(q.begin(), q.end(), [command](const ViewMessage& m) { return m.id == command; });
+    }
+
+    std::unique_ptr<CKestrelDoc> doc;
+    COpti_E opti;
+};
+
+TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
+    struct Fall {
+        const char* name;
+        std::function<void(CKestrelDoc&)> setze;
+        bool druck, temperatur;
+        double pzMinusPze;
+        COpti_E::Massnahme massnahme;
+        int erwartet;
+    };
+    const auto zweig = [](double zeta) {
+        return [zeta](CKestrelDoc& d) {
+            ZetaEntry& e = d.GetSchornAt(0)->m_Zeta.m_Entries[0];
+            e.m_nType = ZetaTyp::kAbzweig;
+            e.m_Zeta.SetValue(zeta);
+        };
+    };
+    const auto rau = [](double k) { return [k](CKestrelDoc& d) { d.GetSchornAt(0)->m_dRauigkeit.SetValue(k); }; };
+    const auto wdwVerb = [](double r) { return [r](CKestrelDoc& d) { d.GetVerbAt(0)->m_dWdw.SetValue(r); }; };
+    const Fall faelle[] = {
+        {"branch 1.2", zweig(1.2), true, false, 0.0, COpti_E::kEintritt, -1},
+        {"branch 1.21", zweig(1.21), true, false, 0.0, COpti_E::kEintritt, 0},
+        {"roughness 0.0015", rau(0.0015), true, false, 0.0, COpti_E::kSanierungDruck, -1},
+        {"roughness 0.0016", rau(0.0016), true, false, 0.0, COpti_E::kSanierungDruck, 0},
+        {"connecting piece R 0.12", wdwVerb(0.12), false, true, 0.0, COpti_E::kDaemmungVerb, -1},
+        {"connecting piece R 0.119", wdwVerb(0.119), false, true, 0.0, COpti_E::kDaemmungVerb, 0},
+        {"Pz - Pze 5", nullptr, false, true, 5.0, COpti_E::kNebenluft, 0},
+        {"Pz - Pze 4.99", nullptr, false, true, 4.99, COpti_E::kNebenluft, -1},
+        {"no failed proof", nullptr, false, false, 9.0, COpti_E::kQuerschnitt, -1},
+        {"a fan switched off may be proposed", nullptr, true, false, 0.0, COpti_E::kSauger, 0},
+        {"room-air dependent: supply air", nullptr, true, false, 0.0, COpti_E::kZuluft, 0},
+    };
+    for (const Fall& f : faelle) {
+        BaueStandardAnlage(*doc);
+        if (f.setze) f.setze(*doc);
+        opti.Reset();
+        const CErgebnis r = Fehlschlag(f.druck, f.temperatur, f.pzMinusPze);
+        opti.CheckDruck(r);
+        opti.CheckTemperatur(r);
+        EXPECT_EQ(opti.Wert(f.massnahme), f.erwartet) << f.name;
+        if (!f.druck && !f.temperatur) {
+            EXPECT_TRUE(std::all_of(opti.m_nWert.begin(), opti.m_nWert.end(), [](int v) { return v == -1; }));
+        }
+    }
+}
+
+TEST_F(OptiE, GestaltungEintrittTeiltDasVerbindungsstueck) {
+    struct Fall {
+        double laenge, neu, alt;
+    };
+    for (const Fall f : {Fall{0.6, 0.3, 0.3}, Fall{0.5, 0.25, 0.25}, Fall{2.0, 0.3, 1.7}}) {
+        doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        doc->GetVerbAt(0)->m_dLaenge.SetValue(f.laenge);
+        doc->GetSchornAt(0)->m_dDurchmesser.SetValue(0.16);
+        COpti_E o;
+        o.SetDocument(doc.get());
+        o.Wert(COpti_E::kEintritt) = COpti::kGewaehlt;
+        o.Apply();
+        ASSERT_EQ(doc->m_AufBau.m_AbsVerb.GetValue(), 1);
+        ASSERT_EQ(doc->GetVerbAnzahl(), 2);
+        EXPECT_DOUBLE_EQ(doc->GetVerbAt(1)->m_dLaenge.GetValue(), f.neu) << f.laenge;
+        EXPECT_DOUBLE_EQ(doc->GetVerbAt(0)->m_dLaenge.GetValue(), f.alt) << f.laenge;
+        EXPECT_DOUBLE_EQ(doc->GetVerbAt(1)->m_dWirksameHoehe.GetValue(), 0.0);
+        EXPECT_NEAR(doc->GetVerbAt(1)->m_dDurchmesser.GetValue(), 0.16, 1e-12);
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+TEST_F(OptiE, AnwendenRechnetUeberDenViewKanalNeu) {
+    // Nothing chosen: the copy does not differ, nothing is applied.
+    COpti_E edited;
+    doc->m_pOpti = std::make_unique<COpti_E>();
+    EXPECT_FALSE(doc->MassnahmenAnwenden(edited));
+    EXPECT_TRUE(doc->OwnViewQueue().Empty());
+
+    // The fan alone still changes the copy: calculate.
+    edited.Wert(COpti_E::kSauger) = COpti::kGewaehlt;
+    EXPECT_TRUE(doc->MassnahmenAnwenden(edited));
+    EXPECT_TRUE(Gepostet(ViewMsg::kCmdBerechnen));
+    EXPECT_EQ(doc->m_nBerechnet, 0);
+
+    // The cross-section measure optimises; measure 11 goes into the profile.
+    doc->OwnViewQueue().Take();
+    edited.Wert(COpti_E::kQuerschnitt) = COpti::kGewaehlt;
+    edited.Wert(COpti_E::kKondensation) = COpti::kGewaehlt;
+    EXPECT_TRUE(doc->MassnahmenAnwenden(edited));
+    EXPECT_TRUE(Gepostet(ViewMsg::kCmdOptimieren));
+    EXPECT_EQ(CKestrelApp::GetProfileInt("Kondensation", "Kondensat", 0), 1);
+    EXPECT_EQ(doc->m_nKondensation, 1);
+}
+
+TEST_F(OptiE, SanierungSetztDasEinsatzrohrInDenSchacht) {
+    COpti_E o;
+    o.SetDocument(doc.get());
+    o.Wert(COpti_E::kSanierungDruck) = COpti::kGewaehlt;
+    o.Apply();
+    EXPECT_EQ(doc->m_AufBau.m_SchachtCode.GetValue() & 0x110, 0x110);
+    EXPECT_TRUE(doc->m_AufBau.m_Variante.GetValue().empty());
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) {
+        const CSchorn& s = *doc->GetSchornAt(i);
+        EXPECT_EQ(s.m_nQForm.GetValue(), 0);
+        // The liner of the heat generator's outlet, smaller only where it did not fit.
+        EXPECT_LE(s.m_dDurchmesser.GetValue(), 0.13 + 1e-12);
+        EXPECT_EQ(s.m_dRauigkeit.GetState(), kStatePreset);
+        EXPECT_EQ(s.m_nWdwGruppe.GetValue(), 6);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::test

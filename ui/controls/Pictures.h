@@ -1,0 +1,14 @@
+#pragma once
+// The program's own pictures (SVG in the resources), by the resource names
+// and numbers the templates and item texts use: "424", "KNOPFU" …
+#include <QPixmap>
+#include <QString>
+
+namespace kestrel::ui {
+
+bool HasPicture(const QString& name);
+// Rendered at the given size (the picture's own size when empty); a null
+// pixmap when there is no such picture.
+QPixmap LoadPicture(const QString& name, QSize size = {});
+
+}  // namespace kestrel::ui

@@ -1,0 +1,23 @@
+#include "ui/sketch/SkizzenAnsicht.h"
+
+#include "ui/sketch/Skizze.h"
+
+#include <QPainter>
+
+namespace kestrel {
+
+CSkizzenAnsicht::CSkizzenAnsicht(CSkizze& skizze, bool mainView, QWidget* parent)
+    : QWidget(parent), m_Skizze(skizze), m_bMainView(mainView) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void CSkizzenAnsicht::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    m_Skizze.DrawSketch(painter, size(), m_nMode, m_bMainView);
+}
+
+}  // namespace kestrel
