@@ -27,6 +27,22 @@ int readCount(CArchive& ar, const char* what) {
 }  // namespace
 
 void CAufBauE::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        SerializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the structure
+    // (and the occupancy sizes of the result tables) as it was.
+    auto loaded = std::make_unique<CAufBauE>();
+    loaded->CopyFrom(*this);
+    loaded->SerializeMembers(ar);
+    CopyFrom(*loaded);
+    // The result tables of multiple occupancy are sized for the file just read.
+    SetOccupancyCount(m_nBelegungCount);
+    SetHeatGeneratorsPerOccupancy(m_nBelegFstCount);
+}
+
+void CAufBauE::SerializeMembers(CArchive& ar) {
     const int ver = ar.IsStoring() ? kCurrentFileVersion : FileVersion();
 
     // The first option stands twice: files of every version hold it so.
@@ -78,9 +94,6 @@ void CAufBauE::SerializeBelegung(CArchive& ar) {
         const int rows = readCount(ar, "Belegung");
         const int columns = readCount(ar, "BelegFst");
         SetCounts(rows, columns);
-        // The result tables of multiple occupancy are sized for the file just read.
-        SetOccupancyCount(rows);
-        SetHeatGeneratorsPerOccupancy(columns);
     }
     const int rows = m_nBelegungCount;
     const int wide = 2 * m_nBelegFstCount;
@@ -111,8 +124,6 @@ void CAufBauE::SerializeBelegungAlt(CArchive& ar, int ver) {
     // Files before version 97 always had five floors of five positions.
     constexpr int kRows = 5;
     SetCounts(kRows, kRows);
-    SetOccupancyCount(kRows);
-    SetHeatGeneratorsPerOccupancy(kRows);
     if (ver >= 4) {
         m_AnzBelegung.Serialize(ar);
         for (int r = 0; r < kRows; ++r) m_BelegAnzWrz[static_cast<std::size_t>(r)].Serialize(ar);

@@ -185,6 +185,17 @@ bool CAbluftVentil::IsEqual(const CAbluftVentil& other) const {
 }
 
 void CAbluftVentil::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        serializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the valve as it was.
+    CAbluftVentil loaded(*this);
+    loaded.serializeMembers(ar);
+    *this = std::move(loaded);
+}
+
+void CAbluftVentil::serializeMembers(archive::CArchive& ar) {
     m_Volumenstrom.Serialize(ar);
     m_Temperatur.Serialize(ar);
     m_Typ1.Serialize(ar);

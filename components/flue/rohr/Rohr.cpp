@@ -191,7 +191,7 @@ void CRohr::Serialize(archive::CArchive& ar) {
     for (std::int32_t& i : m_nSchichtIndex) io32(ar, i);
     std::int32_t letzter = m_nLetzterSchritt;
     io32(ar, letzter);
-    m_nLetzterSchritt = static_cast<std::int16_t>(letzter);
+    m_nLetzterSchritt = CheckedStepIndex(letzter, "Rohr");
     std::int32_t status = m_nStatus;
     io32(ar, status);
     m_nStatus = status;
@@ -227,8 +227,13 @@ void CRohr::Serialize(archive::CArchive& ar) {
 
     // 4., 5. The states of every step, set 1 before set 0.
     if (v >= 87) {
-        if (storing) ar << m_nLetzterSchritt;
-        else ar >> m_nLetzterSchritt;
+        if (storing) {
+            ar << m_nLetzterSchritt;
+        } else {
+            std::int16_t stored = 0;
+            ar >> stored;
+            m_nLetzterSchritt = CheckedStepIndex(stored, "Rohr");
+        }
     }
     if (storing) {
         const CRechnen leer(nullptr);

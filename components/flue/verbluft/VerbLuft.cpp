@@ -370,6 +370,17 @@ bool CVerbLuft::IsEqual(const CVerbLuft& other) const {
 }
 
 void CVerbLuft::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        SerializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the duct as it was.
+    std::unique_ptr<CVerbLuft> loaded = Clone();
+    loaded->SerializeMembers(ar);
+    CopyFrom(*loaded);
+}
+
+void CVerbLuft::SerializeMembers(archive::CArchive& ar) {
     m_Laenge.Serialize(ar);
     m_Durchmesser.Serialize(ar);
     m_Weite1.Serialize(ar);
@@ -734,8 +745,8 @@ void CVerbLuftTRGI::CopyFrom(const CVerbLuft& other) {
     m_AequivalenteLaenge.CopyFrom(t->m_AequivalenteLaenge);
 }
 
-void CVerbLuftTRGI::Serialize(archive::CArchive& ar) {
-    CVerbLuft::Serialize(ar);
+void CVerbLuftTRGI::SerializeMembers(archive::CArchive& ar) {
+    CVerbLuft::SerializeMembers(ar);
     m_MaxVolumenstrom.Serialize(ar);
     m_DeltaP.Serialize(ar);
     m_MinQuerschnitt.Serialize(ar);

@@ -259,6 +259,18 @@ bool CAufRaum::IsEqual(const CAufRaum& other) const {
 }
 
 void CAufRaum::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        serializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the room as it was.
+    CAufRaum loaded;
+    loaded.CopyFrom(*this);
+    loaded.serializeMembers(ar);
+    CopyFrom(loaded);
+}
+
+void CAufRaum::serializeMembers(archive::CArchive& ar) {
     m_Pl.Serialize(ar);
     m_Art.Serialize(ar);
     if (!ar.FileNameEndsWith(".SPD")) m_VerbLuft.Serialize(ar);

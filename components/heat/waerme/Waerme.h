@@ -503,6 +503,9 @@ private:
     Spalte tl();
 
     void setItemAttributes();
+    void serializeMembers(archive::CArchive& ar);
+    // CopyFrom and the parts it leaves alone that the archive holds.
+    void copyArchived(const CWaerme& other);
     // A proposal is recomputed when the user did not enter it or a standard
     // boiler was chosen.
     bool vorschlag(const CWerte& item) const;
