@@ -31,12 +31,21 @@ void CAufBauE::Serialize(CArchive& ar) {
         SerializeMembers(ar);
         return;
     }
-    // Read into a copy, so that a short or damaged file leaves the structure
-    // (and the occupancy sizes of the result tables) as it was.
+    // Read into a copy first, so that a short or damaged file leaves the
+    // structure (and the occupancy sizes of the result tables) as it was.
+    // The copy does not carry every stored member (CopyFrom leaves some of
+    // the basic data out), so the record, now known to be sound, is read
+    // once more into this structure.
+    const std::size_t start = ar.Position();
     auto loaded = std::make_unique<CAufBauE>();
     loaded->CopyFrom(*this);
     loaded->SerializeMembers(ar);
-    CopyFrom(*loaded);
+    const std::vector<std::uint8_t>& bytes = ar.Bytes();
+    CArchive again = CArchive::ForLoading(
+        std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(ar.Position())),
+        ar.GetFileName());
+    SerializeMembers(again);
     // The result tables of multiple occupancy are sized for the file just read.
     SetOccupancyCount(m_nBelegungCount);
     SetHeatGeneratorsPerOccupancy(m_nBelegFstCount);

@@ -82,7 +82,10 @@ TEST_F(ProjektDatei, SpeichernLesenSpeichernGibtDieselbenBytes) {
         auto doc = lade(original, name);
         EXPECT_EQ(RestrictiveCalcFlag(), 0);
         EXPECT_EQ(InputLimitMode(), 0);
-        EXPECT_TRUE(speichere(*doc, name) == original) << name;
+        const Bytes wieder = speichere(*doc, name);
+        EXPECT_TRUE(wieder == original) << name << " first difference at "
+                                        << (std::mismatch(wieder.begin(), wieder.end(), original.begin(), original.end()).first - wieder.begin())
+                                        << " of " << original.size() << "/" << wieder.size();
         EXPECT_TRUE(doc->m_pVergleich) << "the comparison copy exists after a load";
         if (name == std::string(kBeispielEinfach)) {
             EXPECT_EQ(doc->m_nBerechnet, 1);
