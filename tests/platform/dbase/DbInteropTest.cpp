@@ -4,6 +4,7 @@
 #include "platform/dbase/DbTable.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
+#include "tests/platform/dbase/RunCommand.h"
 #include "tests/platform/dbase/TempDir.h"
 #include "tests/platform/dbase/WaermeLayout.h"
 
@@ -27,16 +28,7 @@ using testing::TempDir;
 
 const std::string kScripts = std::string(KESTREL_SOURCE_DIR) + "/tests/platform/dbase/interop";
 
-int RunCommand(const std::string& command, std::string* output) {
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::RunCommand;
 
 // Debian's interpreter first: the readers are Debian packages.
 std::string Python() {
