@@ -64,12 +64,12 @@ void CDlgEroeffnen::paintEvent(QPaintEvent*) {
     title.setPixelSize(24);
     title.setItalic(true);
     p.setFont(title);
-    p.drawText(180, 275, "Kestrel 13384");
+    p.drawText(180, 275, "VELAR 13384");
     QFont text("Sans Serif");
     text.setPixelSize(12);
     p.setFont(text);
     if (Englisch()) {
-        p.drawText(50, 300, "Program for calculating cross-sections of chimneys acc. EN 13384");
+        p.drawText(50, 300, "Program for calculating cross-sections of chimneys acc. DIN4705");
     } else {
         p.drawText(50, 300, QString::fromUtf8("Programm zur Bestimmung von Schornsteinquerschnitten nach EN13384 Teil 1 (03.03)"));
         p.drawText(50, 314, "und EN 13384 Teil 2 (12.03).");
@@ -112,7 +112,7 @@ bool CAppFenster::CreateMainFrame() {
 bool CAppFenster::ShowMainFrame(ShowCommand command) {
     if (!m_pMainFrame) return false;
     // An automatic run needs no one to look at the window.
-    if (AutoModeFlag() != 0 || command == ShowCommand::Hide) return true;
+    if ((AutoModeFlag() != 0 && !m_bDateiStart) || command == ShowCommand::Hide) return true;
     if (command == ShowCommand::ShowMaximized)
         m_pMainFrame->showMaximized();
     else
@@ -122,6 +122,13 @@ bool CAppFenster::ShowMainFrame(ShowCommand command) {
 
 CKestrelDoc* CAppFenster::CreateNewDocument() {
     CKestrelView* view = AddDocument(std::make_unique<CKestrelDoc>());
+    return view ? &view->Dokument() : nullptr;
+}
+
+CKestrelDoc* CAppFenster::OpenDocumentFile(const std::string& path) {
+    auto doc = std::make_unique<CKestrelDoc>();
+    if (!doc->OnOpenDocument(path)) return nullptr;
+    CKestrelView* view = AddDocument(std::move(doc));
     return view ? &view->Dokument() : nullptr;
 }
 

@@ -49,8 +49,8 @@ public:
     bool CreateMainFrame() override;
     bool ShowMainFrame(ShowCommand command) override;
     CKestrelDoc* CreateNewDocument() override;
-    // Reading project files is not part of the program yet: none opens.
-    CKestrelDoc* OpenDocumentFile(const std::string&) override { return nullptr; }
+    // The project in a new frame; null after the document's message.
+    CKestrelDoc* OpenDocumentFile(const std::string& path) override;
     bool PrintDocument(CKestrelDoc&, const std::string&) override { return false; }
     int RunStartDialog() override;
     bool RunAnwenderDialog(AnwenderDaten&) override { return false; }
@@ -63,6 +63,9 @@ public:
     CKestrelView* ActiveView() const;
     // Where the frame's new, open and save commands go.
     void SetAppZiel(std::function<void(unsigned)> ziel) { m_fnApp = std::move(ziel); }
+    // A project opened from the command line shows the window, although
+    // the start-up counts it as an automatic start.
+    void SetZeigtDateiStart(bool zeigt) noexcept { m_bDateiStart = zeigt; }
 
 private:
     void OnCommand(unsigned command);
@@ -74,6 +77,7 @@ private:
     };
     std::vector<Eintrag> m_Dokumente;
     std::function<void(unsigned)> m_fnApp;
+    bool m_bDateiStart = false;
     // The progress window of multiple-occupancy runs, over the main frame.
     std::unique_ptr<CBStatusFenster> m_pStatus;
     // Last: it goes first, with the views that refer to the documents.

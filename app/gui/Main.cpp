@@ -84,6 +84,7 @@ int run(int argc, char** argv) {
     CStartModi modes;
     CKestrelAppInstance app(windows ? static_cast<IAppFenster&>(fenster) : fensterlos, modes, db);
     app.SetCommandLine(cmdLine);
+    fenster.SetZeigtDateiStart(cmdLine.shell == ShellCommand::FileOpen);
     CGuiPageFactory pages;
     if (windows) SetPageFactory(&pages);
     fenster.SetAppZiel([&app](unsigned command) {

@@ -131,6 +131,25 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
 }
 
+// The shipped example project opened into the main window.
+TEST_F(MainWindowTest, ExampleProjectInTheMainWindow) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    CKestrelDoc* doc = fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
+    ASSERT_NE(doc, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    ASSERT_NE(fenster.ActiveView(), nullptr);
+    EXPECT_EQ(&fenster.ActiveView()->Dokument(), doc);
+    fenster.ActiveView()->OnCommand(40005);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_TRUE(frame.SkizzeBar()->Combo()->isEnabled());
+    SaveScreenshot(frame, "main_window_example_project");
+    EXPECT_EQ(fenster.OpenDocumentFile("/nonexistent/nothing.qv1"), nullptr);
+}
+
 TEST_F(MainWindowTest, OpeningWindowGoesOnAClickOrAfterItsTime) {
     struct Fall {
         bool click;
