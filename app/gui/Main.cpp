@@ -84,7 +84,11 @@ int run(int argc, char** argv) {
     CStartModi modes;
     CKestrelAppInstance app(windows ? static_cast<IAppFenster&>(fenster) : fensterlos, modes, db);
     app.SetCommandLine(cmdLine);
-    fenster.SetZeigtDateiStart(cmdLine.shell == ShellCommand::FileOpen);
+    // "AUTO" and the job tags also arrive as the file to open: only a file
+    // that is there is a project to show.
+    std::error_code ec;
+    fenster.SetZeigtDateiStart(cmdLine.shell == ShellCommand::FileOpen && !cmdLine.text.starts_with("AUTO") &&
+                               fs::is_regular_file(cmdLine.fileName, ec));
     CGuiPageFactory pages;
     if (windows) SetPageFactory(&pages);
     fenster.SetAppZiel([&app](unsigned command) {
