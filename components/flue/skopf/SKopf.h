@@ -140,6 +140,26 @@ public:
     // The next exported result (key and value text); 1, or 0 after the last key.
     int ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string& key) const;
 
+    // --- Result page ----------------------------------------------------------------------
+    // The fragment of the result page: multiple occupancy by document value 2, else single.
+    void GetErgebnisHtml(std::string& html) override;
+    std::string HtmlErgebnisEinfach() const;
+    std::string HtmlErgebnis() const;
+    // One value row: label, formula symbol by string id, value rounded by its
+    // unit, class "std" (-1), "NOK" (0) or "OK".
+    static std::string HtmlWertZeile(std::string_view label, unsigned symbol, double value, int verdict,
+                                     std::string_view unit);
+    // The same with the label by string id (0 none) and a trailing ":" removed.
+    static std::string HtmlWertZeileById(unsigned label, unsigned symbol, double value, int verdict,
+                                         std::string_view unit);
+    // The title of a single-occupancy case.
+    static std::string BetriebsfallText(int code);
+    void HtmlBetriebsfall(const CErgebnis& result, std::string& html) const;
+    void HtmlFeuerstaetteMF(std::string& html, const CErgebnisZelle& cell, int position, int place,
+                            bool maxVariant) const;
+    void HtmlTemperaturMF(std::string& html) const;
+    void HtmlStatistik(int index, std::string& html) const;
+
     // --- Pages and tree ----------------------------------------------------------------
     // The outlet page on a copy of the outlet data, then the head page on a copy of the head.
     void CreatePages(PageList& pages);
