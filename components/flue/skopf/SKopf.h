@@ -140,6 +140,20 @@ public:
     // The next exported result (key and value text); 1, or 0 after the last key.
     int ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string& key) const;
 
+    // --- Value lines ------------------------------------------------------------------------
+    // Multiple occupancy by document value 2: AusgabeAbschnitte, else the single-occupancy
+    // lines (AusgabeZeilenEinfach; the name AusgabeZeilen is the line array's).
+    int GetValueLine(int& cursor, ValueLine& line, int step, int flag) override;
+    // Cursor 0 starts with line 0, -1 with line 100 (the result values of the
+    // result the selector's low 16 bits name); a label "+" on the first call
+    // picks the main result. Negative differences set the result's verdict
+    // texts to "nein", which the result export reads.
+    int AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int spare);
+    // The multiple-occupancy lines of the selector; cursor 0 starts and sets
+    // the stored verdict to fulfilled, a failed line (unit "-") clears it.
+    int AusgabeAbschnitte(int& cursor, ValueLine& line, int selector, int spare);
+    bool IsNachweisErfuellt() const noexcept { return m_bNachweisMF; }
+
     // --- Result page ----------------------------------------------------------------------
     // The fragment of the result page: multiple occupancy by document value 2, else single.
     void GetErgebnisHtml(std::string& html) override;
@@ -214,6 +228,7 @@ private:
     std::array<std::int32_t, kAuswahlen> m_nAuswahl{-1, -1, -1, -1, -1, -1, -1};
     CErgebnisListe m_Ergebnisse;
     AbgasZustand m_Zustand;
+    bool m_bNachweisMF = true;  // the verdict the multiple-occupancy lines wrote last
 };
 
 }  // namespace kestrel

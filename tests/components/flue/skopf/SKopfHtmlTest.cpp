@@ -17,7 +17,7 @@ class HtmlAufbau : public FakeAbschnittAufbau, public IAufBauEMehrfach {
 public:
     bool HatNebenluft() const override { return nebenluft; }
     bool IsUeberdruck() const override { return ueberdruck; }
-    int GetWaermeerzeugerAnzahl(int) const override { return waermeAnzahl; }
+    int GetWaermeerzeugerAnzahl(int belegung) const override { return belegung < belegungen ? waermeAnzahl : 0; }
     bool IsAusgeschlossen(int raster, int belegung, int platz) const override {
         return raster == ausgeschlossenRaster && belegung == 0 && platz == 0;
     }
@@ -235,6 +235,109 @@ TEST_F(SKopfHtmlTest, SingleOperationStatisticsCountDown) {
     EXPECT_EQ(runden(Seite()), "33");
     WriteMainProfile("[Global]\nStatistik=0\n");
     EXPECT_EQ(runden(Seite()), "");
+}
+
+// --- Value lines ---------------------------------------------------------------------------------
+
+std::vector<ValueLine> Zeilen(CSKopf& kopf, int start, int selector, std::string first = {}) {
+    std::vector<ValueLine> lines;
+    int cursor = start;
+    ValueLine line;
+    line.label = std::move(first);
+    while (kopf.GetValueLine(cursor, line, selector, 0) && lines.size() < 200) {
+        lines.push_back(line);
+        line = ValueLine{};
+    }
+    return lines;
+}
+
+std::vector<std::string> Texte(const std::vector<ValueLine>& lines) {
+    std::vector<std::string> texts;
+    for (const ValueLine& l : lines)
+        if (!l.label.empty()) texts.push_back(l.label + "|" + l.value + "|" + l.unit);
+    return texts;
+}
+
+TEST_F(SKopfHtmlTest, SingleOccupancyValueLines) {
+    CErgebnis& voll = Fall(1, 20.004, 25.0);
+    voll.m_dTiob = 60.04;
+    voll.m_dTg = 45.0;
+    voll.m_dPB = 4.0;
+    CErgebnis& teil = Fall(2, 12.0, 9.0);
+    teil.m_dTiob = 40.0;
+    teil.m_dTg = 45.04;
+    teil.m_dTirb = 50.0;
+    EXPECT_TRUE(Zeilen(kopf, 0, 0).empty());  // no current calculation
+    SetCalculatedFlag(1);
+
+    const std::vector<ValueLine> lines = Zeilen(kopf, 0, 0);
+    // Groups 0 and 1 of seven lines each, group 2 one empty line, group 3 ends.
+    EXPECT_EQ(lines.size(), 15u);
+    const std::vector<std::string> expected = {
+        "Pz - Pze|-5,00|Pa",         "Pz - PB |16,00|Pa", "Tiob - Tg|15,00|°C",
+        "Pz - Pze@Teillast|3,00|Pa", "Pz - PB |12,00|Pa", "Tiob - Tg|-5,00|°C", "Tirb - Tg|5,00|°C",
+    };
+    EXPECT_EQ(Texte(lines), expected);
+    // Negative differences wrote the verdict texts the export reads.
+    EXPECT_EQ(voll.m_strErfuellt[CErgebnis::kTextDruck], "nein");
+    EXPECT_NE(voll.m_strErfuellt[CErgebnis::kTextTemperatur], "nein");
+    EXPECT_EQ(teil.m_strErfuellt[CErgebnis::kTextTemperatur], "nein");
+    EXPECT_NE(teil.m_strErfuellt[CErgebnis::kTextDruck], "nein");
+
+    // Cursor -1: lines 100 to 109 of the selector's result, then the end.
+    teil.m_dPzmin = 1.5;
+    const std::vector<std::string> werte = Texte(Zeilen(kopf, -1, 1));
+    ASSERT_EQ(werte.size(), 10u);
+    EXPECT_EQ(werte[0], "Tiob|40,00|°C");
+    EXPECT_EQ(werte[2], "Tg|45,00|°C");
+    EXPECT_EQ(werte[3], "Pz|12,00|Pa");
+    EXPECT_EQ(werte[6], "Pzmin|1,50|Pa");
+    EXPECT_EQ(werte[9].substr(0, 5), "RhoL|");
+    EXPECT_TRUE(Zeilen(kopf, -1, 7).empty());  // no result 7
+
+    // Two listings interleaved keep their own places.
+    int a = 0;
+    int b = -1;
+    ValueLine la;
+    ValueLine lb;
+    ASSERT_TRUE(kopf.GetValueLine(a, la, 0, 0));
+    ASSERT_TRUE(kopf.GetValueLine(b, lb, 0, 0));
+    ASSERT_TRUE(kopf.GetValueLine(a, la, 0, 0));
+    ASSERT_TRUE(kopf.GetValueLine(b, lb, 0, 0));
+    EXPECT_EQ(la.label, "Pz - PB ");
+    EXPECT_EQ(lb.label, "Tob");
+}
+
+TEST_F(SKopfHtmlTest, MultipleOccupancyValueLines) {
+    SetOccupancyCount(5);
+    SetHeatGeneratorsPerOccupancy(2);
+    aufbau.belegungen = 1;
+    aufbau.waermeAnzahl = 2;
+    SetMultipleOccupancy(true);
+    CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
+    mf.Aufbauen();
+    mf.Tabelle(0).At(0, 0).m_dWert = {0.010, 0.012, 15.0, 0.0, 2.5};
+    mf.Tabelle(0).At(0, 1).m_bGueltig = 0;
+    mf.m_Temperatur[0].m_dWert = {50.0, 45.04, 0, 0, 0, 0};
+    mf.m_Temperatur[1].m_dWert = {40.0, 45.0, 0, 0, 0, 0};
+    SetCalculatedFlag(1);
+
+    const std::vector<std::string> masse = Texte(Zeilen(kopf, 0, 0));
+    EXPECT_EQ(masse, (std::vector<std::string>{"B1.1 : 2.00 ||", "B1.2 :   *  ||-"}));
+    EXPECT_FALSE(kopf.IsNachweisErfuellt());
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 12))[0], "B1.1 : 12.50 ||");
+    EXPECT_TRUE(Zeilen(kopf, 0, 1).empty());  // a block that was not calculated
+    // 50.0 - 45.04 and 40.0 - 45.0, one call per row (5 + 3 rows).
+    const std::vector<ValueLine> t = Zeilen(kopf, 0, 5);
+    EXPECT_EQ(t.size(), 8u);
+    EXPECT_EQ(Texte(t), (std::vector<std::string>{"B1 : 5.0 ||", "B2 : -5.0 ||-"}));
+    EXPECT_FALSE(kopf.IsNachweisErfuellt());
+    mf.m_Temperatur[1].m_dWert[0] = 46.0;
+    Texte(Zeilen(kopf, 0, 5));
+    EXPECT_TRUE(kopf.IsNachweisErfuellt());
+    // Wet operation inside: only the last row of the unbroken run from row 0.
+    aufbau.feucht = true;
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 5)), (std::vector<std::string>{"B2 : 1.0 ||"}));
 }
 
 }  // namespace
