@@ -140,6 +140,15 @@ public:
     // The next exported result (key and value text); 1, or 0 after the last key.
     int ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string& key) const;
 
+    // --- Printed proof ------------------------------------------------------------------------
+    // The print operation: the printed proof of multiple occupancy; single occupancy adds nothing.
+    void Print(AusgabeZeilen& lines, int& counter, int flag) override;
+    void PrintNachweis(int& counter, int spare, AusgabeZeilen& lines);
+    // One result table; false when some listed fireplace had no solution. A
+    // failed or unsolved fireplace clears the overall pressure verdict.
+    bool PrintErgebnisTabelle(int counter, AusgabeZeilen& lines, int table, unsigned title, bool& pressure,
+                              bool withPressure, bool maxVariant);
+
     // --- Value lines ------------------------------------------------------------------------
     // Multiple occupancy by document value 2: AusgabeAbschnitte, else the single-occupancy
     // lines (AusgabeZeilenEinfach; the name AusgabeZeilen is the line array's).

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace kestrel::test {
 namespace {
 
@@ -338,6 +340,81 @@ TEST_F(SKopfHtmlTest, MultipleOccupancyValueLines) {
     // Wet operation inside: only the last row of the unbroken run from row 0.
     aufbau.feucht = true;
     EXPECT_EQ(Texte(Zeilen(kopf, 0, 5)), (std::vector<std::string>{"B2 : 1.0 ||"}));
+}
+
+// --- Printed proof ---------------------------------------------------------------------------------
+
+std::vector<std::string> Gedruckt(const AusgabeZeilen& lines) {
+    std::vector<std::string> texts;
+    for (const auto& l : lines) {
+        std::string t = std::to_string(l->m_nArt);
+        for (int c = 0; c < 7; ++c) {
+            std::string v = l->m_Spalte[static_cast<std::size_t>(c)];
+            // Numbers come as compact texts padded to their width; the padding is not at issue here.
+            const bool zahl = !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) ||
+                                             (v[0] == '-' && v.size() > 1 && std::isdigit(static_cast<unsigned char>(v[1]))));
+            if (zahl) v.erase(v.find_last_not_of(' ') + 1);
+            t += "|" + v;
+        }
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+TEST_F(SKopfHtmlTest, PrintedProof) {
+    AusgabeZeilen lines;
+    int counter = 3;
+    Fall(1, 20.0, 10.0);
+    kopf.Print(lines, counter, 0);
+    EXPECT_TRUE(lines.empty());  // single occupancy prints no proof lines
+    EXPECT_EQ(counter, 3);
+
+    SetOccupancyCount(5);
+    SetHeatGeneratorsPerOccupancy(3);
+    aufbau.belegungen = 1;
+    aufbau.waermeAnzahl = 3;
+    SetMultipleOccupancy(true);
+    CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
+    mf.Aufbauen();
+    mf.Tabelle(0).At(0, 0).m_dWert = {0.010, 0.0125, 15.0, 0.0, 2.5};
+    mf.Tabelle(0).At(0, 1).m_dWert = {-1.0, 0.0, 0.0, 0.0, 0.0};  // left out
+    mf.Tabelle(0).At(0, 2).m_dWert = {0.004, 0.0, 0.0, 0.0, 0.0};
+    mf.Tabelle(0).At(0, 2).m_bGueltig = 0;
+    mf.Tabelle(1).At(0, 2).m_bGueltig = 0;
+    mf.m_Temperatur[2].m_dWert[0] = -999.0;
+    kopf.SetAuswahl(0, 0);
+    kopf.SetAuswahl(1, 1);
+    kopf.PrintNachweis(counter, 0, lines);
+    EXPECT_EQ(counter, 4);
+    const std::vector<std::string> t = Gedruckt(lines);
+    const std::vector<std::string> expected = {
+        "0|Funktionsnachweis||||||",
+        "0|Druckbedingung|mtat  |m    |mtat-m |erfüllt||",
+        "0|Unterdruck gegenüber Aufstellraum|Pz    |PB    |Pz - PB |||",
+        "1| |Alle Feuerstätten bei max. Leistung|||||",
+        "0|Feuerstätte 1.1|12,5|10|2,5|ja||g/s",
+        "0||15|2,5|12,5|ja||Pa",
+        "0|Feuerstätte 1.3|-|4|-|*||g/s",
+        "0||-|-|-|*||Pa",
+        "1| |Alle Feuerstätten bei min. Leistung|||||",
+        "0|Feuerstätte 1.1|0|0|0|ja||g/s",
+        "0||0|0|0|ja||Pa",
+        "0|Feuerstätte 1.2|0|0|0|ja||g/s",
+        "0||0|0|0|ja||Pa",
+        "0|Feuerstätte 1.3|-|0|-|*||g/s",
+        "0||-|-|-|*||Pa",
+        "0| ||||||",
+        "1| |Funktionstechnische Bewertung|||||",
+        "0|Druckbedingung|nein|||||erfüllt",
+        "0|Temperaturbedingung|entfällt|||||erfüllt",
+        "0| ||||||",
+        "3|Die Bedingungen nach EN 13384 Teil 2 sind NICHT erfüllt !||||||",
+        "0| ||||||",
+        "2|*) Für diese Betriebszustände ist eine Berechnung nach EN 13384 Teil 2 nicht möglich !||||||",
+        "0| ||||||",
+    };
+    EXPECT_EQ(t, expected);
+    for (const auto& l : lines) EXPECT_EQ(l->m_Spalte[CAusgabeZeile::kNummer].substr(0, 2), "04");
 }
 
 }  // namespace
