@@ -133,6 +133,12 @@ public:
     void RemoveStep(int step) override;
     void ExchangeState(int* kind, double* zeta, double* angle) override;
     void GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) override;
+    // Tag description: the WIDERSTAND elements of the used resistance entries
+    // and of the silencer, appended to text (RohrWiderstaende.cpp).
+    void WriteWiderstandXml(std::string& text) override;
+    void AusgabeWiderstaende(std::string& text) const;
+    // One element of a resistance entry; the designation with its quotes replaced.
+    static std::string WiderstandElement(int type, int count, std::string_view name, double angle);
 
     // --- Operations the section kinds answer --------------------------------
     // The flue-gas temperature at which the wall's resistance is determined.
