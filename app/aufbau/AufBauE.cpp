@@ -25,7 +25,6 @@ constexpr unsigned short kWidthList = 40;  // items bound to choice lists of the
 constexpr unsigned short kWidthText = 42;
 constexpr unsigned short kWidthCell = 11;
 constexpr unsigned short kKindDigits = 2;
-constexpr unsigned short kHintHilfe = 40;          // "F1 = Hilfe"
 constexpr unsigned short kRangeBelegung = 1048;    // "Anzahl Belegung:\t\t%.0f bis %.0f"
 constexpr int kDefaultCount = 5;
 constexpr std::uint32_t kCodeOhneSchacht = 0x10000000;

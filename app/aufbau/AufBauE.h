@@ -295,6 +295,7 @@ public:
 
 private:
     void SetOptionAttributes();
+    void SerializeMembers(archive::CArchive& ar);
     void SerializeBelegung(archive::CArchive& ar);
     void SerializeBelegungAlt(archive::CArchive& ar, int version);
     // The six calculation grids in the order of old.

@@ -14,16 +14,6 @@ using archive::CArchive;
 
 namespace {
 
-void serializeInt(CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
-}
-
 int readCount(CArchive& ar, const char* what) {
     std::int32_t value = 0;
     ar >> value;
@@ -37,6 +27,31 @@ int readCount(CArchive& ar, const char* what) {
 }  // namespace
 
 void CAufBauE::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        SerializeMembers(ar);
+        return;
+    }
+    // Read into a copy first, so that a short or damaged file leaves the
+    // structure (and the occupancy sizes of the result tables) as it was.
+    // The copy does not carry every stored member (CopyFrom leaves some of
+    // the basic data out), so the record, now known to be sound, is read
+    // once more into this structure.
+    const std::size_t start = ar.Position();
+    auto loaded = std::make_unique<CAufBauE>();
+    loaded->CopyFrom(*this);
+    loaded->SerializeMembers(ar);
+    const std::vector<std::uint8_t>& bytes = ar.Bytes();
+    CArchive again = CArchive::ForLoading(
+        std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(ar.Position())),
+        ar.GetFileName());
+    SerializeMembers(again);
+    // The result tables of multiple occupancy are sized for the file just read.
+    SetOccupancyCount(m_nBelegungCount);
+    SetHeatGeneratorsPerOccupancy(m_nBelegFstCount);
+}
+
+void CAufBauE::SerializeMembers(CArchive& ar) {
     const int ver = ar.IsStoring() ? kCurrentFileVersion : FileVersion();
 
     // The first option stands twice: files of every version hold it so.
@@ -56,7 +71,7 @@ void CAufBauE::Serialize(CArchive& ar) {
     m_Nebenluft.Serialize(ar);
     m_NebenluftOrt.Serialize(ar);
     m_Grunddaten.Serialize(ar);
-    serializeInt(ar, m_nStatus);
+    archive::SerializeInt(ar, m_nStatus);
 
     if (ver >= 97) SerializeBelegung(ar);
     else SerializeBelegungAlt(ar, ver);
@@ -88,9 +103,6 @@ void CAufBauE::SerializeBelegung(CArchive& ar) {
         const int rows = readCount(ar, "Belegung");
         const int columns = readCount(ar, "BelegFst");
         SetCounts(rows, columns);
-        // The result tables of multiple occupancy are sized for the file just read.
-        SetOccupancyCount(rows);
-        SetHeatGeneratorsPerOccupancy(columns);
     }
     const int rows = m_nBelegungCount;
     const int wide = 2 * m_nBelegFstCount;
@@ -121,8 +133,6 @@ void CAufBauE::SerializeBelegungAlt(CArchive& ar, int ver) {
     // Files before version 97 always had five floors of five positions.
     constexpr int kRows = 5;
     SetCounts(kRows, kRows);
-    SetOccupancyCount(kRows);
-    SetHeatGeneratorsPerOccupancy(kRows);
     if (ver >= 4) {
         m_AnzBelegung.Serialize(ar);
         for (int r = 0; r < kRows; ++r) m_BelegAnzWrz[static_cast<std::size_t>(r)].Serialize(ar);

@@ -4,7 +4,9 @@
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verbluft/VerbLuft.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "components/heat/waerme/Waerme.h"
+#include "components/heat/wtauscher/WTauscher.h"
 
 #include <stdexcept>
 
@@ -121,8 +123,7 @@ void CKestrelDoc::CopyDocument(const CKestrelDoc& source) {
     }
     m_HosenSt.CopyFrom(source.m_HosenSt);
     m_HosenSt.SetSettings(&m_AufBau);
-    // The mixing unit, the combustion-air composite, the fan, the heat
-    // exchanger and the surface-temperature proof join here with their components.
+    m_OberflTemp.CopyFrom(source.m_OberflTemp);
 }
 
 }  // namespace kestrel

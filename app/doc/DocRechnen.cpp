@@ -18,7 +18,6 @@
 namespace kestrel {
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr int kBeimischungRunden = 50;
 constexpr unsigned kMeldungKeineQuerschnitte = 10376;
 
@@ -172,8 +171,10 @@ double CKestrelDoc::FindMinTiob(int step) const {
         const CRohr* r = rohr(m_arrSchorn[i]);
         const CRechnen* s = r ? r->Zustand(step, true) : nullptr;
         if (!s) continue;
+        // Every calculated section counts, below 0 degC too: in wet
+        // operation the limit is 0 degC and a colder wall must fail.
         const double t = s->m_dTiob.GetValue();
-        if (t > 0.0 && t < result) result = t;
+        if (t < result) result = t;
     }
     const IDocKopf* kopf = Kopf();
     const int art = kopf ? kopf->GetDaemmungsArt() : 0;
@@ -182,7 +183,7 @@ double CKestrelDoc::FindMinTiob(int step) const {
             const CRohr* r = rohr(section);
             const CRechnen* s = r ? r->Zustand(step, true) : nullptr;
             if (!s) continue;
-            // Where the head's insulation begins.
+            // Where the head's insulation begins; elsewhere it is not computed and stays 0.
             const double t = s->m_dTiwX.GetValue();
             if (t > 0.0 && t < result) result = t;
         }

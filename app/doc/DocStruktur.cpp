@@ -21,7 +21,6 @@
 namespace kestrel {
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr int kStatusGeaendert = 3;
 constexpr int kIdOk = 1;
 constexpr int kIdYes = 6;
@@ -256,9 +255,11 @@ void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*v
         // 4.
         if (alt.m_ArtWrz.GetValue() != neu.m_ArtWrz.GetValue() && !m_arrWaerme.empty()) {
             if (CWaerme* w = GetWaermeAt(0)) {
-                const CWaerme fresh(&m_AufBau);
+                // Made for the new structure: its pressure mode may have changed in the same edit.
+                const CWaerme fresh(&neu);
                 const int n1 = w->m_nNummer, n2 = w->m_nSubNummer;
                 w->CopyFrom(fresh);
+                w->SetSettings(&m_AufBau);
                 w->m_nNummer = n1;
                 w->m_nSubNummer = n2;
             }

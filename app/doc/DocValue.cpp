@@ -4,7 +4,9 @@
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/TransferIni.h"
 #include "calc/ergebnis/ErgebnisListe.h"
+#include "components/flue/rohr/Rohr.h"
 #include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -193,7 +195,10 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         SetCalculatedFlag(0);
         View().UpdateAllViews(ViewHint::kRefresh);
         return 0;
-    case 19: return 0;  // first heat generator's flag (0 also without one)
+    case DocKey::kFirstHeatGeneratorFlag: {  // the first heat generator enters Pwo, so its Pw is not recomputed
+        const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
+        return w && w->m_nUeberdruckEingabe != 0 ? 1 : 0;
+    }
     case 21: {
         SetModifiedFlag(true);
         if (a == 0 || RestrictiveCalcFlag() == 0) return 0;
@@ -236,13 +241,49 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     }
-    case 29: case 30: case 31:  // value texts of a pipe section: come with the pipe sections
-        return emptyText();
+    case DocKey::kVerbText: case DocKey::kSchornLaengenText: case DocKey::kSchornDhText: {
+        const auto* r = dynamic_cast<const CRohr*>(FindByNummer(key == DocKey::kVerbText ? m_arrVerb : m_arrSchorn, a, b));
+        if (!r) return emptyText();
+        const auto wert = [](const CWDouble& v) { return v.GetText(false) + std::string(v.GetUnitName()); };
+        const std::string lh = "L=" + wert(r->m_dLaenge) + " H=" + wert(r->m_dWirksameHoehe);
+        const std::string dh = "Dh=" + wert(r->m_dDurchmesser);
+        if (key == DocKey::kVerbText) return staticText(r->m_strBezeichnung.GetValue() + "\r\n" + lh + "\r\n" + dh);
+        return staticText(key == DocKey::kSchornLaengenText ? lh : dh);
+    }
     case 32: return s.m_AbsSchorn.GetValue() + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
     case 33: return s.m_Aufsatz.GetValue();
-    case 34:  // summary text of the chimney: needs the first chimney section
+    case 34: {  // summary text of the chimney: needs the first chimney section
         if (m_arrSchorn.empty()) return 0;
-        return emptyText();
+        const auto* erster = dynamic_cast<const CRohr*>(m_arrSchorn.front().get());
+        if (!erster) return emptyText();
+        // Two copies of the first section's length item, so that both carry its unit.
+        CWDouble laenge, hoehe;
+        laenge.CopyFrom(erster->m_dLaenge);
+        hoehe.CopyFrom(erster->m_dLaenge);
+        laenge.SetValue(0.0);
+        hoehe.SetValue(0.0);
+        g_strValue.clear();
+        for (const auto& m : m_arrSchorn) {
+            const auto* r = dynamic_cast<const CRohr*>(m.get());
+            if (!r) continue;
+            laenge.SetValue(laenge.GetValue() + r->m_dLaengeUeberSchacht.GetValue() + r->m_dLaenge.GetValue());
+            hoehe.SetValue(hoehe.GetValue() + r->m_dLaengeUeberSchacht.GetValue() + r->m_dWirksameHoehe.GetValue());
+            if (r->m_nNummer != 1) continue;
+            const std::string innen = FormatQuerschnitt(r->m_nQForm.GetValue(), r->m_dDurchmesser, r->m_dWeite1, r->m_dWeite2);
+            const std::string h = hoehe.GetText(false), hu(hoehe.GetUnitName());
+            const std::string l = laenge.GetText(false), lu(laenge.GetUnitName());
+            if (const_cast<CRohr*>(r)->GetLuftFuehrung() != 0) {
+                const std::string aussen = FormatQuerschnitt(r->m_nQFormAussen.GetValue(), r->m_dDurchmesserAussen,
+                                                             r->m_dWeite1Aussen, r->m_dWeite2Aussen);
+                g_strValue = FormatString(10265, FormatAnlagenText(3), r->m_strBezeichnungSchacht.GetValue(), aussen,
+                                          r->m_strBezeichnung.GetValue(), innen, h, hu, l, lu);
+            } else {
+                g_strValue = FormatString(10266, FormatAnlagenText(3), r->m_strBezeichnung.GetValue(), innen, h, hu,
+                                          l, lu);
+            }
+        }
+        return addressOf(&g_strValue);
+    }
     case 35: case 36: {  // the head's multiple-occupancy checks
         IDocKopf* kopf = Kopf();
         const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr;
@@ -342,7 +383,18 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
         }
         return 0;
     }
-    case 64: case 65: return 0;  // the head's outlet data
+    case DocKey::kHeadResistance: case DocKey::kHeadAirResistance: {  // the outlet, counted in the top sections
+        const auto* section = reinterpret_cast<const CModul*>(a);
+        auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+        if (!section || !kopf) return 0;
+        int oben = static_cast<int>(m_arrSchorn.size()) - (s.m_Ueberstroem.GetValue() != 0 ? 1 : 0);
+        if (key == DocKey::kHeadAirResistance && s.m_Aufsatz.GetValue() != 0) --oben;
+        if (section->m_nNummer != oben) return 0;
+        CMuendung& m = kopf->m_Muendung;
+        if (key == DocKey::kHeadResistance) return addressOf(&m.m_dZetaAustritt);
+        // The combustion-air inlet; a grille adds 1.0.
+        return staticDouble(m.m_dZetaEintritt.GetValue() + (m.m_bVergittert != 0 ? 1.0 : 0.0));
+    }
     case 66:
         return (m_nEN13384 != 0 && CKestrelApp::GetProfileInt("Material", "WDWLuft", 0) == 0) ? 0 : 1;
     case 67: return 0;  // the sketch root
@@ -359,7 +411,25 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
             if (v->m_pVor == module) return objectAddress(v.get());
         return 0;
     }
-    case 71: return 0;  // setting a connecting piece's flue damper: comes with the connecting piece
+    case DocKey::kSetFlueDamper: {  // a flue damper for the connecting piece fed by module a
+        const auto* module = reinterpret_cast<const CModul*>(a);
+        if (!module) return 0;
+        for (const auto& v : m_arrVerb) {
+            if (v->m_pZweig != module && v->m_pVor != module) continue;
+            auto* r = dynamic_cast<CRohr*>(v.get());
+            if (!r) return 0;
+            CZeta& z = r->m_Zeta;
+            z.m_DamperKind.SetValue(4);
+            z.m_DamperZetaOpen.SetValue(1.2);
+            z.m_DamperZetaClosed.SetValue(1000.0);
+            z.m_DamperZetaOpen.SetState(kStatePreset);
+            z.m_DamperZetaClosed.SetState(kStatePreset);
+            z.m_DamperText1.SetValue("");
+            z.m_DamperText2.SetValue("");
+            return 1;
+        }
+        return 0;
+    }
     case 72:  // a heat generator not of the negative-pressure kind
         for (const auto& w : m_arrWaerme)
             if (const CWaerme* h = asWaerme(w.get()); h && h->IsUnterdruck() == 0) return 1;

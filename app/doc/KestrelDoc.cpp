@@ -1,7 +1,10 @@
 #include "app/doc/KestrelDoc.h"
 
 #include "app/doc/DocumentRegistry.h"
+#include "app/doc/Wiederherstellung.h"
 #include "components/flue/skopf/SKopf.h"
+#include "components/heat/abgasabluft/AbgasAbluft.h"
+#include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/FormatText.h"
@@ -33,6 +36,10 @@ CKestrelDoc::CKestrelDoc(DocRole role)
     m_bDinKorrektur = CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0 ? 1 : 0;
     m_nMaxIteration = CKestrelApp::GetProfileInt("Global", "MaxIteration", 500);
     CDocumentRegistry::Instance().Register(this, m_role == DocRole::User);
+    if (m_role == DocRole::User)
+        m_fnRecoverySnapshot = [](CKestrelDoc& doc) {
+            if (const CWiederherstellung* recovery = CWiederherstellung::Aktiv()) recovery->Schreibe(doc);
+        };
 }
 
 CKestrelDoc::~CKestrelDoc() {

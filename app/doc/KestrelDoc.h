@@ -40,7 +40,9 @@
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
 #include "foundation/app/ViewChannel.h"
+#include "calc/oberfltemp/OberflTemp.h"
 #include "foundation/values/WString.h"
+#include "platform/archive/Archive.h"
 #include "platform/archive/Object.h"
 
 #include <cstdint>
@@ -207,7 +209,7 @@ public:
     void CopyWaermeToGroup(const CWaerme& source);
 
     // --- IKopfDokument --------------------------------------------------------------------
-    // The smallest positive inner-wall temperature at the outlet over the
+    // The smallest inner-wall temperature at the outlet over the
     // chimney sections but the last (9999: none); with the head's
     // insulation kind 1 or 2 also the inner-wall temperatures where the
     // insulation begins, over all sections.
@@ -379,8 +381,9 @@ public:
     void KlassifiziereMF();
 
     // Seams for the parts still to come, called by command 40005.
-    // The recovery snapshot "KtrTempCalc.$$$" in the temp folder (a project
-    // file), written before the input check: comes with the project file.
+    // The recovery snapshot (a project file, Wiederherstellung.h), written
+    // before the input check; a user document writes it through the active
+    // recovery instance.
     std::function<void(CKestrelDoc&)> m_fnRecoverySnapshot;
     // Called after the combustion-air composite has sized the ducts of its
     // room tree and balanced its occupancies (tests watch the order).
@@ -429,7 +432,47 @@ public:
 
     // The path name of the project file; empty for a new document.
     const std::string& GetPathName() const noexcept { return m_strPathName; }
-    void SetPathName(std::string path) { m_strPathName = std::move(path); }
+    // The framework's path setting, then, after a store, the companion file
+    // (the path's last three characters replaced by "BRX") with the tag
+    // description; never onto the project file itself.
+    void SetPathName(std::string path, bool addToRecentList = true);
+    // Only the path and title (no companion file).
+    void SetPathNameOnly(std::string path) { m_strPathName = std::move(path); }
+    static std::filesystem::path BegleitPfad(const std::filesystem::path& project);
+
+    // --- Project file and lifecycle (DocArchiv.cpp, DocDatei.cpp) ------------------
+    // The whole document into or out of one archive (see DocArchiv.cpp).
+    // Reading a version newer than the program's throws NeuereDateiversion
+    // before anything changes.
+    void Serialize(archive::CArchive& ar) override;
+    // Loads a project file into this new document; false after the message
+    // (the caller discards the document). An empty file leaves it new.
+    bool OnOpenDocument(const std::filesystem::path& path);
+    // Stores into path (a new file renamed over the old one) and sets the
+    // path; false after the message, the old file and the modified flag kept.
+    bool DoSave(const std::filesystem::path& path);
+    // Commands 57603 and 57604.
+    void OnDateiSpeichern();
+    void OnDateiSpeichernUnter();
+    // The question before closing; true lets the document close.
+    bool SaveModified();
+    // A new document: in the BERECHNUNG start mode the first one loads the
+    // transfer file (exceptions of the load reach the caller).
+    bool OnNewDocument();
+    // Loads this document from the recovery file; a missing file loads nothing.
+    void LoadRecoveryFile(const std::filesystem::path& path);
+    // Fills this new single-occupancy document from the calculation
+    // transfer file and posts the calculation; returns 1.
+    int LoadTransferFile(const std::filesystem::path& path);
+    // The tag description of the system into text (replacing its content).
+    void WriteSystemTags(std::string& text);
+    // The description answered when no project is open.
+    static constexpr std::string_view kTagsOhneProjekt = "<ABGASANLAGE FORMAT=0></ABGASANLAGE>";
+    // The taking back of the project page: the page's project (its
+    // confirmation, endWithResult, runs only when it differs) becomes this
+    // one, a document without a path gets the default one, and the basic
+    // data take the altitude.
+    void UebernehmeProjekt(const CProjekt& seite, const std::function<void()>& endWithResult);
 
     // --- Members, in the order of old ------------------------------------------------
     CAufBauE m_AufBau;
@@ -456,6 +499,9 @@ public:
     std::vector<std::unique_ptr<archive::CObject>> m_arrWeitere;  // further owned array
     CHosenSt m_HosenSt;                // trouser piece
     CLuftVerbund m_LuftVerbund;        // combustion-air composite of connected rooms
+    COberflTemp m_OberflTemp;          // surface-temperature proof
+    int m_nOrtId = 0;                  // record id of the project's location
+    bool m_bGespeichert = false;       // stored: the next SetPathName writes the companion file
     CWString m_Bemerkung;
     std::vector<CModul*> m_ModulListe;
     std::uint8_t m_bSerialisierung = 0;  // serialising or copying: the builders open no dialog
@@ -518,6 +564,16 @@ public:
     std::unique_ptr<CKestrelDoc> m_pVergleich;  // comparison copy: the state of the last calculation
 
 private:
+    void Store(archive::CArchive& ar);
+    void Load(archive::CArchive& ar);
+    void SerializeKomponenten(archive::CArchive& ar);
+    // Rows of the combustion-air composite, the fan, the heat exchanger and
+    // the mixing unit at version v.
+    void SerializeZusatzKomponenten(archive::CArchive& ar, int v);
+    // The hand-over of the data-access mode; headVerdicts: selection 1 of
+    // the head's value lines also for multiple occupancy.
+    void UebergebeDatenzugriff(bool headVerdicts);
+
     void UndoRedo(bool undo);
     // The single-occupancy info text: the conditions of the head's results
     // and the secondary-air case.

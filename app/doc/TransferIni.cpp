@@ -1,5 +1,6 @@
 #include "app/doc/TransferIni.h"
 
+#include "platform/profile/Profile.h"
 #include "platform/text/Cp1252.h"
 
 #include <algorithm>
@@ -49,29 +50,6 @@ std::string TransferIni::Bytes() const {
     return out;
 }
 
-bool TransferIni::Write(const std::filesystem::path& file) const {
-    std::filesystem::path temp = file;
-    temp += ".new";
-    {
-        std::ofstream outFile(temp, std::ios::binary | std::ios::trunc);
-        if (!outFile) return false;
-        const std::string bytes = Bytes();
-        outFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        outFile.flush();
-        if (!outFile) {
-            outFile.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
+bool TransferIni::Write(const std::filesystem::path& file) const { return profile::ReplaceFile(file, Bytes()); }
 
 }  // namespace kestrel

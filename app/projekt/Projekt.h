@@ -1,15 +1,14 @@
 #pragma once
 // The project data of one document: number, editor and date of the
-// calculation, the recipient's and the site's address, and the altitudes
-// their towns give (-99: not known).
-//
-// Only what the document reads so far is here; the project page, the archive
-// form and the remaining fields come with the project file.
+// calculation, the recipient's and the site's address, customer codes, the
+// district chimney sweep, and the altitudes their towns give (-99: not known).
 
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WString.h"
 #include "platform/archive/Object.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace kestrel {
@@ -20,7 +19,19 @@ class CProjekt : public archive::CObject, public CQMTBase {
 public:
     CProjekt();
 
+    // The project-file record at the version of FileVersion() (reading) or
+    // the current one (writing); files before 20 hold postcode and town in
+    // one text, files before 51 no status (read as 1).
+    void Serialize(archive::CArchive& ar) override;
     void CopyFrom(const CProjekt& other);
+    // The texts of the project page and the three further texts. The
+    // district chimney sweep is compared too: a change of it alone has to be
+    // taken back and kept like any other edit.
+    bool IsEqual(const CProjekt& other) const;
+    bool IsDifferent(const CProjekt& other) const { return !IsEqual(other); }
+    // The text before the first blank of town becomes the postcode and the
+    // rest the town; without a blank the postcode is empty and town stays.
+    static void SplitPlzOrt(std::string& plz, std::string& ort);
 
     // CQMTBase: nothing to propose or check.
     void SetDefault(CWerte&) override {}
@@ -43,14 +54,28 @@ public:
     CWString m_EName2;
     CWString m_EStrasse;
     CWString m_EOrt;
+    CWString m_ETelefon;
+    CWString m_EFax;
+    CWString m_EEmail;
+    CWString m_EHandy;
+    CWString m_EInternet;    // printed only
+    CWString m_EAnsprech;    // contact person
+    CWString m_KundenNr;     // filled from outside address sources
+    CWString m_Matchcode;
+    CWString m_VertreterNr;
     CWString m_SName1;       // site
     CWString m_SName2;
     CWString m_SStrasse;
     CWString m_SOrt;
+    CWString m_Anrede;       // recipient salutation
     CWString m_EPlz;
     CWString m_SPlz;
+    CWString m_Rabatt;
+    std::string m_strBezirksSchornsteinfeger;  // district chimney sweep (several lines)
+    std::array<std::string, 3> m_strWeitere;   // stored, copied and compared only
+    int m_nWeitere = 0;                        // stored and copied only
     double m_dEmpfaengerHoehe = kKeineHoehe;
-    double m_dStandortHoehe = kKeineHoehe;
+    double m_dStandortHoehe = kKeineHoehe;  // never stored
 };
 
 }  // namespace kestrel

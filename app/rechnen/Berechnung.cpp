@@ -12,7 +12,11 @@
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/app/Seitenbefehle.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
+#include "foundation/tables/BrennstoffDaten.h"
+
+#include <string>
 
 namespace kestrel {
 namespace {
@@ -24,7 +28,39 @@ constexpr unsigned kMeldungKeineLoesung = 10876;
 constexpr unsigned kTitelLas = 10884;
 constexpr unsigned kTextLas = 10885;
 
+constexpr unsigned kMeldungStammdaten = 10980;
+constexpr unsigned kZeileBrennstoff = 10981;
+
 bool vollstaendig(int status) { return status == kStatusValid; }
+
+// Master data the calculation has to do without: the construction types and
+// materials missing from the wall layers of the sections (those layers count
+// with less insulation) and fuels of the project missing from the fuel list
+// (the first fuel stands in). One line each; empty when nothing is missing.
+std::string fehlendeStammdaten(CKestrelDoc& doc) {
+    std::string zeilen;
+    const auto zeile = [&zeilen](const std::string& text) {
+        if (!zeilen.empty()) zeilen += "\r\n";
+        zeilen += text;
+    };
+    for (auto* array : {&doc.m_arrVerb, &doc.m_arrSchorn}) {
+        for (const auto& m : *array) {
+            auto* r = dynamic_cast<CRohr*>(m.get());
+            if (!r || r->m_nWdwGruppe.GetValue() != 6) continue;
+            for (const WdwDatenluecke& l : r->m_Wdw.PruefeStammdaten())
+                zeile(r->GetBezeichnung() + ": " + BeschreibeDatenluecke(l));
+        }
+    }
+    const BrennstoffCache& fuels = BrennstoffDaten();
+    for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) {
+        CWaerme* w = doc.GetWaermeAt(i);
+        if (!w || w->m_nFehlenderBrennstoff < 0 || w->m_Brennstoff.GetValue() != 0) continue;
+        const std::string ersatz =
+            fuels.nLastIndex >= 0 ? LoadString(static_cast<unsigned>(fuels.Row(0).nResId)) : std::string{};
+        zeile(w->GetBezeichnung() + ": " + FormatString(kZeileBrennstoff, w->m_nFehlenderBrennstoff, ersatz));
+    }
+    return zeilen;
+}
 
 }  // namespace
 
@@ -152,6 +188,13 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
     // Written before the check, so that an incomplete system is kept too.
     RecoverySnapshotHook();
     if (CheckEingabe() == 0) return;
+    if (const std::string fehlend = fehlendeStammdaten(*this); !fehlend.empty()) {
+        PromptRequest meldung;
+        meldung.textId = kMeldungStammdaten;
+        meldung.text = FormatString(kMeldungStammdaten, fehlend);
+        meldung.icon = MsgIcon::Warning;
+        Prompt(meldung);
+    }
 
     bool ersteBerechnung = false;
     if (m_nOptimierung == 0) {

@@ -314,6 +314,7 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
     int nichtKonvergiert1 = 0;
     int nichtKonvergiert0 = 0;
     std::unique_ptr<CCalcExeption> vorige;
+    bool vollendet = false;  // a case counts only with a walk that completed
 
     for (;;) {
         ++passes;
@@ -324,6 +325,7 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
             // The walk completed. No component asks for a further walk (the
             // state's continuation flag stays clear), so the case ends here.
             vorige.reset();
+            vollendet = true;
             break;
         } catch (CCalcExeption& e) {
             const double schritt = 5.0 / k;
@@ -356,8 +358,10 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
     if (index < ergebnisse.GetSize() && ergebnisse.GetAt(index))
         ergebnisse.StoreStatistik(index, m_bDinKorrektur != 0, rounds, m_dMaxDistance);
 
+    // A walk that stopped with the stop flag leaves the loop without a
+    // solution too: it gives up like any unsolvable case.
     if ((rounds >= kRundenGrenze && (nichtKonvergiert1 || nichtKonvergiert0)) || m_bAbbruch != 0 ||
-        passes >= kPassGrenze) {
+        passes >= kPassGrenze || !vollendet) {
         m_bAbbruch = 1;
         MessageBox(kMeldungKeineLoesung);
         return 0;

@@ -7,6 +7,8 @@
 #include "tests/app/StandardAnlage.h"
 #include "tests/app/StandardAnlageMF.h"
 
+#include "bench/app/BenchUmgebung.h"
+
 #include "app/doc/KestrelDoc.h"
 #include "app/opti/Opti.h"
 #include "calc/tables/TableSources.h"
@@ -28,40 +30,7 @@
 namespace kestrel {
 namespace {
 
-// The program folder: a copy of the build tree's, with its tables open.
-struct Umgebung {
-    Umgebung() {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        for (const auto& entry : fs::directory_iterator(KESTREL_PROGRAMDIR))
-            fs::copy_file(entry.path(), dir / entry.path().filename());
-        profile::SetProgramFolder(dir);
-        CKestrelApp::SetMainProfile(dir / "BRX6130K.INI");
-        db = std::make_unique<CDatenbank>(CDatenbank::Options{.externalAddressDb = false});
-        db->OpenDatabases();
-        sources = InstallTableSources(*db);
-        db->Brst()->LoadBrennstoffe(0);
-    }
-    // The tables close before their folder goes.
-    ~Umgebung() {
-        sources.reset();
-        db.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::filesystem::path dir;
-    ScriptedPrompter prompter;  // the messages of a failing case, if one fails
-    ScopedPrompter prompterGuard{prompter};
-    std::unique_ptr<CDatenbank> db;
-    std::unique_ptr<CTableSources> sources;
-};
-
-Umgebung& umgebung() {
-    static Umgebung u;
-    return u;
-}
+using bench::umgebung;
 
 std::unique_ptr<CKestrelDoc> standardAnlage() {
     umgebung();

@@ -31,6 +31,9 @@
 
 namespace kestrel {
 
+// The flow safety coefficient S_E where a state has no basic data.
+inline constexpr double kSeOhneGrunddaten = 1.5;
+
 class CGrunddaten : public archive::CObject, public CQMTBase {
     KESTREL_DECLARE_DYNCREATE(CGrunddaten);
 

@@ -12,7 +12,6 @@ namespace {
 
 using F = CWRZKennlinieFaktoren;
 
-constexpr unsigned short kHintHilfe = 40;     // "F1 = Hilfe"
 constexpr unsigned short kRangeTitel = 128;   // the program's title: the check names no range
 constexpr double kTempGrenze = 1000.0;
 constexpr double kDruckGrenze = 1000000.0;

@@ -14,7 +14,6 @@ namespace kestrel {
 namespace {
 
 constexpr unsigned short kBezeichnungId = 1046;
-constexpr unsigned short kHintHilfe = 40;  // "F1 = Hilfe"
 
 int fuelGroup(int fuelIndex) { return BrennstoffDaten().Row(fuelIndex).GRUPPE; }
 

@@ -40,7 +40,6 @@ constexpr std::array<DampfTafelZeile, 30> kDampfTafel{{
     {310, 98.7, 1.448, 0.0183, 54.54, 1402.4, 2730, 1327.6},
 }};
 
-constexpr unsigned short kHintHilfe = 40;  // "F1 = Hilfe"
 
 struct Eingabe {
     CWDouble CCalcMassenstrom::*item;

@@ -524,6 +524,17 @@ void CWdw::AdjustAirGap(SCHICHT& layer, int sysnr, double d, double inner) {
     if (gap > 0.0) layer.m_dDicke.SetValue(gap);
 }
 
+const std::vector<WdwDatenluecke>& CWdw::PruefeStammdaten() {
+    IWdwMaterialSource* source = GetWdwMaterialSource();
+    for (const SCHICHT& s : m_Schicht) {
+        if (s.m_bAusBauart == 0 || !source) continue;
+        WdwBauart bauart;
+        if (source->FindBauartBySysNr(s.m_nBauartNr, bauart) != kWdwGefunden)
+            Melde({WdwDatenluecke::Art::BauartFehlt, s.m_nBauartNr});
+    }
+    return m_Datenluecken;
+}
+
 bool CWdw::AppendBauartLayers(SCHICHT& layer, double d) {
     IWdwMaterialSource* source = GetWdwMaterialSource();
     WdwBauart bauart;

@@ -171,6 +171,10 @@ public:
     // Gaps of the master data met since construction or the last clear, each once.
     const std::vector<WdwDatenluecke>& GetDatenluecken() const noexcept { return m_Datenluecken; }
     void ClearDatenluecken() { m_Datenluecken.clear(); }
+    // Looks up the construction type of every layer that takes its build-up
+    // from one, so that a missing type is known before a calculation meets
+    // it; answers every gap recorded so far.
+    const std::vector<WdwDatenluecke>& PruefeStammdaten();
 
     SCHICHT& Schicht(int i) { return m_Schicht.at(static_cast<std::size_t>(i)); }
     const SCHICHT& Schicht(int i) const { return m_Schicht.at(static_cast<std::size_t>(i)); }

@@ -21,10 +21,8 @@ KESTREL_IMPLEMENT_DYNCREATE(CZeta, CObject, 1)
 namespace {
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintVorschlag = 85;
 constexpr unsigned kHintAuswahlBezeichnung = 224;
-constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kHintFoerderdruck = 10391;
 constexpr unsigned kHintEinheitZeta = 10392;
 constexpr unsigned kRangeWinkel = 91;
@@ -42,7 +40,6 @@ constexpr unsigned kTextHoseZvhEinfach = 10582;
 constexpr unsigned kMsgKeinPlatzHose = 10365;
 constexpr unsigned kMsgZusammenfuehrung = 10370;
 
-constexpr double kPi = 3.141592654;
 constexpr double kZetaHosenstueck = 0.7;
 constexpr double kZetaHoseZvhEinfach = 0.6;
 constexpr double kZetaHoseZvhAbzweig = 2.6;
@@ -775,13 +772,16 @@ void CZeta::SetDefault(CWerte& item) {
 bool CZeta::OnValueChanged(CWerte& item) {
     for (int i = 0; i < kUserEntries; ++i) {
         ZetaEntry& e = m_Entries[static_cast<std::size_t>(i)];
+        // A fitting whose value per piece is typed into the angle field
+        // follows that value, whatever the state of its coefficient.
+        const bool folgt = e.m_Zeta.GetState() != kStateUser || e.m_nType == ZetaTyp::kZetaJeStueck;
         if (&item == &e.m_Count) {
             if (e.m_Count.GetValue() == 0) ResetEntry(i);
-            else if (e.m_Zeta.GetState() != kStateUser) CalcEntryZeta(i);
+            else if (folgt) CalcEntryZeta(i);
             return true;
         }
         if (&item == &e.m_Angle) {
-            if (e.m_Zeta.GetState() != kStateUser) CalcEntryZeta(i);
+            if (folgt) CalcEntryZeta(i);
             return true;
         }
         if (&item == &e.m_Zeta) {

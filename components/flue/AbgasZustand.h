@@ -84,6 +84,7 @@ public:
     double m_dRauhigkeit = 0.0;      // roughness of the last section
     double m_dLaengeSumme = 0.0;     // accumulated length
     double m_dTaupunkt = 0.0;        // dew point of the last section (set 1)
+    double m_dTaupunktZuschlag = 0.0;  // the fuel's addition to it
     double m_dReserve = 0.0;
     double m_dWMittel = 0.0;         // mean velocity of the last section
     double m_dWAus = 0.0;            // outlet velocity of the last section

@@ -5,19 +5,28 @@
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Progress.h"
 #include "foundation/util/Numeric.h"
+#include "platform/archive/Archive.h"
 #include "platform/text/Format.h"
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kestrel {
+
+std::int16_t CheckedStepIndex(std::int64_t stored, std::string_view owner) {
+    if (stored < -1 || stored > std::numeric_limits<std::int16_t>::max())
+        throw archive::ArchiveError(archive::ArchiveError::Cause::BadLength,
+                                    text::Format("%s: Schrittindex %d ausserhalb -1 bis %d", owner, stored,
+                                                 std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(stored);
+}
 
 using archive::CObject;
 KESTREL_IMPLEMENT_DYNAMIC(CModul, CObject, 1)
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr std::size_t kSecantHistory = 25;
 constexpr int kSecantMaxSteps = 250;
 

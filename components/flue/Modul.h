@@ -21,6 +21,7 @@
 #include "components/flue/AbgasZustand.h"
 #include "platform/archive/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ inline constexpr int kUnbekannt = -1;
 bool IsKindOfName(const archive::CObject& object, std::string_view className);
 // The class name of an object's own run-time class.
 std::string_view ClassName(const archive::CObject& object);
+
+// A step index read from a project file: -1 (no steps) up to the largest
+// 16-bit index the step counters keep. Anything else comes from a damaged
+// file and throws ArchiveError, so that the next save does not write a
+// truncated count.
+std::int16_t CheckedStepIndex(std::int64_t stored, std::string_view owner);
 
 // What the caller of CModul::IterateSecant keeps across calls, and what it
 // passes in each call.

@@ -19,13 +19,10 @@ namespace {
 
 constexpr std::string_view kSection = "MUENDUNG";
 constexpr std::string_view kWindSection = "Muendung";
-constexpr double kPi = 3.141592654;
 constexpr std::string_view kLaengeVorgabe = "1280 # 0x0500";  // m
 
 // Hints and range texts.
-constexpr unsigned short kHintHilfe = 40;          // "F1 = Hilfe"
 constexpr unsigned short kHintVorschlag = 85;      // "F1 = Hilfe, F3 = Vorschlag"
-constexpr unsigned short kHintAuswahl = 266;       // "F1 = Hilfe, F4 = Auswahl"
 constexpr unsigned short kHintGestaltung = 10718;  // "F1 = Hilfe, F2 = Als Vorschlag, F4 = Auswahl"
 constexpr unsigned short kHintLaenge = 10719;      // "F1 = Hilfe, F5 = Maßeinheit"
 constexpr unsigned short kRangeAbstand = 10720;

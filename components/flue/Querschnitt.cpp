@@ -6,7 +6,6 @@
 namespace kestrel {
 namespace {
 
-constexpr double kPi = 3.141592654;
 
 std::string& formNameBuffer() {
     static std::string buffer;

@@ -1,7 +1,7 @@
 #include "components/uebergabe/Kehrdaten.h"
 
 #include "components/flue/Querschnitt.h"
-#include "components/flue/bauart/KehrMaterial.h"
+#include "components/flue/rohr/RohrKehrMaterial.h"
 #include "components/flue/schorn/Schorn.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/units/UnitTable.h"

@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <string>
 
 namespace kestrel {
@@ -63,7 +62,7 @@ double SchachtSeiteQuadrat(double innenFlaeche) {
 }
 
 double SchachtDurchmesserRund(double innenFlaeche) {
-    return RoundTo(4.0 * std::sqrt(kSchachtFaktor * innenFlaeche) / std::numbers::pi, 1000.0);
+    return RoundTo(4.0 * std::sqrt(kSchachtFaktor * innenFlaeche) / kPi, 1000.0);
 }
 
 std::vector<int> QuickSpeedSystem(CSchorn& s, const CSchorn& quelle) {
@@ -159,7 +158,7 @@ void InitFrom(CRohr& v, const CRohr& quelle) {
         v.m_nQFormAussen.SetValue(QForm::kRund);
         v.m_dFlaecheAussen.SetValue(kSchachtFaktor * v.m_dFlaeche.GetValue());
         v.m_dDurchmesserAussen.SetValue(d);
-        v.m_dUmfangAussenrohr.SetValue(std::numbers::pi * d);
+        v.m_dUmfangAussenrohr.SetValue(kPi * d);
         v.UpdateLuftGeometrie();
         uebernimmEintraege(v.m_ZetaLuft, quelle.m_ZetaLuft, CZeta::kUserEntries);
         v.m_ZetaLuft.AddEintrag(6, 90.0, 2);

@@ -27,7 +27,10 @@ inline constexpr int kSet1Selector = 8;           // non-zero while a multiple-o
 inline constexpr int kChimneyHead = 9;            // CSKopf*
 inline constexpr int kRoomExponent = 10;          // double*: exponent of the room-pressure increase
 inline constexpr int kHeadInsulationKind = 14;    // 0 .. 3, additional insulation of the head
-inline constexpr int kFirstHeatGeneratorFlag = 19;
+inline constexpr int kFirstHeatGeneratorFlag = 19;  // the first heat generator enters Pwo instead of Pw
+inline constexpr int kVerbText = 29;              // (numbers) "designation, L=.. H=.., Dh=.." of a connecting piece
+inline constexpr int kSchornLaengenText = 30;     // (numbers) "L=.. H=.." of a chimney section
+inline constexpr int kSchornDhText = 31;          // (numbers) "Dh=.." of a chimney section
 inline constexpr int kDocument = 37;              // CKestrelDoc*
 inline constexpr int kTrouserPiecePosition = 38;  // 1 connecting piece, 2 chimney
 inline constexpr int kCondensationHeat = 40;      // "Kondensationswärme berücksichtigen"
@@ -41,6 +44,7 @@ inline constexpr int kInterpolateDryWet = 59;     // "interpolieren zwischen tro
 inline constexpr int kHeadResistance = 64;        // (section) CWDouble* of the head or null
 inline constexpr int kHeadAirResistance = 65;     // (section) copy of a head value or null
 inline constexpr int kOutdoorAndColdLength = 68;  // double*
+inline constexpr int kSetFlueDamper = 71;         // (module) damper kind 4 in the connecting piece it feeds
 inline constexpr int kGapAirTemperature = 73;     // (set) double*
 inline constexpr int kMaxDistance = 74;           // double*
 inline constexpr int kStoreGapAirTemperature = 75;  // (set, double*)

@@ -1,5 +1,6 @@
 #include "foundation/strings/StringTable.h"
 
+#include "platform/profile/Profile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 
@@ -137,25 +138,7 @@ void WriteStringTableFile(const std::filesystem::path& file) {
         for (const StringEntry& entry : BuiltInStrings())
             out += std::to_string(entry.id) + '\t' + escape(entry.text) + '\n';
     }
-    // A new file beside the target, then the rename: a failed write leaves the old file.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream os(temp, std::ios::binary | std::ios::trunc);
-        os << out;
-        os.flush();
-        if (!os) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw StringTableFileError(file.string() + ": cannot be written", 0);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw StringTableFileError(file.string() + ": cannot be written", 0);
-    }
+    if (!profile::ReplaceFile(file, out)) throw StringTableFileError(file.string() + ": cannot be written", 0);
 }
 
 }  // namespace kestrel

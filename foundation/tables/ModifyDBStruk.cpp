@@ -121,6 +121,7 @@ int CModifyDBStruk::RestructureTable(std::string_view sourcePath, const std::vec
     m_bInUse = 0;
     m_nError = 0;
 
+    RecoverInterrupted();
     int result = 0;
     if (OpenSource(false) && CompareStructure() && PrepareExclusive() && CreateTemp()) {
         const int rc = CopyRecords();
@@ -130,6 +131,37 @@ int CModifyDBStruk::RestructureTable(std::string_view sourcePath, const std::vec
     CloseTables();
     if (result == 1 && (BackupOld() != 0 || ReplaceFiles() != 0)) result = 0;
     return result;
+}
+
+// A conversion stopped half way (the program killed, the machine off) leaves
+// the new files beside the table as "X.~new" and the old ones moved aside as
+// "X.~old". While a new file is still waiting, not all of them were placed:
+// the old files come back and the conversion runs again. Without one, every
+// new file was in place and only the old ones were still to be removed.
+void CModifyDBStruk::RecoverInterrupted() {
+    const std::string base = WithoutExtension(m_strSourcePath);
+    struct Leftover {
+        std::string target;
+        std::optional<std::string> staged, aside;
+    };
+    std::vector<Leftover> found;
+    bool waiting = false;
+    for (const std::string_view ext : kExtensions) {
+        Leftover l{{}, FindFile(base, std::string(ext) + ".~new"), FindFile(base, std::string(ext) + ".~old")};
+        if (!l.staged && !l.aside) continue;
+        const std::string& any = l.staged ? *l.staged : *l.aside;
+        l.target = any.substr(0, any.size() - std::string_view(".~new").size());
+        waiting = waiting || l.staged.has_value();
+        found.push_back(std::move(l));
+    }
+    for (const Leftover& l : found) {
+        if (waiting) {
+            if (l.aside && !Rename(*l.aside, l.target)) Fail(static_cast<int>(DbError::Rename), *l.aside);
+            if (l.staged) Remove(*l.staged);
+        } else if (l.aside) {
+            Remove(*l.aside);
+        }
+    }
 }
 
 bool CModifyDBStruk::MakeTempPath() {
@@ -276,7 +308,7 @@ int CModifyDBStruk::ReplaceFiles() {
 
     struct Step {
         std::string target;  // the table's file of this extension
-        std::string staged;  // the new file beside it ("" when the new set has none)
+        std::string staged;  // the new file beside it ("" once it is in place)
         std::string aside;   // the old file while the new one moves in ("" when there was none)
         bool placed = false;
     };
@@ -300,12 +332,10 @@ int CModifyDBStruk::ReplaceFiles() {
         const std::string target =
             existing ? *existing : base + (lower ? text::ToLower(ext) : std::string(ext));
         const auto temp = FindFile(m_strTempPath, ext);
-        if (!temp && !existing) continue;
-        Step step{target, {}, {}, false};
-        if (temp) {
-            step.staged = target + ".~new";
-            if (!CopyFileSynced(*temp, step.staged)) return abandon(static_cast<int>(DbError::Write), step.staged);
-        }
+        // An old index or memo file without a counterpart in the new layout stays.
+        if (!temp) continue;
+        Step step{target, target + ".~new", {}, false};
+        if (!CopyFileSynced(*temp, step.staged)) return abandon(static_cast<int>(DbError::Write), step.staged);
         steps.push_back(std::move(step));
     }
     // 2. Move the old files aside and the new ones in; undo all on a failure.
@@ -317,11 +347,9 @@ int CModifyDBStruk::ReplaceFiles() {
                 return abandon(static_cast<int>(DbError::Rename), s.target);
             }
         }
-        if (!s.staged.empty()) {
-            if (!Rename(s.staged, s.target)) return abandon(static_cast<int>(DbError::Rename), s.target);
-            s.staged.clear();
-            s.placed = true;
-        }
+        if (!Rename(s.staged, s.target)) return abandon(static_cast<int>(DbError::Rename), s.target);
+        s.staged.clear();
+        s.placed = true;
     }
     // 3. The old files are kept in the backups.
     for (const Step& s : steps)

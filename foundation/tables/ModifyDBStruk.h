@@ -7,9 +7,12 @@
 // records stay deleted), the old files are kept as backups with the added
 // extension ".OLD" (the first backup of each file stays), and the new files
 // are written beside the table and renamed into place only once all of them
-// are complete. Fields that the table has beyond the target list do not
-// cause a conversion. A table that another program holds is not converted:
-// the user is told to close the other programs and the program ends.
+// are complete; an old index or memo file that the new layout lacks stays.
+// Leftovers of a conversion stopped half way are put right before the next
+// one: the old files come back unless every new file was in place. Fields
+// that the table has beyond the target list do not cause a conversion. A
+// table that another program holds is not converted: the user is told to
+// close the other programs and the program ends.
 
 #include "platform/dbase/DbSchema.h"
 #include "platform/dbase/DbTable.h"
@@ -52,6 +55,7 @@ protected:
     const std::vector<dbase::DbFieldDef>& TargetFields() const noexcept { return *m_pFields; }
 
 private:
+    void RecoverInterrupted();
     bool OpenSource(bool exclusive);
     bool MakeTempPath();
     bool CreateTemp();

@@ -15,6 +15,8 @@ double RoundTo(double x, double factor);
 double Sign(double x);
 
 inline constexpr double kKelvinOffset = 273.15;
+// Pi as the calculation takes it everywhere (areas, circumferences, angles).
+inline constexpr double kPi = 3.141592654;
 inline double CelsiusToKelvin(double t) { return t + kKelvinOffset; }
 
 // The leading decimal number of a text ("." as decimal point, leading blanks

@@ -48,6 +48,11 @@ inline constexpr short kStateUser = 0;    // entered by the user
 inline constexpr short kStatePreset = 2;  // preset or proposed by the program
 inline constexpr short kStateResult = 3;  // a calculation result: never range-checked
 
+// Hint texts that many value items share (string ids).
+inline constexpr unsigned short kHintHilfe = 40;            // "F1 = Hilfe"
+inline constexpr unsigned short kHintAuswahlfenster = 57;   // "F1 = Hilfe, F2 = als Vorschlag, F4 = Auswahlfenster"
+inline constexpr unsigned short kHintAuswahl = 266;         // "F1 = Hilfe, F4 = Auswahl"
+
 // One remembered text of an item's undo history.
 class CUndoBuffer : public archive::CObject {
 public:

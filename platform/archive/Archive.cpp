@@ -257,7 +257,7 @@ std::vector<std::uint8_t> CArchive::TakeBytes() {
     return out;
 }
 
-void CArchive::SaveFile(const std::filesystem::path& path) const {
+void CArchive::SaveFile(const std::filesystem::path& path, unsigned createMode) const {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temp = path;
     temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
@@ -267,7 +267,7 @@ void CArchive::SaveFile(const std::filesystem::path& path) const {
         throw ArchiveError(ArchiveError::Cause::WriteFailed,
                            what + " " + path.string() + ": " + std::strerror(err));
     };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(createMode));
     if (fd < 0) fail("cannot create a new file beside");
     struct stat old {};
     bool ok = writeAll(fd, m_bytes.data(), m_bytes.size());
@@ -279,6 +279,21 @@ void CArchive::SaveFile(const std::filesystem::path& path) const {
     }
     if (::close(fd) != 0) fail("cannot write");
     if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace");
+}
+
+void SerializeInt(CArchive& ar, int& value) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(value);
+    } else {
+        std::int32_t v = 0;
+        ar >> v;
+        value = v;
+    }
+}
+
+void SerializeText(CArchive& ar, std::string& text) {
+    if (ar.IsStoring()) ar << text;
+    else ar >> text;
 }
 
 }  // namespace kestrel::archive

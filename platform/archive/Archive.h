@@ -103,12 +103,13 @@ public:
     std::size_t Remaining() const noexcept;
     bool AtEnd() const noexcept { return Remaining() == 0; }
 
-    // Storing: the bytes written so far.
+    // Storing: the bytes written so far; loading: all the bytes being read.
     const std::vector<std::uint8_t>& Bytes() const noexcept { return m_bytes; }
     std::vector<std::uint8_t> TakeBytes();
     // Writes the stored bytes as a new file beside the target, then replaces
     // the target (throws ArchiveError WriteFailed; the old file stays then).
-    void SaveFile(const std::filesystem::path& path) const;
+    // A new target gets createMode (less the umask), an old one keeps its mode.
+    void SaveFile(const std::filesystem::path& path, unsigned createMode = 0666) const;
 
 private:
     CArchive(Mode mode, std::vector<std::uint8_t> bytes, std::string fileName);
@@ -119,5 +120,10 @@ private:
     std::size_t m_pos = 0;
     std::string m_fileName;
 };
+
+// The same member in both directions: an int as the archive's 32-bit int,
+// a text as a counted string.
+void SerializeInt(CArchive& ar, int& value);
+void SerializeText(CArchive& ar, std::string& text);
 
 }  // namespace kestrel::archive

@@ -171,9 +171,10 @@ public:
                 ++blanks;
             }
         }
-        std::memcpy(m_buf.data(), a.data(), a.size());
+        // An empty part may have no data at all (an empty SUBSTR): nothing to copy.
+        if (!a.empty()) std::memcpy(m_buf.data(), a.data(), a.size());
         n += a.size();
-        std::memcpy(m_buf.data() + n, b.data(), b.size());
+        if (!b.empty()) std::memcpy(m_buf.data() + n, b.data(), b.size());
         n += b.size();
         std::memset(m_buf.data() + n, ' ', blanks);
         n += blanks;
@@ -491,6 +492,9 @@ private:
         m_tok = Token{};
         m_tok.pos = i;
         if (i >= m_src.size()) return;
+        // The parser and the tree it builds recurse once per nesting level
+        // and operator: a bounded token count keeps both within the stack.
+        if (++m_tokens > kMaxTokens) fail("Ausdruck zu lang");
         const char c = m_src[i];
         auto single = [&](Tok k, std::size_t len = 1) {
             m_tok.kind = k;
@@ -772,6 +776,16 @@ private:
         return n->number(EvalContext{kEmpty, 0});
     }
 
+    // A constant argument taken as a whole number (width, count, start). NaN
+    // or a value beyond 32 bits comes from a damaged or foreign expression
+    // (an index tag's, say) and is refused before any conversion.
+    long constantWhole(const NodePtr& n) const {
+        const double v = constantNumber(n);
+        if (!std::isfinite(v) || v <= -2147483648.0 || v >= 2147483648.0)
+            fail("Zahl außerhalb des Bereichs", DbError::Expression);
+        return static_cast<long>(v);
+    }
+
     void arity(const std::vector<NodePtr>& args, std::size_t lo, std::size_t hi) const {
         if (args.size() < lo || args.size() > hi) fail("falsche Zahl von Argumenten");
     }
@@ -780,29 +794,28 @@ private:
         if (name == "STR") {
             arity(args, 1, 3);
             requireType(args[0], DbType::Number);
-            int width = 10;
-            int decimals = 0;
-            if (args.size() >= 2) width = static_cast<int>(constantNumber(args[1]));
-            if (args.size() >= 3) decimals = static_cast<int>(constantNumber(args[2]));
+            long width = 10;
+            long decimals = 0;
+            if (args.size() >= 2) width = constantWhole(args[1]);
+            if (args.size() >= 3) decimals = constantWhole(args[2]);
             if (width < 1 || width > 255) fail("ungültige Breite");
             if (decimals < 0) decimals = 0;
-            if (decimals > 0 && decimals >= width) decimals = std::max(0, width - 2);
-            return std::make_unique<StrNode>(std::move(args[0]), width, decimals);
+            if (decimals > 0 && decimals >= width) decimals = std::max(0L, width - 2);
+            return std::make_unique<StrNode>(std::move(args[0]), static_cast<int>(width), static_cast<int>(decimals));
         }
         if (name == "LEFT" || name == "RIGHT") {
             arity(args, 2, 2);
             requireType(args[0], DbType::Text);
-            const double n = constantNumber(args[1]);
-            const auto count = static_cast<std::size_t>(std::max(0.0, n));
+            const auto count = static_cast<std::size_t>(std::max(0L, constantWhole(args[1])));
             return std::make_unique<SubstrNode>(std::move(args[0]), 0, count, name == "RIGHT");
         }
         if (name == "SUBSTR") {
             arity(args, 2, 3);
             requireType(args[0], DbType::Text);
-            const long start = static_cast<long>(constantNumber(args[1])) - 1;
+            const long start = constantWhole(args[1]) - 1;
             std::size_t count = args[0]->width();
             if (args.size() == 3)
-                count = static_cast<std::size_t>(std::max(0.0, constantNumber(args[2])));
+                count = static_cast<std::size_t>(std::max(0L, constantWhole(args[2])));
             else if (start > 0)
                 count = args[0]->width() > static_cast<std::size_t>(start)
                             ? args[0]->width() - static_cast<std::size_t>(start)
@@ -856,6 +869,8 @@ private:
 
     std::string_view m_src;
     std::span<const DbFieldInfo> m_fields;
+    static constexpr std::size_t kMaxTokens = 2000;
+    std::size_t m_tokens = 0;
     std::size_t m_pos = 0;
     Token m_tok;
 };

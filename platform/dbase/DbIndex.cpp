@@ -350,6 +350,7 @@ bool DbIndex::next(const DbTag& tag, TagCursor& c) {
     }
     // Up to the first level with a further child, then down its left edge;
     // again when that leaf is empty.
+    const Entry left = entryAt(tag, c);
     for (int guard = 0; guard < kWalkGuard; ++guard) {
         int l = c.depth - 2;
         while (l >= 0) {
@@ -364,7 +365,10 @@ bool DbIndex::next(const DbTag& tag, TagCursor& c) {
         ++c.levels[l].index;
         Node b{node(tag, c.levels[l].page, false), tag.m_itemLength};
         descendEdge(tag, b.ptr(c.levels[l].index), l + 1, false, c);
-        if (c.valid) return true;
+        if (c.valid) {
+            checkOrder(tag, left, c, true);
+            return true;
+        }
     }
     throw IndexDamaged("Index ohne Ende");
 }
@@ -378,6 +382,7 @@ bool DbIndex::prev(const DbTag& tag, TagCursor& c) {
         c.valid = true;
         return true;
     }
+    const Entry left = entryAt(tag, c);
     for (int guard = 0; guard < kWalkGuard; ++guard) {
         int l = c.depth - 2;
         while (l >= 0 && c.levels[l].index == 0) --l;
@@ -389,9 +394,40 @@ bool DbIndex::prev(const DbTag& tag, TagCursor& c) {
         if (c.levels[l].index > b.count()) c.levels[l].index = b.count() + 1;
         --c.levels[l].index;
         descendEdge(tag, b.ptr(c.levels[l].index), l + 1, true, c);
-        if (c.valid) return true;
+        if (c.valid) {
+            checkOrder(tag, left, c, false);
+            return true;
+        }
     }
     throw IndexDamaged("Index ohne Anfang");
+}
+
+// The entry a walk leaves its leaf from (none when the leaf is empty).
+DbIndex::Entry DbIndex::entryAt(const DbTag& tag, const TagCursor& c) {
+    Entry e;
+    const auto& leaf = c.levels[c.depth - 1];
+    Node n{node(tag, leaf.page, false), tag.m_itemLength};
+    if (leaf.index >= n.count()) return e;
+    e.valid = true;
+    e.recno = n.ptr(leaf.index);
+    e.key.assign(n.key(leaf.index), n.key(leaf.index) + tag.m_keyLength);
+    e.page = leaf.page;
+    return e;
+}
+
+// Entries stand in key order and, within a key, in record order, across
+// leaves too. A leaf reached a second time, or a cycle through the tree,
+// breaks that order where the walk enters the next leaf: reported as damage
+// instead of handing out rows twice or without end.
+void DbIndex::checkOrder(const DbTag& tag, const Entry& left, const TagCursor& c, bool forward) {
+    if (!left.valid) return;
+    const int r = compare(tag, keyAt(tag, c), left.key.data(), tag.m_keyLength);
+    const std::uint32_t recno = recnoAt(tag, c);
+    const bool after = r > 0 || (r == 0 && recno > left.recno);
+    const bool before = r < 0 || (r == 0 && recno < left.recno);
+    if (forward ? !after : !before)
+        throw IndexDamaged(text::Format("Schlüssel nicht in Reihenfolge beim Wechsel von Seite %u auf Seite %u",
+                                        left.page, c.levels[c.depth - 1].page));
 }
 
 std::uint32_t DbIndex::recnoAt(const DbTag& tag, const TagCursor& c) {

@@ -151,6 +151,14 @@ private:
     void descendEdge(const DbTag& tag, std::uint32_t page, int level, bool rightmost,
                      detail::TagCursor& c);
     bool normalize(const DbTag& tag, detail::TagCursor& c);
+    struct Entry {
+        bool valid = false;
+        std::uint32_t page = 0;
+        std::uint32_t recno = 0;
+        std::vector<std::uint8_t> key;
+    };
+    Entry entryAt(const DbTag& tag, const detail::TagCursor& c);
+    void checkOrder(const DbTag& tag, const Entry& left, const detail::TagCursor& c, bool forward);
     bool rightmostPath(const DbTag& tag, const detail::TagCursor& c, int levels);
     void insertAt(DbTag& tag, detail::TagCursor& c, const std::uint8_t* key, std::uint32_t recno);
     void insertIntoParent(DbTag& tag, detail::TagCursor& c, int level, std::uint32_t left,

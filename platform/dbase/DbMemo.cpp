@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/DbNumber.h"
+#include "platform/text/Format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace kestrel::dbase::detail {
 namespace {
 constexpr std::uint8_t kMemoMark[4] = {0xFF, 0xFF, 0x08, 0x00};
 constexpr std::size_t kDbase3Limit = 64u << 20;  // a dBase III memo without an end mark
+constexpr std::uint64_t kMaxBlock = 0xFFFFFFFFu;  // block numbers are 32-bit
 }  // namespace
 
 bool MemoFile::open(const std::string& path, bool writable, bool dBase3) {
@@ -22,13 +24,22 @@ bool MemoFile::open(const std::string& path, bool writable, bool dBase3) {
         return false;
     }
     m_dBase3 = dBase3;
-    m_nextFree = ReadU32(header);
+    m_damage.clear();
     m_blockSize = dBase3 ? 512 : ReadU16(header + 20);
     if (m_blockSize < 64 || m_blockSize % 64 != 0) m_blockSize = 512;
-    // The file's own length is the safer end: other writers leave the pointer behind.
-    const std::uint64_t blocks = (m_file.size() + m_blockSize - 1) / m_blockSize;
-    if (m_nextFree < blocks) m_nextFree = static_cast<std::uint32_t>(blocks);
-    if (m_nextFree == 0) m_nextFree = 1;
+    // The file's own length is the safer end: other writers leave the pointer
+    // behind, and a pointer beyond the end can only come from damage (near
+    // 2^32 it would wrap new memos onto the header and the first memos).
+    const std::uint64_t blocks = std::max<std::uint64_t>(1, (m_file.size() + m_blockSize - 1) / m_blockSize);
+    if (blocks > kMaxBlock) {
+        m_file.close();
+        return false;
+    }
+    const std::uint32_t stored = ReadU32(header);
+    if (stored > blocks)
+        m_damage = text::Format("nächster freier Block %u hinter dem Dateiende (%u Blöcke)", stored,
+                                static_cast<std::uint32_t>(blocks));
+    m_nextFree = static_cast<std::uint32_t>(blocks);
     return true;
 }
 
@@ -79,14 +90,32 @@ int MemoFile::read(std::uint32_t block, std::string& out) const {
     return 0;
 }
 
-std::uint32_t MemoFile::blocksOf(std::uint32_t block) const {
+std::string MemoFile::takeDamage() {
+    std::string damage;
+    damage.swap(m_damage);
+    return damage;
+}
+
+// The blocks the memo at block owns: what its stored length covers, but never
+// into a block where the next memo starts.
+std::uint32_t MemoFile::blocksOf(std::uint32_t block) {
     if (block == 0 || m_dBase3) return 0;
     std::uint8_t head[8];
     const std::uint64_t offset = static_cast<std::uint64_t>(block) * m_blockSize;
     if (!m_file.readAt(offset, head, sizeof head) || std::memcmp(head, kMemoMark, 4) != 0) return 0;
     const std::uint64_t length = ReadU32(head + 4);
     if (offset + length > m_file.size()) return 0;
-    return static_cast<std::uint32_t>((length + m_blockSize - 1) / m_blockSize);
+    const auto claimed = static_cast<std::uint32_t>((length + m_blockSize - 1) / m_blockSize);
+    for (std::uint32_t b = 1; b < claimed; ++b) {
+        std::uint8_t mark[4];
+        if (m_file.readAt(offset + static_cast<std::uint64_t>(b) * m_blockSize, mark, sizeof mark) &&
+            std::memcmp(mark, kMemoMark, 4) == 0) {
+            m_damage = text::Format("Memo in Block %u beansprucht %u Blöcke, ab Block %u steht ein anderes", block,
+                                    claimed, block + b);
+            return b;
+        }
+    }
+    return claimed;
 }
 
 int MemoFile::write(std::uint32_t& block, std::string_view bytes) {
@@ -114,6 +143,8 @@ int MemoFile::write(std::uint32_t& block, std::string_view bytes) {
     if (block != 0 && blocksOf(block) >= blocks) {
         target = block;  // fits where it was
     } else {
+        if (m_nextFree == 0 || m_nextFree + static_cast<std::uint64_t>(blocks) > kMaxBlock)
+            return static_cast<int>(DbError::Memo);
         target = m_nextFree;
         m_nextFree += static_cast<std::uint32_t>(blocks);
     }

@@ -22,16 +22,24 @@ public:
     // block or the length points past the end of the file).
     int read(std::uint32_t block, std::string& out) const;
     // Stores bytes; block is the memo's current block (0: none) and receives the
-    // new one (0 for an empty memo). 0 or a DbError value.
+    // new one (0 for an empty memo). 0 or a DbError value. A memo is rewritten
+    // in place only within the blocks it owns; one whose stored length runs
+    // into the next memo is written anew at the end and the damage noted.
     int write(std::uint32_t& block, std::string_view bytes);
 
+    // What was found damaged since the last call (empty when nothing): a
+    // next-free counter beyond the file's end, a memo claiming blocks of
+    // another. The damage never leads to a write over other memos.
+    std::string takeDamage();
+
 private:
-    std::uint32_t blocksOf(std::uint32_t block) const;
+    std::uint32_t blocksOf(std::uint32_t block);
 
     File m_file;
     std::uint32_t m_blockSize = 512;
     std::uint32_t m_nextFree = 1;
     bool m_dBase3 = false;
+    std::string m_damage;
 };
 
 }  // namespace kestrel::dbase::detail

@@ -265,6 +265,12 @@ int DbField::assignField(const DbField& source) {
 
 // --- DbTable: opening and closing ---------------------------------------------
 
+namespace {
+// Every record begins with its deletion flag; anything else means the rows
+// are not where the header says (a header length off by some bytes).
+bool RecordStartsWell(const std::uint8_t* record) { return record[0] == ' ' || record[0] == '*'; }
+}  // namespace
+
 DbTable::DbTable(DbEnvironment& env) : m_env(&env) { env.attach(this); }
 
 DbTable::~DbTable() {
@@ -278,6 +284,14 @@ int DbTable::fail(DbError code, std::string_view detail, DbEnvironment::Kind kin
 }
 
 int DbTable::notOpen() { return fail(DbError::NotOpen, m_path); }
+
+// Damage the memo file worked around (it never wrote over other memos)
+// reaches the user; the operation itself goes on.
+void DbTable::reportMemoDamage() {
+    if (!m_memo) return;
+    const std::string damage = m_memo->takeDamage();
+    if (!damage.empty()) fail(DbError::Memo, text::Format("%s: %s", companion(".DBT"), damage));
+}
 
 int DbTable::damaged(const IndexDamaged& e) {
     m_cursor.valid = false;
@@ -344,6 +358,16 @@ int DbTable::openFiles(const std::string& path) {
     if (needed > size)
         return bad(DbError::Data, text::Format("Datei verkürzt (%u Sätze angegeben)",
                                                m_header.recordCount));
+    // Whole records behind the counted ones (a count that was damaged, or
+    // appends whose header never reached the disk): the next append would
+    // write over them, so the table is only read.
+    if (size - needed >= std::max<std::uint64_t>(m_header.recordLength, 2)) {
+        m_readOnly = true;
+        fail(DbError::Data,
+             text::Format("%s: %u Sätze angegeben, die Datei hält %u; nur zum Lesen geöffnet", m_path,
+                          m_header.recordCount,
+                          static_cast<std::uint64_t>((size - m_header.headerLength) / m_header.recordLength)));
+    }
     m_count = m_header.recordCount;
     m_fields.clear();
     m_memoFields.clear();
@@ -373,6 +397,7 @@ int DbTable::openFiles(const std::string& path) {
             m_file.close();
             return fail(DbError::Open, memoPath, DbEnvironment::Kind::Open);
         }
+        reportMemoDamage();
     }
     if (s.autoOpenIndex && m_header.hasProductionIndex) {
         const int irc = openIndex();
@@ -645,6 +670,10 @@ int DbTable::loadRecord(std::uint32_t recno) {
         setEof();
         return fail(DbError::Read, text::Format("%s, Satz %u", m_path, recno));
     }
+    if (!RecordStartsWell(m_record.data())) {
+        setEof();
+        return fail(DbError::Data, text::Format("%s, Satz %u: verschobener Satzbeginn", m_path, recno));
+    }
     m_original = m_record;
     m_recno = recno;
     m_eof = m_bof = false;
@@ -671,10 +700,44 @@ int DbTable::flushPending() {
     m_pending.push_back(0x1A);
     const bool ok = m_file.writeAt(offset, m_pending.data(), m_pending.size());
     const std::uint32_t first = m_pendingFirst;
+    if (!ok) dropPending();
     m_pending.clear();
     m_pendingCount = 0;
     if (!ok) return fail(DbError::Write, text::Format("%s, Satz %u", m_path, first));
     return 0;
+}
+
+// The pending records did not reach the file (a full disk): the table counts
+// only what is on the disk, the index forgets them, and the part written is
+// cut off again, so that the file and its header agree.
+void DbTable::dropPending() {
+    const std::size_t len = m_header.recordLength;
+    if (m_index) {
+        try {
+            for (std::uint32_t i = 0; i < m_pendingCount; ++i) {
+                const std::uint32_t recno = m_pendingFirst + i;
+                const std::uint8_t* rec = m_pending.data() + static_cast<std::size_t>(i) * len;
+                for (const auto& tagPtr : m_index->tags()) {
+                    m_keyOld.resize(static_cast<std::size_t>(tagPtr->keyLength()));
+                    m_index->makeKey(*tagPtr, rec, recno, m_keyOld.data());
+                    m_index->remove(*tagPtr, m_keyOld.data(), recno);
+                }
+            }
+        } catch (const IndexDamaged&) {
+            // the index is reported damaged by the next walk over it
+        }
+    }
+    m_count = m_pendingFirst - 1;
+    m_headerDirty = true;
+    const std::uint64_t end = m_header.headerLength + static_cast<std::uint64_t>(m_count) * len;
+    if (m_file.truncate(end)) {
+        const std::uint8_t mark = 0x1A;
+        m_file.writeAt(end, &mark, 1);
+    }
+    m_readAheadCount = 0;
+    m_appendPending = false;
+    m_changed = false;
+    setEof();
 }
 
 int DbTable::writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, bool append) {
@@ -718,6 +781,7 @@ int DbTable::flushRecord() {
                                   ? static_cast<std::uint32_t>(oldBlock)
                                   : 0;
         const int rc = m_memo->write(block, f->m_memo);
+        reportMemoDamage();
         if (rc != 0) return fail(static_cast<DbError>(rc), companion(".DBT"));
         char* dst = reinterpret_cast<char*>(m_record.data()) + f->m_info.offset;
         if (block == 0) std::memset(dst, ' ', len);
@@ -869,23 +933,36 @@ int DbTable::recall() {
     return 0;
 }
 
-bool DbTable::scanRecords(const DbIndex::RecordVisitor& visit) {
-    if (flushPending() != 0) return false;
-    const std::size_t len = m_header.recordLength;
+namespace {
+// Calls visit for the count records of a data file, read in large chunks;
+// false on a read error or a record that does not begin where it should.
+bool ScanFile(const detail::File& file, std::size_t headerLength, std::size_t len, std::uint32_t count,
+              const std::function<void(std::uint32_t, const std::uint8_t*)>& visit) {
     const std::uint32_t chunk =
         static_cast<std::uint32_t>(std::max<std::size_t>(1, (4u << 20) / len));
     std::vector<std::uint8_t> buf;
-    for (std::uint32_t first = 1; first <= m_count; first += chunk) {
-        const std::uint32_t n = std::min(chunk, m_count - first + 1);
+    for (std::uint32_t first = 1; first <= count; first += chunk) {
+        const std::uint32_t n = std::min(chunk, count - first + 1);
         buf.resize(static_cast<std::size_t>(n) * len);
-        const std::uint64_t offset =
-            m_header.headerLength + static_cast<std::uint64_t>(first - 1) * len;
-        if (!m_file.readAt(offset, buf.data(), buf.size())) return false;
+        const std::uint64_t offset = headerLength + static_cast<std::uint64_t>(first - 1) * len;
+        if (!file.readAt(offset, buf.data(), buf.size())) return false;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!RecordStartsWell(buf.data() + i * len)) return false;
         for (std::uint32_t i = 0; i < n; ++i) visit(first + i, buf.data() + i * len);
     }
     return true;
 }
+}  // namespace
 
+bool DbTable::scanRecords(const DbIndex::RecordVisitor& visit) {
+    if (flushPending() != 0) return false;
+    return ScanFile(m_file, m_header.headerLength, m_header.recordLength, m_count, visit);
+}
+
+// The packed data file and its index are both built beside the old ones
+// before either is replaced. The old index goes first, so that a stop
+// between the two renames leaves a table without an index (rebuilt at the
+// next open with tags) rather than one whose index seeks wrong rows.
 int DbTable::pack() {
     if (!isOpen()) return notOpen();
     if (m_readOnly) return fail(DbError::ReadOnly, m_path);
@@ -925,9 +1002,45 @@ int DbTable::pack() {
     detail::TodayBytes(head.data() + 1);
     detail::WriteU32(head.data() + 4, kept);
     ok = ok && out.writeAt(0, head.data(), head.size()) && out.sync();
-    if (!ok || !detail::ReplaceFile(temp, m_path)) {
+    if (!ok) {
         detail::RemoveFile(temp);
-        return fail(ok ? DbError::Rename : DbError::Write, m_path);
+        return fail(read ? DbError::Write : DbError::Read, m_path);
+    }
+
+    std::vector<DbTagDef> defs;
+    std::string indexPath;
+    std::string selected;
+    if (m_index) {
+        for (const auto& t : m_index->tags())
+            defs.push_back({t->name(), t->expression(), {}, t->unique(), t->descending()});
+        indexPath = m_index->path();
+        if (m_selected) selected = m_selected->name();
+        std::string why;
+        const std::size_t headerLength = m_header.headerLength;
+        const std::size_t len = m_header.recordLength;
+        rc = DbIndex::Build(
+            indexPath + ".~new", detail::FileName(detail::WithoutExtension(m_path)), defs, m_header.fields,
+            [&](const DbIndex::RecordVisitor& visit) { return ScanFile(out, headerLength, len, kept, visit); },
+            why);
+        if (rc != 0) {
+            detail::RemoveFile(temp);
+            return fail(static_cast<DbError>(rc), text::Format("%s: %s", indexPath, why));
+        }
+        m_index->close();
+        m_index.reset();
+        m_selected = nullptr;
+        m_cursor.valid = false;
+        detail::RemoveFile(indexPath);
+    }
+    if (!detail::ReplaceFile(temp, m_path)) {
+        detail::RemoveFile(temp);
+        if (!indexPath.empty()) {
+            // The old records stay: their index is built again from them.
+            detail::RemoveFile(indexPath + ".~new");
+            const int irc = createIndex(defs);
+            if (irc == 0 && !selected.empty()) m_selected = m_index->tag(selected);
+        }
+        return fail(DbError::Rename, m_path);
     }
     m_file = std::move(out);
     m_header.recordCount = kept;
@@ -941,8 +1054,11 @@ int DbTable::pack() {
     m_eof = m_count == 0;
     m_bof = true;
     resetMemos();
-    if (m_index) return reindex();
-    return 0;
+    if (indexPath.empty()) return 0;
+    if (!detail::ReplaceFile(indexPath + ".~new", indexPath)) return fail(DbError::Rename, indexPath);
+    rc = openIndex();
+    if (rc == 0 && !selected.empty()) m_selected = m_index->tag(selected);
+    return rc;
 }
 
 // --- movement -----------------------------------------------------------------

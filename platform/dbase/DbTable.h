@@ -201,6 +201,7 @@ private:
     int fail(DbError code, std::string_view detail,
              DbEnvironment::Kind kind = DbEnvironment::Kind::General);
     int notOpen();
+    void reportMemoDamage();
     int damaged(const detail::IndexDamaged& e);
 
     bool readRecord(std::uint32_t recno, std::uint8_t* out);
@@ -210,6 +211,7 @@ private:
     int writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, bool append);
     int writeHeader();
     int flushPending();
+    void dropPending();
     void resetMemos();
     bool scanRecords(const DbIndex::RecordVisitor& visit);
 

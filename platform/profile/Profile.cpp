@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
@@ -401,8 +402,9 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes a new file beside the target and renames it over the target.
-bool replaceFile(const fs::path& path, std::string_view bytes) {
+}  // namespace
+
+bool ReplaceFile(const fs::path& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     struct stat old {};
     const bool hadFile = ::stat(path.c_str(), &old) == 0;
@@ -418,6 +420,8 @@ bool replaceFile(const fs::path& path, std::string_view bytes) {
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
+
+namespace {
 
 // A text that would change the file's structure when written (a line break
 // starts a new entry) or its encoding (broken UTF-8 would make the whole file
@@ -533,10 +537,15 @@ bool modify(std::string_view file, std::string_view section, std::string_view ke
     std::string bytes;
     if (f.encoding == Encoding::Cp1252) {
         if (!text::TryUtf8ToCp1252(utf8, bytes)) return false;
+        // Bytes above 127 that happen to form valid UTF-8 would be read as
+        // UTF-8 next time, and every such entry with another meaning: the
+        // file stays Windows-1252, so this edit is not made.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!ascii && text::IsValidUtf8(bytes)) return false;
     } else {
         bytes = f.bom ? "\xEF\xBB\xBF" + utf8 : std::move(utf8);
     }
-    if (!replaceFile(path, bytes)) return false;
+    if (!ReplaceFile(path, bytes)) return false;
     if (const auto stamp = stampOf(path))
         remember(path.string(), *stamp, std::make_shared<const ProfileFile>(std::move(f)));
     else

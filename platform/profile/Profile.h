@@ -41,7 +41,8 @@ double ReadDouble(std::string_view file, std::string_view section, std::string_v
                   double defaultValue);
 
 // Writes one entry; no value deletes the key. Returns false when the file
-// cannot be written (or the text cannot be stored in the file's encoding), and
+// cannot be written (or the text cannot be stored in the file's encoding, or a
+// Windows-1252 file would afterwards read as UTF-8), and
 // for a text that would change the file's structure: a line break or NUL
 // anywhere, invalid UTF-8, an empty section or key, "]" in a section, "=" in a
 // key or a key that begins with ";" or "[". The file is then left untouched.
@@ -55,6 +56,11 @@ bool DeleteSection(std::string_view file, std::string_view section);
 
 std::vector<std::string> SectionNames(std::string_view file);
 std::vector<std::string> KeyNames(std::string_view file, std::string_view section);
+
+// Writes bytes as a new file beside path (a name of its own, created
+// exclusively, synced) and renames it over path; the file keeps its access
+// mode. False leaves path as it was. Every writer of a whole text file uses it.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Drops cached file contents (files are re-read when their time stamp or size
 // changes; this is for tests that rewrite a file within one second).

@@ -295,6 +295,22 @@ TEST_F(AnlageBau, DruckartwechselVerlangtNeuePruefung) {
     EXPECT_EQ(doc->GetWaermeAt(0)->m_dPwoVL.GetState(), 0);
 }
 
+// The kind of heat generator and the pressure mode changed in one edit: the
+// new default heat generator is one of the new structure.
+TEST_F(AnlageBau, NeueFeuerstaetteMitNeuerDruckart) {
+    doc->BuildAnlage();
+    for (int ueberdruck : {1, 0}) {
+        SCOPED_TRACE(ueberdruck);
+        CAufBauE edited;
+        edited.CopyFrom(doc->m_AufBau);
+        edited.m_Ueberdruck.SetValue(ueberdruck);
+        edited.m_ArtWrz.SetValue(edited.m_ArtWrz.GetValue() == 0 ? 1 : 0);
+        doc->ApplyAufbau(edited);
+        EXPECT_EQ(doc->GetWaermeAt(0)->m_nUeberdruckEingabe, ueberdruck);
+        EXPECT_EQ(doc->GetWaermeAt(0)->Struktur(), &doc->m_AufBau);
+    }
+}
+
 // The device notes the section it joins at: a rebuild without it and a copy
 // leave no pointer into sections that are gone or belong to another document.
 TEST_F(AnlageBau, NebenluftKenntNurEigeneAbschnitte) {

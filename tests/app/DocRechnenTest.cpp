@@ -395,8 +395,11 @@ TEST_F(DocRechnen, SmallestInnerWallTemperature) {
     AddZustand(*top, 20.0).m_dTiwX.SetValue(35.0);
     EXPECT_EQ(doc->FindMinTiob(0), 40.0);
     EXPECT_EQ(doc->FindMinTiob(5), 9999.0);
+    // A wall below 0 degC counts too: in wet operation it is the one that fails.
     only->Zustaende1()[0]->m_dTiob.SetValue(-3.0);
-    EXPECT_EQ(doc->FindMinTiob(0), 55.0) << "only positive temperatures count";
+    EXPECT_EQ(doc->FindMinTiob(0), -3.0);
+    only->Zustaende1()[0]->m_dTiob.SetValue(60.0);
+    EXPECT_EQ(doc->FindMinTiob(0), 55.0);
     // The head's insulation adds the temperatures where it begins.
     TestKopf* kopf = SetKopf();
     kopf->daemmung = 1;

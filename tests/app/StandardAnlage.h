@@ -5,8 +5,15 @@
 // gas, part load 6 kW), one connecting piece (0.13 m round, 1 m long, 0.5 m
 // rise) and two chimney sections of 4 m each (0.13 m round, insulated, the
 // upper one 20 % in the open) under the head; dry, negative pressure,
-// room-air dependent. Every component is entered (status 1), so the input is
-// complete. No test framework here, so that benchmarks can build it too.
+// room-air dependent, 325 m above sea level. Every component is entered
+// (status 1), so the input is complete. No test framework here, so that
+// benchmarks can build it too.
+//
+// Efficiency, CO2 and required draught are set as proposals, so the fuel's
+// proposals replace them: the heat generator runs with 86.3 % / 85.78 %,
+// 9.2 % / 8.68 % CO2 and Pw 19.52 / 11.67 Pa at full / part load, which
+// gives 0.01067 / 0.00339 kg/s. A test that wants its own values enters them
+// (state 0) and calls CalcBrennstoffWerte again.
 
 #include "app/doc/KestrelDoc.h"
 #include "components/flue/schorn/Schorn.h"
@@ -24,12 +31,12 @@ struct StandardAnlageWerte {
     int brstnr = 0;                 // "Erdgas H Gebläse"
     double leistung = 20.0;         // Qn full load, kW
     double leistungTL = 6.0;        // Qn part load, kW
-    double eta = 92.0;              // efficiency, %
-    double co2 = 9.0;               // CO2 full load, %
+    double eta = 92.0;              // efficiency, % (replaced by the fuel's proposal)
+    double co2 = 9.0;               // CO2 full load, % (replaced by the fuel's proposal)
     double co2TL = 7.5;
     double tw = 140.0;              // flue-gas temperature full load, degC
     double twTL = 100.0;
-    double pw = 0.0;                // required draught, Pa
+    double pw = 0.0;                // required draught, Pa (replaced by the fuel's proposal)
     bool teillast = true;           // part load allowed
     bool maxUnterdruck = true;      // "max. zulässiger Unterdruck": the cold cases 129 and 130 run
     double unterdruckMax = 50.0;    // its value, Pa, full and part load

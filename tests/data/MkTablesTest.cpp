@@ -7,7 +7,10 @@
 #include "platform/dbase/DbTable.h"
 #include "tools/mktables/MasterTableWriter.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <map>
 #include <iterator>
 
 namespace kestrel::test::data {
@@ -202,6 +205,31 @@ TEST_F(MkTablesRun, AFaultySourceLeavesTheFolderAsItWas) {
 
     EXPECT_EQ(RunCommand(Quote(KESTREL_MKTABLES) + " --tables", &out), 2);
     EXPECT_EQ(RunCommand(Quote(KESTREL_MKTABLES) + " --bogus x", &out), 2);
+}
+
+// A file that cannot be replaced (a folder stands where the last table goes):
+// the run fails and every old file is back in place, none replaced.
+TEST_F(MkTablesRun, AFailedMoveIntoPlaceRollsEveryFileBack) {
+    std::string out;
+    ASSERT_EQ(RunTool(&out), 0) << out;
+    fs::remove(m_out / "ZETAZUB.MDX");
+    fs::create_directories(m_out / "ZETAZUB.MDX" / "inhalt");
+    auto snapshot = [this] {
+        std::map<std::string, std::pair<std::uintmax_t, std::string>> files;
+        for (const auto& entry : fs::directory_iterator(m_out)) {
+            struct stat st {};
+            ::stat(entry.path().c_str(), &st);
+            files[entry.path().filename().string()] = {st.st_ino,
+                                                       entry.is_regular_file() ? Bytes(entry.path()) : "(Ordner)"};
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    Replace("PLZORT", "01067,Dresden,Deutschland,113", "01067,Dresden,Deutschland,114");
+    EXPECT_EQ(RunTool(&out), 1) << out;
+    EXPECT_NE(out.find("ZETAZUB.MDX"), std::string::npos) << out;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 }  // namespace

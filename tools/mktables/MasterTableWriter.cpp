@@ -80,6 +80,48 @@ void RemoveAllNoThrow(const fs::path& p) {
     fs::remove_all(p, ec);
 }
 
+// Moves the files into the folder as one change: the old files go aside
+// first, and a failure at any file puts every old file back, so that the
+// folder never holds new tables beside old ones.
+void MoveIntoPlace(const std::vector<fs::path>& files, const fs::path& out) {
+    struct Step {
+        fs::path target;
+        fs::path aside;  // empty when there was no old file
+        bool placed = false;
+    };
+    std::vector<Step> steps;
+    auto rollBack = [&](const std::string& why) {
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            std::error_code ignored;
+            if (it->placed && it->aside.empty()) fs::remove(it->target, ignored);
+            if (!it->aside.empty()) fs::rename(it->aside, it->target, ignored);
+        }
+        throw MkTablesError(why);
+    };
+    for (const fs::path& file : files) {
+        Step step{out / file.filename(), {}, false};
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(step.target, ec);
+        if (fs::exists(status)) {
+            if (!fs::is_regular_file(status))
+                rollBack(text::Format("%s: not a file, cannot be replaced", step.target.string()));
+            step.aside = step.target;
+            step.aside += ".~old";
+            fs::rename(step.target, step.aside, ec);
+            if (ec) {
+                step.aside.clear();
+                rollBack(text::Format("%s: cannot move aside: %s", step.target.string(), ec.message()));
+            }
+        }
+        steps.push_back(step);
+        fs::rename(file, steps.back().target, ec);
+        if (ec) rollBack(text::Format("%s: cannot move into %s: %s", file.string(), out.string(), ec.message()));
+        steps.back().placed = true;
+    }
+    for (const Step& step : steps)
+        if (!step.aside.empty()) RemoveAllNoThrow(step.aside);
+}
+
 }  // namespace
 
 std::string FieldText(const dbase::DbFieldDef& field, std::string_view value) {
@@ -204,12 +246,8 @@ BuildResult BuildProgramFolder(const BuildOptions& options) {
         for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
             finished.push_back(it->path());
         if (ec) throw MkTablesError(text::Format("%s: %s", staging.string(), ec.message()));
-        for (const fs::path& file : finished) {
-            fs::rename(file, out / file.filename(), ec);
-            if (ec)
-                throw MkTablesError(
-                    text::Format("%s: cannot move into %s: %s", file.string(), out.string(), ec.message()));
-        }
+        std::sort(finished.begin(), finished.end());
+        MoveIntoPlace(finished, out);
     } catch (...) {
         RemoveAllNoThrow(staging);
         throw;

@@ -18,7 +18,6 @@ constexpr unsigned short kRangeZeta = 92;
 constexpr unsigned short kUnitVolumenstrom = 0xC000;  // m3/h
 constexpr unsigned short kUnitCelsius = 512;
 constexpr unsigned short kAnyKind = 0xFFFF;
-constexpr double kPi = 3.141592654;
 constexpr double kRLuftMischung = 288.0;  // gas constant of the exhaust air in the mixture
 constexpr double kH2OLuft = 1.1;          // water-vapour content of the exhaust air, %
 constexpr int kArchivStatus = 59;         // the status is stored from this file version
@@ -186,6 +185,17 @@ bool CAbluftVentil::IsEqual(const CAbluftVentil& other) const {
 }
 
 void CAbluftVentil::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        serializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the valve as it was.
+    CAbluftVentil loaded(*this);
+    loaded.serializeMembers(ar);
+    *this = std::move(loaded);
+}
+
+void CAbluftVentil::serializeMembers(archive::CArchive& ar) {
     m_Volumenstrom.Serialize(ar);
     m_Temperatur.Serialize(ar);
     m_Typ1.Serialize(ar);

@@ -100,6 +100,7 @@ public:
 private:
     const CGrunddaten* grunddaten() const;
     void prepareRecords(int step);
+    void serializeMembers(archive::CArchive& ar);
 
     const IAufBauEWerte* m_pSettings = nullptr;
     std::vector<CNebWerte> m_Werte[2][2];

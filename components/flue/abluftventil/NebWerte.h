@@ -7,6 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     // The first ten values, the case text, the mixed-in mass flow, zeta and
     // the case code, in this order.
     void Serialize(archive::CArchive& ar) override;
+    // The fewest bytes a stored record takes: twelve doubles, the code and an empty text.
+    static constexpr std::size_t kMinArchiveBytes = 12 * sizeof(double) + sizeof(std::int32_t) + 1;
 
     double m_dCpL = 0.0;          // heat capacity of the air, J/(kg K)
     double m_dTM = 0.0;           // mixed temperature, degC

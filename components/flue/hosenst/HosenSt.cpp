@@ -20,7 +20,6 @@ KESTREL_IMPLEMENT_DYNCREATE(CHosenSt, CModul, 1)
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 
 }  // namespace
 

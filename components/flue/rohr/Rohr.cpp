@@ -25,7 +25,6 @@ KESTREL_IMPLEMENT_DYNAMIC(CRohr, CModul, 1)
 namespace {
 
 // Hint and range texts of the items the base gives attributes.
-constexpr unsigned short kHintHilfe = 40;
 constexpr unsigned short kHintBezeichnung = 214;
 constexpr unsigned short kHintBezeichnungSchacht = 215;
 constexpr unsigned short kHintBezeichnung2 = 222;
@@ -192,7 +191,7 @@ void CRohr::Serialize(archive::CArchive& ar) {
     for (std::int32_t& i : m_nSchichtIndex) io32(ar, i);
     std::int32_t letzter = m_nLetzterSchritt;
     io32(ar, letzter);
-    m_nLetzterSchritt = static_cast<std::int16_t>(letzter);
+    m_nLetzterSchritt = CheckedStepIndex(letzter, "Rohr");
     std::int32_t status = m_nStatus;
     io32(ar, status);
     m_nStatus = status;
@@ -228,8 +227,13 @@ void CRohr::Serialize(archive::CArchive& ar) {
 
     // 4., 5. The states of every step, set 1 before set 0.
     if (v >= 87) {
-        if (storing) ar << m_nLetzterSchritt;
-        else ar >> m_nLetzterSchritt;
+        if (storing) {
+            ar << m_nLetzterSchritt;
+        } else {
+            std::int16_t stored = 0;
+            ar >> stored;
+            m_nLetzterSchritt = CheckedStepIndex(stored, "Rohr");
+        }
     }
     if (storing) {
         const CRechnen leer(nullptr);
@@ -445,57 +449,71 @@ void CRohr::CopyFrom(const CRohr& o) {
 
 // --- Equality ------------------------------------------------------------------------------
 
-bool CRohr::IstGleich(const CRohr& o) const {
-    const auto sameValues = [](std::initializer_list<std::pair<const CWDouble*, const CWDouble*>> items) {
-        return std::all_of(items.begin(), items.end(),
-                           [](const auto& p) { return p.first->GetValue() == p.second->GetValue(); });
+// The number items compared by IstGleich; the page take-over also compares
+// their states and shown units.
+constexpr CWDouble CRohr::* kVergleichsWerte[] = {
+    &CRohr::m_dLaenge,
+    &CRohr::m_dWirksameHoehe,
+    &CRohr::m_dAufbauHoehe,
+    &CRohr::m_dDurchmesser,
+    &CRohr::m_dFlaeche,
+    &CRohr::m_dUmfang,
+    &CRohr::m_dWeite1,
+    &CRohr::m_dWeite2,
+    &CRohr::m_dWandstaerke,
+    &CRohr::m_dDhAussen,
+    &CRohr::m_dWdw,
+    &CRohr::m_dAnteilFreien,
+    &CRohr::m_dLaengeFreien,
+    &CRohr::m_dAnteilKalt,
+    &CRohr::m_dLaengeKalt,
+    &CRohr::m_dAnteilWarm,
+    &CRohr::m_dLaengeWarm,
+    // The ventilated room and the outer resistance are input values as
+    // well: without them an edit of only these would be lost.
+    &CRohr::m_dLaengeRaum,
+    &CRohr::m_dAnteilRaum,
+    &CRohr::m_dWdwAussen,
+    &CRohr::m_dRauigkeit,
+    &CRohr::m_dZetaSumme,
+    &CRohr::m_dAlphaAussen,
+    &CRohr::m_dUmgebungstemperatur,
+    &CRohr::m_dRauigkeitAussen,
+    &CRohr::m_dLaengeUeberSchacht,
+    &CRohr::m_dDicke1,
+    &CRohr::m_dDicke2,
+    &CRohr::m_dEintrittsWinkel,
+    &CRohr::m_dDurchmesserAussen,
+    &CRohr::m_dFlaecheAussen,
+    &CRohr::m_dUmfangAussenrohr,
+    &CRohr::m_dUmfangUeberAussenwand,
+    &CRohr::m_dDhUeberAussenwand,
+    &CRohr::m_dWeite1Aussen,
+    &CRohr::m_dWeite2Aussen,
+    &CRohr::m_dRauigkeitSchacht,
+    &CRohr::m_dWandstaerkeAussen,
+    &CRohr::m_dZetaSummeLuft,
+    &CRohr::m_dVersatzWinkel,
+    &CRohr::m_dVersatzV,
+    &CRohr::m_dVersatzL,
+    &CRohr::m_dVersatzH,
+};
+
+bool CRohr::GleicheZustaende(const CRohr& o) const {
+    const auto gleich = [](const CWerte& a, const CWerte& b) {
+        return a.GetState() == b.GetState() && a.GetUnit() == b.GetUnit();
     };
+    return std::all_of(std::begin(kVergleichsWerte), std::end(kVergleichsWerte),
+                       [&](CWDouble CRohr::*item) { return gleich(this->*item, o.*item); }) &&
+           gleich(m_nQForm, o.m_nQForm) && gleich(m_nWdwGruppe, o.m_nWdwGruppe) &&
+           gleich(m_nEintrittsArt, o.m_nEintrittsArt) && gleich(m_nQFormAussen, o.m_nQFormAussen) &&
+           gleich(m_nWdwGruppeAussen, o.m_nWdwGruppeAussen) && gleich(m_nWandModus, o.m_nWandModus);
+}
+
+bool CRohr::IstGleich(const CRohr& o) const {
     const bool items =
-        sameValues({{&m_dLaenge, &o.m_dLaenge},
-                    {&m_dWirksameHoehe, &o.m_dWirksameHoehe},
-                    {&m_dAufbauHoehe, &o.m_dAufbauHoehe},
-                    {&m_dDurchmesser, &o.m_dDurchmesser},
-                    {&m_dFlaeche, &o.m_dFlaeche},
-                    {&m_dUmfang, &o.m_dUmfang},
-                    {&m_dWeite1, &o.m_dWeite1},
-                    {&m_dWeite2, &o.m_dWeite2},
-                    {&m_dWandstaerke, &o.m_dWandstaerke},
-                    {&m_dDhAussen, &o.m_dDhAussen},
-                    {&m_dWdw, &o.m_dWdw},
-                    {&m_dAnteilFreien, &o.m_dAnteilFreien},
-                    {&m_dLaengeFreien, &o.m_dLaengeFreien},
-                    {&m_dAnteilKalt, &o.m_dAnteilKalt},
-                    {&m_dLaengeKalt, &o.m_dLaengeKalt},
-                    {&m_dAnteilWarm, &o.m_dAnteilWarm},
-                    {&m_dLaengeWarm, &o.m_dLaengeWarm},
-                    // The ventilated room and the outer resistance are input values as
-                    // well: without them an edit of only these would be lost.
-                    {&m_dLaengeRaum, &o.m_dLaengeRaum},
-                    {&m_dAnteilRaum, &o.m_dAnteilRaum},
-                    {&m_dWdwAussen, &o.m_dWdwAussen},
-                    {&m_dRauigkeit, &o.m_dRauigkeit},
-                    {&m_dZetaSumme, &o.m_dZetaSumme},
-                    {&m_dAlphaAussen, &o.m_dAlphaAussen},
-                    {&m_dUmgebungstemperatur, &o.m_dUmgebungstemperatur},
-                    {&m_dRauigkeitAussen, &o.m_dRauigkeitAussen},
-                    {&m_dLaengeUeberSchacht, &o.m_dLaengeUeberSchacht},
-                    {&m_dDicke1, &o.m_dDicke1},
-                    {&m_dDicke2, &o.m_dDicke2},
-                    {&m_dEintrittsWinkel, &o.m_dEintrittsWinkel},
-                    {&m_dDurchmesserAussen, &o.m_dDurchmesserAussen},
-                    {&m_dFlaecheAussen, &o.m_dFlaecheAussen},
-                    {&m_dUmfangAussenrohr, &o.m_dUmfangAussenrohr},
-                    {&m_dUmfangUeberAussenwand, &o.m_dUmfangUeberAussenwand},
-                    {&m_dDhUeberAussenwand, &o.m_dDhUeberAussenwand},
-                    {&m_dWeite1Aussen, &o.m_dWeite1Aussen},
-                    {&m_dWeite2Aussen, &o.m_dWeite2Aussen},
-                    {&m_dRauigkeitSchacht, &o.m_dRauigkeitSchacht},
-                    {&m_dWandstaerkeAussen, &o.m_dWandstaerkeAussen},
-                    {&m_dZetaSummeLuft, &o.m_dZetaSummeLuft},
-                    {&m_dVersatzWinkel, &o.m_dVersatzWinkel},
-                    {&m_dVersatzV, &o.m_dVersatzV},
-                    {&m_dVersatzL, &o.m_dVersatzL},
-                    {&m_dVersatzH, &o.m_dVersatzH}}) &&
+        std::all_of(std::begin(kVergleichsWerte), std::end(kVergleichsWerte),
+                    [&](CWDouble CRohr::*item) { return (this->*item).GetValue() == (o.*item).GetValue(); }) &&
         m_nQForm.GetValue() == o.m_nQForm.GetValue() && m_nWdwGruppe.GetValue() == o.m_nWdwGruppe.GetValue() &&
         m_nEintrittsArt.GetValue() == o.m_nEintrittsArt.GetValue() &&
         m_nQFormAussen.GetValue() == o.m_nQFormAussen.GetValue() &&

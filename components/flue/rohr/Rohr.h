@@ -103,6 +103,9 @@ public:
     // their own equality; not the calculated states.
     bool IstGleich(const CRohr& other) const;
     bool IstUngleich(const CRohr& other) const { return !IstGleich(other); }
+    // The compared number items carry the same states and shown units: an
+    // edit may change only these (a proposal confirmed by typing it).
+    bool GleicheZustaende(const CRohr& other) const;
 
     // --- Module operations ------------------------------------------------
     void GetSchrittWerte(int step, bool set1, double* a, double* b) override;
@@ -417,6 +420,9 @@ private:
     bool SeekGroessenSchluessel();
     void NimmWA(double wa);
     void NimmWAS(double was);
+    // The walls the system lists for the section's size (WA into Dicke1,
+    // WA_S into WandstaerkeAussen, unless entered); false without a row.
+    bool UebernimmSystemWandstaerken();
 
     // The layered-wall calculation may still run in this calculation of the
     // section (cleared once the wall reports failure).

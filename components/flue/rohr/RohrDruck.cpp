@@ -13,9 +13,9 @@
 #include "components/flue/verbluft/VerbLuft.h"
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/util/Numeric.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace kestrel {
 
@@ -147,6 +147,7 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
             m_Zustand.m_dAlphaI = st1->m_dAlphaI.GetValue() + st1->m_dAlphaKond;
             m_Zustand.m_dK = st1->m_dK.GetValue();
             m_Zustand.m_dTaupunkt = st1->m_dTaupunkt.GetValue();
+            m_Zustand.m_dTaupunktZuschlag = st1->m_dTaupunktZuschlag.GetValue();
         }
         m_Zustand.m_dWaermeWiderstand = m_dWdw.GetValue();
         m_Zustand.m_dDh = dh;
@@ -246,7 +247,7 @@ double CRohr::CalcDruckTerme(AbgasZustand* z, int, int, double, CRechnen* stp) {
     } else if (z->m_nAbzweigArt == 2 && m1 > 0.0 && z->m_dSpaltFlaecheZweig > 0.0) {
         const double v = m2 / m1;
         const double a = z->m_dEintrittsSpaltFlaeche / z->m_dSpaltFlaecheZweig;
-        const double delta = z->m_dEintrittsWinkel * std::numbers::pi / 180.0;
+        const double delta = z->m_dEintrittsWinkel * kPi / 180.0;
         zeta23 = (1.0 + (v * a) * (v * a) - 2.0 * v * a * std::cos(delta)) *
                  (1.0 - 0.3 * std::pow(a, 0.27) * std::pow(v, 0.11));
         p23 = zeta23 * staudruckVor;
@@ -292,6 +293,8 @@ bool CRohr::WertGeaendert(CWerte& item) {
     };
 
     if (&item == &m_dDurchmesser || &item == &m_dWeite1 || &item == &m_dWeite2) {
+        // A manufacturer system lists its walls per size.
+        if (m_bIstHerstellerSystem) UebernimmSystemWandstaerken();
         QuerschnittWerte q{m_dFlaeche.GetValue(), m_dUmfang.GetValue(), m_dDurchmesser.GetValue(),
                            m_dUmfangAussen.GetValue(), m_dDhAussen.GetValue()};
         CrossSectionGeometry(m_dDurchmesser.GetValue(), m_dWeite1.GetValue(), m_dWeite2.GetValue(),

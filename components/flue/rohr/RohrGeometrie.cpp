@@ -20,7 +20,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr double kSeOhneGrunddaten = 1.5;
 
 QuerschnittWerte innenWerte(const CRohr& r) {
     return {r.m_dFlaeche.GetValue(), r.m_dUmfang.GetValue(), r.m_dDurchmesser.GetValue(),

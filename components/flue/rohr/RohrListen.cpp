@@ -46,8 +46,7 @@ void CRohr::AusgabeLaengenAnteile(int& counter, int, AusgabeZeilen& lines) const
     zone("Anteil Mantelfläche im Freien", "gestreckte Länge im Freien", m_dAnteilFreien, m_dLaengeFreien);
     zone("Anteil Mantelfläche im Kaltbereich", "gestreckte Länge im Kaltbereich", m_dAnteilKalt, m_dLaengeKalt);
     zone("Anteil Mantelfläche im Warmbereich", "gestreckte Länge im Warmbereich", m_dAnteilWarm, m_dLaengeWarm);
-    IDocumentQuery* query = CKestrelApp::GetDocumentQuery();
-    if (query && query->DocValue(DocKey::kVentilatedRoomZone, m_nNummer, 0) != 0)
+    if (CKestrelApp::QueryActiveDocument(DocKey::kVentilatedRoomZone, m_nNummer) != 0)
         zone("Anteil Mantelfläche im Aufstellraum", "gestreckte Länge im Aufstellraum", m_dAnteilRaum, m_dLaengeRaum);
 }
 

@@ -26,7 +26,6 @@ namespace {
 
 using dbase::DbStatus;
 
-constexpr double kPi = 3.141592654;
 
 CQuerschnTable* querschn() {
     CDatenbank* db = GetDatenbank();
@@ -114,6 +113,17 @@ bool CRohr::SeekGroessenSchluessel() {
     const std::string key = text::Format("%5d%2d%5.3f%5.3f", GetBauartNr(), shape, a, b);
     t->SelectTag(t->m_pTagFindWa);
     return t->Seek(key) == DbStatus::Ok;
+}
+
+bool CRohr::UebernimmSystemWandstaerken() {
+    CQuerschnTable* t = querschn();
+    if (!t) return false;
+    PrimaryNachher primary(*t);
+    if (!SeekGroessenSchluessel()) return false;
+    const Zeile z = lese(*t);
+    NimmWA(z.wa);
+    NimmWAS(z.waS);
+    return true;
 }
 
 bool CRohr::FindSystemLuftspalt() {

@@ -30,7 +30,7 @@ void Pruefung::Summe(const CWDouble& item, double sum, double maximum) {
     Item(copy);
 }
 
-double HosenDurchmesser(double area) { return RoundTo(std::sqrt(2.0 * area / 3.141592654), 1000.0); }
+double HosenDurchmesser(double area) { return RoundTo(std::sqrt(2.0 * area / kPi), 1000.0); }
 
 void LuftkanalGeometrie(CVerbLuft& duct) {
     double area = duct.m_Flaeche.GetValue();

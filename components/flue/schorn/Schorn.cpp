@@ -411,7 +411,7 @@ int CSchorn::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintra
     bool geaendert = false;
     bool bauart = false;
     bool querschnitt = false;
-    if (IstUngleich(*copy)) {
+    if (IstUngleich(*copy) || !GleicheZustaende(*copy)) {
         geaendert = true;
         if (doc) {
             bauart = doc->IsBauartChanged(*this, *copy);

@@ -49,7 +49,7 @@ public:
 class IKopfDokument {
 public:
     virtual ~IKopfDokument() = default;
-    // CKestrelDoc::FindMinTiob: the smallest positive inner-wall temperature
+    // CKestrelDoc::FindMinTiob: the smallest inner-wall temperature
     // at the outlet over the chimney sections but the last; 9999 for none.
     virtual double FindMinTiob(int step) const = 0;
     // Null when there is none.

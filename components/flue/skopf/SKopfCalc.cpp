@@ -18,7 +18,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr double kSeOhneGrunddaten = 1.5;
 constexpr int kBauartVelar = 62;
 
 bool mehrfachbelegung() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
@@ -90,6 +89,10 @@ AbgasZustand* CSKopf::CalcKopf(AbgasZustand* in, int caseCode, int step) {
     m_nStatus = kStatusValid;
     CErgebnis& R = m_Ergebnisse.ErgebnisFuerSchritt(step);
     R.m_dRhoL = L.m_dRhoL;
+    // Full load runs as step -1 (it starts the records anew) but calculates
+    // record 0, as the sections do: every step-indexed call below addresses
+    // the record this walk fills.
+    const int satz = m_Ergebnisse.GetLastStep();
 
     // 4., 5. The accumulated pressures; the fan makes up part of the draught.
     double p = L.m_dPzSumme;
@@ -102,8 +105,8 @@ AbgasZustand* CSKopf::CalcKopf(AbgasZustand* in, int caseCode, int step) {
         CRohr* letzte = verb(doc->GetVerbAnzahl() - 1);
         if (schorn1 && letzte) {
             double v = 0.0;
-            schorn1->EntferneAbzweigVerlust(step, &v);
-            letzte->AddDruckverlust(step, v);
+            schorn1->EntferneAbzweigVerlust(satz, &v);
+            letzte->AddDruckverlust(satz, v);
             q += v * se;
             p += v * se;
         }
@@ -117,20 +120,20 @@ AbgasZustand* CSKopf::CalcKopf(AbgasZustand* in, int caseCode, int step) {
             R.m_nPBArt = 1;
             if (verb1 && schorn1 && verb1->m_dFlaeche.GetValue() < schorn1->m_dFlaeche.GetValue()) {
                 double v = 0.0, f = 0.0;
-                schorn1->NimmGeschwindigkeitsdruck(step, &v, &f, &R.m_dPfv2);
-                verb1->AddGeschwindigkeitsdruck(step, v);
+                schorn1->NimmGeschwindigkeitsdruck(satz, &v, &f, &R.m_dPfv2);
+                verb1->AddGeschwindigkeitsdruck(satz, v);
                 q += v * f;
                 p += v * f;
             }
         } else {
             R.m_nPBArt = 2;
             if (CRohr* verb2 = verb(1)) {
-                if (const CRechnen* st = verb2->Zustand(step, false))
+                if (const CRechnen* st = verb2->Zustand(satz, false))
                     R.m_dPfv2 = st->m_dPRges.GetValue() - st->m_dPH.GetValue();
                 if (verb1 && verb1->m_dFlaeche.GetValue() < verb2->m_dFlaeche.GetValue()) {
                     double v = 0.0, f = 0.0, rest = 0.0;
-                    verb2->NimmGeschwindigkeitsdruck(step, &v, &f, &rest);
-                    verb1->AddGeschwindigkeitsdruck(step, v);
+                    verb2->NimmGeschwindigkeitsdruck(satz, &v, &f, &rest);
+                    verb1->AddGeschwindigkeitsdruck(satz, v);
                 }
             }
         }
@@ -152,7 +155,7 @@ AbgasZustand* CSKopf::CalcKopf(AbgasZustand* in, int caseCode, int step) {
         if (zuluft) pze = pb + q;
         else if (caseCode & 8) pb = L.m_dPLuftSumme;
         else pze = pb + q;
-        if (korrektur && !abluftanlage) pze += waerme->CalcDifferenz(step, caseCode, pz - pze);
+        if (korrektur && !abluftanlage) pze += waerme->CalcDifferenz(satz, caseCode, pz - pze);
     }
 
     // 11.
@@ -184,12 +187,14 @@ AbgasZustand* CSKopf::CalcKopf(AbgasZustand* in, int caseCode, int step) {
     const double tob = t;
 
     // 16., 17. Limit temperature, second inner-wall temperature, velocities.
-    double tg = feucht ? 0.0 : L.m_dTaupunkt;
+    // The dry limit is the dew point with the fuel's addition, as the
+    // section's own limit and the designation take it.
+    double tg = feucht ? 0.0 : L.m_dTaupunkt + L.m_dTaupunktZuschlag;
     if (schorn1 && schorn1->GetBauartNr() == kBauartVelar) {
         const double velar = StringToDouble(CKestrelApp::GetProfileString("Global", "TgVelar", "-99.0"));
         if (velar != -99.0) tg = velar;
     }
-    const double tirb = doc ? doc->FindMinTiob(step) : CErgebnis::kKeineTirb;
+    const double tirb = doc ? doc->FindMinTiob(satz) : CErgebnis::kKeineTirb;
     R.m_dWm = L.m_dWMittel;
     R.m_dWo = L.m_dWAus;
 

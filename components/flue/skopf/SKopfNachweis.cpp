@@ -18,10 +18,7 @@ namespace kestrel {
 
 namespace {
 
-std::intptr_t docValue(int key) {
-    IDocumentQuery* query = CKestrelApp::GetDocumentQuery();
-    return query ? query->DocValue(key, 0, 0) : 0;
-}
+std::intptr_t docValue(int key) { return CKestrelApp::QueryActiveDocument(key); }
 
 std::string kompakt(double value) {
     CWDouble item;

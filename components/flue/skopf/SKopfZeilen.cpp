@@ -21,10 +21,7 @@ namespace kestrel {
 
 namespace {
 
-std::intptr_t docValue(int key) {
-    IDocumentQuery* query = CKestrelApp::GetDocumentQuery();
-    return query ? query->DocValue(key, 0, 0) : 0;
-}
+std::intptr_t docValue(int key) { return CKestrelApp::QueryActiveDocument(key); }
 
 double pa(double x) { return RoundTo(x, 100.0); }
 double grad(double x) { return RoundTo(x, 10.0); }

@@ -21,9 +21,7 @@ namespace {
 
 constexpr std::string_view kSection = "UeberStroem";
 
-constexpr unsigned short kHintHilfe = 40;
 constexpr unsigned short kHintMass = 51;
-constexpr unsigned short kHintAuswahlfenster = 57;
 constexpr unsigned short kHintVorschlag = 85;
 constexpr unsigned short kRangeWeite = 36;
 constexpr unsigned short kRangeZeta = 92;
@@ -47,7 +45,6 @@ constexpr unsigned kTextWiderstandOeffnung = 10883;
 constexpr unsigned short kUnitMeter = 1280;
 constexpr unsigned short kUnitQuadratmeter = 40960;
 constexpr unsigned short kAnyKind = 0xFFFF;
-constexpr double kPi = 3.141592654;
 constexpr double kRLuft = 288.0;
 constexpr int kVersionSicherheit = 100;
 

@@ -2,7 +2,7 @@
 // interface file that outside programs write.
 
 #include "components/flue/Querschnitt.h"
-#include "components/flue/bauart/KehrMaterial.h"
+#include "components/flue/rohr/RohrKehrMaterial.h"
 #include "components/flue/verb/Verb.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/units/UnitTable.h"

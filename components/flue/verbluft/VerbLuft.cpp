@@ -21,8 +21,6 @@ namespace {
 constexpr std::string_view kSection = "VerbLuft";
 
 // String ids.
-constexpr unsigned short kHintHilfe = 40;
-constexpr unsigned short kHintAuswahlfenster = 57;
 constexpr unsigned short kHintEinheit = 74;
 constexpr unsigned short kHintVorschlagEinheit = 111;
 constexpr unsigned short kHintAuswahlEinheit = 221;
@@ -61,7 +59,6 @@ constexpr unsigned short kUnitVolumenstrom = 0xC000;
 constexpr unsigned short kUnitPascal = 768;
 constexpr unsigned short kAnyKind = 0xFFFF;
 
-constexpr double kPi = 3.141592654;
 constexpr double kRLuft = 288.0;
 constexpr double kMinRe = 2300.0;
 constexpr double kStartTemperatur = 15.0;
@@ -373,6 +370,17 @@ bool CVerbLuft::IsEqual(const CVerbLuft& other) const {
 }
 
 void CVerbLuft::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        SerializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the duct as it was.
+    std::unique_ptr<CVerbLuft> loaded = Clone();
+    loaded->SerializeMembers(ar);
+    CopyFrom(*loaded);
+}
+
+void CVerbLuft::SerializeMembers(archive::CArchive& ar) {
     m_Laenge.Serialize(ar);
     m_Durchmesser.Serialize(ar);
     m_Weite1.Serialize(ar);
@@ -737,8 +745,8 @@ void CVerbLuftTRGI::CopyFrom(const CVerbLuft& other) {
     m_AequivalenteLaenge.CopyFrom(t->m_AequivalenteLaenge);
 }
 
-void CVerbLuftTRGI::Serialize(archive::CArchive& ar) {
-    CVerbLuft::Serialize(ar);
+void CVerbLuftTRGI::SerializeMembers(archive::CArchive& ar) {
+    CVerbLuft::SerializeMembers(ar);
     m_MaxVolumenstrom.Serialize(ar);
     m_DeltaP.Serialize(ar);
     m_MinQuerschnitt.Serialize(ar);

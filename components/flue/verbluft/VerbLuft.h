@@ -167,6 +167,8 @@ public:
     int m_nBildNummer = kBildAufstellraum;  // picture the duct's page shows
 
 protected:
+    // What Serialize stores or reads; a class derived adds its own members after the base's.
+    virtual void SerializeMembers(archive::CArchive& ar);
     static bool TrgiZvshk();
     // Sum of the coefficients of the four user entries in use.
     double SummeEinzelwiderstaende() const;
@@ -213,9 +215,13 @@ public:
 
     // The base and every member of the sizing.
     void CopyFrom(const CVerbLuft& other) override;
+
+protected:
     // The side-ratio index from file version 28, V and Q from 92; the
     // equivalent length is not stored.
-    void Serialize(archive::CArchive& ar) override;
+    void SerializeMembers(archive::CArchive& ar) override;
+
+public:
 
     void SetDefault(CWerte& item) override;
     bool OnValueChanged(CWerte& item) override;

@@ -303,11 +303,7 @@ bool CAbgasAbluft::IsEqual(const CAbgasAbluft& o) const {
 
 void CAbgasAbluft::adopt(const CAbgasAbluft& loaded) {
     CopyFrom(loaded);
-    m_dMassenstromL.CopyFrom(loaded.m_dMassenstromL);
-    m_dH2O.CopyFrom(loaded.m_dH2O);
-    m_dZeta.CopyFrom(loaded.m_dZeta);
-    m_dPVorher = loaded.m_dPVorher;
-    m_nStatus = loaded.m_nStatus;
+    CopyArchived(loaded);
 }
 
 // --- Archive ----------------------------------------------------------------------------------

@@ -24,10 +24,8 @@ KESTREL_IMPLEMENT_DYNCREATE(CAufRaum, CObject, 1)
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintHilfeEinheit = 74;
 constexpr unsigned kRangePl = 148;
 constexpr unsigned kTextAufstellraum = 10000;
@@ -261,6 +259,18 @@ bool CAufRaum::IsEqual(const CAufRaum& other) const {
 }
 
 void CAufRaum::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        serializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the room as it was.
+    CAufRaum loaded;
+    loaded.CopyFrom(*this);
+    loaded.serializeMembers(ar);
+    CopyFrom(loaded);
+}
+
+void CAufRaum::serializeMembers(archive::CArchive& ar) {
     m_Pl.Serialize(ar);
     m_Art.Serialize(ar);
     if (!ar.FileNameEndsWith(".SPD")) m_VerbLuft.Serialize(ar);

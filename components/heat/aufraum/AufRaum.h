@@ -136,6 +136,7 @@ public:
 
 private:
     void setItemAttributes();
+    void serializeMembers(archive::CArchive& ar);
 };
 
 // One room entry of a heat generator of multiple occupancy.

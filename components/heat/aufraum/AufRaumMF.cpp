@@ -17,7 +17,6 @@ KESTREL_IMPLEMENT_DYNCREATE(CAufRaum_MF, CObject, 1)
 namespace {
 
 constexpr unsigned kHintVorschlagEinheit = 111;
-constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kRangePl = 148;
 
 void serializeInt(archive::CArchive& ar, std::int32_t& value) {

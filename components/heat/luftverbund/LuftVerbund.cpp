@@ -22,7 +22,6 @@ namespace {
 constexpr unsigned short kUnitM3 = 0xD000;
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintEinheit = 47;
 constexpr unsigned kHintTuer = 266;
 constexpr unsigned kHintErmitteln = 10558;

@@ -25,11 +25,9 @@ KESTREL_IMPLEMENT_DYNCREATE(CNebenLuft, CModul, 1)
 namespace {
 
 // String ids.
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintVorschlagEinheit = 75;
 constexpr unsigned kHintVorschlag = 85;
 constexpr unsigned kHintVorschlagAuswahl = 104;
-constexpr unsigned kHintAuswahl = 266;
 constexpr unsigned kRangeEinstelldruck = 124;
 constexpr unsigned kRangeFaktor = 125;
 constexpr unsigned kRangeTemperatur = 126;
@@ -562,6 +560,14 @@ void CNebenLuft::CopyFrom(const CNebenLuft& other) {
     }
 }
 
+void CNebenLuft::CopyArchived(const CNebenLuft& other) {
+    CopyFrom(other);
+    m_dMassenstromL.CopyFrom(other.m_dMassenstromL);
+    m_dH2O.CopyFrom(other.m_dH2O);
+    m_dZeta.CopyFrom(other.m_dZeta);
+    m_dPVorher = other.m_dPVorher;
+}
+
 bool CNebenLuft::IsEqual(const CNebenLuft& other) const {
     return m_nStatus == other.m_nStatus && m_Typ.GetValue() == other.m_Typ.GetValue() &&
            m_Hersteller.GetValue() == other.m_Hersteller.GetValue() && m_Gruppe.GetValue() == other.m_Gruppe.GetValue() &&
@@ -575,54 +581,62 @@ bool CNebenLuft::IsEqual(const CNebenLuft& other) const {
 // --- Archive ------------------------------------------------------------------------
 
 void CNebenLuft::Serialize(archive::CArchive& ar) {
-    m_Typ.Serialize(ar);
-    m_Gruppe.Serialize(ar);
-    m_dEinstelldruck.Serialize(ar);
-    m_dA1.Serialize(ar);
-    m_dA2.Serialize(ar);
-    m_dTL.Serialize(ar);
-    m_dFeuchte.Serialize(ar);
-    m_dMassenstromL.Serialize(ar);
-    m_dH2O.Serialize(ar);
-    m_dZeta.Serialize(ar);
-    m_dExponent.Serialize(ar);
-
-    if (ar.IsStoring()) {
-        ar << m_dQuerschnitt << m_dLaenge << static_cast<std::int32_t>(m_nLetzterSchritt) << m_dPVorher
-           << static_cast<std::int32_t>(m_nStatus) << static_cast<std::int32_t>(0);
-        for (int step = 0; step <= m_nLetzterSchritt; ++step) {
-            for (auto& records : m_Werte) {
-                const auto index = static_cast<std::size_t>(step);
-                if (records.size() <= index || !records[index]) {
-                    CNebWerte empty;
-                    empty.Serialize(ar);
-                } else {
-                    records[index]->Serialize(ar);
-                }
-            }
-        }
-        m_Hersteller.Serialize(ar);
-        ar << static_cast<std::int32_t>(m_nGruppeMin) << static_cast<std::int32_t>(m_nGruppeMax)
-           << static_cast<std::int32_t>(m_nArt);
+    if (ar.IsLoading()) {
+        // Read into a copy, so that a short or damaged file leaves the device as it was.
+        CNebenLuft loaded;
+        loaded.CopyArchived(*this);
+        loaded.serializeLoad(ar);
+        CopyArchived(loaded);
+        m_pSnapshot.reset();
         return;
     }
+    serializeItems(ar);
+    ar << m_dQuerschnitt << m_dLaenge << static_cast<std::int32_t>(m_nLetzterSchritt) << m_dPVorher
+       << static_cast<std::int32_t>(m_nStatus) << static_cast<std::int32_t>(0);
+    for (int step = 0; step <= m_nLetzterSchritt; ++step) {
+        for (auto& records : m_Werte) {
+            const auto index = static_cast<std::size_t>(step);
+            if (records.size() <= index || !records[index]) {
+                CNebWerte empty;
+                empty.Serialize(ar);
+            } else {
+                records[index]->Serialize(ar);
+            }
+        }
+    }
+    m_Hersteller.Serialize(ar);
+    ar << static_cast<std::int32_t>(m_nGruppeMin) << static_cast<std::int32_t>(m_nGruppeMax)
+       << static_cast<std::int32_t>(m_nArt);
+}
 
+void CNebenLuft::serializeItems(archive::CArchive& ar) {
+    for (CWerte* item : std::initializer_list<CWerte*>{&m_Typ, &m_Gruppe, &m_dEinstelldruck, &m_dA1, &m_dA2, &m_dTL,
+                                                       &m_dFeuchte, &m_dMassenstromL, &m_dH2O, &m_dZeta,
+                                                       &m_dExponent})
+        item->Serialize(ar);
+}
+
+void CNebenLuft::serializeLoad(archive::CArchive& ar) {
+    serializeItems(ar);
     const int version = FileVersion();
     std::int32_t last = 0, status = 0, count = 0;
     ar >> m_dQuerschnitt >> m_dLaenge >> last >> m_dPVorher >> status >> count;
+    const std::int16_t lastStep = CheckedStepIndex(last, "Nebenluft");
     // Records that were kept without data; a count beyond the stored steps
-    // can only come from a damaged file.
-    if (count < 0 || count > std::max<std::int32_t>(last + 1, 0))
+    // can only come from a damaged file, and so can more stored steps than
+    // the rest of the file holds.
+    const std::int64_t stored = std::int64_t{lastStep} + 1 - count;
+    if (count < 0 || stored < 0 ||
+        static_cast<std::uint64_t>(stored) * m_Werte.size() * CNebWerte::kMinArchiveBytes > ar.Remaining())
         throw archive::ArchiveError(archive::ArchiveError::Cause::BadLength,
                                     "Nebenluft: ungültige Anzahl der Mischungsdaten");
-    m_nLetzterSchritt = last;
+    m_nLetzterSchritt = lastStep;
     m_nStatus = status;
-    m_pSnapshot.reset();
     for (auto& records : m_Werte) {
         records.clear();
         for (int i = 0; i < count; ++i) records.push_back(std::make_unique<CNebWerte>());
     }
-    for (int step = count; step <= last; ++step) {
+    for (int step = count; step <= lastStep; ++step) {
         for (auto& records : m_Werte) {
             records.push_back(std::make_unique<CNebWerte>());
             records.back()->Serialize(ar);

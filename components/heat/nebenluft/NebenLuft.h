@@ -120,6 +120,8 @@ public:
     void GetLastfallWerte(bool fullLoad, CWDouble& setting, CWDouble& massFlow, CWDouble& tM0, CWDouble& tM1) const;
 
     void CopyFrom(const CNebenLuft& other);
+    // CopyFrom and the mixing values it leaves alone: all that the archive holds.
+    void CopyArchived(const CNebenLuft& other);
     bool IsEqual(const CNebenLuft& other) const;
     bool IsDifferent(const CNebenLuft& other) const { return !IsEqual(other); }
 
@@ -183,6 +185,8 @@ protected:
 private:
     void prepareRecords(int step);
     void setItemAttributes();
+    void serializeItems(archive::CArchive& ar);
+    void serializeLoad(archive::CArchive& ar);
 
     CModul* m_pRohr = nullptr;
     AbgasZustand m_Zustand;

@@ -20,7 +20,6 @@ KESTREL_IMPLEMENT_DYNCREATE(CSauger, CModul, 1)
 
 namespace {
 
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintVorschlagEinheit = 111;
 constexpr unsigned kHintVorschlag = 10523;
 constexpr unsigned kHintHersteller = 10528;

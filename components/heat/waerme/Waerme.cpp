@@ -24,7 +24,6 @@ double profileNumber(std::string_view key, std::string_view fallback) {
 }
 
 // Hint and range-text ids of the items.
-constexpr unsigned short kHintHilfe = 40;
 
 }  // namespace
 
@@ -170,6 +169,7 @@ void CWaerme::InitValues() {
     m_nInBetrieb = 1;
     m_nVariante = 0;
     m_nInDatenbank = 1;
+    m_nFehlenderBrennstoff = -1;
     for (Schritte& s : m_Schritte) s.clear();
     m_nLetzterSchritt = -1;
     m_dMAktuell.SetValue(0.0);
@@ -255,6 +255,7 @@ void CWaerme::CopyFrom(const CWaerme& other) {
     m_nO2Eingabe = other.m_nO2Eingabe;
     m_nUeberdruckEingabe = other.m_nUeberdruckEingabe;
     m_nInDatenbank = other.m_nInDatenbank;
+    m_nFehlenderBrennstoff = other.m_nFehlenderBrennstoff;
     m_Zeta.CopyFrom(other.m_Zeta);
     m_Kennlinie.CopyFrom(other.m_Kennlinie);
     m_CalcMassenstrom.CopyFrom(other.m_CalcMassenstrom);

@@ -474,6 +474,9 @@ public:
     std::int32_t m_nUebersprungen = 0;     // the variant leaves the heat generator out
     std::int32_t m_nMindestStrom = 0;      // minimum-flow mode: never below the load mass flow
     std::int32_t m_nInDatenbank = 1;       // 0 after a failed match with the heat-generator database
+    // The fuel number a project named that is not in the fuel list (the first
+    // fuel stands in for it); -1 when the fuel was found. Not stored.
+    std::int32_t m_nFehlenderBrennstoff = -1;
     CNebenLuft m_NebenLuft;                // the appliance's draught diverter
     std::vector<double> m_Residuen;            // residual of each pressure pass
     std::vector<double> m_ResiduenMassenstrom; // the mass flow that produced it
@@ -500,6 +503,9 @@ private:
     Spalte tl();
 
     void setItemAttributes();
+    void serializeMembers(archive::CArchive& ar);
+    // CopyFrom and the parts it leaves alone that the archive holds.
+    void copyArchived(const CWaerme& other);
     // A proposal is recomputed when the user did not enter it or a standard
     // boiler was chosen.
     bool vorschlag(const CWerte& item) const;

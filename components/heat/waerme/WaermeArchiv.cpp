@@ -41,6 +41,24 @@ void ioInt(archive::CArchive& ar, T& value) {
 }  // namespace
 
 void CWaerme::Serialize(archive::CArchive& ar) {
+    if (ar.IsStoring()) {
+        serializeMembers(ar);
+        return;
+    }
+    // Read into a copy, so that a short or damaged file leaves the heat generator as it was.
+    CWaerme loaded(m_pSettings);
+    loaded.copyArchived(*this);
+    loaded.serializeMembers(ar);
+    copyArchived(loaded);
+}
+
+void CWaerme::copyArchived(const CWaerme& other) {
+    CopyFrom(other);
+    m_NebenLuft.CopyArchived(other.m_NebenLuft);
+    m_dWeiterWert.CopyFrom(other.m_dWeiterWert);
+}
+
+void CWaerme::serializeMembers(archive::CArchive& ar) {
     const bool storing = ar.IsStoring();
     const int v = storing ? kCurrentFileVersion : FileVersion();
     const bool spd = ar.FileNameEndsWith(".SPD");
@@ -64,7 +82,9 @@ void CWaerme::Serialize(archive::CArchive& ar) {
         m_Brennstoff.Serialize(ar);
         const int stored = m_Brennstoff.GetValue();
         if (v >= 75) {
-            m_Brennstoff.SetValue(CBrstTable::FindBrennstoffIndex(stored));
+            const std::optional<int> row = CBrstTable::FindBrennstoffRow(stored);
+            m_Brennstoff.SetValue(row.value_or(0));
+            m_nFehlenderBrennstoff = row ? -1 : stored;
         } else if (v >= 68) {
             m_Brennstoff.SetValue(stored > 1 ? stored - 2 : stored);
         } else {
@@ -135,15 +155,16 @@ void CWaerme::Serialize(archive::CArchive& ar) {
     } else {
         const IAufBauEWerte* s = Struktur();
         CGrunddaten* grunddaten = s ? s->GetGrunddaten() : nullptr;
+        const std::int16_t lastStep = CheckedStepIndex(last, "Wärmeerzeuger");
         for (Schritte& set : m_Schritte) set.clear();
-        for (std::int32_t i = 0; i <= last; ++i) {
+        for (std::int32_t i = 0; i <= lastStep; ++i) {
             for (int set = 0; set < 2; ++set) {
                 auto record = std::make_unique<CRechnen>(grunddaten);
                 if (set == 0 || v >= 5) record->Serialize(ar);
                 m_Schritte[static_cast<std::size_t>(set)].push_back(std::move(record));
             }
         }
-        m_nLetzterSchritt = static_cast<std::int16_t>(last);
+        m_nLetzterSchritt = lastStep;
     }
     // 16. Further texts and int.
     if (!spd) {

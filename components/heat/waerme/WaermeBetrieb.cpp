@@ -17,7 +17,6 @@
 namespace kestrel {
 namespace {
 
-constexpr double kPi = 3.141592654;
 // Air pressure of the norm state that a norm volume flow refers to (Pa).
 constexpr double kNormdruck = 101320.0;
 // The outlet area and gas density taken while the heat generator has neither.

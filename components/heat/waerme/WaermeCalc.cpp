@@ -277,8 +277,10 @@ void CWaerme::gasWerte(CRechnen& r, double area) {
     r.CalcDewPoint();
     r.CalcFuelTerm(row);
     if (IsMehrfachbelegung()) {
-        // Multiple occupancy leaves condensation to the sections; the gas
-        // constant takes the wet coefficient for every state but dry.
+        // Multiple occupancy leaves condensation to the sections. The state
+        // is dry, not 0: the gas constant takes the wet coefficient for every
+        // state but dry, so a 0 would give the gas leaving the heat generator
+        // (never below its dew point here) the gas constant of condensing gas.
         r.m_nZustand = kZustandTrocken;
     } else {
         // Wet when the structure works wet and the flue gas leaves below its dew point.

@@ -17,9 +17,7 @@ KESTREL_IMPLEMENT_DYNCREATE(CWTauscher, CModul, 1)
 
 namespace {
 
-constexpr unsigned kHintHilfe = 40;
 constexpr unsigned kHintEinheit = 47;
-constexpr unsigned kHintAuswahl = 57;
 constexpr unsigned kRangeTemperatur = 32;
 constexpr unsigned kRangeDruck = 34;
 constexpr unsigned kRangeDurchmesser = 63;
@@ -60,7 +58,7 @@ void CWTauscher::setItemAttributes() {
     m_dVolTL.SetAttributes(1044, kHelp, kHintHilfe, 8, 8, Unit::m3_h, Unit::m3_h, 1046, kStateResult, 0, 0.0, 0.0, 0);
     auto anschluss = [&](CAnschluss& a, unsigned short formId, unsigned short dId, unsigned short w2Id,
                          unsigned short w1Help) {
-        a.m_Form.SetAttributes(formId, kHelp, kHintAuswahl, 8, kAny, 0, 0, 0, kStateUser, 0, 0.0, 0.0, 0);
+        a.m_Form.SetAttributes(formId, kHelp, kHintAuswahlfenster, 8, kAny, 0, 0, 0, kStateUser, 0, 0.0, 0.0, 0);
         a.m_dD.SetAttributes(dId, kHelp, kHintEinheit, 12, 8, unitL, Unit::m, 1049, kStateUser, kRangeDurchmesser, 0.05,
                              2.0, 0);
         a.m_dW1.SetAttributes(dId, w1Help, kHintEinheit, 12, 8, unitL, Unit::m, 1049, kStateUser, kRangeWeite, 0.05, 2.0,

@@ -132,6 +132,37 @@ TEST_F(Berechnung, SicherheitsbeiwertSE) {
     }
 }
 
+TEST_F(Berechnung, FehlendeStammdatenWerdenVorDerBerechnungGenannt) {
+    // A complete system names nothing.
+    Baue();
+    Rechne();
+    EXPECT_TRUE(Meldungen().empty());
+    doc->m_pKopf->CutLinks();
+
+    // A wall layer whose construction type is missing and a fuel the project
+    // named that is not in the list: one message, then the calculation runs.
+    Baue();
+    CSchorn& s = *doc->GetSchornAt(1);
+    s.m_nWdwGruppe.SetValue(6);
+    SCHICHT& schicht = s.m_Wdw.Schicht(1);
+    schicht.m_bAusBauart = 1;
+    schicht.m_nBauartNr = 98765;
+    doc->GetWaermeAt(0)->m_nFehlenderBrennstoff = 42;
+    Rechne();
+    ASSERT_FALSE(prompter.Requests().empty());
+    const PromptRequest& m = prompter.Requests().front();
+    EXPECT_EQ(m.textId, 10980u);
+    EXPECT_EQ(m.icon, MsgIcon::Warning);
+    EXPECT_NE(m.text.find(s.GetBezeichnung() + ": Bauart 98765 ist in der Bauarttabelle nicht vorhanden"),
+              std::string::npos)
+        << m.text;
+    EXPECT_NE(m.text.find(doc->GetWaermeAt(0)->GetBezeichnung() +
+                          ": Brennstoff 42 ist nicht in der Brennstoffliste; gerechnet wird mit \""),
+              std::string::npos)
+        << m.text;
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+}
+
 TEST_F(Berechnung, BerechnetesDokumentUebernimmtNurDieSeiten) {
     Baue();
     int snapshots = 0;

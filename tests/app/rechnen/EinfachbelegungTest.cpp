@@ -16,7 +16,18 @@
 namespace kestrel::test {
 namespace {
 
-class Einfachbelegung : public RechnenTest {};
+class Einfachbelegung : public RechnenTest {
+protected:
+    // The case was given up after so many walks: message 57350, not calculated.
+    void ErwarteAufgegeben(int walks) {
+        EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
+        EXPECT_EQ(stoerer.walks, walks);
+        EXPECT_EQ(doc->m_nDurchgaenge, walks);
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_EQ(CalculatedFlag(), 0);
+        EXPECT_EQ(doc->m_bAbbruch, 1);
+    }
+};
 
 TEST_F(Einfachbelegung, VierFaelleMitIhrenWertenImKopf) {
     Baue();
@@ -108,12 +119,7 @@ TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
         throw e;
     };
     Rechne();
-    EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
-    EXPECT_EQ(stoerer.walks, 350);
-    EXPECT_EQ(doc->m_nDurchgaenge, 350);
-    EXPECT_EQ(doc->m_nBerechnet, 0);
-    EXPECT_EQ(CalculatedFlag(), 0);
-    EXPECT_EQ(doc->m_bAbbruch, 1);
+    ErwarteAufgegeben(350);
     // The case ended the run: no other case and no classification ran.
     EXPECT_EQ(Fall(129), nullptr);
     EXPECT_EQ(Fall(2), nullptr);
@@ -126,6 +132,23 @@ TEST_F(Einfachbelegung, UnloesbarGibtNach350DurchgaengenAuf) {
     EXPECT_GE(doc->m_dMaxDistance, 9000.0);
     EXPECT_LT(doc->m_dMaxDistance, 18000.0);
     EXPECT_EQ(doc->m_bDinKorrektur, 0);
+}
+
+TEST_F(Einfachbelegung, UnloesbarGibtNach250RundenAuf) {
+    // One failure that sets the not-converged flags, then walks that stop
+    // without a new assumption: the rounds are no longer reset, and the case
+    // is given up after 250 of them, before the pass limit.
+    Baue();
+    StoererEinbauen().action = [this] {
+        CCalcExeption e;
+        e.m_bFlag1 = 1;
+        e.m_dWert1 = 1.0;
+        e.m_bFlag3 = stoerer.walks > 1 ? 1 : 0;
+        throw e;
+    };
+    Rechne();
+    ErwarteAufgegeben(251);
+    EXPECT_EQ(doc->m_bDinKorrektur, 0);  // the stop flag switches it off
 }
 
 TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
@@ -164,6 +187,241 @@ TEST_F(Einfachbelegung, GanzzahligerAbbruchLaesstUnberechnet) {
         // The command went on: the comparison copy is there.
         EXPECT_NE(doc->m_pVergleich, nullptr);
         doc->m_pKopf->CutLinks();
+    }
+}
+
+TEST_F(Einfachbelegung, EinHaltOhneLoesungGibtAuf) {
+    // A walk that throws with the stop flag has not solved its case: in the
+    // first case on every walk, and only in the part-load case.
+    struct Zeile {
+        int fallCode;  // the case whose walks throw
+        std::vector<int> codes;  // the cases with results afterwards
+    };
+    for (const Zeile& z : {Zeile{1, {}}, Zeile{2, {1, 129}}}) {
+        SCOPED_TRACE(z.fallCode);
+        Baue();
+        prompter.Clear();
+        stoerer = Stoerer();
+        StoererEinbauen().action = [code = z.fallCode] {
+            if (CurrentCaseCode() != code) return;
+            CCalcExeption e;
+            e.m_bFlag3 = 1;
+            throw e;
+        };
+        Rechne();
+        EXPECT_EQ(Meldungen(), std::vector<unsigned>{57350});
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_EQ(CalculatedFlag(), 0);
+        EXPECT_EQ(doc->m_bAbbruch, 1);
+        std::vector<int> codes;
+        for (const auto& e : Ergebnisse().m_Ergebnisse)
+            if (e) codes.push_back(e->m_nBetriebsfall);
+        EXPECT_EQ(codes, z.codes);
+        EXPECT_TRUE(doc->GetSchorn(0)->m_Klassifizierung.m_strTemperaturklasse.empty());
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+TEST_F(Einfachbelegung, VolllastPrueftAuchDieUnterenAbschnitte) {
+    // Condition 2 takes the lowest inner-wall temperature at the outlet of
+    // the sections below the top one, in full load as in part load.
+    Baue();
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    for (int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        const int index = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(index, 0);
+        const CRechnen* unten = doc->GetSchorn(0)->Zustand(index, true);
+        ASSERT_NE(unten, nullptr);
+        EXPECT_DOUBLE_EQ(Fall(code)->m_dTirb, unten->m_dTiob.GetValue());
+    }
+}
+
+TEST_F(Einfachbelegung, GeschwindigkeitsdruckWandertAuchBeiVolllast) {
+    // A narrower connecting piece takes over the chimney's velocity-pressure
+    // change at its entry, when the heat generator asks for the correction.
+    Baue();
+    CVerb& verb = *doc->GetVerbAt(0);
+    Rund(verb, 0.11, 0.001, 1.0, 0.5, 0.05, 0.001);
+    doc->GetWaermeAt(0)->m_nUeberdruckEingabe = 1;
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    for (int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        const int index = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(index, 0);
+        const CErgebnis& r = *Fall(code);
+        EXPECT_EQ(r.m_nPBArt, 1);
+        EXPECT_EQ(doc->GetSchorn(0)->Zustand(index, false)->m_dPG.GetValue(), 0.0);
+        const CRechnen& s0 = *doc->GetSchorn(0)->Zustand(index, false);
+        EXPECT_DOUBLE_EQ(r.m_dPfv2, s0.m_dPRges.GetValue() - s0.m_dPH.GetValue());
+    }
+}
+
+TEST_F(Einfachbelegung, GrenztemperaturMitZuschlagDesBrennstoffs) {
+    // The dry limit is the dew point plus the fuel's addition (heating oil
+    // 15 K, wood 10 K, coal 25 K, gas 0), as in the section's own limit.
+    struct Zeile {
+        int brstnr;
+        double zuschlag;
+    };
+    for (const Zeile& z : {Zeile{0, 0.0}, Zeile{6, 15.0}, Zeile{12, 10.0}, Zeile{15, 25.0}}) {
+        SCOPED_TRACE(z.brstnr);
+        StandardAnlageWerte w;
+        w.brstnr = z.brstnr;
+        w.co2 = w.co2TL = z.brstnr == 0 ? 9.0 : 12.0;
+        Baue(w);
+        Rechne();
+        ASSERT_NE(Fall(1), nullptr);
+        const CRohr& oben = *doc->GetSchorn(1);
+        const CRechnen& s = *oben.Zustand(0, true);
+        EXPECT_NEAR(Fall(1)->m_dTg, s.m_dTaupunkt.GetValue() + z.zuschlag, 1e-9);
+        double tg = 0.0;
+        oben.GetTg(0, nullptr, nullptr, &tg, nullptr, nullptr);
+        EXPECT_NEAR(Fall(1)->m_dTg, tg, 1e-9);
+        EXPECT_EQ(Fall(1)->m_bBedingung[CErgebnis::kBedingungTemperatur] != 0,
+                  RoundTo(Fall(1)->m_dTiob, 10.0) >= RoundTo(s.m_dTaupunkt.GetValue() + z.zuschlag, 10.0) &&
+                      RoundTo(Fall(1)->m_dTirb, 10.0) >= RoundTo(s.m_dTaupunkt.GetValue() + z.zuschlag, 10.0));
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+TEST_F(Einfachbelegung, DerMuendungswiderstandZaehlt) {
+    // The outlet's coefficient enters the top section's resistance sum and
+    // takes draught; the lower section is not touched.
+    Baue();
+    Rechne();
+    ASSERT_NE(Fall(1), nullptr);
+    const double zetaOhne = doc->GetSchorn(1)->m_dZetaSumme.GetValue();
+    const double zetaUnten = doc->GetSchorn(0)->m_dZetaSumme.GetValue();
+    const double pzOhne = Fall(1)->m_dPz;
+    doc->m_pKopf->CutLinks();
+
+    Baue();
+    doc->GetKopf()->m_Muendung.m_dZetaAustritt.SetValue(1.5);
+    const auto addr = [](const CModul* m) { return reinterpret_cast<std::intptr_t>(m); };
+    EXPECT_EQ(doc->DocValue(DocKey::kHeadResistance, addr(doc->GetSchorn(1)), 0),
+              reinterpret_cast<std::intptr_t>(&doc->GetKopf()->m_Muendung.m_dZetaAustritt));
+    EXPECT_EQ(doc->DocValue(DocKey::kHeadResistance, addr(doc->GetSchorn(0)), 0), 0);
+    Rechne();
+    ASSERT_NE(Fall(1), nullptr);
+    EXPECT_NEAR(doc->GetSchorn(1)->m_dZetaSumme.GetValue(), zetaOhne + 1.5, 1e-9);
+    EXPECT_NEAR(doc->GetSchorn(0)->m_dZetaSumme.GetValue(), zetaUnten, 1e-9);
+    EXPECT_LT(Fall(1)->m_dPz, pzOhne);
+
+    // The air inlet's coefficient, 1.0 more behind a grille.
+    CMuendung& m = doc->GetKopf()->m_Muendung;
+    m.m_dZetaEintritt.SetValue(0.4);
+    m.m_bVergittert = 1;
+    const auto* luft = reinterpret_cast<const double*>(
+        doc->DocValue(DocKey::kHeadAirResistance, addr(doc->GetSchorn(1)), 0));
+    ASSERT_NE(luft, nullptr);
+    EXPECT_DOUBLE_EQ(*luft, 1.4);
+    doc->m_AufBau.m_Aufsatz.SetValue(1);  // then the section below the top piece
+    EXPECT_EQ(doc->DocValue(DocKey::kHeadAirResistance, addr(doc->GetSchorn(1)), 0), 0);
+    EXPECT_NE(doc->DocValue(DocKey::kHeadAirResistance, addr(doc->GetSchorn(0)), 0), 0);
+}
+
+TEST_F(Einfachbelegung, SchluesselDerVorhandenenTeile) {
+    Baue();
+    const auto addr = [](const void* p) { return reinterpret_cast<std::intptr_t>(p); };
+    CWaerme& wrz = *doc->GetWaermeAt(0);
+    EXPECT_EQ(doc->DocValue(19, 0, 0), 0);
+    wrz.m_nUeberdruckEingabe = 1;
+    EXPECT_EQ(doc->DocValue(19, 0, 0), 1);
+    // A flue damper for the connecting piece the heat generator feeds.
+    EXPECT_EQ(doc->DocValue(71, addr(static_cast<CModul*>(&wrz)), 0), 1);
+    const CZeta& z = doc->GetVerbAt(0)->m_Zeta;
+    EXPECT_EQ(z.m_DamperKind.GetValue(), 4);
+    EXPECT_EQ(z.m_DamperZetaOpen.GetValue(), 1.2);
+    EXPECT_EQ(z.m_DamperZetaClosed.GetValue(), 1000.0);
+    EXPECT_EQ(z.m_DamperZetaClosed.GetState(), kStatePreset);
+    EXPECT_EQ(doc->DocValue(71, addr(doc->GetSchorn(0)), 0), 0);
+    EXPECT_EQ(doc->DocValue(71, 0, 0), 0);
+    // The value texts of a section.
+    const CSchorn& s = *doc->GetSchornAt(0);
+    const auto text = [&](int key, int a, int b) {
+        return *reinterpret_cast<const std::string*>(doc->DocValue(key, a, b));
+    };
+    const auto wert = [](const CWDouble& v) { return v.GetText(false) + std::string(v.GetUnitName()); };
+    EXPECT_EQ(text(30, s.m_nNummer, s.m_nSubNummer), "L=" + wert(s.m_dLaenge) + " H=" + wert(s.m_dWirksameHoehe));
+    EXPECT_EQ(text(31, s.m_nNummer, s.m_nSubNummer), "Dh=" + wert(s.m_dDurchmesser));
+    const CVerb& v = *doc->GetVerbAt(0);
+    EXPECT_EQ(text(29, v.m_nNummer, v.m_nSubNummer),
+              v.m_strBezeichnung.GetValue() + "\r\nL=" + wert(v.m_dLaenge) + " H=" + wert(v.m_dWirksameHoehe) +
+                  "\r\nDh=" + wert(v.m_dDurchmesser));
+    EXPECT_EQ(text(30, 99, 1), "");
+    // The chimney's summary: the sums reach the last section numbered 1.
+    const CSchorn& erster = *doc->GetSchornAt(0);
+    ASSERT_EQ(erster.m_nNummer, 1);
+    const std::string zusammen = text(34, 0, 0);
+    EXPECT_EQ(zusammen.rfind(doc->FormatAnlagenText(3) + "\r\nBauart :\t" + erster.m_strBezeichnung.GetValue() +
+                                 "\r\nQuerschnitt :\t" +
+                                 CKestrelDoc::FormatQuerschnitt(0, erster.m_dDurchmesser, erster.m_dWeite1,
+                                                                erster.m_dWeite2),
+                             0),
+              0u)
+        << zusammen;
+    CWDouble vier;
+    vier.CopyFrom(erster.m_dLaenge);
+    vier.SetValue(4.0);
+    const std::string m = vier.GetText(false) + " " + std::string(vier.GetUnitName());
+    EXPECT_NE(zusammen.find("ges.Höhe :\t" + m + "\r\nges.Länge :\t" + m), std::string::npos) << zusammen;
+}
+
+TEST_F(Einfachbelegung, KondensationswaermeNurBeiInnenwandUnterNull) {
+    // Wet operation, a cool flue gas and an upper section fully outdoors: its
+    // inner wall at the outlet lies below 0 degC, the lower one's above. The
+    // setting "Kondensationswärme berücksichtigen" acts only where the wall
+    // temperature of the pass before lies below 0 degC, and only wet.
+    struct Lauf {
+        std::vector<double> oben, unten;  // set-1 outlet temperatures per step
+        std::vector<double> alphaOben, alphaUnten;
+    };
+    const auto rechne = [&](bool feucht, bool waerme) {
+        StandardAnlageWerte w;
+        w.tw = 45.0;
+        w.twTL = 35.0;
+        w.wdwSchorn = 0.02;
+        w.anteilFreien = 100.0;
+        Baue(w);
+        doc->m_AufBau.m_Feucht.SetValue(feucht ? 1 : 0);
+        doc->m_AufBau.ApplyBetriebsweise();
+        doc->DocValue(41, waerme ? 1 : 0, 0);
+        Rechne();
+        EXPECT_EQ(doc->m_nBerechnet, 1);
+        Lauf l;
+        for (int i = 0; i < Ergebnisse().GetSize(); ++i) {
+            const CRechnen& o = *doc->GetSchorn(1)->Zustand(i, true);
+            const CRechnen& u = *doc->GetSchorn(0)->Zustand(i, true);
+            l.oben.push_back(o.m_dTo.GetValue());
+            l.unten.push_back(u.m_dTo.GetValue());
+            l.alphaOben.push_back(o.m_dAlphaKond);
+            l.alphaUnten.push_back(u.m_dAlphaKond);
+            if (feucht) {
+                EXPECT_LT(o.m_dTiob.GetValue(), 0.0);
+                EXPECT_GT(u.m_dTiob.GetValue(), 0.0);
+            }
+        }
+        doc->m_pKopf->CutLinks();
+        return l;
+    };
+    const Lauf ohne = rechne(true, false);
+    const Lauf mit = rechne(true, true);
+    const Lauf trocken = rechne(false, true);
+    ASSERT_EQ(ohne.oben.size(), 4u);
+    ASSERT_EQ(mit.oben.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The condensing wall releases heat: the gas leaves warmer.
+        EXPECT_GT(mit.alphaOben[i], 0.0);
+        EXPECT_GT(mit.oben[i], ohne.oben[i]);
+        EXPECT_EQ(ohne.alphaOben[i], 0.0);
+        // Above 0 degC the setting changes nothing, nor in dry operation.
+        EXPECT_EQ(mit.alphaUnten[i], 0.0);
+        EXPECT_DOUBLE_EQ(mit.unten[i], ohne.unten[i]);
+        EXPECT_EQ(trocken.alphaOben[i], 0.0);
     }
 }
 

@@ -222,6 +222,14 @@ TEST_F(RechnenTest, CondensationMarchesTheSectionAndReleasesHeat) {
     // A cold section: the gas cools and water condenses on the wall.
     CRechnen r = CondensingState();
     r.CalcKondensation(0.3, -10.0, 0.02, 0.02, 55.0, 0.05, 8.0, 0.15, 0.17, 0.471, 0.01767, 0.5);
+    // The march worked out by kondensation.py beside this test.
+    EXPECT_NEAR(r.m_dTo.GetValue(), 53.7411, 1e-4);
+    EXPECT_NEAR(r.m_dTm.GetValue(), 53.82644, 1e-5);
+    EXPECT_NEAR(r.m_dK.GetValue(), 5.593849, 1e-6);
+    EXPECT_NEAR(r.m_dAbkuehlzahl.GetValue(), 0.0365507, 1e-7);
+    EXPECT_NEAR(r.m_dAlphaKond, 2.140287, 1e-6);
+    EXPECT_NEAR(r.m_dMassenstromRest, 0.01999038, 1e-8);
+    EXPECT_NEAR(r.m_dW.GetValue(), 1.101028, 1e-6);
     const double to = r.m_dTo.GetValue();
     EXPECT_LT(to, 55.0);
     EXPECT_GT(to, -10.0);
@@ -244,13 +252,17 @@ TEST_F(RechnenTest, CondensationMarchesTheSectionAndReleasesHeat) {
     WriteMainProfile("[Kondensation]\nVariante=1\n");
     CRechnen v = CondensingState();
     v.CalcKondensation(0.3, -10.0, 0.02, 0.02, 55.0, 0.05, 8.0, 0.15, 0.17, 0.471, 0.01767, 0.5);
-    EXPECT_NE(v.m_dTo.GetValue(), to);
+    EXPECT_NEAR(v.m_dTo.GetValue(), 53.94031, 1e-4);
+    EXPECT_NEAR(v.m_dAlphaKond, 5.096123, 1e-6);
+    EXPECT_NEAR(v.m_dMassenstromRest, 0.0199883, 1e-8);
 }
 
 TEST_F(RechnenTest, CondensationRecordsWhereTheWallFallsBelowZero) {
     CRechnen r = CondensingState();
     r.CalcKondensation(0.3, -25.0, 0.02, 0.02, 34.0, 0.05, 8.0, 0.15, 0.17, 0.471, 0.01767, 0.5);
     const double limit = r.m_dGrenzLaenge.GetValue();
+    EXPECT_NEAR(limit, 0.075, 1e-12);  // kondensation.py
+    EXPECT_NEAR(r.m_dTo.GetValue(), 32.77584, 1e-4);
     ASSERT_GT(limit, 0.0);
     EXPECT_LT(limit, 0.3);
     // A segment start: a multiple of 0.0375 m.

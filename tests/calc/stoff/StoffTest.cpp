@@ -115,8 +115,9 @@ TEST_F(StoffTest, PropertyFormulasAtAGivenTemperature) {
     EXPECT_NEAR(s.m_dRho.GetValue(), 97000.0 / 300.0 / 373.15, 1e-12);
     s.CalcAirDensity(20.0);
     EXPECT_NEAR(s.m_dRhoLuft.GetValue(), 97000.0 / 288.0 / 293.15, 1e-12);
-    EXPECT_NEAR(s.CalcVelocity(0.02, 0.0314), 0.02 / 0.0314 / s.m_dRho.GetValue(), 1e-12);
-    EXPECT_EQ(s.m_dW.GetValue(), s.CalcVelocity(0.02, 0.0314));
+    // w = 0.02 / 0.0314 / 0.866497 = 0.735078 m/s, returned and stored.
+    EXPECT_NEAR(s.CalcVelocity(0.02, 0.0314), 0.7350778, 1e-7);
+    EXPECT_NEAR(s.m_dW.GetValue(), 0.7350778, 1e-7);
     s.CalcViscosity(100.0);
     EXPECT_NEAR(s.m_dEta.GetValue(), 15e-6 + 4.7e-6 - 2e-7, 1e-15);
     s.CalcConductivity(100.0);
@@ -124,7 +125,8 @@ TEST_F(StoffTest, PropertyFormulasAtAGivenTemperature) {
     s.CalcSpecificHeat(100.0, 10.0, 23.0, 0.015, -7e-6, 0.0142);
     EXPECT_NEAR(s.m_dCp.GetValue(), (1011 + 5 + 3 + (23 + 1.5 - 0.07) * 10) / 1.142, 1e-9);
     s.CalcPrandtl();
-    EXPECT_NEAR(s.m_dPrandtl.GetValue(), s.m_dEta.GetValue() * s.m_dCp.GetValue() / 0.0288, 1e-12);
+    // 1.95e-5 * 1106.217 / 0.0288
+    EXPECT_NEAR(s.m_dPrandtl.GetValue(), 0.7490012, 1e-7);
 }
 
 TEST_F(StoffTest, ReynoldsMinimumRulesFollowDinKorrektur) {

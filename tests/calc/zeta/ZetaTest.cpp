@@ -400,6 +400,23 @@ TEST_F(ZetaTest, CatalogueEntriesFromTableRecords) {
     EXPECT_EQ(m.AddCatalogueEntries(23, 0.0, 0, 9, 1, 0, 0.0, ""), -1);
     EXPECT_TRUE(m.IsEqual(before));
 
+    // A fitting with its value per piece: the typed value counts, times the count.
+    CZetaKatalog::SetLoader([] {
+        return std::vector<ZetaKatalogSatz>{{"Formstück (Zeta je Stück eingeben)", ";9;22;1;0;10"}};
+    });
+    CZeta stueck;
+    const int je = stueck.AddCatalogueEntries(22, 0.0, 0, 9, 2, 0, 0.0, "Formstück (Zeta je Stück eingeben)");
+    ASSERT_EQ(je, 0);
+    ZetaEntry& f = stueck.m_Entries[0];
+    EXPECT_EQ(f.m_Zeta.GetValue(), 0.0);
+    f.m_Angle.SetValue(0.45);
+    EXPECT_TRUE(stueck.OnValueChanged(f.m_Angle));
+    EXPECT_DOUBLE_EQ(f.m_Zeta.GetValue(), 0.9);
+    f.m_Count.SetValue(3);
+    EXPECT_TRUE(stueck.OnValueChanged(f.m_Count));
+    EXPECT_DOUBLE_EQ(f.m_Zeta.GetValue(), 1.35);
+    EXPECT_DOUBLE_EQ(stueck.CalcSectionZeta(0.01, 0.01, 0.01, 1.0, 1.0, 0), 1.35);
+
     // Without a loader the catalogue is empty.
     CZetaKatalog::SetLoader(nullptr);
     CZeta empty;

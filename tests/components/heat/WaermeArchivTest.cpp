@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace kestrel::test {
 namespace {
 
@@ -195,6 +199,13 @@ TEST_F(WaermeArchiv, AFuelNumberMissingFromTheCacheTakesTheFirstRow) {
     BrennstoffDaten().rows[2].BRSTNR = 12;  // fuel 11 is no longer loaded
     auto back = Reload(ReadFixture("waerme-v118.bin"));
     EXPECT_EQ(back->m_Brennstoff.GetValue(), 0);
+    // The number is kept, so that the calculation can name it.
+    EXPECT_EQ(back->m_nFehlenderBrennstoff, 11);
+    CWaerme copy;
+    copy.CopyFrom(*back);
+    EXPECT_EQ(copy.m_nFehlenderBrennstoff, 11);
+    BrennstoffDaten().rows[2].BRSTNR = 11;
+    EXPECT_EQ(Reload(ReadFixture("waerme-v118.bin"))->m_nFehlenderBrennstoff, -1);
 }
 
 TEST_F(WaermeArchiv, ADamagedRecordIsAnErrorNotACrash) {
@@ -206,6 +217,76 @@ TEST_F(WaermeArchiv, ADamagedRecordIsAnErrorNotACrash) {
         EXPECT_THROW(w.Serialize(ar), archive::ArchiveError) << cut;
     }
 }
+
+
+// --- Damaged step and count fields -----------------------------------------------
+
+// Writes v over the four bytes that follow the first place where the bytes of
+// the sentinel stand, plus the given distance.
+template <class T>
+void patchAfter(std::vector<std::uint8_t>& bytes, T sentinel, std::size_t distance, std::int32_t v) {
+    std::uint8_t mark[sizeof(T)];
+    std::memcpy(mark, &sentinel, sizeof(T));
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(mark), std::end(mark));
+    ASSERT_NE(at, bytes.end());
+    const auto offset = static_cast<std::size_t>(at - bytes.begin()) + sizeof(T) + distance;
+    ASSERT_LE(offset + 4, bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+struct StepFall {
+    const char* where;  // "WRZ": the heat generator's step index; "NL", "WRZ/NL": the draught diverter's
+    std::int32_t last;
+    std::int32_t count;
+};
+
+class DamagedStepFields : public WaermeArchiv, public ::testing::WithParamInterface<StepFall> {};
+
+TEST_P(DamagedStepFields, AreArchiveErrors) {
+    const StepFall& c = GetParam();
+    constexpr std::int32_t kInputMark = 0x0BADF00D;  // the overpressure-input flag, just before the step index
+    constexpr double kLengthMark = 4711.0815;        // the diverter's length, just before its step index
+    const std::string where = c.where;
+    std::vector<std::uint8_t> bytes;
+    if (where == "NL") {
+        CNebenLuft d;
+        d.m_dLaenge = kLengthMark;
+        auto ar = archive::CArchive::ForStoring();
+        d.Serialize(ar);
+        bytes = ar.TakeBytes();
+    } else {
+        CWaerme w(structure.get());
+        w.m_nUeberdruckEingabe = kInputMark;
+        w.m_NebenLuft.m_dLaenge = kLengthMark;
+        bytes = Store(w);
+    }
+    if (where == "WRZ") {
+        patchAfter(bytes, kInputMark, 0, c.last);
+    } else {
+        patchAfter(bytes, kLengthMark, 0, c.last);
+        patchAfter(bytes, kLengthMark, 4 + 8 + 4, c.count);
+    }
+    SetFileVersion(kCurrentFileVersion);
+    auto ar = archive::CArchive::ForLoading(bytes);
+    if (where == "NL") {
+        CNebenLuft d;
+        EXPECT_THROW(d.Serialize(ar), archive::ArchiveError);
+    } else {
+        CWaerme w(structure.get());
+        EXPECT_THROW(w.Serialize(ar), archive::ArchiveError);
+        EXPECT_EQ(w.GetLetzterSchritt(), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DamagedStepFields,
+    ::testing::Values(StepFall{"WRZ", -2, 0}, StepFall{"WRZ", -32769, 0}, StepFall{"WRZ", 32768, 0},
+                      StepFall{"WRZ", 0x7fffffff, 0}, StepFall{"WRZ", INT32_MIN, 0},
+                      // Steps kept without data beyond what a step index holds, steps the file cannot hold,
+                      // an index that overflows the count, a count beyond the steps, a negative count.
+                      StepFall{"NL", -5, 0}, StepFall{"NL", 39999, 40000}, StepFall{"NL", 30000, 0},
+                      StepFall{"NL", 0x7fffffff, 0}, StepFall{"NL", 2, 4}, StepFall{"NL", 0, -1},
+                      StepFall{"WRZ/NL", 39999, 40000}, StepFall{"WRZ/NL", 0x7fffffff, 0}));
 
 }  // namespace
 }  // namespace kestrel::test

@@ -61,10 +61,12 @@ TEST_F(FillerTest, FuelCacheOfAGroup) {
     EXPECT_EQ(cache.Row(0).BRSTNR, 1);
     EXPECT_EQ(cache.Row(0).nResId, 20004);
 
+    // Group 4 takes no record: an empty cache, and no table error either.
+    const std::size_t meldungen = prompter.Requests().size();
     b.LoadBrennstoffe(4);
     EXPECT_EQ(cache.nLastIndex, -1);
     EXPECT_EQ(CBrstTable::FindBrennstoffRow(1), std::nullopt);
-    EXPECT_TRUE(prompter.Requests().empty() || prompter.Requests().back().caption == "CODEBASE FEHLER");
+    EXPECT_EQ(prompter.Requests().size(), meldungen);
 }
 
 // More fuels of one group than the cache holds: the first 30 are taken, the

@@ -209,6 +209,67 @@ TEST_F(RestructureTest, FieldTypesAreConverted) {
 // A temporary table that cannot be created, and a record that does not fit
 // the new layout, stop the conversion with their error; the table stays as it
 // was and no backup is made.
+// An index and a memo file that the new layout does not have are kept.
+TEST_F(RestructureTest, OldIndexAndMemoWithoutCounterpartStay) {
+    WriteTable(Path("ALT"), {{"NAME", 'C', 10, 0}, {"NOTIZ", 'M', 10, 0}}, {{"NAME", "NAME", "", false, false}},
+               [](dbase::DbTable& t) { Add(t, {{"NAME", "a"}, {"NOTIZ", "Notiz"}}); });
+    const std::string mdx = ReadFile(dir() / "ALT.MDX");
+    const std::string dbt = ReadFile(dir() / "ALT.DBT");
+    CModifyDBStruk convert(NewDb());
+    ASSERT_EQ(convert.RestructureTable(Path("ALT"), {{"NAME", 'C', 20, 0}}, nullptr), 1);
+    EXPECT_EQ(ReadFile(dir() / "ALT.MDX"), mdx);
+    EXPECT_EQ(ReadFile(dir() / "ALT.DBT"), dbt);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// The files a conversion stopped half way leaves: with a new file still
+// waiting, the old table comes back and is converted again; with every new
+// file in place, only the old ones aside are removed.
+TEST_F(RestructureTest, LeftoversOfAConversionStoppedHalfWayAreSetRight) {
+    const std::vector<DbFieldDef> oldFields = {{"NAME", 'C', 10, 0}, {"ZAHL", 'N', 8, 0}};
+    const std::vector<DbFieldDef> target = {{"NAME", 'C', 20, 0}, {"ZAHL", 'N', 8, 0}};
+    const std::vector<dbase::DbTagDef> tags = {{"NAME", "NAME", "", false, false}};
+    auto writeOld = [&] {
+        WriteTable(Path("ALT"), oldFields, tags, [](dbase::DbTable& t) {
+            Add(t, {{"NAME", "erster"}, {"ZAHL", "1"}});
+            Add(t, {{"NAME", "zweiter"}, {"ZAHL", "2"}});
+        });
+    };
+    auto expectConverted = [&](const char* what) {
+        dbase::DbEnvironment env;
+        auto t = dbase::DbTable::Open(env, Path("ALT"));
+        ASSERT_TRUE(t) << what;
+        EXPECT_EQ(t->field("NAME")->length(), 20) << what;
+        ASSERT_EQ(t->recordCount(), 2u) << what;
+        ASSERT_EQ(t->selectTag("NAME"), 0) << what;
+        ASSERT_EQ(t->seek("zweiter"), DbStatus::Ok) << what;
+        EXPECT_EQ(t->field("ZAHL")->asLong(), 2) << what;
+        EXPECT_TRUE(Leftovers().empty()) << what;
+    };
+
+    // Stopped after the data file was replaced, before the index was.
+    writeOld();
+    const std::string oldDbf = ReadFile(dir() / "ALT.DBF");
+    fs::rename(dir() / "ALT.DBF", dir() / "ALT.DBF.~old");
+    WriteFile(dir() / "ALT.DBF", "neu, aber nicht fertig");
+    WriteFile(dir() / "ALT.MDX.~new", "neu, aber nicht fertig");
+    {
+        CModifyDBStruk convert(NewDb());
+        EXPECT_EQ(convert.RestructureTable(Path("ALT"), target, &tags), 1);
+    }
+    EXPECT_EQ(ReadFile(dir() / "ALT.DBF.OLD"), oldDbf);
+    expectConverted("a new file waiting");
+
+    // Stopped after every new file was placed, before the old ones went.
+    fs::copy_file(dir() / "ALT.DBF.OLD", dir() / "ALT.DBF.~old");
+    WriteFile(dir() / "ALT.MDX.~old", "alt");
+    {
+        CModifyDBStruk convert(NewDb());
+        EXPECT_EQ(convert.RestructureTable(Path("ALT"), target, &tags), 0) << "already converted";
+    }
+    expectConverted("every new file in place");
+}
+
 TEST_F(RestructureTest, FailedConversionLeavesTheTableAlone) {
     WriteTable(Path("ALT"), {{"NAME", 'C', 10, 0}, {"ZAHL", 'N', 8, 0}}, {},
                [](dbase::DbTable& t) { Add(t, {{"NAME", "a"}, {"ZAHL", "123456"}}); });

@@ -155,7 +155,23 @@ TEST_F(DbExpressionTest, BadExpressionsGiveErrorCodes) {
         {"FOO(1)", DbError::Expression},            {"'open", DbError::Expression},
         {"(QN > 1", DbError::Expression},           {"QN > 1 .xor. .T.", DbError::Expression},
         {"LEFT(TYP, QN)", DbError::ExpressionType},  {"QN > 1 QN", DbError::Expression},
+        // constant arguments beyond what a whole number holds, or not a number at all
+        {"STR(QN,10**20)", DbError::Expression},    {"STR(QN,10,10**20)", DbError::Expression},
+        {"LEFT(TYP,10**30)", DbError::Expression},  {"RIGHT(TYP,-10**30)", DbError::Expression},
+        {"SUBSTR(TYP,1,(-1)**0.5)", DbError::Expression}, {"SUBSTR(TYP,-10**20)", DbError::Expression},
     };
+    // Nesting and chains deep enough to run the parser or the evaluation out of stack.
+    std::string chain = "1";
+    for (int i = 0; i < 20000; ++i) chain += "+1";
+    std::string nots;
+    for (int i = 0; i < 20000; ++i) nots += ".NOT.";
+    const std::string deep[] = {std::string(20000, '(') + "1" + std::string(20000, ')'), std::string(20000, '-') + "1",
+                                nots + ".T.", chain, "VAKTI(" + std::string(3000, '(')};
+    for (const std::string& src : deep) {
+        int code = 0;
+        EXPECT_FALSE(DbExpression::Parse(src, r.fields(), &code)) << src.substr(0, 20);
+        EXPECT_EQ(code, static_cast<int>(DbError::Expression)) << src.substr(0, 20);
+    }
     for (const Case& c : cases) {
         int code = 0;
         std::string message;

@@ -1,9 +1,10 @@
 // Files written here are read by independent readers (dbfread in Python, XBase
-// and XBase::Index in Perl), and files written by Perl's XBase are read here.
+// and XBase::Index in Perl), and files written by Perl's XBase and by python3-dbf are read here.
 
 #include "platform/dbase/DbTable.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
+#include "tests/platform/dbase/RunCommand.h"
 #include "tests/platform/dbase/TempDir.h"
 #include "tests/platform/dbase/WaermeLayout.h"
 
@@ -27,16 +28,7 @@ using testing::TempDir;
 
 const std::string kScripts = std::string(KESTREL_SOURCE_DIR) + "/tests/platform/dbase/interop";
 
-int RunCommand(const std::string& command, std::string* output) {
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::RunCommand;
 
 // Debian's interpreter first: the readers are Debian packages.
 std::string Python() {
@@ -280,6 +272,52 @@ TEST_F(DbInteropTest, GrownMultiLevelIndexWalksTheSameInXBaseIndex) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The first row both outside writers store.
+void ExpectFirstOutsideRow(DbTable& t) {
+    ASSERT_EQ(t.go(1), DbStatus::Ok);
+    EXPECT_EQ(t.field("NAME")->text(), "Müller & Söhne      ");
+    EXPECT_EQ(t.field("NR")->asLong(), 3);
+    EXPECT_DOUBLE_EQ(t.field("WERT")->asDouble(), 1.25);
+    EXPECT_TRUE(t.field("AKTIV")->asBool());
+    EXPECT_EQ(t.field("DATUM")->raw(), "20240131");
+    EXPECT_EQ(t.field("NOTIZ")->text(), "eine Notiz mit ä");
+}
+
+TEST_F(DbInteropTest, DBaseIIITablesWrittenByPythonDbfReadHere) {
+    if (RunCommand("/usr/bin/python3 -c 'import dbf'", nullptr) != 0) GTEST_SKIP() << "python3-dbf not installed";
+    std::string out;
+    ASSERT_EQ(RunCommand("/usr/bin/python3 " + Quote(kScripts + "/write_pydbf.py") + " " + Quote(dir.path()), &out), 0)
+        << out;
+    auto t = DbTable::Open(env, dir / "PYTAB");  // written as PYTAB.dbf / .dbt
+    ASSERT_TRUE(t) << env.errorCode();
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    ASSERT_EQ(t->recordCount(), 4u);
+    ASSERT_EQ(t->fieldCount(), 6);
+    ExpectFirstOutsideRow(*t);
+    ASSERT_EQ(t->go(2), DbStatus::Ok);
+    std::string lang;
+    for (int i = 0; i < 200; ++i) lang += "lang ";
+    EXPECT_EQ(t->field("NOTIZ")->text(), lang);
+    EXPECT_DOUBLE_EQ(t->field("WERT")->asDouble(), -0.125);
+    EXPECT_FALSE(t->field("AKTIV")->asBool());
+    ASSERT_EQ(t->go(3), DbStatus::Ok);
+    EXPECT_TRUE(t->deleted());
+    ASSERT_EQ(t->go(4), DbStatus::Ok);
+    EXPECT_EQ(t->field("NR")->asLong(), 42);
+    EXPECT_EQ(t->field("NOTIZ")->raw(), "");
+    // A memo written here reads back after the others.
+    ASSERT_EQ(t->go(4), DbStatus::Ok);
+    ASSERT_EQ(t->field("NOTIZ")->assign("neu hier"), 0);
+    ASSERT_EQ(t->close(), 0);
+    t = DbTable::Open(env, dir / "PYTAB");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->go(2), DbStatus::Ok);
+    EXPECT_EQ(t->field("NOTIZ")->text(), lang);
+    ASSERT_EQ(t->go(4), DbStatus::Ok);
+    EXPECT_EQ(t->field("NOTIZ")->text(), "neu hier");
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 TEST_F(DbInteropTest, TablesWrittenByXBaseReadHere) {
     if (!HavePerlXBase()) GTEST_SKIP() << "Perl XBase not installed";
     std::string out;
@@ -289,13 +327,7 @@ TEST_F(DbInteropTest, TablesWrittenByXBaseReadHere) {
     ASSERT_EQ(t->recordCount(), 4u);
     ASSERT_EQ(t->fieldCount(), 6);
     EXPECT_EQ(t->field(2)->decimals(), 3);
-    ASSERT_EQ(t->go(1), DbStatus::Ok);
-    EXPECT_EQ(t->field("NAME")->text(), "Müller & Söhne      ");
-    EXPECT_EQ(t->field("NR")->asLong(), 3);
-    EXPECT_DOUBLE_EQ(t->field("WERT")->asDouble(), 1.25);
-    EXPECT_TRUE(t->field("AKTIV")->asBool());
-    EXPECT_EQ(t->field("DATUM")->raw(), "20240131");
-    EXPECT_EQ(t->field("NOTIZ")->text(), "eine Notiz mit ä");
+    ExpectFirstOutsideRow(*t);
     ASSERT_EQ(t->go(2), DbStatus::Ok);
     std::string binary;
     for (int k = 0; k < 3; ++k)

@@ -228,6 +228,22 @@ TEST_F(ProfileTest, Utf8FilesStayUtf8AndNewFilesAreUtf8WithLf) {
     EXPECT_EQ(readBytes(m_dir / "bom.ini"), "\xEF\xBB\xBF[Global]\nA=1\nB=ä\n");
 }
 
+TEST_F(ProfileTest, AWindows1252FileNeverBecomesOneThatReadsAsUtf8) {
+    // "Ã¤" in Windows-1252 has the bytes of "ä" in UTF-8; only the "ü" of A
+    // keeps the file from being valid UTF-8.
+    const std::string bytes = "[S]\r\nA=\xFC\r\nB=\xC3\xA4\r\n";
+    writeBytes(m_dir / "w.ini", bytes);
+    const std::string ini = file("w.ini");
+    ASSERT_EQ(ReadString(ini, "S", "B"), "Ã¤");
+    EXPECT_FALSE(WriteString(ini, "S", "A", "u"));
+    EXPECT_FALSE(WriteString(ini, "S", "A", std::nullopt));
+    EXPECT_EQ(readBytes(m_dir / "w.ini"), bytes);
+    EXPECT_TRUE(WriteString(ini, "S", "A", "ö"));
+    ForgetCachedFiles();
+    EXPECT_EQ(ReadString(ini, "S", "B"), "Ã¤");
+    EXPECT_EQ(ReadString(ini, "S", "A"), "ö");
+}
+
 TEST_F(ProfileTest, RefusesTextsThatWouldChangeTheFileStructure) {
     const std::string ini = file("cp1252.ini");
     const std::string original = readBytes(ini);

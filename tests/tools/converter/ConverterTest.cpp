@@ -1,5 +1,6 @@
 // The address-table converter: contact split, the run behind the button, the
 // backups, and the files other dBase readers see.
+#include "tests/platform/dbase/RunCommand.h"
 #include "tests/tools/converter/ConverterFixture.h"
 
 #include "platform/profile/ProgramFolder.h"
@@ -7,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <map>
-#include <sys/wait.h>
 
 namespace kestrel::pramtolin {
 namespace {
@@ -215,16 +214,7 @@ TEST(Conversion, AFailedRunLeavesTheDatabaseFolderAlone) {
     }
 }
 
-int RunCommand(const std::string& command, std::string* output) {
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using dbase::testing::RunCommand;
 
 bool Have(const std::string& probe) { return RunCommand(probe, nullptr) == 0; }
 

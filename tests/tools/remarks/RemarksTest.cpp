@@ -3,12 +3,11 @@
 #include "tools/remarks/RemarksDialog.h"
 
 #include "platform/dbase/DbTable.h"
+#include "tests/platform/dbase/RunCommand.h"
 #include "tests/platform/dbase/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace kestrel::ramsovik {
 namespace {
@@ -185,16 +184,7 @@ TEST(TransferRemarks, IndexOnlyNeedsAuto) {
     EXPECT_EQ(plain.log.at(0), "Starte Datenübernahme...");
 }
 
-int RunCommand(const std::string& command, std::string* output) {
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using dbase::testing::RunCommand;
 
 // A source written by Perl's XBase is installed; dbfread reads the result.
 TEST(TransferRemarksInterop, OutsideWriterAndReader) {

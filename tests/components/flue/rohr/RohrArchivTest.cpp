@@ -7,6 +7,9 @@
 #include "components/flue/verbluft/VerbLuft.h"
 #include "tests/components/flue/rohr/RohrTestEnv.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <variant>
 
@@ -293,6 +296,24 @@ TEST_F(RohrArchivTest, AShortFileRaisesAnArchiveError) {
         auto r = NewRohr();
         std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(keep));
         EXPECT_THROW(Load(*r, part, 118), archive::ArchiveError) << keep;
+    }
+}
+
+TEST_F(RohrArchivTest, AStepIndexOutsideTheSixteenBitRangeIsAnArchiveError) {
+    auto r = NewRohr();
+    constexpr std::int32_t kMark = 0x0BADF00D;  // the last layer index, just before the step index
+    r->m_nSchichtIndex[2] = kMark;
+    const std::vector<std::uint8_t> bytes = Store(*r);
+    std::uint8_t mark[4];
+    std::memcpy(mark, &kMark, 4);
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(mark), std::end(mark));
+    ASSERT_NE(at, bytes.end());
+    const auto offset = static_cast<std::size_t>(at - bytes.begin()) + 4;
+    for (const std::int32_t last : {-2, 32768, 65535, INT32_MIN}) {
+        std::vector<std::uint8_t> damaged(bytes);
+        for (std::size_t i = 0; i < 4; ++i) damaged[offset + i] = static_cast<std::uint8_t>(last >> (8 * i));
+        auto loaded = NewRohr();
+        EXPECT_THROW(Load(*loaded, damaged, kCurrentFileVersion), archive::ArchiveError) << last;
     }
 }
 

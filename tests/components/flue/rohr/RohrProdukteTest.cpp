@@ -222,6 +222,34 @@ TEST_F(RohrProdukteTest, WallThicknessesAndEntriesOfTheSystem) {
     EXPECT_FALSE(r->HasSystemEintrag());
 }
 
+TEST_F(RohrProdukteTest, ASizeChangeTakesTheWallsOfTheNewSize) {
+    OpenTables();
+    auto r = System(62, QForm::kRund, 0.13);
+    r->m_bIstHerstellerSystem = 1;
+    r->m_dDicke1.SetValue(0.0008);
+    r->m_dWandstaerkeAussen.SetValue(0.0006);
+    r->m_dDurchmesser.SetValue(0.10);
+    r->WertGeaendert(r->m_dDurchmesser);
+    EXPECT_DOUBLE_EQ(r->m_dDicke1.GetValue(), 0.0006);
+    EXPECT_DOUBLE_EQ(r->m_dWandstaerkeAussen.GetValue(), 0.0005);
+    EXPECT_TRUE(PrimarySelected());
+    // An entered wall stays; a size the system does not list changes nothing.
+    r->m_dDicke1.SetState(kStateUser);
+    r->m_dDurchmesser.SetValue(0.13);
+    r->WertGeaendert(r->m_dDurchmesser);
+    EXPECT_DOUBLE_EQ(r->m_dDicke1.GetValue(), 0.0006);
+    EXPECT_DOUBLE_EQ(r->m_dWandstaerkeAussen.GetValue(), 0.0006);
+    r->m_dDurchmesser.SetValue(0.14);
+    r->WertGeaendert(r->m_dDurchmesser);
+    EXPECT_DOUBLE_EQ(r->m_dWandstaerkeAussen.GetValue(), 0.0006);
+    // Outside a manufacturer system the walls are the user's.
+    auto frei = System(62, QForm::kRund, 0.13);
+    frei->m_dDicke1.SetValue(0.002);
+    frei->m_dDurchmesser.SetValue(0.10);
+    frei->WertGeaendert(frei->m_dDurchmesser);
+    EXPECT_DOUBLE_EQ(frei->m_dDicke1.GetValue(), 0.002);
+}
+
 TEST_F(RohrProdukteTest, CheckSchachtMassFindsTheInnerSizeOfAShaft) {
     OpenTables();
     auto r = System(62, QForm::kQuadrat, 0.0);

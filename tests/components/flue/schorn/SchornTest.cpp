@@ -412,6 +412,22 @@ TEST_F(SchornTest, SeitenUndUebernahme) {
     EXPECT_NEAR(s->m_dFlaeche.GetValue(), Kreis(0.18), 1e-9);
     EXPECT_EQ(kinder[0].image, kStatusValid);
     EXPECT_EQ(doc.geaendert, 1);
+
+    // An edit of only a state or a shown unit is taken too: a proposal
+    // confirmed by typing it no longer follows other values.
+    for (const bool einheit : {false, true}) {
+        PageList neu;
+        s->CreatePages(neu);
+        auto* kopie = dynamic_cast<CSchorn*>(neu[0]->Request().owner);
+        ASSERT_NE(kopie, nullptr);
+        s->m_dRauigkeit.SetState(kStatePreset);
+        kopie->m_dRauigkeit.SetState(einheit ? kStatePreset : kStateUser);
+        if (einheit) kopie->m_dLaenge.SetUnit(static_cast<unsigned short>(s->m_dLaenge.GetUnit() + 1));
+        ASSERT_TRUE(kopie->IstGleich(*s));
+        EXPECT_EQ(s->UpdateTreeStatus(neu), kStatusValid);
+        if (einheit) EXPECT_EQ(s->m_dLaenge.GetUnit(), kopie->m_dLaenge.GetUnit());
+        else EXPECT_EQ(s->m_dRauigkeit.GetState(), kStateUser);
+    }
     s->m_pVor = nullptr;
 
     // Fewer than three pages: nothing is taken, no fault.

@@ -126,6 +126,25 @@ TEST_F(SKopfTest, RundungDerVergleiche) {
     const CErgebnis& n = Rechne(Oben(20.004, 20.0), 9);
     EXPECT_DOUBLE_EQ(n.m_dPz, 20.0);
     EXPECT_DOUBLE_EQ(Rechne(Oben(20.02, 20.0), 9).m_dPz, 20.02);
+    // The snap compares the difference rounded to 1/100 with 0.01, on both sides.
+    struct Schnapp {
+        double pz;
+        double erwartet;
+    };
+    for (const Schnapp& f : {Schnapp{20.01, 20.0}, Schnapp{20.014, 20.0}, Schnapp{19.986, 20.0},
+                             Schnapp{20.016, 20.016}, Schnapp{19.984, 19.984}})
+        EXPECT_DOUBLE_EQ(Rechne(Oben(f.pz, 20.0), 9).m_dPz, f.erwartet) << f.pz;
+    EXPECT_DOUBLE_EQ(Rechne(Oben(20.004, 20.0), 1).m_dPz, 20.004) << "only the mixing cases snap";
+    // Condition 3 holds while Pz, rounded, is not below PB, rounded.
+    struct Raum {
+        double pl;
+        int erfuellt;
+    };
+    for (const Raum& f : {Raum{20.0, 1}, Raum{20.004, 1}, Raum{20.006, 0}, Raum{19.99, 1}}) {
+        raum.pl = f.pl;
+        EXPECT_EQ(Rechne(Oben(20.0, 5.0), 1).m_bBedingung[CErgebnis::kBedingungAufstellraum], f.erfuellt) << f.pl;
+    }
+    raum.pl = 0.0;
     // Case 9 without an air-side duct: PB is the air-side sum, Pze stays q.
     AbgasZustand L = Oben(30.0, 20.0);
     L.m_dPLuftSumme = 4.0;

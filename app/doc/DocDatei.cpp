@@ -1,0 +1,342 @@
+// The document's lifecycle: open, save, the question before closing, the
+// companion file, the recovery and transfer files, the project page's
+// taking back.
+
+#include "app/doc/DocumentRegistry.h"
+#include "app/doc/KestrelDoc.h"
+#include "app/doc/Lebenslauf.h"
+#include "app/projekt/ProjektSeite.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
+#include "components/heat/waerme/Waerme.h"
+#include "components/uebergabe/QuickSpeed.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/strings/FormatText.h"
+#include "foundation/strings/StringTable.h"
+#include "foundation/tables/BrstTable.h"
+#include "foundation/tables/Datenbank.h"
+#include "platform/text/Cp1252.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace kestrel {
+
+namespace fs = std::filesystem;
+using archive::CArchive;
+
+namespace {
+
+constexpr std::string_view kLadeFehler = "Fehler beim Laden der Berechnung.\nLaden Sie die Berechnung erneut.";
+
+class AbbrechendeDateiWahl : public IDateiWahl {
+public:
+    std::optional<fs::path> Waehle(const DateiWahlAnfrage&) override { return std::nullopt; }
+};
+
+IDateiWahl* g_pDateiWahl = nullptr;
+
+// What a load replaces of the application besides the document; a failed
+// load gives it back, so that a damaged file costs nothing of what is open.
+struct AppZustand {
+    int fileVersion = FileVersion();
+    int berechnet = CalculatedFlag();
+    int restriktiv = RestrictiveCalcFlag();
+    int grenzen = InputLimitMode();
+    int belegungen = OccupancyCount();
+    int proBelegung = HeatGeneratorsPerOccupancy();
+
+    void Zurueck(const CKestrelDoc& failed) const {
+        SetFileVersion(fileVersion);
+        SetCalculatedFlag(berechnet);
+        SetRestrictiveCalcFlag(restriktiv);
+        SetInputLimitMode(grenzen);
+        SetOccupancyCount(belegungen);
+        SetHeatGeneratorsPerOccupancy(proBelegung);
+        // The fuel cache follows the document the user works on.
+        for (CKestrelDoc* doc : CDocumentRegistry::Instance().Documents()) {
+            if (doc == &failed) continue;
+            if (CDatenbank* db = GetDatenbank(); db && db->Brst())
+                db->Brst()->LoadBrennstoffe(doc->m_AufBau.m_ArtWrz.GetValue());
+            break;
+        }
+    }
+};
+
+std::optional<std::vector<std::uint8_t>> leseDatei(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<fs::path> SkriptDateiWahl::Waehle(const DateiWahlAnfrage& anfrage) {
+    m_anfragen.push_back(anfrage);
+    if (m_script.empty()) return std::nullopt;
+    std::optional<fs::path> answer = std::move(m_script.front());
+    m_script.pop_front();
+    return answer;
+}
+
+IDateiWahl& GetDateiWahl() {
+    static AbbrechendeDateiWahl abbrechend;
+    return g_pDateiWahl ? *g_pDateiWahl : abbrechend;
+}
+void SetDateiWahl(IDateiWahl* chooser) { g_pDateiWahl = chooser; }
+
+StartModi& GetStartModi() {
+    static StartModi modi;
+    return modi;
+}
+
+// --- Open -------------------------------------------------------------------------------
+
+bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
+    if (!bytes) {
+        MessageBox(FormatString(10993, path.string()), MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    const AppZustand vorher;
+    SetModifiedFlag(true);
+    if (!bytes->empty()) {
+        try {
+            CArchive ar = CArchive::ForLoading(*bytes, path.string());
+            Serialize(ar);
+        } catch (const NeuereDateiversion& e) {
+            vorher.Zurueck(*this);
+            MessageBox(FormatString(10990, e.Version()), MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        } catch (const std::exception& e) {
+            vorher.Zurueck(*this);
+            if (LadeMeldungAktiv()) {
+                SetLadeMeldung(false);
+                MessageBox(kLadeFehler, MsgButtons::Ok, MsgIcon::Error);
+            } else {
+                MessageBox(FormatString(10993, path.string()) + "\n" + e.what(), MsgButtons::Ok, MsgIcon::Error);
+            }
+            return false;
+        }
+    }
+    SetModifiedFlag(false);
+    SetPathName(path.string());
+    return true;
+}
+
+// --- Save -------------------------------------------------------------------------------
+
+bool CKestrelDoc::DoSave(const fs::path& path) {
+    try {
+        CArchive ar = CArchive::ForStoring(path.string());
+        Serialize(ar);
+        ar.SaveFile(path);
+    } catch (const std::exception& e) {
+        // The stored flag stays set: the next successful path setting writes
+        // the companion file.
+        MessageBox(FormatString(10992, path.string()) + "\n" + e.what(), MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    SetModifiedFlag(false);
+    SetPathName(path.string());
+    return true;
+}
+
+void CKestrelDoc::OnDateiSpeichern() {
+    if (GetStartModi().datenzugriff) UebergebeDatenzugriff(false);
+    else OnDateiSpeichernUnter();
+}
+
+void CKestrelDoc::OnDateiSpeichernUnter() {
+    if (GetStartModi().datenzugriff) {
+        UebergebeDatenzugriff(true);
+        return;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::current_path(ec);
+    const int fileType = m_nFileType;
+    const bool mehrfach = m_nBelegungsModus != 0;
+    m_nFileType = mehrfach ? 2 : 1;
+    DateiWahlAnfrage anfrage{true, LoadString(mehrfach ? 1337 : 1336), LoadString(mehrfach ? 1334 : 1333),
+                             m_strPathName};
+    std::optional<fs::path> chosen = GetDateiWahl().Waehle(anfrage);
+    m_nFileType = fileType;
+    if (!folder.empty()) fs::current_path(folder, ec);
+    if (!chosen) return;
+    if (!chosen->has_extension()) chosen->replace_extension(anfrage.extension);
+    DoSave(*chosen);
+}
+
+void CKestrelDoc::UebergebeDatenzugriff(bool headVerdicts) {
+    CArchive ar = CArchive::ForStoring();
+    Serialize(ar);
+    const std::vector<std::uint8_t> bytes = ar.TakeBytes();
+    // The verdicts: the pressure and temperature conditions of a multiple-
+    // occupancy result; the head's value lines of single occupancy carry no
+    // line kinds yet, so their verdicts stay empty.
+    std::string text1, text2;
+    int flag1 = 0, flag2 = 0;
+    const CSKopf* kopf = GetKopf();
+    if (const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr;
+        mf && m_nBelegungsModus != 0 && !headVerdicts) {
+        flag1 = mf->CheckDruckBedingung(CErgebnis_MF::kDruck) ? 1 : 0;
+        flag2 = mf->CheckDruckBedingung(CErgebnis_MF::kTemperatur) ? 1 : 0;
+        text1 = std::string(flag1 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+        text2 = std::string(flag2 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+    }
+    StartModi& modi = GetStartModi();
+    const bool handedOver = modi.bibliothek && modi.bibliothek->WriteBerechnung(modi.anlageId, &modi.modusWert,
+                                                                                &modi.berechnungsId, bytes, text1,
+                                                                                text2, flag1, flag2);
+    if (!handedOver) {
+        // Nothing reached the library: the changes stay, and the user knows.
+        MessageBox(10991, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    SetModifiedFlag(false);
+}
+
+bool CKestrelDoc::SaveModified() {
+    const int fileType = m_nFileType;
+    m_nFileType = m_nBelegungsModus != 0 ? 2 : 1;
+    bool close = true;
+    if (!IsModified()) {
+        close = true;
+    } else if (GetStartModi().datenzugriff) {
+        switch (MessageBox(FormatString(10886, m_Projekt.m_Nummer.GetValue()), MsgButtons::YesNoCancel,
+                           MsgIcon::Question)) {
+        case MsgAnswer::Yes: OnDateiSpeichern(); break;
+        case MsgAnswer::No: break;
+        default: close = false; break;
+        }
+    } else {
+        const std::string name = m_strPathName.empty() ? LoadString(m_nBelegungsModus != 0 ? 10059 : 10060)
+                                                        : fs::path(m_strPathName).filename().string();
+        switch (MessageBox(FormatString(10994, name), MsgButtons::YesNoCancel, MsgIcon::Warning)) {
+        case MsgAnswer::Yes:
+            if (m_strPathName.empty()) {
+                OnDateiSpeichernUnter();
+                close = !IsModified();
+            } else {
+                close = DoSave(m_strPathName);
+            }
+            break;
+        case MsgAnswer::No: break;
+        default: close = false; break;
+        }
+    }
+    m_nFileType = fileType;
+    return close;
+}
+
+// --- Path and companion file ------------------------------------------------------------
+
+fs::path CKestrelDoc::BegleitPfad(const fs::path& project) {
+    const std::string text = project.string();
+    return text.substr(0, text.size() >= 3 ? text.size() - 3 : 0) + "BRX";
+}
+
+void CKestrelDoc::SetPathName(std::string path, bool /*addToRecentList*/) {
+    m_strPathName = std::move(path);
+    if (!m_bGespeichert) return;
+    m_bGespeichert = false;
+    const fs::path project = m_strPathName;
+    const fs::path companion = BegleitPfad(project);
+    // A project saved under a name ending in "BRX" would be overwritten by
+    // its own companion file.
+    std::error_code ec;
+    if (companion == project || fs::equivalent(companion, project, ec)) return;
+    std::string tags;
+    WriteSystemTags(tags);
+    std::string bytes;
+    if (!text::TryUtf8ToCp1252(tags, bytes)) return;
+    try {
+        CArchive out = CArchive::ForStoring(companion.string());
+        out.Write(bytes.data(), bytes.size());
+        out.SaveFile(companion);
+    } catch (const std::exception&) {
+        // Not writable: the save still counts as done.
+    }
+}
+
+// --- Recovery and transfer files -------------------------------------------------------
+
+void CKestrelDoc::LoadRecoveryFile(const fs::path& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
+    if (!bytes || bytes->empty()) return;
+    CArchive ar = CArchive::ForLoading(*bytes, path.string());
+    Serialize(ar);
+}
+
+bool CKestrelDoc::OnNewDocument() {
+    StartModi& modi = GetStartModi();
+    if (modi.berechnungDatei.empty()) return true;
+    // Only the first new document of the run loads the transfer file.
+    const fs::path file = std::move(modi.berechnungDatei);
+    modi.berechnungDatei.clear();
+    LoadTransferFile(file);
+    return true;
+}
+
+int CKestrelDoc::LoadTransferFile(const fs::path& path) {
+    CArchive ar = CArchive::LoadFile(path);
+    ar.SetFileName(path.string());
+    std::int32_t version = 0;
+    ar >> version;
+    if (version > kCurrentFileVersion) throw NeuereDateiversion(version);
+    SetFileVersion(version);
+    std::string unused;
+    ar >> unused;
+    ar >> unused;
+    m_Bemerkung.Serialize(ar);
+    CAufBauE aufbau;
+    aufbau.Serialize(ar);
+    m_AufBau.CopyAufbauCode(aufbau);
+    CAufRaum raum;
+    raum.Serialize(ar);
+    m_AufRaum.m_Art.SetValue(raum.m_Art.GetValue());
+    m_AufRaum.m_Pl.SetValue(raum.m_Pl.GetValue());
+    m_AufRaum.SetStatus(raum.GetStatus());
+    CWaerme waerme;
+    waerme.Serialize(ar);
+    CVerb verb;
+    verb.Serialize(ar);
+    CSchorn schorn;
+    schorn.Serialize(ar);
+    m_Projekt.Serialize(ar);
+    CSKopf kopf;
+    kopf.Serialize(ar);
+
+    m_AufBau.SetSchachtCodeByTyp(schorn.m_nSystemTyp);
+    m_nBelegungsModus = 0;
+    BuildAnlage();
+    if (CWaerme* w = GetWaermeAt(0)) w->CopyTypeAndFind(waerme);
+    if (CVerb* v = GetVerbAt(0)) InitFrom(*v, verb);
+    if (CSchorn* s = GetSchornAt(0)) QuickSpeedSystem(*s, schorn);
+    if (CSKopf* k = GetKopf()) k->SetStatus(k->Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid);
+    View().PostCommand(ViewMsg::kCmdBerechnen);
+    return 1;
+}
+
+// --- Project page ------------------------------------------------------------------------
+
+void CKestrelDoc::UebernehmeProjekt(const CProjekt& seite, const std::function<void()>& endWithResult) {
+    if (seite.IsDifferent(m_Projekt)) {
+        if (endWithResult) endWithResult();
+        SetModifiedFlag(true);
+    }
+    m_Projekt.CopyFrom(seite);
+    m_Projekt.SetStatus(m_Projekt.Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid);
+    if (m_strPathName.empty()) SetPathNameOnly(ProjektStandardPfad(m_Projekt, m_nBelegungsModus != 0).string());
+    if (m_Projekt.GetStatus() == kStatusValid)
+        m_AufBau.m_Grunddaten.ApplyProjectAltitude(m_Projekt.m_dStandortHoehe, m_Projekt.m_dEmpfaengerHoehe);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,194 @@
+// The recovery file across a killed instance, and the calculation transfer
+// file of the BERECHNUNG start mode.
+
+#include "tests/app/AnlageFixture.h"
+#include "tests/app/BeispielProjekte.h"
+
+#include "app/doc/Lebenslauf.h"
+#include "app/doc/Wiederherstellung.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
+#include "components/heat/waerme/Waerme.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> lese(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned modus(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+class Wiederherstellung : public AnlageTest {
+protected:
+    void SetUp() override {
+        AnlageTest::SetUp();
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) m_alt = old;
+        ::setenv("XDG_RUNTIME_DIR", (dir() / "run").c_str(), 1);
+        fs::create_directories(dir() / "run");
+        fs::permissions(dir() / "run", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        CWiederherstellung::SetAktiv(nullptr);
+        GetStartModi() = {};
+        if (m_alt) ::setenv("XDG_RUNTIME_DIR", m_alt->c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        AnlageTest::TearDown();
+    }
+    // A document to snapshot: the shipped example, not calculated.
+    static std::unique_ptr<CKestrelDoc> Beispiel() {
+        auto doc = std::make_unique<CKestrelDoc>();
+        auto ar = archive::CArchive::ForLoading(
+            lese(fs::path(KESTREL_SOURCE_DIR) / "data" / "examples" / kBeispielMehrfach), kBeispielMehrfach);
+        doc->Serialize(ar);
+        doc->m_nBerechnet = 0;
+        return doc;
+    }
+
+    std::vector<unsigned> Meldungen() const {
+        std::vector<unsigned> ids;
+        for (const PromptRequest& r : prompter.Requests()) ids.push_back(r.textId);
+        return ids;
+    }
+
+private:
+    std::optional<std::string> m_alt;
+};
+
+TEST_F(Wiederherstellung, NachEinemAbsturzLaedtDerNaechsteStart) {
+    const std::optional<fs::path> folder = CWiederherstellung::Ordner();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, dir() / "run" / "kestrel");
+    EXPECT_EQ(modus(*folder), 0700u);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The instance that crashes: snapshot written, then killed.
+        CWiederherstellung instance(*folder);
+        auto doc = Beispiel();
+        const char ok = instance.Schreibe(*doc) ? '1' : '0';
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+
+    CWiederherstellung naechste(*folder);
+    // The running instance's file is not offered.
+    EXPECT_FALSE(naechste.UebernimmVerwaiste());
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    const std::optional<fs::path> verwaist = naechste.UebernimmVerwaiste();
+    ASSERT_TRUE(verwaist);
+    EXPECT_EQ(modus(*verwaist), 0600u);
+    // Claimed: a third start does not offer it again.
+    CWiederherstellung dritte(*folder);
+    EXPECT_FALSE(dritte.UebernimmVerwaiste());
+
+    CKestrelDoc doc;
+    doc.LoadRecoveryFile(*verwaist);
+    EXPECT_EQ(doc.m_nBelegungsModus, 1);
+    EXPECT_EQ(doc.GetWaermeAnzahl(), 4);
+    EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "2026-002");
+
+    // The normal end removes this instance's files and the claimed ones.
+    naechste.Beenden();
+    dritte.Beenden();
+    EXPECT_TRUE(fs::is_empty(*folder));
+    CKestrelDoc leer;
+    leer.LoadRecoveryFile(*verwaist);  // gone: nothing happens
+    EXPECT_EQ(leer.GetWaermeAnzahl(), 0);
+}
+
+// Command 40005 writes the snapshot before it checks the input, and only for
+// a document not calculated.
+TEST_F(Wiederherstellung, DerBerechnungsbefehlSchreibtVorDerPruefung) {
+    CWiederherstellung instance(*CWiederherstellung::Ordner());
+    CWiederherstellung::SetAktiv(&instance);
+    auto doc = Beispiel();
+    doc->GetWaermeAt(0)->SetStatus(kStatusFaulty);  // the check stops here
+    doc->OnBerechnungDurchfuehren();
+    EXPECT_EQ(doc->m_nBerechnet, 0);
+    ASSERT_TRUE(fs::exists(instance.Datei()));
+    EXPECT_EQ(modus(instance.Datei()), 0600u);
+    fs::remove(instance.Datei());
+    doc->m_nBerechnet = 1;
+    EXPECT_FALSE(instance.Schreibe(*doc));
+    EXPECT_FALSE(fs::exists(instance.Datei()));
+    instance.Beenden();
+}
+
+// The BERECHNUNG transfer file: version, two texts, remarks, structure,
+// room, heat generator, connecting piece, chimney section, project, head.
+TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
+    CKestrelDoc quelle;
+    BaueStandardAnlage(quelle);
+    quelle.GetWaermeAt(0)->m_Typ.SetValue("Therme 20");
+    quelle.GetWaermeAt(0)->m_Hersteller.SetValue("Hersteller A");
+    quelle.m_Bemerkung.SetValue("aus der Übergabe");
+    quelle.m_Projekt.m_Nummer.SetValue("T-1");
+    auto ar = archive::CArchive::ForStoring();
+    ar << static_cast<std::int32_t>(kCurrentFileVersion) << "eins" << "zwei";
+    quelle.m_Bemerkung.Serialize(ar);
+    quelle.m_AufBau.Serialize(ar);
+    quelle.m_AufRaum.Serialize(ar);
+    quelle.GetWaermeAt(0)->Serialize(ar);
+    quelle.GetVerbAt(0)->Serialize(ar);
+    quelle.GetSchornAt(0)->Serialize(ar);
+    quelle.m_Projekt.Serialize(ar);
+    quelle.GetKopf()->Serialize(ar);
+    ar.SaveFile(dir() / "berechnung.dat");
+
+    GetStartModi().berechnungDatei = dir() / "berechnung.dat";
+    CKestrelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_Bemerkung.GetValue(), "aus der Übergabe");
+    EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "T-1");
+    ASSERT_EQ(doc.GetWaermeAnzahl(), 1);
+    EXPECT_EQ(doc.GetWaermeAt(0)->m_Typ.GetValue(), "Therme 20");
+    EXPECT_EQ(doc.GetWaermeAt(0)->m_Hersteller.GetValue(), "Hersteller A");
+    ASSERT_FALSE(doc.OwnViewQueue().Pending().empty());
+    EXPECT_EQ(doc.OwnViewQueue().Pending().back(),
+              (ViewMessage{ViewMessage::Kind::PostCommand, ViewMsg::kCmdBerechnen, 0, 0, 0}));
+    doc.OwnViewQueue().Drain([&](const ViewMessage& m) {
+        if (m.kind == ViewMessage::Kind::PostCommand && m.id == ViewMsg::kCmdBerechnen) doc.OnBerechnungDurchfuehren();
+    });
+    // The shipped heat-generator database is empty: the match finds no
+    // record and says so, and the input check stops at the heat generator.
+    ASSERT_EQ(Meldungen().size(), 2u);
+    EXPECT_EQ(Meldungen().back(), 186u);
+    EXPECT_EQ(doc.GetWaermeAt(0)->GetStatus(), kStatusFaulty);
+    EXPECT_EQ(doc.GetVerbAt(0)->GetStatus(), kStatusValid);
+    EXPECT_EQ(doc.GetKopf()->GetStatus(), kStatusValid);
+    // The mode is used up: the next new document stays empty.
+    CKestrelDoc zweites;
+    ASSERT_TRUE(zweites.OnNewDocument());
+    EXPECT_EQ(zweites.GetWaermeAnzahl(), 0);
+}
+
+}  // namespace
+}  // namespace kestrel::test

@@ -1,0 +1,140 @@
+// The whole single-occupancy chain against reference numbers: for each case
+// the draught, the required draught, the room term, the inner-wall
+// temperatures, the limit temperature, the outlet temperature, the mean
+// velocity and the verdict. The numbers come from reference/referenz.py, which
+// works them out from the standard's formulas without any code of the
+// program; its rows are pasted below.
+
+#include "tests/app/rechnen/RechnenTestEnv.h"
+
+#include <utility>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kestrel::test {
+namespace {
+
+struct Referenz {
+    int code;
+    double m, pz, pze, pb, tiob, tirb, tg, tob, wm;
+    bool erfuellt;
+};
+
+// Pressures to 1/100 Pa as the proof rounds them, temperatures to 1/100 K.
+constexpr double kPa = 0.005;
+constexpr double kK = 0.005;
+constexpr double kW = 5e-5;
+
+class Referenzkette : public RechnenTest {
+protected:
+    void Pruefe(const std::vector<Referenz>& zeilen) {
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        const CWaerme& w = *doc->GetWaermeAt(0);
+        for (const Referenz& z : zeilen) {
+            SCOPED_TRACE(z.code);
+            const CErgebnis* e = Fall(z.code);
+            ASSERT_NE(e, nullptr);
+            EXPECT_NEAR((z.code & 2) ? w.m_dMTL.GetValue() : w.m_dMVL.GetValue(), z.m, 1e-9);
+            EXPECT_NEAR(e->m_dPz, z.pz, kPa);
+            EXPECT_NEAR(e->m_dPze, z.pze, kPa);
+            EXPECT_NEAR(e->m_dPB, z.pb, kPa);
+            EXPECT_NEAR(e->m_dTiob, z.tiob, kK);
+            EXPECT_NEAR(e->m_dTirb, z.tirb, kK);
+            EXPECT_NEAR(e->m_dTg, z.tg, kK);
+            EXPECT_NEAR(e->m_dTob, z.tob, kK);
+            EXPECT_NEAR(e->m_dWm, z.wm, kW);
+            if (z.code & 128)
+                EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungKalt] != 0, z.erfuellt);
+            else
+                EXPECT_EQ(e->m_bGesamt != 0, z.erfuellt);
+        }
+    }
+};
+
+TEST_F(Referenzkette, Standardanlage) {
+    Baue();
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.2558, 18.0114, 0.0000, 61.0765, 80.5703, 52.5827, 92.5505, 0.91875, true},
+        {129, 0.01067, 28.5677, 47.8737, 0.0000, 61.0765, 80.5703, 52.4911, 92.5505, 0.88996, true},
+        {2, 0.00339, 11.6178, 10.4294, 0.0000, 21.8760, 39.0688, 51.6314, 40.2971, 0.25248, false},
+        {130, 0.00339, 17.1391, 48.1672, 0.0000, 21.8664, 39.0593, 51.5404, 40.3651, 0.23515, true},
+    });
+}
+
+TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
+    StandardAnlageWerte w;
+    w.brstnr = 6;  // "Heizöl EL"
+    w.tw = 160.0;
+    w.twTL = 110.0;
+    Baue(w);
+    // Efficiency, CO2 and draught as entered, not the fuel's proposals.
+    CWaerme& wrz = *doc->GetWaermeAt(0);
+    const std::pair<CWDouble*, double> eingaben[] = {{&wrz.m_dEtaVL, 92.0}, {&wrz.m_dEtaTL, 92.0},
+                                                     {&wrz.m_dCO2VL, 12.0}, {&wrz.m_dCO2TL, 11.0},
+                                                     {&wrz.m_dPwVL, 10.0},  {&wrz.m_dPwTL, 5.0}};
+    for (const auto& [item, value] : eingaben) {
+        item->SetValue(value);
+        item->SetState(kStateUser);
+    }
+    wrz.CalcBrennstoffWerte();
+    CSchorn& unten = *doc->GetSchornAt(0);
+    unten.m_dAnteilFreien.SetValue(50.0);
+    unten.m_dLaengeFreien.SetValue(2.0);
+    Rechne();
+    Pruefe({
+        {1, 0.00995, 20.1357, 8.4196, 0.0000, 63.9279, 76.7197, 61.1013, 99.5060, 0.84768, true},
+        {129, 0.00995, 28.3537, 47.8023, 0.0000, 63.9279, 76.7197, 61.0138, 99.5060, 0.81982, true},
+        {2, 0.00323, 9.5323, 3.7894, 0.0000, 20.7506, 29.2487, 59.7243, 37.7783, 0.23303, false},
+        {130, 0.00323, 14.6053, 48.1994, 0.0000, 20.7487, 29.2309, 59.6376, 37.8543, 0.21606, true},
+    });
+}
+
+TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
+    // The chimney walls from layers of the shipped materials: stainless
+    // steel 0.6 mm, a mineral-wool shell of 30 mm (its conductivity follows
+    // the temperature) and stainless steel 0.6 mm.
+    Baue();
+    for (int i = 0; i < 2; ++i) {
+        CSchorn& s = *doc->GetSchornAt(i);
+        for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
+        s.m_nWdwGruppe.SetValue(6);
+    }
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.9798, 18.0114, 0.0000, 74.4307, 89.4358, 52.5827, 99.4823, 0.93375, true},
+        {129, 0.01067, 29.5184, 47.8737, 0.0000, 74.4307, 89.4358, 52.4911, 99.4823, 0.90864, true},
+        {2, 0.00339, 12.3382, 10.4294, 0.0000, 29.4798, 45.1640, 51.6314, 45.9616, 0.25561, false},
+        {130, 0.00339, 18.2803, 48.1672, 0.0000, 29.4697, 45.1534, 51.5404, 46.0223, 0.23957, true},
+    });
+    // Resistance and the outer temperature of each layer, set 1, per section
+    // and step (referenz.py prints them as comments).
+    struct Wand {
+        int schritt, abschnitt;
+        double wdw1, wdw0;
+        std::array<double, 3> schichten;
+    };
+    const Wand waende[] = {
+        {0, 0, 0.6277, 0.6442, {95.2119, 24.5131, 24.5104}},
+        {0, 1, 0.6442, 0.6442, {83.9488, 21.0009, 20.9986}},
+        {2, 0, 0.6442, 0.6442, {51.9338, 19.2802, 19.2790}},
+        {2, 1, 0.6442, 0.6442, {39.9484, 17.1701, 17.1692}},
+    };
+    for (const Wand& w : waende) {
+        SCOPED_TRACE(testing::Message() << w.schritt << " " << w.abschnitt);
+        const CRohr& r = *doc->GetSchorn(w.abschnitt);
+        const CRechnen& s1 = *r.Zustand(w.schritt, true);
+        const CRechnen& s0 = *r.Zustand(w.schritt, false);
+        EXPECT_NEAR(s1.m_dRWand.GetValue(), w.wdw1, 5e-5);
+        EXPECT_NEAR(s0.m_dRWand.GetValue(), w.wdw0, 5e-5);
+        for (std::size_t l = 0; l < 3; ++l) EXPECT_NEAR(s1.m_dTSchichtMittel[l].GetValue(), w.schichten[l], kK);
+    }
+    EXPECT_NEAR(doc->GetSchorn(1)->m_dWandstaerke.GetValue(), 0.0312, 1e-12);
+}
+
+}  // namespace
+}  // namespace kestrel::test

@@ -1,0 +1,54 @@
+// A table touched by other tools: any data, memo and index files open with
+// an error or are walked, read, sought, changed and packed without a crash,
+// a hang or an allocation beyond what the files hold.
+
+#include "platform/dbase/DbIndex.h"
+#include "platform/dbase/DbTable.h"
+#include "tests/fuzz/FuzzInputs.h"
+
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrel;
+    using dbase::DbStatus;
+    const fuzz::TableFiles files = fuzz::SplitTableFiles(data, size);
+    const std::string base = fuzz::ScratchFolder() + "/T";
+    std::error_code ec;
+    for (const char* ext : {".DBF", ".DBT", ".MDX", ".DBF.~new", ".MDX.~new"})
+        std::filesystem::remove(base + ext, ec);
+    fuzz::WriteWholeFile(base + ".DBF", files.dbf.data(), files.dbf.size());
+    if (!files.dbt.empty()) fuzz::WriteWholeFile(base + ".DBT", files.dbt.data(), files.dbt.size());
+    if (!files.mdx.empty()) fuzz::WriteWholeFile(base + ".MDX", files.mdx.data(), files.mdx.size());
+
+    dbase::DbEnvironment env;
+    env.settings().reportErrors = false;
+    auto t = dbase::DbTable::Open(env, base);
+    if (!t) return 0;
+    constexpr int kSteps = 2000;
+    int steps = 0;
+    for (DbStatus st = t->top(); st == DbStatus::Ok && ++steps < kSteps; st = t->skip())
+        for (int i = 0; i < t->fieldCount(); ++i) (void)t->field(i)->text();
+    std::vector<std::string> tags;
+    if (t->index())
+        for (const auto& tag : t->index()->tags()) tags.push_back(tag->name());
+    for (const std::string& tag : tags) {
+        if (t->selectTag(tag) != 0) continue;
+        steps = 0;
+        for (DbStatus st = t->bottom(); st == DbStatus::Ok && ++steps < kSteps; st = t->skip(-1)) {
+        }
+        (void)t->seek("N0");
+        (void)t->seek(3.0);
+    }
+    t->selectTag(std::string_view{});
+    if (t->go(1) == DbStatus::Ok && t->fieldCount() > 0) {
+        (void)t->field(t->fieldCount() - 1)->assign("geändert");
+        (void)t->deleteRecord();
+    }
+    if (t->startAppend() == 0) {
+        for (int i = 0; i < t->fieldCount(); ++i) (void)t->field(i)->assign("1");
+        (void)t->append();
+    }
+    (void)t->pack();
+    (void)t->close();
+    return 0;
+}
