@@ -83,23 +83,28 @@ void PrintTabelle(IDruckJob& job, const AusgabeZeilen& lines, DruckTabelle table
     if (job.PrintFieldsEnd() == IDruckJob::kSeiteVoll) job.PrintFieldsEnd();
 }
 
-void PrintRaumLuft(IDruckJob& job, AusgabeZeilen& lines, const AusgabeErzeuger& raumListe) {
-    job.DefineVariable("RaumLuft", "1", DruckTyp::kBoolean);
-    job.DefineVariable("RaumLuftSeite1", "0", DruckTyp::kBoolean);
+namespace {
+
+// A table after the main one: a new page, the listing replacing the array's lines, the loop.
+void nebenTabelle(IDruckJob& job, AusgabeZeilen& lines, const AusgabeErzeuger& erzeuger, DruckTabelle table) {
     job.Print();
     lines.clear();
     int counter = 0;
-    if (raumListe) raumListe(lines, counter);
-    PrintTabelle(job, lines, DruckTabelle::kRaumLuft);
+    if (erzeuger) erzeuger(lines, counter);
+    PrintTabelle(job, lines, table);
+}
+
+}  // namespace
+
+void PrintRaumLuft(IDruckJob& job, AusgabeZeilen& lines, const AusgabeErzeuger& raumListe) {
+    job.DefineVariable("RaumLuft", "1", DruckTyp::kBoolean);
+    job.DefineVariable("RaumLuftSeite1", "0", DruckTyp::kBoolean);
+    nebenTabelle(job, lines, raumListe, DruckTabelle::kRaumLuft);
 }
 
 void PrintSauger(IDruckJob& job, AusgabeZeilen& lines, const AusgabeErzeuger& datenblatt) {
     job.DefineVariable("Sauger", "1", DruckTyp::kBoolean);
-    job.Print();
-    lines.clear();
-    int counter = 0;
-    if (datenblatt) datenblatt(lines, counter);
-    PrintTabelle(job, lines, DruckTabelle::kSauger);
+    nebenTabelle(job, lines, datenblatt, DruckTabelle::kSauger);
 }
 
 }  // namespace kestrel

@@ -26,6 +26,15 @@ std::string kompakt(double value) {
     return item.GetCompactText(false);
 }
 
+// A line of the proof: the texts from the label column on, and the unit.
+void AddZeile(AusgabeZeilen& lines, int group, const CModul& m, int kind, std::initializer_list<std::string> texts,
+              std::string unit) {
+    CAusgabeZeile& line = AddAusgabeZeile(lines, group, m.m_nNummer, m.m_nSubNummer, kind);
+    int c = CAusgabeZeile::kBezeichnung;
+    for (const std::string& t : texts) line.m_Spalte[static_cast<std::size_t>(c++)] = t;
+    line.m_Spalte[CAusgabeZeile::kEinheit] = std::move(unit);
+}
+
 }  // namespace
 
 void CSKopf::Print(AusgabeZeilen& lines, int& counter, int) { PrintNachweis(counter, 0, lines); }
@@ -37,10 +46,7 @@ void CSKopf::PrintNachweis(int& counter, int, AusgabeZeilen& lines) {
     ++counter;
     const int group = counter;
     const auto zeile = [&](int kind, std::initializer_list<std::string> texts, std::string unit = {}) {
-        CAusgabeZeile& line = AddAusgabeZeile(lines, group, m_nNummer, m_nSubNummer, kind);
-        int c = CAusgabeZeile::kBezeichnung;
-        for (const std::string& t : texts) line.m_Spalte[static_cast<std::size_t>(c++)] = t;
-        line.m_Spalte[CAusgabeZeile::kEinheit] = std::move(unit);
+        AddZeile(lines, group, *this, kind, texts, std::move(unit));
     };
     const IAufBauERohr* rohr = AufBauRohr();
     const auto* mehrfach = dynamic_cast<const IAufBauEMehrfach*>(AufBau());
@@ -116,10 +122,7 @@ bool CSKopf::PrintErgebnisTabelle(int counter, AusgabeZeilen& lines, int table, 
     const CErgebnis_MF* mf = m_Ergebnisse.GetErgebnisMF();
     if (!mf) return true;
     const auto zeile = [&](int kind, std::initializer_list<std::string> texts, std::string unit = {}) {
-        CAusgabeZeile& line = AddAusgabeZeile(lines, counter, m_nNummer, m_nSubNummer, kind);
-        int c = CAusgabeZeile::kBezeichnung;
-        for (const std::string& t : texts) line.m_Spalte[static_cast<std::size_t>(c++)] = t;
-        line.m_Spalte[CAusgabeZeile::kEinheit] = std::move(unit);
+        AddZeile(lines, counter, *this, kind, texts, std::move(unit));
     };
     const IAufBauERohr* rohr = AufBauRohr();
     const auto* mehrfach = dynamic_cast<const IAufBauEMehrfach*>(AufBau());

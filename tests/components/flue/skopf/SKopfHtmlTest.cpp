@@ -58,6 +58,17 @@ protected:
         r->m_dTirb = CErgebnis::kKeineTirb;
         return kopf.GetErgebnisse().Add(std::move(r));
     }
+    // One occupancy in use with `places` fireplaces, five provided.
+    CErgebnis_MF& Mehrfach(int places) {
+        SetOccupancyCount(5);
+        SetHeatGeneratorsPerOccupancy(places);
+        aufbau.belegungen = 1;
+        aufbau.waermeAnzahl = places;
+        SetMultipleOccupancy(true);
+        CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
+        mf.Aufbauen();
+        return mf;
+    }
     std::string Seite() {
         std::string html;
         kopf.GetErgebnisHtml(html);
@@ -169,13 +180,7 @@ TEST_F(SKopfHtmlTest, SingleOccupancyBlocks) {
 }
 
 TEST_F(SKopfHtmlTest, MultipleOccupancy) {
-    SetOccupancyCount(5);
-    SetHeatGeneratorsPerOccupancy(2);
-    aufbau.belegungen = 1;
-    aufbau.waermeAnzahl = 2;
-    SetMultipleOccupancy(true);
-    CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
-    mf.Aufbauen();
+    CErgebnis_MF& mf = Mehrfach(2);
     // Place 1: mWc short by 1 mg/s; place 2: no solution in the full-load table.
     CErgebnisZelle& a = mf.Tabelle(0).At(0, 0);
     a.m_dWert = {0.010001, 0.010000, 12.0, 0.0, 2.0};
@@ -212,13 +217,7 @@ TEST_F(SKopfHtmlTest, MultipleOccupancy) {
 
 TEST_F(SKopfHtmlTest, SingleOperationStatisticsCountDown) {
     WriteMainProfile("[Global]\nStatistik=1\n");
-    SetOccupancyCount(5);
-    SetHeatGeneratorsPerOccupancy(2);
-    aufbau.belegungen = 1;
-    aufbau.waermeAnzahl = 2;
-    SetMultipleOccupancy(true);
-    CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
-    mf.Aufbauen();
+    CErgebnis_MF& mf = Mehrfach(2);
     for (int rounds : {11, 22, 33}) {
         mf.m_Statistik.push_back(std::make_unique<CErgebnisStat>());
         mf.m_Statistik.back()->m_nRunden = rounds;
@@ -311,13 +310,7 @@ TEST_F(SKopfHtmlTest, SingleOccupancyValueLines) {
 }
 
 TEST_F(SKopfHtmlTest, MultipleOccupancyValueLines) {
-    SetOccupancyCount(5);
-    SetHeatGeneratorsPerOccupancy(2);
-    aufbau.belegungen = 1;
-    aufbau.waermeAnzahl = 2;
-    SetMultipleOccupancy(true);
-    CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
-    mf.Aufbauen();
+    CErgebnis_MF& mf = Mehrfach(2);
     mf.Tabelle(0).At(0, 0).m_dWert = {0.010, 0.012, 15.0, 0.0, 2.5};
     mf.Tabelle(0).At(0, 1).m_bGueltig = 0;
     mf.m_Temperatur[0].m_dWert = {50.0, 45.04, 0, 0, 0, 0};
@@ -369,13 +362,7 @@ TEST_F(SKopfHtmlTest, PrintedProof) {
     EXPECT_TRUE(lines.empty());  // single occupancy prints no proof lines
     EXPECT_EQ(counter, 3);
 
-    SetOccupancyCount(5);
-    SetHeatGeneratorsPerOccupancy(3);
-    aufbau.belegungen = 1;
-    aufbau.waermeAnzahl = 3;
-    SetMultipleOccupancy(true);
-    CErgebnis_MF& mf = kopf.GetErgebnisse().CreateErgebnisMF();
-    mf.Aufbauen();
+    CErgebnis_MF& mf = Mehrfach(3);
     mf.Tabelle(0).At(0, 0).m_dWert = {0.010, 0.0125, 15.0, 0.0, 2.5};
     mf.Tabelle(0).At(0, 1).m_dWert = {-1.0, 0.0, 0.0, 0.0, 0.0};  // left out
     mf.Tabelle(0).At(0, 2).m_dWert = {0.004, 0.0, 0.0, 0.0, 0.0};
