@@ -197,7 +197,7 @@ public:
     // Presets of S_E, S_H and the third factor by the pressure mode; the zone set by the ventilation.
     void ApplyBetriebsweise();
     // No calculation grid cell is set and OhneIteration is 0.
-    bool AreAllBetriebszustaendeChecked() const;
+    bool AreAllBetriebszustaendeChecked() const override;
     // Every calculation grid cell 0 ("Norm") and OhneIteration 0.
     void ResetBetriebszustaende();
 
@@ -256,6 +256,7 @@ public:
     bool HatAufsatz() const override { return m_Aufsatz.GetValue() != 0; }
     bool IsZweiAbschnitte() const override { return m_Aufsatz.GetValue() != 0; }
     bool IsAbschnittOption() const override { return m_AbsSchorn.GetValue() != 0; }
+    int GetAbsSchorn() const override { return m_AbsSchorn.GetValue(); }
     bool IsHosenstueckFlag() const override { return m_HoseEN13384.GetValue() != 0; }
     int GetWaermeAnzahl(int occupancy) const override { return BelegAnzWrz(occupancy - 1); }
     bool IsKaskade(int occupancy) const override { return BelegVerbArt(occupancy - 1) == 0; }

@@ -45,6 +45,10 @@ public:
     // The operating-variant grid of a table (0 to 3 one grid each, 4 the one
     // of tables 4 and 5): true takes the appliance out of that table's checks.
     virtual bool IsAusgeschlossen(int raster, int belegung, int waermeerzeuger) const = 0;
+    // No operating state is taken out of the proofs.
+    virtual bool AreAllBetriebszustaendeChecked() const { return true; }
+    // The number of chimney sections above the occupancies ("AbsSchorn").
+    virtual int GetAbsSchorn() const { return 0; }
 };
 // The structure of the active document, or null.
 const IAufBauEMehrfach* AktiveAufBauEMehrfach();

@@ -45,10 +45,11 @@ CTableObject* Slot(const CDatenbank& db, TableId id) {
 
 // The files of the build's folder: a data file per table, a memo file exactly
 // for the tables with memo fields, an index exactly for those with tags, and
-// the copied profiles and example projects as they are in data/.
+// the copied profiles, the result page template and example projects as they are in data/.
 TEST(BuiltProgramFolder, HoldsEveryTableAndTheProfiles) {
     ASSERT_TRUE(fs::is_directory(kProgramDir)) << kProgramDir;
-    std::set<std::string> expected = {"INNENTAB.INI", "BRX6130K.INI", "Beispiel-Einfach.qv1", "Beispiel-Mehrfach.qv3"};
+    std::set<std::string> expected = {"INNENTAB.INI", "BRX6130K.INI", "ERGEBNIS536.HTM", "Beispiel-Einfach.qv1",
+                                      "Beispiel-Mehrfach.qv3"};
     for (const TableSchema& s : AllTableSchemas()) {
         const std::string name(s.fileName);
         expected.insert(name + ".DBF");
@@ -59,7 +60,7 @@ TEST(BuiltProgramFolder, HoldsEveryTableAndTheProfiles) {
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(kProgramDir)) found.insert(entry.path().filename().string());
     EXPECT_EQ(found, expected);
-    for (const char* ini : {"INNENTAB.INI", "BRX6130K.INI"})
+    for (const char* ini : {"INNENTAB.INI", "BRX6130K.INI", "ERGEBNIS536.HTM"})
         EXPECT_EQ(Bytes(kProgramDir / ini), Bytes(kDataDir / ini)) << ini;
     for (const char* example : {"Beispiel-Einfach.qv1", "Beispiel-Mehrfach.qv3"})
         EXPECT_EQ(Bytes(kProgramDir / example), Bytes(kDataDir / "examples" / example)) << example;

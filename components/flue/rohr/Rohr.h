@@ -136,6 +136,18 @@ public:
     void RemoveStep(int step) override;
     void ExchangeState(int* kind, double* zeta, double* angle) override;
     void GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) override;
+    // Tag description: the WIDERSTAND elements of the used resistance entries
+    // and of the silencer, appended to text (RohrWiderstaende.cpp).
+    void WriteWiderstandXml(std::string& text) override;
+    void AusgabeWiderstaende(std::string& text) const;
+    // One element of a resistance entry; the designation with its quotes replaced.
+    static std::string WiderstandElement(int type, int count, std::string_view name, double angle);
+    // Listing blocks of the printed data under the caller's group (RohrListen.cpp).
+    void AusgabeQuerschnitt(int& counter, int spare, AusgabeZeilen& lines, int shape, const CWDouble* d,
+                            const CWDouble* w1, const CWDouble* w2) const;
+    void AusgabeLaengenAnteile(int& counter, int spare, AusgabeZeilen& lines) const;
+    void AusgabeEinzelwiderstaende(int& counter, int spare, AusgabeZeilen& lines, const CZeta* zeta) const;
+    void AusgabeSchichten(int& counter, int spare, AusgabeZeilen& lines) const;
 
     // --- Operations the section kinds answer --------------------------------
     // The flue-gas temperature at which the wall's resistance is determined.

@@ -140,6 +140,49 @@ public:
     // The next exported result (key and value text); 1, or 0 after the last key.
     int ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string& key) const;
 
+    // --- Printed proof ------------------------------------------------------------------------
+    // The print operation: the printed proof of multiple occupancy; single occupancy adds nothing.
+    void Print(AusgabeZeilen& lines, int& counter, int flag) override;
+    void PrintNachweis(int& counter, int spare, AusgabeZeilen& lines);
+    // One result table; false when some listed fireplace had no solution. A
+    // failed or unsolved fireplace clears the overall pressure verdict.
+    bool PrintErgebnisTabelle(int counter, AusgabeZeilen& lines, int table, unsigned title, bool& pressure,
+                              bool withPressure, bool maxVariant);
+
+    // --- Value lines ------------------------------------------------------------------------
+    // Multiple occupancy by document value 2: AusgabeAbschnitte, else the single-occupancy
+    // lines (AusgabeZeilenEinfach; the name AusgabeZeilen is the line array's).
+    int GetValueLine(int& cursor, ValueLine& line, int step, int flag) override;
+    // Cursor 0 starts with line 0, -1 with line 100 (the result values of the
+    // result the selector's low 16 bits name); a label "+" on the first call
+    // picks the main result. Negative differences set the result's verdict
+    // texts to "nein", which the result export reads.
+    int AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int spare);
+    // The multiple-occupancy lines of the selector; cursor 0 starts and sets
+    // the stored verdict to fulfilled, a failed line (unit "-") clears it.
+    int AusgabeAbschnitte(int& cursor, ValueLine& line, int selector, int spare);
+    bool IsNachweisErfuellt() const noexcept { return m_bNachweisMF; }
+
+    // --- Result page ----------------------------------------------------------------------
+    // The fragment of the result page: multiple occupancy by document value 2, else single.
+    void GetErgebnisHtml(std::string& html) override;
+    std::string HtmlErgebnisEinfach() const;
+    std::string HtmlErgebnis() const;
+    // One value row: label, formula symbol by string id, value rounded by its
+    // unit, class "std" (-1), "NOK" (0) or "OK".
+    static std::string HtmlWertZeile(std::string_view label, unsigned symbol, double value, int verdict,
+                                     std::string_view unit);
+    // The same with the label by string id (0 none) and a trailing ":" removed.
+    static std::string HtmlWertZeileById(unsigned label, unsigned symbol, double value, int verdict,
+                                         std::string_view unit);
+    // The title of a single-occupancy case.
+    static std::string BetriebsfallText(int code);
+    void HtmlBetriebsfall(const CErgebnis& result, std::string& html) const;
+    void HtmlFeuerstaetteMF(std::string& html, const CErgebnisZelle& cell, int position, int place,
+                            bool maxVariant) const;
+    void HtmlTemperaturMF(std::string& html) const;
+    void HtmlStatistik(int index, std::string& html) const;
+
     // --- Pages and tree ----------------------------------------------------------------
     // The outlet page on a copy of the outlet data, then the head page on a copy of the head.
     void CreatePages(PageList& pages);
@@ -194,6 +237,7 @@ private:
     std::array<std::int32_t, kAuswahlen> m_nAuswahl{-1, -1, -1, -1, -1, -1, -1};
     CErgebnisListe m_Ergebnisse;
     AbgasZustand m_Zustand;
+    bool m_bNachweisMF = true;  // the verdict the multiple-occupancy lines wrote last
 };
 
 }  // namespace kestrel
