@@ -80,6 +80,30 @@ struct CBelegZelle {
     int position = 0;  // from 1
 };
 
+// One drawing step of the occupancy diagram, in client pixels (y downwards).
+struct AufbauStrich {
+    enum class Art { Rechteck, Linie, Text };
+    Art art = Art::Linie;
+    int stift = 1;                 // pen width
+    std::uint32_t farbe = 0xFF8000;  // 0xRRGGBB
+    bool fuellen = false;          // a rectangle filled with the colour
+    std::vector<std::pair<int, int>> punkte;  // rectangle: two corners; line: the points; text: its place
+    std::string text;
+    bool rechtsbuendig = false;    // a text that ends at its place
+};
+
+// The occupancy diagram: what to paint, and the layout it was made with.
+struct AufbauZeichnung {
+    std::vector<AufbauStrich> striche;
+    bool kaminRechts = false;  // the chimney stands at the right (some floor has more than 3)
+    int zeilenHoehe = 0;       // the step between two occupied floors
+};
+
+// Label flags of the occupancy diagram.
+namespace AufbauBeschriftung {
+inline constexpr int kWaerme = 1, kVerb = 2, kSchorn = 4;
+}
+
 // An entry the structure adds under its own item of the tree of input masks.
 struct MaskTreeEntry {
     unsigned textId = 0;
@@ -292,6 +316,14 @@ public:
     CGrunddaten m_Grunddaten;
     std::uint8_t m_bUnveraendert = 1;
     std::vector<CBelegZelle> m_Zellen;
+
+    // --- Occupancy diagram (AufBauEZeichnung.cpp) ----------------------------------------
+    // The diagram for a client area of width x height; records the heat
+    // generators' cells anew.
+    AufbauZeichnung DrawAlternateHighlight(int width, int height, int flags);
+    // The first cell of the last drawing that holds the point.
+    bool HitTestCell(int x, int y, int& floor, int& position) const;
+    bool GetCellRect(CBelegZelle& rect, int floor, int position) const;
 
 private:
     void SetOptionAttributes();

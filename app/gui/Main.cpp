@@ -1,16 +1,22 @@
 // brx6130k: the main program.
 //
-// Finds the program folder (filling a new one from the shipped data), picks
-// the offscreen platform when there is no display and no window to show,
-// then runs the application object's start-up. The program has no windows
-// yet: an automatic mode runs to its end within the start-up, and any other
-// start says that the window is missing and ends.
+// Finds the program folder (filling a new one from the shipped data), then
+// runs the application object's start-up. With a display (or a platform
+// chosen through QT_QPA_PLATFORM) the real windows are used: the opening
+// window, the start dialog and the main window, which runs until it is
+// closed; an automatic mode runs to its end within the start-up and shows no
+// window. Without a display the program runs windowless on the offscreen
+// platform: the automatic modes work, an interactive start says that it
+// needs a display and ends.
 //
 // Exit status: 0 a run that went through; 1 an unexpected fault; 2 the
 // program folder cannot be prepared or its profile is damaged; 3 a master
 // table is missing; 4 the main window cannot be made; 5 the file of the
 // shell command cannot be opened or printed.
 
+#include "app/gui/AppFenster.h"
+#include "app/gui/GuiPages.h"
+#include "app/gui/MainFrame.h"
 #include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
 #include "app/start/KestrelAppInstance.h"
@@ -20,7 +26,7 @@
 #include "foundation/tables/Datenbank.h"
 #include "platform/profile/ProgramFolder.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 #include <exception>
@@ -33,9 +39,6 @@ using namespace kestrel;
 
 namespace {
 
-// The main window arrives with the user interface.
-constexpr bool kHasMainWindow = false;
-
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v) return true;
@@ -43,7 +46,7 @@ bool hasDisplay() {
 }
 
 bool hidesWindow(const StartCommandLine& cmd) {
-    return !kHasMainWindow || cmd.shell == ShellCommand::FilePrint || cmd.shell == ShellCommand::FilePrintTo;
+    return cmd.shell == ShellCommand::FilePrint || cmd.shell == ShellCommand::FilePrintTo;
 }
 
 // A program folder without its profile is new: it gets the shipped files it lacks.
@@ -69,26 +72,49 @@ int run(int argc, char** argv) {
     const StartCommandLine cmdLine = ParseStartCommandLine(argc, argv);
     if (!prepareProgramFolder()) return 2;
 
-    if (!hasDisplay() && hidesWindow(cmdLine) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication qtApp(argc, argv);
+    const bool windows = hasDisplay() && !hidesWindow(cmdLine);
+    if (!windows && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
 
     HeadlessPrompter prompter(std::cerr);
     ScopedPrompter scopedPrompter(prompter);
     CDatenbank db;
-    CFensterlos fenster;
+    CFensterlos fensterlos;
+    CAppFenster fenster;
     CStartModi modes;
-    CKestrelAppInstance app(fenster, modes, db);
+    CKestrelAppInstance app(windows ? static_cast<IAppFenster&>(fenster) : fensterlos, modes, db);
     app.SetCommandLine(cmdLine);
+    // "AUTO" and the job tags also arrive as the file to open: only a file
+    // that is there is a project to show.
+    std::error_code ec;
+    fenster.SetZeigtDateiStart(cmdLine.shell == ShellCommand::FileOpen && !cmdLine.text.starts_with("AUTO") &&
+                               fs::is_regular_file(cmdLine.fileName, ec));
+    CGuiPageFactory pages;
+    if (windows) SetPageFactory(&pages);
+    fenster.SetAppZiel([&app](unsigned command) {
+        if (command == 57600) app.OnFileNew();
+        else if (command == 57601) app.OnFileOpen();
+        else if (command == kCmdVoreinstellung) app.OnVoreinstellung();
+    });
 
     if (!app.InitInstance()) {
-        if (app.ExitCode() == 0)
-            std::cerr << "brx6130k: Das Programmfenster ist noch nicht Teil des Programms; "
+        if (app.ExitCode() == 0 && !windows)
+            std::cerr << "brx6130k: Ohne Bildschirm (DISPLAY) kann das Programmfenster nicht gezeigt werden; "
                          "ohne Fenster laufen nur die automatischen Betriebsarten.\n";
         app.ExitInstance();
+        SetPageFactory(nullptr);
         return app.ExitCode();
     }
-    return app.ExitInstance();
+    // The main window, when it was shown, runs until the user closes it; an
+    // automatic mode has ended within the start-up.
+    if (windows && fenster.MainFrame() && fenster.MainFrame()->isVisible()) {
+        pages.SetParent(fenster.MainFrame());
+        QApplication::setQuitOnLastWindowClosed(true);
+        qtApp.exec();
+    }
+    const int status = app.ExitInstance();
+    SetPageFactory(nullptr);
+    return status;
 }
 
 }  // namespace

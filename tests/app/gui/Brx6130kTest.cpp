@@ -99,14 +99,22 @@ TEST_F(Brx6130kTest, DamagedProfileOrMissingTableEndsWithAStatus) {
     EXPECT_FALSE(fs::exists(Prog() / "MATERIAL.DBF"));
 }
 
-// A start that would show the window says that the window is not there yet.
+// An interactive start without a display says that the window needs one.
 TEST_F(Brx6130kTest, InteractiveStartWithoutWindowEndsCleanly) {
     FirstStart();
     const ChildRun run = Start(Home(), "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("Programmfenster ist noch nicht"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Ohne Bildschirm (DISPLAY) kann das Programmfenster nicht"), std::string::npos) << run.err;
     std::cout << "start to the window's place: " << run.ms << " ms\n";
     EXPECT_LT(run.ms, 500.0);
+}
+
+// With a display the automatic run shows no window and ends on its own.
+TEST_F(Brx6130kTest, AutomaticRunWithDisplayEndsWithoutWindow) {
+    FirstStart();
+    const ChildRun run = Start(Home() + " DISPLAY=:99 QT_QPA_PLATFORM=offscreen", "AUTO");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.ms, 5000.0);
 }
 
 // The file-in/file-out job through the program: the result lines appended to

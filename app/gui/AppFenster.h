@@ -1,0 +1,87 @@
+#pragma once
+// The program's real windows behind the start-up's window interface: the
+// opening window, the main frame with one split frame per document, the
+// start dialog and the file-open dialog.
+
+#include "app/start/StartFenster.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrel {
+
+class CBStatusFenster;
+class CKestrelDoc;
+class CKestrelView;
+class CMainFrame;
+class CSkizze;
+
+// The opening window: program picture and texts; it goes after ten seconds
+// or a left click and then reports its end.
+class CDlgEroeffnen : public QWidget, public ISplashWindow {
+public:
+    static constexpr int kAnzeigeMs = 10000;
+    CDlgEroeffnen(std::function<void()> onEnd, int showMs = kAnzeigeMs);
+    ~CDlgEroeffnen() override;
+    void BringToTop() override;
+    // German unless "Global"/"SpracheCode" is exactly "GB".
+    static bool Englisch();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_fnEnd;
+};
+
+class CAppFenster : public IAppFenster {
+public:
+    CAppFenster();
+    ~CAppFenster() override;
+
+    int ScreenWidth() override;
+    ISplashWindow* ShowSplash(std::function<void()> onEnd) override;
+    bool CreateMainFrame() override;
+    bool ShowMainFrame(ShowCommand command) override;
+    CKestrelDoc* CreateNewDocument() override;
+    // The project in a new frame; null after the document's message.
+    CKestrelDoc* OpenDocumentFile(const std::string& path) override;
+    bool PrintDocument(CKestrelDoc&, const std::string&) override { return false; }
+    int RunStartDialog() override;
+    bool RunAnwenderDialog(AnwenderDaten&) override { return false; }
+    std::optional<std::string> RunFileOpenDialog(const FileOpenRequest& request) override;
+    void ShowHelp(int, unsigned) override {}
+
+    CMainFrame* MainFrame() const noexcept { return m_pMainFrame.get(); }
+    // Takes a document built elsewhere into a frame of its own.
+    CKestrelView* AddDocument(std::unique_ptr<CKestrelDoc> doc);
+    CKestrelView* ActiveView() const;
+    // Where the frame's new, open and save commands go.
+    void SetAppZiel(std::function<void(unsigned)> ziel) { m_fnApp = std::move(ziel); }
+    // A project opened from the command line shows the window, although
+    // the start-up counts it as an automatic start.
+    void SetZeigtDateiStart(bool zeigt) noexcept { m_bDateiStart = zeigt; }
+
+private:
+    void OnCommand(unsigned command);
+
+    struct Eintrag {
+        std::unique_ptr<CKestrelDoc> doc;
+        std::unique_ptr<CSkizze> skizze;
+        QPointer<CKestrelView> view;
+    };
+    std::vector<Eintrag> m_Dokumente;
+    std::function<void(unsigned)> m_fnApp;
+    bool m_bDateiStart = false;
+    // The progress window of multiple-occupancy runs, over the main frame.
+    std::unique_ptr<CBStatusFenster> m_pStatus;
+    // Last: it goes first, with the views that refer to the documents.
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,78 @@
+#pragma once
+// The sketch view of a document frame: draws and hit-tests through the
+// sketch, hands pointer, key and timer events to its controller, carries out
+// the document's posted commands and keeps the sketch bar in step.
+
+#include "app/gui/KestrelViewLogik.h"
+#include "foundation/app/ViewChannel.h"
+#include "ui/sketch/SkizzenAnsicht.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace kestrel {
+
+class CKestrelDoc;
+class CMainFrame;
+class CSkizze;
+class CNavigate;
+
+class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
+public:
+    // hoverTick: the timer interval (500 ms); the frame gets the status texts
+    // and holds the sketch bar (may be null).
+    CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame, int hoverTick = 500);
+    ~CKestrelView() override;
+
+    CKestrelViewLogik& Logik() noexcept { return m_Logik; }
+    CKestrelDoc& Dokument() noexcept { return m_Doc; }
+    // The sketch bar after a change or on activation.
+    void UpdateSkizzeBar();
+    // The document's commands that the view carries out (posted or from the bars).
+    void OnCommand(unsigned command);
+    // The frame's file commands (new, open, save) go here.
+    void SetParentZiel(std::function<void(unsigned)> ziel) { m_fnParent = std::move(ziel); }
+    QLabel* WerteInfo() const noexcept { return m_pWerteInfo; }
+    // Sketch coordinates of a point of the widget, by the last drawing.
+    QPoint SketchPoint(QPoint widgetPoint) const;
+
+    // --- IViewFenster ------------------------------------------------------------------
+    void Post(unsigned id, std::intptr_t wParam, std::intptr_t lParam) override;
+    void PostToParent(unsigned command) override;
+    void SetStatusText(const std::string& text) override;
+    void SetHandCursor(bool hand) override;
+    void CaptureMouse(bool capture) override;
+    void PrepareWerteInfo(const SkizzenTreffer& element) override;
+    void SetWerteInfoVisible(bool visible) override;
+    void Repaint() override { update(); }
+
+    // --- ISkizzenSuche -------------------------------------------------------------------
+    std::optional<SkizzenTreffer> FindAt(int x, int y) override;
+
+    // --- IViewChannel --------------------------------------------------------------------
+    void PostToView(const ViewMessage& message) override;
+    std::intptr_t SendToView(const ViewMessage& message) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::intptr_t Handle(const ViewMessage& message);
+
+    CKestrelDoc& m_Doc;
+    CSkizze& m_SkizzeRef;
+    CMainFrame* m_pFrame;
+    CKestrelViewLogik m_Logik;
+    QTimer m_Timer;
+    QLabel* m_pWerteInfo;
+    std::function<void(unsigned)> m_fnParent;
+};
+
+}  // namespace kestrel

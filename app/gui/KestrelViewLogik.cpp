@@ -1,0 +1,235 @@
+#include "app/gui/KestrelViewLogik.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "calc/ergebnis/Ergebnis.h"
+#include "components/flue/rohr/Rohr.h"
+#include "components/flue/skopf/SKopf.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/app/ViewChannel.h"
+
+namespace kestrel {
+
+using namespace ViewBefehl;
+
+CKestrelViewLogik::CKestrelViewLogik(CKestrelDoc& doc, IViewFenster& fenster, ISkizzenSuche& suche)
+    : m_Doc(doc), m_Fenster(fenster), m_Suche(suche) {}
+
+bool CKestrelViewLogik::Berechnet() const { return CalculatedFlag() != 0; }
+
+void CKestrelViewLogik::OnMouseMove(int x, int y) {
+    if (m_bCursorSaved) m_Fenster.SetHandCursor(true);
+    m_bHover = false;
+    m_nTicks = 0;
+    // Movements inside the element last found cost one rectangle test.
+    if (m_hot && m_hot->Contains(x, y)) {
+        m_bHover = true;
+        return;
+    }
+    if (auto found = m_Suche.FindAt(x, y)) {
+        m_hot = *found;
+        std::string status = found->hint;
+        if (found->kopfStil2 && !SaugerAktiv()) status = "linke Maustaste -> Eingabe Rauchsauger";
+        m_Fenster.PrepareWerteInfo(*found);
+        m_bWerteInfo = true;
+        m_bWerteInfoShown = false;
+        m_bHover = true;
+        if (!m_bCursorSaved) {
+            m_bCursorSaved = true;
+            m_Fenster.SetHandCursor(true);
+        }
+        m_Fenster.SetStatusText(status);
+        return;
+    }
+    m_hot.reset();
+    m_Fenster.CaptureMouse(false);
+    m_Fenster.SetWerteInfoVisible(false);
+    m_bWerteInfoShown = false;
+    if (m_bCursorSaved) {
+        m_Fenster.SetHandCursor(false);
+        m_bCursorSaved = false;
+    }
+    m_Fenster.SetStatusText(kStatusLeer);
+}
+
+void CKestrelViewLogik::OnTimer() {
+    ++m_nTicks;
+    if (m_bHover && !m_pPage && m_nTicks > kHoverTicks && m_bWerteInfo) {
+        m_nTicks = 0;
+        m_bWerteInfoShown = true;
+        m_Fenster.SetWerteInfoVisible(true);
+        m_Fenster.CaptureMouse(true);
+    }
+}
+
+void CKestrelViewLogik::OnKillFocus() {
+    m_bWerteInfoShown = false;
+    m_Fenster.SetWerteInfoVisible(false);
+}
+
+void CKestrelViewLogik::OnLButtonDown(int x, int y) {
+    m_bHover = false;
+    const auto found = m_Suche.FindAt(x, y);
+    if (!found) return;
+    if (m_pPage) ClosePage(1, true);
+    if (found->kopfStil2 && !SaugerAktiv()) {
+        m_Fenster.Post(kSauger);
+        return;
+    }
+    m_Fenster.Post(ViewMsg::kSelectComponent, found->kind, found->number - 1);
+}
+
+bool CKestrelViewLogik::OnKeyDown(char key) {
+    const char k = (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : key;
+    const bool einfach = m_Doc.m_nBelegungsModus == 0;
+    switch (k) {
+        case 'A': m_Fenster.Post(kAufbau); return true;
+        case 'B': m_Fenster.Post(kBemerkung); return true;
+        case 'E':
+        case 'Q': m_Fenster.Post(Berechnet() ? kOptimieren : kBerechnen); return true;
+        case 'G': m_Fenster.Post(kGrunddaten); return true;
+        case 'I': m_Fenster.Post(kVerb); return true;
+        case 'K': m_Fenster.Post(kKopf); return true;
+        case 'L':
+            if (m_Doc.m_AufBau.m_Nebenluft.GetValue() == 0 || !einfach) return false;
+            m_Fenster.Post(kNebenluft);
+            return true;
+        case 'M':
+            // Air in counterflow and air-flue systems have no installation room.
+            if (m_Doc.m_AufBau.MatchSchachtCode(0x30) || m_Doc.m_AufBau.MatchSchachtCode(0x10000)) return false;
+            m_Fenster.Post(kAufstellraum);
+            return true;
+        case 'N': m_Fenster.PostToParent(kNeu); return true;
+        case 'O': m_Fenster.PostToParent(kOeffnen); return true;
+        case 'P': m_Fenster.Post(kDrucken); return true;
+        case 'R': m_Fenster.Post(kProjekt); return true;
+        case 'S': m_Fenster.PostToParent(kSpeichern); return true;
+        case 'T': m_Fenster.Post(kSchorn); return true;
+        case 'U': m_Fenster.Post(kVorschau); return true;
+        case 'W': m_Fenster.Post(kWaerme); return true;
+        case 'Y': m_Fenster.Post(kRedo); return true;
+        case 'Z': m_Fenster.Post(kUndo); return true;
+        default: return false;
+    }
+}
+
+void CKestrelViewLogik::OnSelectComponent(int kind, std::intptr_t lParam) {
+    const bool mehrfach = m_Doc.m_nBelegungsModus != 0;
+    const int low = static_cast<int>(lParam & 0xFFFF), high = static_cast<int>((lParam >> 16) & 0xFFFF);
+    // Multiple occupancy names a component by its two numbers; the index of
+    // the arrays follows the same order, the first one when they differ.
+    const int index = mehrfach ? (low == high ? low : 0) : static_cast<int>(lParam);
+    switch (kind) {
+        case 2:
+            m_Doc.m_nAktWaerme = index;
+            m_Fenster.Post(kWaerme);
+            break;
+        case 3: m_Fenster.Post(kNebenluft); break;
+        case 4:
+            m_Doc.m_nAktSchorn = mehrfach ? low : index;
+            m_Fenster.Post(kSchorn);
+            break;
+        case 5:
+        case 6:
+            m_Doc.m_nAktVerb = index;
+            m_Fenster.Post(kVerb);
+            break;
+        case 7: m_Fenster.Post(kKopf); break;
+        case 8: m_Fenster.Post(kWTauscher); break;
+        default: break;
+    }
+}
+
+// The surface-temperature page is known to the document by its template.
+int CKestrelViewLogik::PageTemplate() const {
+    return m_nLastCommand == kOberflTemp ? kOberflTempVorlage : static_cast<int>(m_nLastCommand);
+}
+
+void CKestrelViewLogik::ClosePage(int result, bool flag) {
+    if (!m_pPage) return;
+    m_Doc.OnPageClosed(nullptr, PageTemplate(), result, flag);
+    m_pPage.reset();
+}
+
+void CKestrelViewLogik::OpenStandAlone(unsigned command, std::unique_ptr<IStandAlonePage> page) {
+    m_nLastCommand = command;
+    if (m_pPage) ClosePage(1, true);
+    m_pPage = std::move(page);
+}
+
+int CKestrelViewLogik::OnCloseMessage(int result, int navigation) {
+    if (!m_pMaster) return 0;
+    switch (navigation) {
+        case -4: m_pMaster->CloseAll(); break;
+        case -3:
+            if (const unsigned command = m_pMaster->StorePages(); command != 0) {
+                m_nLastCommand = command;
+                m_Fenster.Post(command);
+            }
+            break;
+        case -2:
+        case -1: m_pMaster->StorePages(); break;
+        default: break;
+    }
+    if (!m_pPage) return 0;
+    switch (navigation) {
+        case -1:
+        case -3:
+            m_pPage->EndWithoutNotify();
+            ClosePage(result, true);
+            if (navigation == -3) m_Fenster.Post(m_nLastCommand);
+            break;
+        case -2:
+            m_pPage->EndWithoutNotify();
+            m_Doc.OnPageClosed(nullptr, PageTemplate(), result, true);
+            break;
+        case -4: ClosePage(2, true); break;
+        default: ClosePage(result, false); break;
+    }
+    return 1;
+}
+
+void CKestrelViewLogik::ApplyQuerschnitt(int shape, double d, double w1, double w2) {
+    const auto& bau = m_Doc.m_AufBau;
+    const int hose = bau.m_Hosenstueck.GetValue();
+    const bool mehrfach = m_Doc.m_nBelegungsModus != 0;
+    const int first = !mehrfach && hose == 2 && bau.m_HoseEN13384.GetValue() == 0 ? 1 : 0;
+    for (int i = first; i < m_Doc.GetSchornAnzahl(); ++i)
+        if (CRohr* r = m_Doc.GetSchorn(i)) r->SetInnenQuerschnitt(d, w1, w2, shape);
+    if (!mehrfach && bau.m_Ueberdruck.GetValue() != 0 && hose != 2)
+        for (int i = hose == 1 ? 1 : 0; i < m_Doc.GetVerbAnzahl(); ++i)
+            if (CRohr* r = m_Doc.GetVerb(i)) r->SetInnenQuerschnitt(d, w1, w2, shape);
+}
+
+void CKestrelViewLogik::OnQTabLine(int line, std::intptr_t lParam) {
+    if (m_Doc.m_nBelegungsModus == 0) {
+        if (line < 0 || line >= static_cast<int>(m_Doc.m_arrOptiErgebnisse.size())) return;
+        const auto& kandidat = m_Doc.m_arrOptiErgebnisse[static_cast<std::size_t>(line)];
+        if (kandidat.empty() || !kandidat.front()) return;
+        if (CSKopf* kopf = m_Doc.GetKopf()) {
+            auto& records = kopf->GetErgebnisse().m_Ergebnisse;
+            records.clear();
+            for (const auto& r : kandidat) {
+                auto copy = std::make_unique<CErgebnis>();
+                if (r) copy->CopyFrom(*r);
+                records.push_back(std::move(copy));
+            }
+        }
+        const CErgebnis& e = *kandidat.front();
+        ApplyQuerschnitt(e.m_nForm, e.m_dAbschnitt[0], e.m_dAbschnitt[1], e.m_dAbschnitt[2]);
+    } else {
+        if (line < 0 || line >= static_cast<int>(m_Doc.m_arrOptiErgebnisseMF.size())) return;
+        ApplyQuerschnitt(m_Doc.m_nOptiForm, m_Doc.m_dOptiDurchmesser, m_Doc.m_dOptiWeite1, m_Doc.m_dOptiWeite2);
+    }
+    if (lParam == 0) m_Fenster.Repaint();
+}
+
+void CKestrelViewLogik::OnQTabClosed(bool cancelled) {
+    if (cancelled) ApplyQuerschnitt(m_Doc.m_nQForm, m_Doc.m_dDurchmesser, m_Doc.m_dWeite1, m_Doc.m_dWeite2);
+    m_Doc.m_nBerechnet = 0;
+    SetCalculatedFlag(0);
+    m_Doc.m_nOptimierung = 0;
+    m_Fenster.Post(kBerechnen);
+    m_Fenster.Repaint();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,99 @@
+#pragma once
+// The main window: the flat text toolbar and the sketch bar as two bands at
+// the top, the status bar, and the document frames, each split into the
+// result pane and the sketch view.
+
+#include "app/gui/MainFrameLogik.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QToolBar>
+
+#include <functional>
+#include <vector>
+
+class QToolButton;
+
+namespace kestrel {
+
+class CKestrelView;
+
+// Every command of the bars and menus goes here (the active view, then the application).
+using BefehlsZiel = std::function<void(unsigned)>;
+
+class CStandardToolBar : public QToolBar {
+public:
+    CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel ziel, QWidget* parent = nullptr);
+    int ButtonCount() const noexcept { return m_nButtons; }
+    QToolButton* Button(unsigned command) const;
+    const ButtonBreite& Breite() const noexcept { return m_Breite; }
+    // The drop-down of the print button, filled as it opens.
+    QMenu* DruckerMenu() const noexcept { return m_pDrucker; }
+    void FillDruckerMenu();
+
+private:
+    int m_nButtons = 0;
+    ButtonBreite m_Breite;
+    QMenu* m_pDrucker = nullptr;
+    std::vector<std::pair<unsigned, QToolButton*>> m_Buttons;
+};
+
+class CdlgSkizzeBar : public QWidget {
+public:
+    explicit CdlgSkizzeBar(QWidget* parent = nullptr);
+    void ResetCombo();
+    // The string appended; its index, -1 when the string does not exist.
+    int AddComboString(unsigned id);
+    int GetComboSel() const;
+    void SetComboSel(int index);
+    void EnableControls(bool enable);
+    void SetAnlagenText(const std::string& text);
+    QComboBox* Combo() const noexcept { return m_pCombo; }
+    QLabel* Text() const noexcept { return m_pText; }
+
+private:
+    QComboBox* m_pCombo;
+    QLabel* m_pText;
+};
+
+class CSplitterFrame : public QWidget {
+public:
+    // view: the sketch view, which the frame takes over.
+    CSplitterFrame(CKestrelView* view, QWidget* parent = nullptr);
+    CKestrelView* View() const noexcept { return m_pView; }
+    QTextBrowser* ErgebnisPane() const noexcept { return m_pErgebnis; }
+    QSplitter* Splitter() const noexcept { return m_pSplitter; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSplitter* m_pSplitter;
+    QTextBrowser* m_pErgebnis;
+    CKestrelView* m_pView;
+    bool m_bReady = false;
+};
+
+class CMainFrame : public QMainWindow {
+public:
+    CMainFrame(int screenWidth, BefehlsZiel ziel);
+    CStandardToolBar* ToolBar() const noexcept { return m_pToolBar; }
+    CdlgSkizzeBar* SkizzeBar() const noexcept { return m_pSkizzeBar; }
+    QMdiArea* Area() const noexcept { return m_pArea; }
+    // A document frame, opened maximised.
+    void AddFrame(CSplitterFrame* frame, const QString& title);
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+private:
+    CStandardToolBar* m_pToolBar;
+    CdlgSkizzeBar* m_pSkizzeBar;
+    QMdiArea* m_pArea;
+    QLabel* m_pMessage;
+};
+
+}  // namespace kestrel

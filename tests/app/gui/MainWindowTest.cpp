@@ -1,0 +1,337 @@
+// The main window with its bars, a document frame on the standard system,
+// the opening window and the start dialog; pictures for review under
+// <build>/screenshots.
+#include "tests/app/AnlageFixture.h"
+#include "tests/ui/GuiTestSupport.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "app/gui/AppFenster.h"
+#include "app/gui/AufbauBild.h"
+#include "app/gui/BStatusFenster.h"
+#include "app/rechnen/BStatusMF.h"
+#include "calc/ergebnis/ErgebnisMF.h"
+#include "foundation/app/Progress.h"
+#include "app/gui/DlgVoreinstellung.h"
+#include "app/gui/KestrelView.h"
+#include "app/gui/MainFrame.h"
+#include "dialogs/start/DlgOpen.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
+#include "ui/controls/SmallControls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QGroupBox>
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kestrel::test {
+namespace {
+
+class MainWindowTest : public AnlageTest {};
+
+TEST_F(MainWindowTest, ToolbarFollowsTheOfferProgram) {
+    struct Fall {
+        int quorvel;
+        int buttons;
+        const char* last;
+    };
+    for (const Fall f : {Fall{0, 17, "Hilfe"}, Fall{1, 18, "Angebot"}}) {
+        CKestrelApp::WriteProfileInt("Quorvel", "Quorvel", f.quorvel);
+        CStandardToolBar bar(AngebotAktiv(), 1280, [](unsigned) {});
+        EXPECT_EQ(bar.ButtonCount(), f.buttons);
+        const auto eintraege = StandardToolbarEintraege(AngebotAktiv());
+        EXPECT_EQ(eintraege.back().text, f.last);
+        EXPECT_EQ(eintraege.size(), f.quorvel ? 25u : 24u);
+        EXPECT_EQ(bar.Button(40017) != nullptr, f.quorvel != 0);
+    }
+    EXPECT_EQ(FindButtonIndex(40041), 17);
+    EXPECT_EQ(FindButtonIndex(40017), 24);
+    EXPECT_EQ(FindButtonIndex(12345), -1);
+}
+
+TEST_F(MainWindowTest, ButtonWidthsOfEighteenButtons) {
+    struct Fall {
+        int screen, w, min, max;
+    };
+    for (const Fall f : {Fall{1024, 49, 49, 49}, Fall{1280, 64, 50, 64}}) {
+        const ButtonBreite b = ToolbarButtonBreite(f.screen, 18, 25);
+        EXPECT_EQ(b.w, f.w);
+        EXPECT_EQ(b.min, f.min);
+        EXPECT_EQ(b.max, f.max);
+        CStandardToolBar bar(true, f.screen, [](unsigned) {});
+        EXPECT_EQ(bar.Button(57600)->minimumWidth(), f.min);
+        EXPECT_EQ(bar.Button(57600)->maximumWidth(), f.max);
+    }
+}
+
+TEST_F(MainWindowTest, PrinterDropDown) {
+    CKestrelApp::WriteProfileString("LuL", "Drucker1", "Laser Flur");
+    CKestrelApp::WriteProfileString("LuL", "Drucker2", std::nullopt);
+    std::vector<unsigned> chosen;
+    CStandardToolBar bar(false, 1024, [&](unsigned c) { chosen.push_back(c); });
+    bar.FillDruckerMenu();
+    const auto actions = bar.DruckerMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Laser Flur");
+    EXPECT_EQ(actions[1]->text(), "undefiniert");
+    actions[1]->trigger();
+    EXPECT_EQ(chosen, std::vector<unsigned>{kCmdDrucker2});
+}
+
+// The standard system in the main window: the split frame, the sketch, the
+// bar with the labelling after a calculation, the status text of hovering.
+TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    EXPECT_EQ(fenster.ActiveView(), view);
+    EXPECT_FALSE(frame.SkizzeBar()->Combo()->isEnabled());  // no results yet
+
+    view->OnCommand(40005);
+    QApplication::processEvents();
+    EXPECT_EQ(d.m_nBerechnet, 1);
+    EXPECT_TRUE(frame.SkizzeBar()->Combo()->isEnabled());
+    EXPECT_GE(frame.SkizzeBar()->Combo()->count(), 1);
+    EXPECT_FALSE(frame.SkizzeBar()->Text()->text().isEmpty());
+    view->repaint();
+
+    // The result pane takes a quarter of the width, the sketch the rest.
+    auto* split = dynamic_cast<CSplitterFrame*>(view->parentWidget()->parentWidget());
+    ASSERT_NE(split, nullptr);
+    const QList<int> sizes = split->Splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_LT(sizes[0], sizes[1]);
+
+    // A point off the sketch leaves the help text in the status bar.
+    view->Logik().OnMouseMove(-5000, -5000);
+    EXPECT_EQ(frame.StatusText().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
+    SaveScreenshot(frame, "main_window_standard_system");
+
+    // The file commands and the settings go to the application.
+    std::vector<unsigned> app;
+    fenster.SetAppZiel([&](unsigned c) { app.push_back(c); });
+    for (QAction* a : frame.findChildren<QAction*>())
+        if (a->text().startsWith("&Allgemeine") || a->text().startsWith("&Neu")) a->trigger();
+    view->Logik().OnKeyDown('O');
+    QApplication::processEvents();
+    EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
+}
+
+// The shipped example project opened into the main window.
+TEST_F(MainWindowTest, ExampleProjectInTheMainWindow) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    CKestrelDoc* doc = fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
+    ASSERT_NE(doc, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    ASSERT_NE(fenster.ActiveView(), nullptr);
+    EXPECT_EQ(&fenster.ActiveView()->Dokument(), doc);
+    fenster.ActiveView()->OnCommand(40005);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_TRUE(frame.SkizzeBar()->Combo()->isEnabled());
+    SaveScreenshot(frame, "main_window_example_project");
+    EXPECT_EQ(fenster.OpenDocumentFile("/nonexistent/nothing.qv1"), nullptr);
+}
+
+TEST_F(MainWindowTest, OpeningWindowGoesOnAClickOrAfterItsTime) {
+    struct Fall {
+        bool click;
+    };
+    for (const Fall f : {Fall{true}, Fall{false}}) {
+        bool ended = false;
+        QPointer<CDlgEroeffnen> splash = new CDlgEroeffnen([&] { ended = true; }, f.click ? 60000 : 50);
+        ShowActive(*splash);
+        if (f.click) {
+            SaveScreenshot(*splash, "opening_window");
+            QTest::mouseClick(splash, Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 2000);
+        EXPECT_TRUE(ended);
+    }
+    struct Sprache {
+        const char* code;
+        bool englisch;
+    };
+    for (const Sprache s : {Sprache{"gb", false}, Sprache{"GB", true}, Sprache{"", false}}) {
+        CKestrelApp::WriteProfileString("Global", "SpracheCode", s.code);
+        EXPECT_EQ(CDlgEroeffnen::Englisch(), s.englisch) << s.code;
+    }
+}
+
+TEST_F(MainWindowTest, StartDialog) {
+    CKestrelApp::WriteProfileString("Recent File List", "File1", "/tmp/projekte/erstes.qv1");
+    CKestrelApp::WriteProfileString("Recent File List", "File2", "/tmp/projekte/zweites.qv1");
+    CKestrelApp::WriteProfileInt("Drovisk", "Install", 0);
+    {
+        CDlgOpen dialog;
+        ShowActive(dialog);
+        SaveScreenshot(dialog, "start_dialog");
+        EXPECT_TRUE(dialog.Radio(1012)->isChecked());
+        EXPECT_EQ(dialog.List()->currentRow(), 0);
+        EXPECT_EQ(dialog.List()->item(0)->text(), "Weitere Projekte...");
+        EXPECT_EQ(dialog.List()->count(), 3);
+        EXPECT_TRUE(dialog.List()->isEnabled());
+        EXPECT_FALSE(dialog.Radio(1016)->isEnabled());
+        dialog.Radio(1015)->click();
+        EXPECT_FALSE(dialog.List()->isEnabled());
+        dialog.Radio(1012)->click();
+        EXPECT_TRUE(dialog.List()->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), 1012);
+    }
+    {
+        CDlgOpen dialog;
+        dialog.List()->setCurrentRow(2);
+        dialog.OnWeiter();
+        EXPECT_EQ(dialog.result(), 1011);
+        EXPECT_EQ(CKestrelApp::GetProfileString("Global", "LstPrj", ""), "/tmp/projekte/zweites.qv1");
+    }
+    {
+        CDlgOpen dialog;
+        dialog.Radio(1015)->click();
+        dialog.OnWeiter();
+        EXPECT_EQ(dialog.result(), 1015);
+    }
+    {
+        CKestrelApp::WriteProfileInt("Drovisk", "Install", 1);
+        CDlgOpen dialog;
+        EXPECT_TRUE(dialog.Radio(1016)->isEnabled());
+        dialog.reject();
+    }
+}
+
+// The progress window of a multiple-occupancy run driven by its logic.
+TEST_F(MainWindowTest, ProgressWindow) {
+    CKestrelDoc doc;
+    QWidget parent;
+    parent.setGeometry(100, 100, 900, 700);
+    ShowActive(parent);
+    CBStatusFenster fenster(&parent);
+    SetProgress(&fenster);
+    {
+        CDlgBStatusMF status(doc);
+        status.Create(355);
+        EXPECT_TRUE(fenster.isVisible());
+        EXPECT_TRUE(fenster.isModal());
+        EXPECT_LE(std::abs(fenster.frameGeometry().center().x() - parent.frameGeometry().center().x()), 2);
+        status.SetStatus(10071, 0, 0, 0.0, 0.0, 0.0, 2, 3);
+        EXPECT_EQ(fenster.Status()->text().toStdString(), "Druckbedingung : Wrz.: 2.3 Volllast");
+        SaveScreenshot(fenster, "progress_window");
+        // Outside an optimisation the button stays and the run ends at its next check.
+        fenster.Abbrechen()->click();
+        status.StepIt();
+        EXPECT_FALSE(fenster.Abbrechen()->isHidden());
+        EXPECT_EQ(doc.m_nStop, 2);
+    }
+    EXPECT_FALSE(fenster.isVisible());
+    {
+        doc.m_nStop = 0;
+        CDlgBStatusMF status(doc);
+        status.Create(376);
+        status.SetStatus(10071, 1, 0, 0.2, 0.0, 0.0, 2, 3);
+        const std::string text = fenster.Status()->text().toStdString();
+        EXPECT_NE(text.find("Volllast\n("), std::string::npos) << text;
+        EXPECT_NE(text.find("0.200"), std::string::npos) << text;
+        EXPECT_EQ(text.back(), ')');
+        // The ticked box waits for "&Weiter".
+        fenster.Warten()->setChecked(true);
+        QTimer::singleShot(30, fenster.Weiter(), [&] { fenster.Weiter()->click(); });
+        CErgebnis_MF result;
+        status.AddQuerschnitt(result);
+        EXPECT_EQ(fenster.Liste()->count(), 1);
+        fenster.Abbrechen()->click();
+        status.StepIt();
+        EXPECT_TRUE(fenster.Abbrechen()->isHidden());
+        status.SetStatus(10071, 1, 0, 0.2, 0.0, 0.0, 2, 3);
+        EXPECT_EQ(fenster.Status()->text().toStdString(), "Warte auf Abbruch...");
+    }
+    SetProgress(nullptr);
+}
+
+// The occupancy diagram of three floors painted, for review.
+TEST_F(MainWindowTest, OccupancyDiagramPicture) {
+    CAufBauE s;
+    s.m_AnzBelegung.SetValue(3);
+    for (int i = 0; i < 3; ++i) s.m_BelegAnzWrz[static_cast<std::size_t>(i)].SetValue(3 - i);
+    s.m_BelegVerbArt[0].SetValue(1);
+    s.m_AbsSchorn.SetValue(1);
+    QImage bild(300, 400, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter painter(&bild);
+        PaintAufbau(painter, s.DrawAlternateHighlight(300, 400, 1 | 2 | 4));
+    }
+    std::filesystem::create_directories(KESTREL_SCREENSHOTS);
+    EXPECT_TRUE(bild.save(QString(KESTREL_SCREENSHOTS) + "/occupancy_diagram.png"));
+    EXPECT_EQ(s.m_Zellen.size(), 6u);
+}
+
+TEST_F(MainWindowTest, SettingsDialog) {
+    WriteMainProfile("");
+    profile::ForgetCachedFiles();
+    SetRestrictiveCalcFlag(0);
+    SetInputLimitMode(2);
+    {
+        CDlgVoreinstellung dialog;
+        ShowActive(dialog);
+        SaveScreenshot(dialog, "settings_dialog");
+        struct Fall {
+            int id, wert;
+        };
+        for (const Fall f : {Fall{1455, 0}, Fall{1482, 1}, Fall{1459, 0}, Fall{1715, 1}, Fall{1554, 0}, Fall{1721, 1},
+                             Fall{1556, 0}, Fall{1557, 1}, Fall{1558, 0}}) {
+            EXPECT_EQ(dialog.Wert(f.id), f.wert) << f.id;
+            EXPECT_EQ(dialog.Box(f.id)->isChecked(), f.wert != 0) << f.id;
+        }
+        EXPECT_TRUE(dialog.Radio(1331)->isChecked());
+        EXPECT_TRUE(dialog.Radio(1332)->isChecked());
+        for (int id : {1330, 1333, 1334}) EXPECT_FALSE(dialog.Radio(id)->isEnabled()) << id;
+        for (int id : {1455, 1459, 1558}) EXPECT_FALSE(dialog.Box(id)->isEnabled()) << id;
+        EXPECT_FALSE(dialog.findChild<QGroupBox*>("1311")->isEnabled());
+        // The data folder is written at once, without its trailing backslash.
+        ui::CFolderBrowse::SetChooser([](QWidget*, const std::string&) { return std::optional<std::string>("D:\\"); });
+        dialog.OnDatenpfad();
+        ui::CFolderBrowse::SetChooser(nullptr);
+        dialog.reject();
+    }
+    EXPECT_EQ(RestrictiveCalcFlag(), 1);
+    EXPECT_EQ(InputLimitMode(), 0);
+    EXPECT_EQ(ReadFile(CKestrelApp::GetMainProfile()).find("Kondensat"), std::string::npos);
+    EXPECT_EQ(CKestrelApp::GetProfileString("Global", "DatPfad", ""), "D:");
+
+    CDlgVoreinstellung dialog;
+    dialog.Box(1557)->setChecked(false);
+    dialog.OnWeiter();
+    EXPECT_EQ(dialog.result(), 1);
+    struct Schluessel {
+        const char *section, *key;
+        int wert;
+    };
+    for (const Schluessel k : {Schluessel{"Global", "Tuev", 1}, Schluessel{"Global", "Grenzen", 0},
+                               Schluessel{"Kondensation", "Kondensat", 0}, Schluessel{"ZETAVorEin", "Hose", 1},
+                               Schluessel{"Gaskonstante", "R", 0}, Schluessel{"Wrz", "StroemSicherung", 1},
+                               Schluessel{"Sauger", "DIN18160", 0}, Schluessel{"WDW", "Schichten", 1},
+                               Schluessel{"WRZ", "PwuModus", 0}, Schluessel{"Global", "RSVariante", 0},
+                               Schluessel{"Global", "EN13384A3", 0}})
+        EXPECT_EQ(CKestrelApp::GetProfileInt(k.section, k.key, -1), k.wert) << k.section << "/" << k.key;
+}
+
+}  // namespace
+}  // namespace kestrel::test
