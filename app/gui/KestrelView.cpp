@@ -168,6 +168,7 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
         case ViewMessage::Kind::UpdateAllViews:
             UpdateSkizzeBar();
             update();
+            if (onViewsUpdated) onViewsUpdated();
             return 0;
         case ViewMessage::Kind::PostCommand: OnCommand(m.id); return 0;
         case ViewMessage::Kind::PostMessage:

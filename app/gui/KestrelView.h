@@ -29,6 +29,8 @@ public:
 
     CKestrelViewLogik& Logik() noexcept { return m_Logik; }
     CKestrelDoc& Dokument() noexcept { return m_Doc; }
+    // Called after "update all views" (the frame refreshes its result pane).
+    std::function<void()> onViewsUpdated;
     // The sketch bar after a change or on activation.
     void UpdateSkizzeBar();
     // The document's commands that the view carries out (posted or from the bars).

@@ -102,7 +102,7 @@ void CdlgSkizzeBar::EnableControls(bool enable) {
 void CdlgSkizzeBar::SetAnlagenText(const std::string& text) { m_pText->setText(QString::fromStdString(text)); }
 
 CSplitterFrame::CSplitterFrame(CKestrelView* view, QWidget* parent)
-    : QWidget(parent), m_pSplitter(new QSplitter(Qt::Horizontal, this)), m_pErgebnis(new QTextBrowser),
+    : QWidget(parent), m_pSplitter(new QSplitter(Qt::Horizontal, this)), m_pErgebnis(new CFunkView(view->Dokument())),
       m_pView(view) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +110,13 @@ CSplitterFrame::CSplitterFrame(CKestrelView* view, QWidget* parent)
     m_pSplitter->addWidget(m_pErgebnis);
     m_pSplitter->addWidget(m_pView);
     m_pSplitter->setStretchFactor(1, 1);
+    // The result pane shows the head's proof beside the sketch and follows every update.
+    m_pErgebnis->OnInitialUpdate();
+    m_pErgebnis->SetNachbar(m_pView);
+    m_pView->onViewsUpdated = [pane = m_pErgebnis] {
+        pane->OnUpdate();
+        pane->update();
+    };
     m_pView->setFocus();
     m_bReady = true;
 }

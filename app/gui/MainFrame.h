@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QSplitter>
 #include <QTextBrowser>
+
+#include "output/pane/FunkView.h"
 #include <QToolBar>
 
 #include <functional>
@@ -65,7 +67,7 @@ public:
     // view: the sketch view, which the frame takes over.
     CSplitterFrame(CKestrelView* view, QWidget* parent = nullptr);
     CKestrelView* View() const noexcept { return m_pView; }
-    QTextBrowser* ErgebnisPane() const noexcept { return m_pErgebnis; }
+    CFunkView* ErgebnisPane() const noexcept { return m_pErgebnis; }
     QSplitter* Splitter() const noexcept { return m_pSplitter; }
 
 protected:
@@ -73,7 +75,7 @@ protected:
 
 private:
     QSplitter* m_pSplitter;
-    QTextBrowser* m_pErgebnis;
+    CFunkView* m_pErgebnis;
     CKestrelView* m_pView;
     bool m_bReady = false;
 };

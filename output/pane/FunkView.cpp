@@ -1,5 +1,7 @@
 #include "output/pane/FunkView.h"
 
+#include "platform/profile/ProgramFolder.h"
+
 #include "app/doc/KestrelDoc.h"
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/util/Paths.h"
@@ -21,7 +23,7 @@ CFunkView::CFunkView(CKestrelDoc& document, QWidget* parent) : QTextBrowser(pare
 
 void CFunkView::OnInitialUpdate(const std::filesystem::path& vorlage) {
     const std::filesystem::path file =
-        vorlage.empty() ? std::filesystem::path(AppendBackslash(GetProgramDir())) / kVorlage : vorlage;
+        vorlage.empty() ? profile::ResolveFileName(kVorlage) : vorlage;  // the program folder's, in any case
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();

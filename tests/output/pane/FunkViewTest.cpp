@@ -5,6 +5,8 @@
 
 #include "output/pane/FunkView.h"
 
+#include "platform/profile/ProgramFolder.h"
+
 #include "app/doc/DocumentRegistry.h"
 #include "foundation/app/ProcessValues.h"
 #include "tests/app/AnlageFixture.h"
@@ -156,6 +158,23 @@ TEST_F(FunkViewTest, MouseMoveHandsTheTurnToTheSketch) {
     bewege();
     EXPECT_TRUE(ansicht->hasFocus());
     EXPECT_FALSE(pane->hasFocus());
+}
+
+}  // namespace
+}  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// Without a path the pane takes the template from the program folder (as the
+// program does), found in any letter case.
+TEST_F(FunkViewTest, TheTemplateComesFromTheProgramFolder) {
+    std::filesystem::copy_file(kVorlagePfad, profile::ProgramFolder() / "ergebnis536.htm",
+                               std::filesystem::copy_options::overwrite_existing);
+    CFunkView pane(doc);
+    pane.OnInitialUpdate();
+    EXPECT_NE(pane.GetSeite().find(CFunkView::kRahmen), std::string::npos);
+    EXPECT_EQ(pane.GetFragment(), Fragment());
 }
 
 }  // namespace
