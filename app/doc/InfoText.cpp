@@ -1,7 +1,8 @@
 #include "app/doc/InfoText.h"
 
+#include "platform/text/Format.h"
+
 #include <cctype>
-#include <cstdio>
 
 namespace kestrel {
 namespace {
@@ -30,20 +31,12 @@ bool fits(char conversion, const InfoArg& arg) {
     }
 }
 
-// The spec is one checked placeholder, so the call is bounded and matches its argument.
-template <class T>
-std::string printfOne(const std::string& spec, T value) {
-    const int len = std::snprintf(nullptr, 0, spec.c_str(), value);
-    if (len <= 0) return {};
-    std::string out(static_cast<std::size_t>(len), '\0');
-    std::snprintf(out.data(), out.size() + 1, spec.c_str(), value);
-    return out;
-}
-
-std::string formatOne(const std::string& spec, const InfoArg& arg) {
-    if (const auto* s = std::get_if<std::string>(&arg)) return printfOne(spec, s->c_str());
-    if (const auto* i = std::get_if<int>(&arg)) return printfOne(spec, *i);
-    return printfOne(spec, std::get<double>(arg));
+// One placeholder whose conversion was checked against its argument, through
+// the typed formatter: nothing of the record is ever a printf format.
+std::string formatOne(const std::string& directive, const InfoArg& arg) {
+    if (const auto* s = std::get_if<std::string>(&arg)) return text::Format(directive, *s);
+    if (const auto* i = std::get_if<int>(&arg)) return text::Format(directive, *i);
+    return text::Format(directive, std::get<double>(arg));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -15,15 +17,26 @@ namespace kestrel::test {
 // gone before the static objects of the libraries are.
 inline QApplication& GuiApp() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
+inline void SaveScreenshot(QWidget& window, const std::string& name) {
+    std::filesystem::create_directories(KESTREL_SCREENSHOTS);
+    window.grab().save(QString::fromStdString(std::string(KESTREL_SCREENSHOTS) + "/" + name + ".png"));
+}
+
+// Shows the window, waits until it is active and saves its picture under the
+// running test's name (numbered from the second window of a test on).
 inline void ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();
     (void)QTest::qWaitForWindowActive(&window);
-}
-
-inline void SaveScreenshot(QWidget& window, const std::string& name) {
-    std::filesystem::create_directories(KESTREL_SCREENSHOTS);
-    window.grab().save(QString::fromStdString(std::string(KESTREL_SCREENSHOTS) + "/" + name + ".png"));
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info) return;
+    static std::string last;
+    static int count = 0;
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    count = name == last ? count + 1 : 1;
+    last = name;
+    if (count > 1) name += "_" + std::to_string(count);
+    SaveScreenshot(window, name);
 }
 
 }  // namespace kestrel::test

@@ -26,7 +26,7 @@ bool CAddressTableBase::OpenTable(dbase::DbEnvironment& env, const std::filesyst
     bool created = false;
     if (!table && create) {
         env.clearError();
-        table = DbTable::Create(env, path.string(), Layout());
+        table = DbTable::Create(env, path.string(), m_layout);
         created = table != nullptr;
     }
     if (table) {
@@ -38,7 +38,7 @@ bool CAddressTableBase::OpenTable(dbase::DbEnvironment& env, const std::filesyst
             env.clearError();
             settings.exclusive = true;
             std::unique_ptr<DbTable> exclusive = DbTable::Open(env, path.string());
-            if (exclusive && exclusive->createIndex(Tags()) == 0) {
+            if (exclusive && exclusive->createIndex(m_tags) == 0) {
                 exclusive->close();
                 exclusive.reset();
                 settings.exclusive = saved.exclusive;
@@ -57,12 +57,9 @@ bool CAddressTableBase::OpenTable(dbase::DbEnvironment& env, const std::filesyst
     return m_table != nullptr;
 }
 
-const std::vector<dbase::DbFieldDef>& COldAddressTable::Layout() const { return OldAddressLayout(); }
-const std::vector<dbase::DbTagDef>& COldAddressTable::Tags() const { return AddressTags(); }
-const std::vector<dbase::DbFieldDef>& CNewAddressTable::Layout() const { return NewAddressLayout(); }
-const std::vector<dbase::DbTagDef>& CNewAddressTable::Tags() const { return AddressTags(); }
-const std::vector<dbase::DbFieldDef>& CContactTable::Layout() const { return ContactLayout(); }
-const std::vector<dbase::DbTagDef>& CContactTable::Tags() const { return ContactTags(); }
+COldAddressTable::COldAddressTable() : CAddressTableBase(OldAddressLayout(), AddressTags()) {}
+CNewAddressTable::CNewAddressTable() : CAddressTableBase(NewAddressLayout(), AddressTags()) {}
+CContactTable::CContactTable() : CAddressTableBase(ContactLayout(), ContactTags()) {}
 
 CAddressDatabase::CAddressDatabase() {
     m_env.settings().reportOpenErrors = false;

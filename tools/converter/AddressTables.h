@@ -17,7 +17,8 @@ namespace kestrel::pramtolin {
 
 class CAddressTableBase {
 public:
-    virtual ~CAddressTableBase() = default;
+    CAddressTableBase(const std::vector<dbase::DbFieldDef>& layout, const std::vector<dbase::DbTagDef>& tags)
+        : m_layout(layout), m_tags(tags) {}
     dbase::DbTable* table() const noexcept { return m_table.get(); }
     bool isOpen() const noexcept { return m_table != nullptr; }
     // Writes what is pending and closes; 0 or the table library's error code.
@@ -26,48 +27,33 @@ public:
 protected:
     // create: make a missing table from its layout.
     bool OpenTable(dbase::DbEnvironment& env, const std::filesystem::path& path, bool create);
-    virtual const std::vector<dbase::DbFieldDef>& Layout() const = 0;
-    virtual const std::vector<dbase::DbTagDef>& Tags() const = 0;
 
 private:
+    const std::vector<dbase::DbFieldDef>& m_layout;
+    const std::vector<dbase::DbTagDef>& m_tags;
     std::unique_ptr<dbase::DbTable> m_table;
 };
 
-// The old ADRESSE in the database folder.
+// The old ADRESSE in the database folder: only ever opened.
 class COldAddressTable : public CAddressTableBase {
 public:
-    bool Open(dbase::DbEnvironment& env, const std::filesystem::path& path) {
-        return OpenTable(env, path, false);
-    }
+    COldAddressTable();
+    bool Open(dbase::DbEnvironment& env, const std::filesystem::path& path) { return OpenTable(env, path, false); }
     bool HasRecords() const { return isOpen() && table()->recordCount() > 0; }
-
-protected:
-    const std::vector<dbase::DbFieldDef>& Layout() const override;
-    const std::vector<dbase::DbTagDef>& Tags() const override;
 };
 
 // The new ADRESSE, written in the temporary folder while converting.
 class CNewAddressTable : public CAddressTableBase {
 public:
-    bool Open(dbase::DbEnvironment& env, const std::filesystem::path& path) {
-        return OpenTable(env, path, true);
-    }
-
-protected:
-    const std::vector<dbase::DbFieldDef>& Layout() const override;
-    const std::vector<dbase::DbTagDef>& Tags() const override;
+    CNewAddressTable();
+    bool Open(dbase::DbEnvironment& env, const std::filesystem::path& path) { return OpenTable(env, path, true); }
 };
 
 // APADR, the contact persons.
 class CContactTable : public CAddressTableBase {
 public:
-    bool Open(dbase::DbEnvironment& env, const std::filesystem::path& path) {
-        return OpenTable(env, path, true);
-    }
-
-protected:
-    const std::vector<dbase::DbFieldDef>& Layout() const override;
-    const std::vector<dbase::DbTagDef>& Tags() const override;
+    CContactTable();
+    bool Open(dbase::DbEnvironment& env, const std::filesystem::path& path) { return OpenTable(env, path, true); }
 };
 
 // The table context of one run with its three tables.
