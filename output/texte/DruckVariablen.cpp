@@ -64,7 +64,7 @@ std::string EmpTelFaxf(std::string_view telefon, std::string_view fax) {
     return text;
 }
 
-std::string FormName(int shape) { return LoadString(static_cast<unsigned>(196 + shape)); }
+// FormName is the heat components' (strings 196 to 199); one definition serves both.
 
 std::string QuerschnittText(const CRohr& r) {
     const int shape = r.m_nQForm.GetValue();

@@ -72,7 +72,9 @@ int CReportEngine::JobOpen(int sprache) {
     trace("JobOpen(" + n(sprache) + ")");
     if (!m_bVerfuegbar) return kNichtVerfuegbar;
     const int handle = m_nNaechster++;
-    m_Jobs.emplace(handle, std::make_unique<CReportJob>(handle));
+    auto neu = std::make_unique<CReportJob>(handle);
+    neu->m_bDruckerImSpeicher = m_bDruckerImSpeicher;
+    m_Jobs.emplace(handle, std::move(neu));
     return handle;
 }
 

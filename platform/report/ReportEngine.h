@@ -115,6 +115,8 @@ public:
     // Tests: an engine that cannot open jobs; the windows it opens.
     void SetVerfuegbar(bool verfuegbar) noexcept { m_bVerfuegbar = verfuegbar; }
     void SetDialoge(ReportDialoge dialoge) { m_Dialoge = std::move(dialoge); }
+    // Tests: printer jobs draw into memory instead of onto a printer.
+    void SetDruckerImSpeicher(bool an) noexcept { m_bDruckerImSpeicher = an; }
     const ReportDialoge& Dialoge() const noexcept { return m_Dialoge; }
 
     // --- The calls, in the order a job makes them --------------------------
@@ -166,6 +168,7 @@ private:
     void trace(std::string zeile) { m_Trace.push_back(std::move(zeile)); }
 
     bool m_bVerfuegbar = true;
+    bool m_bDruckerImSpeicher = false;
     int m_nNaechster = 1;
     std::map<int, std::unique_ptr<CReportJob>> m_Jobs;
     ReportDialoge m_Dialoge;

@@ -93,12 +93,6 @@ private:
     QPainter m_Painter;
 };
 
-// Keeps drawing harmless when the target failed: the pages go nowhere.
-QImage& leeresBild() {
-    static QImage bild(10, 10, QImage::Format_RGB32);
-    return bild;
-}
-
 int flags(Ausrichtung a) {
     switch (a) {
         case Ausrichtung::Rechts: return Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap;
@@ -161,6 +155,7 @@ std::unique_ptr<ISeitenZiel> CReportJob::zielErzeugen() {
         return std::make_unique<CBildZiel>(m_Layout.papier, 0.1, m_Bilder);  // RTF: the log is written
     }
     m_Inhalt.ziel = QStringLiteral("Drucker");
+    if (m_bDruckerImSpeicher) return std::make_unique<CBildZiel>(m_Layout.papier, 0.1, m_Verworfen);
     if (!m_pDrucker) m_pDrucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const QString name = CReportEngine::ProjektDrucker(m_strProject);
     if (!name.isEmpty() && QPrinterInfo::printerInfo(name).isNull() == false) m_pDrucker->setPrinterName(name);
@@ -171,10 +166,10 @@ QPainter* CReportJob::seite() {
     if (!m_pZiel) m_pZiel = zielErzeugen();
     m_pPainter = m_pZiel->NeueSeite();
     if (!m_pPainter) {
+        // The target failed: the pages go nowhere, and the end reports it.
         m_bFehler = true;
-        static QPainter ersatz;
-        if (!ersatz.isActive()) ersatz.begin(&leeresBild());
-        m_pPainter = &ersatz;
+        m_pZiel = std::make_unique<CBildZiel>(QSizeF(1, 1), 0.01, m_Verworfen);
+        m_pPainter = m_pZiel->NeueSeite();
     }
     ++m_nSeite;
     m_Inhalt.seiten = m_nSeite;

@@ -55,6 +55,7 @@ public:
     bool m_bGestartet = false;
     DruckInhalt m_Inhalt;
     std::vector<QImage> m_Bilder;  // preview pages and the RTF export's drawing
+    bool m_bDruckerImSpeicher = false;
 
 private:
     struct Dekl {
@@ -81,6 +82,7 @@ private:
 
     Layout m_Layout;
     WertQuelle m_Werte;
+    std::vector<QImage> m_Verworfen;  // pages of a failed or a test printer; outlives the target
     std::unique_ptr<ISeitenZiel> m_pZiel;
     QPainter* m_pPainter = nullptr;
     int m_nSeite = 0;

@@ -117,7 +117,8 @@ private:
             return;
         }
         if (w == "par" || w == "line") neueZeile(z);
-        else if (w == "tab") zeichen(z, '\t');
+        else if (w == "tab" || w == "cell") zeichen(z, '\t');
+        else if (w == "row") neueZeile(z);
         else if (w == "b") z.fett = !hatZahl || n != 0;
         else if (w == "i") z.kursiv = !hatZahl || n != 0;
         else if (w == "ul") z.unterstrichen = !hatZahl || n != 0;

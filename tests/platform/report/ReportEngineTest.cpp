@@ -53,6 +53,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         engine.SetDialoge({});
+        engine.SetDruckerImSpeicher(true);
         project = schreibe(dir, "test.lst", kLayout);
     }
     int Start(int option = kVorschau) {

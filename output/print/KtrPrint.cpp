@@ -1,0 +1,311 @@
+#include "output/print/KtrPrint.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "app/start/StartValues.h"
+#include "components/flue/skopf/SKopf.h"
+#include "foundation/app/KestrelApp.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/strings/FormatText.h"
+#include "foundation/strings/StringTable.h"
+#include "foundation/util/Paths.h"
+#include "output/print/KtrVariablen.h"
+#include "output/texte/AusgabeTabelle.h"
+#include "output/texte/DruckVariablen.h"
+#include "ui/sketch/Skizze.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QPainter>
+
+namespace kestrel {
+
+namespace {
+
+int g_nJob = 0;  // the job being printed, for the footer's page number
+report::CReportEngine* g_pEngine = nullptr;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+void CEngineDruckJob::DefineVariable(std::string_view name, std::string_view content, unsigned type) {
+    if (type == DruckTyp::kText) m_Engine.DefineVariable(m_nJob, qs(name), qs(content));
+    else m_Engine.DefineVariableExt(m_nJob, qs(name), qs(content), type);
+}
+
+void CEngineDruckJob::DefineField(std::string_view name, std::string_view content, unsigned type) {
+    if (type == DruckTyp::kText) m_Engine.DefineField(m_nJob, qs(name), qs(content));
+    else m_Engine.DefineFieldExt(m_nJob, qs(name), qs(content), type);
+}
+
+CWarteCursor::CWarteCursor() { An(); }
+CWarteCursor::~CWarteCursor() { Aus(); }
+void CWarteCursor::An() {
+    if (m_bAn || !qApp) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_bAn = true;
+}
+void CWarteCursor::Aus() {
+    if (!m_bAn) return;
+    QApplication::restoreOverrideCursor();
+    m_bAn = false;
+}
+
+std::string DruckerDateiName(int nummer) {
+    return GetProgramDir() + "/" + LoadString(57344) + "_PRT_" + std::to_string(nummer) + ".prt";
+}
+
+void ZeigeDruckFehler(int result, const char* call, int place, const char* module) {
+    MessageBox(FormatString(195, static_cast<long>(result), call, static_cast<long>(place), module));
+}
+
+CKtrPrint::CKtrPrint(QWidget* owner, report::CReportEngine& engine) : m_pOwner(owner), m_Engine(engine) {}
+
+int CKtrPrint::CurrentJob() noexcept { return g_nJob; }
+report::CReportEngine* CKtrPrint::CurrentEngine() noexcept { return g_pEngine; }
+
+int CKtrPrint::OpenJob(std::string& project, CKestrelDoc& doc) {
+    m_strTemp = QDir::tempPath().left(260).toStdString();
+    const bool mehrfach = doc.m_nBelegungsModus != 0;
+    project = mehrfach ? CKestrelApp::GetProfileString("LuL", "Formular1_MF", GetProgramDir() + "/ktr_MF2.LST")
+                       : CKestrelApp::GetProfileString("LuL", "Formular1", GetProgramDir() + "/ktr1.LST");
+    const int formArt = CKestrelApp::GetProfileInt("LuL", "Formular", 0);
+    const int job = m_Engine.JobOpen(CKestrelApp::GetProfileInt("LuL", "Sprache", 0));
+    if (job == report::kKeinJob || job == report::kNichtVerfuegbar) return job;
+    m_Engine.SetOption(job, 32, 1);
+    m_Engine.SetNotificationCallback(job, KtrPrintNotify);
+    m_Engine.SetOption(job, 6, 0x58000000);
+    m_Engine.SetOption(job, 7, reinterpret_cast<std::intptr_t>(&doc));
+    m_Engine.SetOption(job, 0, 1);
+    m_Engine.SetOption(job, 20, 1);
+    m_Engine.SetOption(job, 20, 1);
+    m_Engine.SetOptionString(job, 12, "cm32l7ex.llx");
+    m_Engine.PreviewSetTempPath(job, qs(m_strTemp));
+    for (int action : {0, 115, 116}) m_Engine.ViewerProhibitAction(job, action);
+
+    CEngineDruckJob dj(m_Engine, job);
+    m_Engine.DefineVariableStart(job);
+    druck::KopfVariablen(dj, doc);
+    druck::AbschnittVariablen(dj, doc);
+    if (!mehrfach) druck::ErgebnisVariablen(dj, doc);
+    m_Engine.DefineFieldStart(job);
+    DefineTabellenFelder(dj, true);
+    m_Engine.DefineVariableExtHandle(job, "SkizzeMETA", {}, report::kTypMetafile);
+    m_Engine.DefineVariableExtHandle(job, "SkizzeBMP", {}, report::kTypBild);
+    m_Engine.DefineVariableExt(job, "FormArt", QString::number(formArt), report::kTypNumerisch);
+    m_Engine.DefineVariable(job, "FktNW", "0");
+    m_Engine.DefineVariableExt(job, "Bemerk", "1", report::kTypBoolean);
+    return job;
+}
+
+bool CKtrPrint::SetPrinterByName(int job, const std::string& project, const std::string& printer) {
+    if (printer.empty()) return false;
+    return m_Engine.SetPrinterInPrinterFile(job, 2, qs(project), -1, qs(printer)) == report::kOk;
+}
+
+void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn, const std::string& fileIn,
+                         const std::string& folderIn) {
+    CWarteCursor warten;
+    std::string format = formatIn, file = fileIn, folder = folderIn;
+    const int designer = CKestrelApp::GetProfileInt("LuL", "Designer", 0);
+    const int detail = CKestrelApp::GetProfileInt("LuL", "Detail", 0);
+    const int formular = CKestrelApp::GetProfileInt("LuL", "Formular", 0);
+    std::string project;
+    const int job = OpenJob(project, doc);
+    if (job == report::kKeinJob || job == report::kNichtVerfuegbar) {
+        warten.Aus();
+        MessageBox(10091);
+        return;
+    }
+    g_nJob = job;
+    g_pEngine = &m_Engine;
+    struct Ende {
+        ~Ende() {
+            g_nJob = 0;
+            g_pEngine = nullptr;
+        }
+    } ende;
+    const QString prj = qs(project);
+
+    int option = report::kMitDialog;
+    bool dialog = false;
+    switch (mode) {
+        case DruckModus::kDrucker1:
+        case DruckModus::kDrucker2:
+        case DruckModus::kStandard:
+        case DruckModus::kDruckerName: option = report::kAufDrucker; break;
+        case DruckModus::kVorschau: option = report::kVorschau; break;
+        case DruckModus::kAutomatik:
+        case DruckModus::kExport: break;
+        default: dialog = true; break;  // 4 and any other
+    }
+    if (mode == DruckModus::kDruckerName) {
+        const std::string printer = format;
+        format.clear();
+        file.clear();
+        folder.clear();
+        SetPrinterByName(job, project, printer);
+    }
+    if (!format.empty()) {
+        const QString f = qs(format);
+        m_Engine.XSetParameter(job, 1, f, "Export.File", qs(file));
+        m_Engine.XSetParameter(job, 1, f, "Export.Path", qs(folder));
+        m_Engine.XSetParameter(job, 1, f, "Export.Quiet", "1");
+        if (format == "PDF") m_Engine.XSetParameter(job, 1, "PDF", "PDF.FontMode", "1");
+        else m_Engine.XSetParameter(job, 1, f, "Picture.BitsPerPixel", "1");
+    }
+
+    // The output lines of every producer, with one running group counter.
+    m_Zeilen.clear();
+    int counter = 0;
+    const bool mehrfach = doc.m_nBelegungsModus != 0;
+    if (CSKopf* kopf = doc.GetKopf()) {
+        if (mehrfach) kopf->PrintNachweis(counter, 0, m_Zeilen);
+        kopf->PrintAll(m_Zeilen, counter, 0);
+    }
+    if (!mehrfach || doc.m_nEinRaum != 0) doc.m_AufRaum.AddAusgabe(m_Zeilen, counter);
+    if (detail == 1 && !mehrfach)
+        if (CSKopf* kopf = doc.GetKopf()) kopf->WriteAusgabeAll(m_Zeilen, counter);
+
+    if (designer != 0 && m_Engine.DefineLayout(job, m_pOwner, "Designer", 2, prj) < 0)
+        MessageBox("Error by calling LlDefineLayout", MsgButtons::Ok, MsgIcon::Warning);
+
+    const int start = m_Engine.PrintStart(job, 2, prj, option, 0);
+    if (!format.empty()) {
+        m_Engine.PrintSetOptionString(job, 2, qs(format));
+    } else {
+        m_Engine.SetOptionString(job, 18, "PRN;FILE;HTML;RTF;PICTURE_JPEG;PDF");
+        m_Engine.SetOptionString(job, 2, "RTF");
+    }
+    if (start < 0) {
+        warten.Aus();
+        ZeigeDruckFehler(start, "LlPrintStart", 426, "ktrprint");
+        m_Engine.JobClose(job);
+        return;
+    }
+    if (mode == DruckModus::kDrucker1 || mode == DruckModus::kDrucker2)
+        m_Engine.PrintCopyPrinterConfiguration(job, qs(DruckerDateiName(mode)), 2);
+    else if (mode != DruckModus::kDruckerName && format != "PDF")
+        m_Engine.SetPrinterToDefault(job, 2, prj);
+    m_Engine.PrintSetOption(job, 0, -32768);
+    m_Engine.PrintSetOption(job, 1, -32768);
+    if (dialog) {
+        warten.Aus();
+        const std::string titel = LoadString(10625) + " " + doc.m_Projekt.m_Nummer.GetValue();
+        if (m_Engine.PrintOptionsDialog(job, m_pOwner, qs(titel)) < 0) {
+            m_Engine.PrintEnd(job, 0);
+            m_Engine.JobClose(job);
+            return;
+        }
+        warten.An();
+    }
+    m_Engine.PrintSetOption(job, 1, 1);
+
+    // The remark, then the proof page.
+    std::string bemerkung = doc.m_Bemerkung.GetValue();
+    ReplacePlatzhalter(bemerkung, druck::ProjektVon(doc));
+    m_Engine.Print(job);
+    m_Engine.DefineFieldExt(job, "Bemerkung", qs(bemerkung), report::kTypRtf);
+    while (m_Engine.PrintFields(job) == report::kSeiteVoll) m_Engine.Print(job);
+    m_Engine.DefineVariableExt(job, "Kopfdruck", "0", report::kTypBoolean);
+    m_Engine.DefineVariableExt(job, "Bemerk", "0", report::kTypBoolean);
+    m_Engine.DefineVariable(job, "FktNW", "1");
+    m_Engine.Print(job);
+
+    CEngineDruckJob dj(m_Engine, job);
+    if (formular != 0 || mehrfach) {
+        m_Engine.DefineVariable(job, "FktNW", "0");
+        m_Engine.Print(job);
+        PrintTabelle(dj, m_Zeilen, DruckTabelle::kHaupt);
+    }
+    // The composite holds rooms once it was entered (its status turned valid).
+    if (doc.m_LuftVerbund.GetStatus() == kStatusValid)
+        PrintRaumLuft(dj, m_Zeilen, [&doc](AusgabeZeilen& lines, int& c) { doc.m_LuftVerbund.AddAusgabe(lines, c); });
+    if (doc.GetSauger()) {
+        m_Engine.DefineVariableExt(job, "RaumLuft", "0", report::kTypBoolean);
+        PrintSauger(dj, m_Zeilen, [&doc](AusgabeZeilen& lines, int& c) { doc.m_Sauger.Datenblatt(c, lines); });
+    }
+    m_Engine.PrintEnd(job, 0);
+    if (option == report::kVorschau) {
+        warten.Aus();
+        const int r = m_Engine.PreviewDisplay(job, prj, qs(m_strTemp), m_pOwner);
+        if (r != 0) ZeigeDruckFehler(r, "LlPreviewDisplay", 625, "ktrprint");
+        m_Engine.PreviewDeleteFiles(job, prj, qs(m_strTemp));
+    }
+    m_Engine.SetPrinterToDefault(job, 2, prj);
+    m_Engine.JobClose(job);
+}
+
+const QImage& Wasserzeichen() {
+    static const QImage bild = [] {
+        QImage b(800, 1100, QImage::Format_ARGB32);
+        b.fill(Qt::transparent);
+        QPainter p(&b);
+        QFont f("Sans");
+        f.setPixelSize(140);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0, 0, 0, 18));
+        p.translate(400, 550);
+        p.rotate(-55);
+        p.drawText(QRect(-700, -100, 1400, 200), Qt::AlignCenter, "KESTREL");
+        return b;
+    }();
+    return bild;
+}
+
+void DruckeFuss(QPainter& painter, const QRect& r, const std::string& links, int seite) {
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(r.topLeft(), r.topRight());
+    QFont f("Sans");
+    f.setPixelSize(40);
+    painter.setFont(f);
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignBottom, qs(links));
+    painter.drawText(r, Qt::AlignRight | Qt::AlignBottom, qs(FormatString(10094, seite)));
+}
+
+int KtrPrintNotify(int code, report::ObjektNotiz& n, std::intptr_t user) {
+    auto* doc = reinterpret_cast<CKestrelDoc*>(user);
+    if (code == report::kNotifyHilfe) return 1;
+    if (code != report::kNotifyObjekt || !doc || !n.painter) return 0;
+    QPainter& p = *n.painter;
+    const auto skizze = [&](bool untereGrenze) {
+        auto* s = dynamic_cast<CSkizze*>(&doc->Skizze());
+        const CSKopf* kopf = doc->GetKopf();
+        if (!s || !kopf) return;
+        int index = kopf->GetErgebnisse().GetMainErgebnisIndex();
+        if (untereGrenze && index < 1) index = 0;
+        // The sketch sets its own transform: hand it the rectangle in device units.
+        const QRect geraet = p.transform().mapRect(n.rechteck);
+        p.resetTransform();
+        s->PrintSketch(p, geraet, index);
+    };
+    if (n.name == "FunktionSkizze") {
+        if (n.vorher) skizze(true);
+        return 0;
+    }
+    if (n.name == "FunktionSkizzeMF") {
+        if (!n.vorher) return 0;
+        skizze(false);
+        return 1;
+    }
+    if (n.name == "VBLuft") return 0;  // the room diagram of the composite is drawn by no one yet
+    if (n.name == "Rauchsauger") return n.vorher ? 1 : 0;
+    if (n.name == "FUSS") {
+        if (!n.vorher) return 0;
+        const std::string links = Anwender().name1 + FormatString(10093, std::string(kProgramVersion)) +
+                                  doc->m_Projekt.m_Nummer.GetValue();
+        const report::CReportEngine* engine = CKtrPrint::CurrentEngine();
+        DruckeFuss(p, n.rechteck, links, engine ? engine->PrintGetCurrentPage(CKtrPrint::CurrentJob()) : 0);
+        return 1;
+    }
+    if (n.name == "Watermark") {
+        if (!n.vorher) return 0;
+        if (CKestrelApp::GetProfileInt("LuL", "Wasser", 1) != 0) p.drawImage(n.rechteck, Wasserzeichen());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kestrel
