@@ -9,6 +9,7 @@
 #include "dialogs/start/DlgOpen.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/Progress.h"
+#include "output/print/DruckBefehle.h"
 #include "ui/sketch/Skizze.h"
 
 #include <QFileDialog>
@@ -169,6 +170,10 @@ void CAppFenster::OnCommand(unsigned command) {
         return;
     }
     if (CKestrelView* view = ActiveView()) view->OnCommand(command);
+}
+
+bool CAppFenster::PrintDocument(CKestrelDoc& doc, const std::string& printer) {
+    return DruckeDokument(doc, printer, m_pMainFrame.get());
 }
 
 int CAppFenster::RunStartDialog() {

@@ -51,7 +51,7 @@ public:
     CKestrelDoc* CreateNewDocument() override;
     // The project in a new frame; null after the document's message.
     CKestrelDoc* OpenDocumentFile(const std::string& path) override;
-    bool PrintDocument(CKestrelDoc&, const std::string&) override { return false; }
+    bool PrintDocument(CKestrelDoc& doc, const std::string& printer) override;
     int RunStartDialog() override;
     bool RunAnwenderDialog(AnwenderDaten&) override { return false; }
     std::optional<std::string> RunFileOpenDialog(const FileOpenRequest& request) override;

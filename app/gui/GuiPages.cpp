@@ -2,6 +2,7 @@
 
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/start/KestrelAppInstance.h"
+#include "output/print/DruckBefehle.h"
 
 namespace kestrel {
 
@@ -10,6 +11,7 @@ int CGuiPageFactory::RunModal(const PageRequest& request) {
         CDlgVoreinstellung dialog(m_pParent, static_cast<VoreinstellungWerte*>(request.object));
         return dialog.exec();
     }
+    if (const std::optional<int> result = RunDruckSeite(request, m_pParent)) return *result;
     return 2;
 }
 

@@ -7,6 +7,7 @@
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
+#include "output/print/DruckBefehle.h"
 #include "ui/sketch/Skizze.h"
 
 #include <QKeyEvent>
@@ -196,8 +197,10 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
         case ViewBefehl::kRedo: m_Doc.OnRedo(); break;
-        // The pages of the components, print and preview come with their windows.
-        default: return;
+        default:
+            // The pages of the components come with their windows.
+            if (!OnDruckBefehl(command, m_Doc, window())) return;
+            break;
     }
     UpdateSkizzeBar();
     update();

@@ -157,7 +157,17 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
                 m->addAction(QString::fromUtf8(e.text), this, [ziel, c] { ziel(c); });
         }
     };
-    menu("&Datei", {{"&Neu\tStrg+N", 57600}, {"Ö&ffnen...\tStrg+O", 57601}, {"", kToolSeparator}, {"&Beenden", kCmdBeenden}});
+    menu("&Datei", {{"&Neu\tStrg+N", 57600},
+                    {"Ö&ffnen...\tStrg+O", 57601},
+                    {"", kToolSeparator},
+                    {"&Drucken...\tStrg+P", 40009},
+                    {"Sei&tenansicht", 40010},
+                    {"Speichern &als PDF...", 41541},
+                    {"&Email senden...", 57612},
+                    {"F&ormular...", 40011},
+                    {"D&rucker definieren...", 41036},
+                    {"", kToolSeparator},
+                    {"&Beenden", kCmdBeenden}});
     menu("&Bearbeiten", {{"&Rückgängig\tStrg+Z", 40018}, {"&Wiederherstellen\tStrg+Y", 40019}});
     menu("B&erechnung", {{"&Berechnung durchführen\tStrg+E", 40005}, {"Querschnitt &optimieren\tStrg+Q", 40014}});
     menu("&Voreinstellung", {{"&Allgemeine Voreinstellungen...", kCmdVoreinstellung}});

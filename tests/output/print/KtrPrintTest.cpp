@@ -185,11 +185,11 @@ TEST_F(KtrPrintTest, StandardSystemPrintedToPdfShowsVerdictPressuresAndPages) {
     EXPECT_TRUE(text.contains("Seite - 1-"));
     EXPECT_TRUE(text.contains("Seite - 2-"));
     EXPECT_EQ(text.count('\f'), engine.LetzterDruck().seiten);
-    // A picture of the PDF's proof page for review.
+    // Pictures of the PDF's proof and table pages for review.
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (!pdftoppm.isEmpty()) {
         QDir().mkpath(KESTREL_SCREENSHOTS);
-        QProcess::execute(pdftoppm, {"-png", "-r", "60", "-f", "2", "-l", "2", "-singlefile", pdf,
+        QProcess::execute(pdftoppm, {"-png", "-r", "60", "-f", "2", "-l", "3", pdf,
                                      QString(KESTREL_SCREENSHOTS) + "/KtrPrint_StandardPdf"});
     }
 }
