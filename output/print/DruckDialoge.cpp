@@ -5,6 +5,7 @@
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
+#include "output/print/DialogHilfe.h"
 #include "output/print/KtrPrint.h"
 #include "ui/controls/DialogTemplate.h"
 #include "ui/controls/QMTMessages.h"
@@ -117,6 +118,7 @@ const std::vector<CDlgFormularKonf::Schalter>& CDlgFormularKonf::Tabelle() {
 CDlgFormularKonf::CDlgFormularKonf(QWidget* parent, const CKestrelDoc* doc)
     : CRandDialog(163, parent), m_bMehrfach(doc && doc->m_nBelegungsModus != 0) {
     ui::BuildFromTemplate(*this, kTemplate163);
+    LabelsVerbinden(*this);
     ui::FindControl(this, 1502)->setEnabled(false);
     for (int id : {1292, 1293})
         connect(qobject_cast<QAbstractButton*>(ui::FindControl(this, id)), &QAbstractButton::clicked, this,
@@ -170,6 +172,7 @@ void CDlgFormularKonf::OnOK() {
 
 CDlgFormularRand::CDlgFormularRand(QWidget* parent) : CRandDialog(455, parent) {
     ui::BuildFromTemplate(*this, kTemplate455);
+    LabelsVerbinden(*this);
 }
 
 void CDlgFormularRand::ReadRaender() {

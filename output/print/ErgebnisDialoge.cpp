@@ -7,6 +7,7 @@
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
+#include "output/print/DialogHilfe.h"
 #include "platform/report/Rtf.h"
 #include "ui/controls/DialogTemplate.h"
 #include "ui/controls/QMTMessages.h"
@@ -121,6 +122,7 @@ std::unique_ptr<IDruckVerhQuelle> DruckVerhQuelle(CKestrelDoc& doc) { return std
 CDlgDruckVerH::CDlgDruckVerH(QWidget* parent, IDruckVerhQuelle& quelle)
     : CQMTDialog(512, parent, nullptr, 0), m_Quelle(quelle) {
     ui::BuildFromTemplate(*this, kTemplate512);
+    LabelsVerbinden(*this);
     m_nHelpContext = 254;
     ersetze<QTableWidget>(this, 1707);
     connect(Combo(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { OnSelChange(); });

@@ -225,6 +225,12 @@ TEST_F(MailTest, SendsPrintoutAndOnYesTheProjectAsArguments) {
     prompter.Answer(MsgAnswer::No);
     OnFileSendMail(doc, engine);
     EXPECT_EQ(ReadFile(dir() / "args"), "--utf8\n--attach\n" + ordner + "/Anlage.Neu.PDF\n");
+    // The e-mail settings' format names the export and the attachment.
+    CKestrelApp::WriteProfileString("eMail", "Format", "RTF");
+    prompter.Answer(MsgAnswer::No);
+    OnFileSendMail(doc, engine);
+    EXPECT_EQ(ReadFile(dir() / "args"), "--utf8\n--attach\n" + ordner + "/Anlage.Neu.RTF\n");
+    EXPECT_EQ(ReadFile(ordner + "/Anlage.Neu.RTF").rfind("{\\rtf1", 0), 0u);
     // A failed export: a message and no mail.
     std::filesystem::remove(dir() / "args");
     std::filesystem::remove(dir() / "ktr1.LST");

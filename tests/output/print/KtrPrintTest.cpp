@@ -80,6 +80,18 @@ TEST_F(KtrPrintTest, ShortSingleFormHasNoLineTableTheStandardOneHas) {
     EXPECT_GT(vorschauSeiten, 2);
 }
 
+TEST_F(KtrPrintTest, MultipleOccupancyAlwaysPrintsTheTableOnItsOwnLayout) {
+    CKestrelApp::WriteProfileInt("LuL", "Formular", 0);
+    CKestrelDoc mf;
+    ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
+    ASSERT_NE(mf.m_nBelegungsModus, 0);
+    engine.ClearTrace();
+    CKtrPrint(nullptr, engine).PrintJob(DruckModus::kVorschau, mf, {}, {}, {});
+    EXPECT_TRUE(InFolge(Trace(), {"PrintStart(2, \"ktr_MF2.LST\"", "DefineVariable(\"FktNW\", \"1\")",
+                                  "DefineVariable(\"FktNW\", \"0\")", "Print()", "PrintFieldsEnd()", "JobClose()"}));
+    EXPECT_EQ(Stelle(Trace(), "DefineVariableExt(\"FunktionOK\""), -1);  // no result variables
+}
+
 TEST_F(KtrPrintTest, ModesSetExportParametersPrinterAndDialogAsTheyShould) {
     // Mode 7 to PDF: no reset before the pages, the font mode, no dialog.
     Drucken(DruckModus::kExport, "PDF", "a.PDF");
