@@ -6,6 +6,7 @@
 #include "output/print/DruckDialoge.h"
 #include "output/print/ErgebnisDialoge.h"
 #include "output/print/KtrPrint.h"
+#include "output/print/RtfTabelle.h"
 
 namespace kestrel {
 
@@ -37,6 +38,11 @@ bool OnDruckBefehl(unsigned command, CKestrelDoc& doc, QWidget* parent) {
 bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* parent) {
     CKtrPrint(parent).PrintJob(printer.empty() ? DruckModus::kStandard : DruckModus::kDruckerName, doc, printer, {}, {});
     return true;
+}
+
+void ZeigeInterneWerte(CKestrelDoc& doc, QWidget* parent) {
+    CDlgInternaRTF dialog(parent, BuildRtfTabelle(doc));
+    dialog.exec();
 }
 
 std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent) {

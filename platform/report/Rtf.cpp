@@ -2,6 +2,7 @@
 
 #include "platform/text/Cp1252.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -116,7 +117,10 @@ private:
             m_aktSchrift = n;
             return;
         }
-        if (w == "par" || w == "line") neueZeile(z);
+        if (w == "trowd") m_Zellen.clear();
+        else if (w == "cellx") m_Zellen.push_back(n);
+        else if (w == "intbl") zellenStopps();
+        else if (w == "par" || w == "line") neueZeile(z);
         else if (w == "tab" || w == "cell") zeichen(z, '\t');
         else if (w == "row") neueZeile(z);
         else if (w == "b") z.fett = !hatZahl || n != 0;
@@ -154,6 +158,16 @@ private:
         m_cursor.insertText(QString::fromUcs4(&code, 1), format(z));
     }
 
+    // A table row becomes a line with a tab stop at the start of every cell.
+    void zellenStopps() {
+        QTextBlockFormat f = m_cursor.blockFormat();
+        QList<QTextOption::Tab> stopps;
+        for (std::size_t i = 0; i + 1 < m_Zellen.size(); ++i)
+            stopps.append(QTextOption::Tab(m_Zellen[i] / 20.0 * m_faktor, QTextOption::LeftTab));
+        f.setTabPositions(stopps);
+        m_cursor.setBlockFormat(f);
+    }
+
     void neueZeile(const Zustand& z) {
         if (z.ueberspringen) return;
         QTextBlockFormat block;
@@ -165,6 +179,7 @@ private:
     QString m_grund;
     double m_grundPunkte;
     std::map<int, QString> m_schriften;
+    std::vector<int> m_Zellen;  // right edges of the row's cells, twips
     int m_aktSchrift = 0;
     QString m_name;
 };

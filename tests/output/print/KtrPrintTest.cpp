@@ -3,6 +3,9 @@
 
 #include "output/print/KtrPrint.h"
 
+#include "output/print/ErgebnisDialoge.h"
+#include "output/print/RtfTabelle.h"
+
 #include "app/doc/DocumentRegistry.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -13,6 +16,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QTextEdit>
 
 namespace kestrel::test {
 namespace {
@@ -204,6 +208,19 @@ TEST_F(KtrPrintTest, StandardSystemPrintedToPdfShowsVerdictPressuresAndPages) {
         QProcess::execute(pdftoppm, {"-png", "-r", "60", "-f", "2", "-l", "3", pdf,
                                      QString(KESTREL_SCREENSHOTS) + "/KtrPrint_StandardPdf"});
     }
+}
+
+TEST_F(KtrPrintTest, ValueTableOfTheCalculationFromTheShippedTemplate) {
+    EXPECT_FALSE(BuildRtfTabelle(doc));  // nothing calculated
+    doc.OnBerechnungDurchfuehren();
+    const std::optional<std::string> rtf = BuildRtfTabelle(doc);
+    ASSERT_TRUE(rtf);
+    EXPECT_EQ(rtf->rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf->find("\\trowd"), std::string::npos);
+    EXPECT_EQ(rtf->find("<BEGIN"), std::string::npos);
+    CDlgInternaRTF dialog(nullptr, rtf);
+    ShowActive(dialog);
+    EXPECT_GT(dialog.Edit()->document()->blockCount(), 10);
 }
 
 TEST_F(KtrPrintTest, PreviewOfTheStandardSystem) {
