@@ -100,7 +100,8 @@ int CKtrPrint::OpenJob(std::string& project, CKestrelDoc& doc) {
 }
 
 bool CKtrPrint::SetPrinterByName(int job, const std::string& project, const std::string& printer) {
-    if (printer.empty()) return false;
+    // A printer the system does not know leaves the project's printer as it is.
+    if (!m_Engine.DruckerVorhanden(qs(printer))) return false;
     return m_Engine.SetPrinterInPrinterFile(job, 2, qs(project), -1, qs(printer)) == report::kOk;
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 
 namespace kestrel::report {
@@ -63,6 +64,11 @@ CReportEngine& CReportEngine::Instance() {
 CReportJob* CReportEngine::job(int handle) const {
     const auto it = m_Jobs.find(handle);
     return it == m_Jobs.end() ? nullptr : it->second.get();
+}
+
+bool CReportEngine::DruckerVorhanden(const QString& name) const {
+    if (m_bDruckerImSpeicher) return m_TestDrucker.contains(name);
+    return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
 }
 
 QString CReportEngine::ProjektDrucker(const QString& project) { return leseDrucker(druckerDateiVon(project)); }

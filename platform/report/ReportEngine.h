@@ -159,6 +159,9 @@ public:
     void ClearTrace() { m_Trace.clear(); }
     const DruckInhalt& LetzterDruck() const noexcept { return m_Letzter; }
     const std::vector<QImage>& LetzteVorschau() const noexcept { return m_Vorschau; }
+    // Whether the system knows a printer of that name (tests name their own).
+    bool DruckerVorhanden(const QString& name) const;
+    void SetTestDrucker(QStringList namen) { m_TestDrucker = std::move(namen); }
     // The printer a project prints on ("" the default) and that of a printer file.
     static QString ProjektDrucker(const QString& project);
     static QString DruckerDatei(const QString& datei);
@@ -169,6 +172,7 @@ private:
 
     bool m_bVerfuegbar = true;
     bool m_bDruckerImSpeicher = false;
+    QStringList m_TestDrucker;
     int m_nNaechster = 1;
     std::map<int, std::unique_ptr<CReportJob>> m_Jobs;
     ReportDialoge m_Dialoge;

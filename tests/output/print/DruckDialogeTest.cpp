@@ -179,6 +179,16 @@ TEST_F(FormularTest, SurfaceTemperatureLinesAndItsDialogRule) {
 }
 
 // A stand-in for the desktop's mail program that notes its arguments.
+TEST_F(FormularTest, SurfaceTemperatureRemarkPlaceholders) {
+    CKestrelDoc doc;
+    doc.m_Projekt.m_Nummer.SetValue("P1");
+    doc.m_Projekt.m_Anrede.SetValue("-");
+    doc.m_Projekt.m_EAnsprech.SetValue("Frau Weber");
+    std::string text = "Nr @prjnr@ und @PRJNR@, @ANREDE@ @ANREDENAME@ @BEGRUESSUNG@\r\n";
+    OftPlatzhalter(text, doc);
+    EXPECT_EQ(text, "Nr P1 und @PRJNR@,  Frau Weber @BEGRUESSUNG@ \n");
+}
+
 class MailTest : public PrintTest {
 protected:
     void SetUp() override {

@@ -112,7 +112,11 @@ TEST_F(KtrPrintTest, ModesSetExportParametersPrinterAndDialogAsTheyShould) {
     EXPECT_GE(Stelle(Trace(), "XSetParameter(1, \"RTF\", \"Picture.BitsPerPixel\", \"1\")"), 0);
     EXPECT_EQ(Anzahl(Trace(), "SetPrinterToDefault"), 2);
     EXPECT_TRUE(std::filesystem::exists(dir() / "a.RTF"));
-    // Mode 6: the printer into the project, no export parameters although the first text is set.
+    // Mode 6: the printer into the project, no export parameters although the first text is set;
+    // a printer the system does not know changes nothing.
+    Drucken(DruckModus::kDruckerName, "Unbekannt");
+    EXPECT_EQ(Stelle(Trace(), "SetPrinterInPrinterFile"), -1);
+    engine.SetTestDrucker({"Laser 5"});
     Drucken(DruckModus::kDruckerName, "Laser 5");
     EXPECT_GE(Stelle(Trace(), "SetPrinterInPrinterFile(2, \"ktr1.LST\", -1, \"Laser 5\")"), 0);
     EXPECT_EQ(Stelle(Trace(), "XSetParameter"), -1);
