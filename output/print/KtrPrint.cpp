@@ -227,7 +227,11 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
         m_Engine.DefineVariableExt(job, "RaumLuft", "0", report::kTypBoolean);
         PrintSauger(dj, m_Zeilen, [&doc](AusgabeZeilen& lines, int& c) { doc.m_Sauger.Datenblatt(c, lines); });
     }
-    m_Engine.PrintEnd(job, 0);
+    // A target that failed (a folder that cannot be written, no printer) is said.
+    if (const int schluss = m_Engine.PrintEnd(job, 0); schluss < 0) {
+        warten.Aus();
+        ZeigeDruckFehler(schluss, "LlPrintEnd", 0, "ktrprint");
+    }
     if (option == report::kVorschau) {
         warten.Aus();
         const int r = m_Engine.PreviewDisplay(job, prj, qs(m_strTemp), m_pOwner);

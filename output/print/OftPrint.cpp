@@ -207,7 +207,10 @@ void COftPrint::Print(int mode, CKestrelDoc& doc, COberflTemp& proof) {
     m_Engine.DefineVariableExt(job, "Kopfdruck", "0", report::kTypBoolean);
     m_Engine.DefineVariableExt(job, "Bemerk", "0", report::kTypBoolean);
     PrintTable(proof, job);
-    m_Engine.PrintEnd(job, 0);
+    if (const int schluss = m_Engine.PrintEnd(job, 0); schluss < 0) {
+        warten.Aus();
+        ZeigeDruckFehler(schluss, "LlPrintEnd", 0, "OFTprint");
+    }
     if (vorschau) {
         warten.Aus();
         const int r = m_Engine.PreviewDisplay(job, prj, qs(m_strTemp), m_pParent);

@@ -168,7 +168,7 @@ QPainter* CReportJob::seite() {
     if (!m_pPainter) {
         // The target failed: the pages go nowhere, and the end reports it.
         m_bFehler = true;
-        m_pZiel = std::make_unique<CBildZiel>(QSizeF(1, 1), 0.01, m_Verworfen);
+        m_pZiel = std::make_unique<CBildZiel>(m_Layout.papier, 0.02, m_Verworfen);
         m_pPainter = m_pZiel->NeueSeite();
     }
     ++m_nSeite;

@@ -149,6 +149,12 @@ TEST_F(KtrPrintTest, FailuresGiveTheirMessages) {
     EXPECT_EQ(prompter.Requests()[0].text, "Es ist ein Fehler -41 bei LlPrintStart (426, ktrprint) aufgetreten !");
     EXPECT_EQ(Trace().back(), "JobClose()");
     EXPECT_EQ(Stelle(Trace(), "Print()"), -1);
+    // A PDF into a folder that is not there is reported, not passed over.
+    prompter.Clear();
+    engine.ClearTrace();
+    CKtrPrint(nullptr, engine).PrintJob(DruckModus::kExport, doc, "PDF", "a.PDF", (dir() / "fehlt").string() + "/");
+    ASSERT_EQ(prompter.Requests().size(), 1u);
+    EXPECT_EQ(prompter.Requests()[0].text, "Es ist ein Fehler -13 bei LlPrintEnd (0, ktrprint) aufgetreten !");
 }
 
 TEST_F(KtrPrintTest, CallbackDrawsByNameAndPhase) {
