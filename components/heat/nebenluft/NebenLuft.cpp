@@ -240,7 +240,10 @@ AbgasZustand* CNebenLuft::Calc(AbgasZustand* in, int caseCode, int step, AbgasZu
 
     if (!m_pSnapshot) {
         m_pSnapshot = std::make_unique<AbgasZustand>(m_Zustand);
-        m_dPVorher = m_pSnapshot->m_dPzeSumme;
+        // What the flue gas still needs at the device: its required draught
+        // less the draught the sections below it already produce. The outlet
+        // state starts the draught anew, so that draught would be lost otherwise.
+        m_dPVorher = m_pSnapshot->m_dPzeSumme - m_pSnapshot->m_dPzSumme;
         m_dMassenstromL.SetValue(0.01 * m_pSnapshot->m_dMassenstrom);
     }
     const auto index = static_cast<std::size_t>(m_nLetzterSchritt);

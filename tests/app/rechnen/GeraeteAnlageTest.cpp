@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace kestrel::test {
@@ -116,18 +117,50 @@ TEST_F(GeraeteAnlage, AbgeschalteterSaugerRechnetNeu) {
     EXPECT_TRUE(Gepostet(ViewMsg::kCmdBerechnen));
 }
 
-TEST_F(GeraeteAnlage, AbgasAbluftAnlageWirdBerechnet) {
+// Expected values from abgasabluft_werte.py beside this file: the exhaust-air
+// flow at which the upper section's draught just covers what the opening needs.
+TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     StandardAnlageWerte w;
     w.abgasAbluft = true;
-    w.hoehe = 16.0;  // draught left over in the middle temperature set
+    w.hoehe = 16.0;  // the opening between two sections of 8 m
     Baue(w);
     Rechne();
     EXPECT_TRUE(Meldungen().empty()) << Meldungen().front();
     ASSERT_EQ(doc->m_nBerechnet, 1);
+
+    // Each mixing case took the place of its plain case, under the plain code.
+    std::vector<int> codes;
+    for (int i = 0; i < Ergebnisse().GetSize(); ++i) codes.push_back(Ergebnisse().GetAt(i)->m_nBetriebsfall);
+    EXPECT_EQ(codes, (std::vector<int>{1, 129, 2, 130}));
+
+    struct Erwartet {
+        int code;
+        double mL, vL, tM, h2o, pze, tg, tiob, tob;
+    };
+    const Erwartet faelle[] = {
+        {1, 0.020175, 64.707, 34.920, 5.9991, 1.0662, 34.893, 32.602, 38.904},
+        {2, 0.017907, 57.433, 15.619, 3.2525, 0.3898, 24.256, 14.420, 18.408},
+    };
     const CAbgasAbluft& aa = *doc->GetAbgasAbluft();
-    // The mixing cases ran (the head keeps them under the plain case codes).
-    EXPECT_FALSE(aa.Werte(0).empty());
-    EXPECT_NE(Fall(1), nullptr);
+    for (const Erwartet& f : faelle) {
+        const int i = Ergebnisse().FindErgebnis(f.code);
+        ASSERT_GE(i, 0) << f.code;
+        const CErgebnis& r = *Ergebnisse().GetAt(i);
+        ASSERT_LT(static_cast<std::size_t>(i), aa.Werte(0).size());
+        const CNebWerte& e = *aa.Werte(0)[static_cast<std::size_t>(i)];
+        // The search stops within 0.005 Pa, which is some 5e-6 kg/s of exhaust air.
+        EXPECT_NEAR(e.m_dMassenstromL, f.mL, 2e-5) << f.code;
+        EXPECT_NEAR(e.m_dWert9, f.vL, 0.1) << f.code;
+        EXPECT_NEAR(e.m_dTM, f.tM, 0.01) << f.code;
+        EXPECT_NEAR(e.m_dH2O, f.h2o, 0.003) << f.code;
+        EXPECT_DOUBLE_EQ(r.m_dPz, r.m_dPze) << f.code;
+        EXPECT_NEAR(r.m_dPze, f.pze, 0.01) << f.code;
+        // Without the exhaust air the dew point is 52.539 / 51.588 degC.
+        EXPECT_NEAR(r.m_dTg, f.tg, 0.01) << f.code;
+        EXPECT_NEAR(r.m_dTiob, f.tiob, 0.01) << f.code;
+        EXPECT_NEAR(r.m_dTob, f.tob, 0.01) << f.code;
+    }
+    EXPECT_EQ(aa.GetAbluftVolumenText(), "64.7");
 }
 
 }  // namespace
