@@ -76,13 +76,7 @@ void CKestrelDoc::SaugerUebernehmen(const CSauger& edited) {
         SetModifiedFlag(true);
     }
     if (m_Sauger.m_nAus != 0) {
-        // Switched off: a fresh fan, never entered, and the system again without it.
-        const CSauger neu;
-        m_Sauger.CopyFrom(neu);
-        m_Sauger.SetStatus(kStatusNotValidated);
-        m_nBerechnet = 0;
-        SetCalculatedFlag(0);
-        View().PostCommand(ViewMsg::kCmdBerechnen);
+        SaugerAusschalten();
         return;
     }
     if (m_nBelegungsModus != 0) return;
@@ -93,6 +87,16 @@ void CKestrelDoc::SaugerUebernehmen(const CSauger& edited) {
     if (din && DocValue(12, 0, 0) != 0) RechneDin18160();
     m_nBerechnet = 1;
     SetCalculatedFlag(1);
+}
+
+void CKestrelDoc::SaugerAusschalten() {
+    // A fresh fan, never entered, and the system again without it.
+    const CSauger neu;
+    m_Sauger.CopyFrom(neu);
+    m_Sauger.SetStatus(kStatusNotValidated);
+    m_nBerechnet = 0;
+    SetCalculatedFlag(0);
+    View().PostCommand(ViewMsg::kCmdBerechnen);
 }
 
 void CKestrelDoc::RechneDin18160() {

@@ -163,5 +163,47 @@ TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     EXPECT_EQ(aa.GetAbluftVolumenText(), "64.7");
 }
 
+// Before the fan page opens the fan takes the system's operating data. The
+// standard system's cases (the chain's reference script): full load
+// Pz 20.2558 / Pze 18.0114, part load 11.6178 / 10.4294; the smaller surplus
+// is 1.19 Pa (the cold-set cases between them count as limits). Natural gas: R = 288 (1 + 0.0032 x 9.2) = 296.479, mass flow
+// 0.01067 kg/s, fan kind 2, no throttle preset; wood gives kind 1 and P_D 25.
+TEST_F(GeraeteAnlage, SaugerseiteUebernimmtDieBetriebsdaten) {
+    struct Fall {
+        int brstnr;
+        int art;
+        double pd;
+    };
+    for (const Fall f : {Fall{0, 2, 0.0}, Fall{11, 1, 25.0}}) {
+        StandardAnlageWerte w;
+        w.brstnr = f.brstnr;
+        Baue(w);
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        int templateId = 0;
+        doc->OpenSauger(templateId);
+        EXPECT_EQ(templateId, 101);
+        const CSauger& fan = doc->m_Sauger;
+        EXPECT_EQ(fan.m_nSaugerArt, f.art) << f.brstnr;
+        EXPECT_DOUBLE_EQ(fan.m_dPD.GetValue(), f.pd) << f.brstnr;
+        EXPECT_EQ(fan.m_Drossel.GetValue(), 0) << "single occupancy has a throttle choice";
+        EXPECT_DOUBLE_EQ(fan.m_dSE, 1.5);
+        EXPECT_DOUBLE_EQ(fan.m_dFlaeche, 3.141592653589793 * 0.13 * 0.13 / 4.0);
+        ASSERT_NE(doc->m_pSaugerSeite, nullptr);
+        EXPECT_TRUE(doc->m_pSaugerSeite->IsEqual(fan)) << "the page edits a copy";
+        if (f.brstnr != 0) continue;
+        EXPECT_DOUBLE_EQ(fan.m_dPVerf, 1.19);
+        EXPECT_NEAR(fan.m_dR, 296.479, 1e-3);
+        EXPECT_NEAR(fan.m_dMassenstrom, 0.01067, 1e-9);
+
+        // Cancelled on a fan never entered: no fan, and the system again without it.
+        doc->OnPageClosed(nullptr, 101, 2, false);
+        EXPECT_EQ(doc->m_pSaugerSeite, nullptr);
+        EXPECT_EQ(doc->m_Sauger.m_nAus, 1);
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_TRUE(Gepostet(ViewMsg::kCmdBerechnen));
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::test
