@@ -118,7 +118,8 @@ TEST_F(GeraeteAnlage, AbgeschalteterSaugerRechnetNeu) {
 }
 
 // Expected values from abgasabluft_werte.py beside this file: the exhaust-air
-// flow at which the upper section's draught just covers what the opening needs.
+// flow at which the upper section's draught just covers what the opening needs;
+// the head's draught and required draught count from the flue-gas inlet.
 TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     StandardAnlageWerte w;
     w.abgasAbluft = true;
@@ -138,8 +139,8 @@ TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
         double mL, vL, tM, h2o, pze, tg, tiob, tob;
     };
     const Erwartet faelle[] = {
-        {1, 0.020175, 64.707, 34.920, 5.9991, 1.0662, 34.893, 32.602, 38.904},
-        {2, 0.017907, 57.433, 15.619, 3.2525, 0.3898, 24.256, 14.420, 18.408},
+        {1, 0.020175, 64.707, 34.920, 5.9991, 25.3455, 34.893, 32.602, 38.904},
+        {2, 0.017907, 57.433, 15.619, 3.2525, 14.6770, 24.256, 14.420, 18.408},
     };
     const CAbgasAbluft& aa = *doc->GetAbgasAbluft();
     for (const Erwartet& f : faelle) {

@@ -21,7 +21,11 @@ The mixing case (full load, middle temperature set, outside air 0 degC):
   - the room of the standard system has no supply-air resistance, so its
     pressure term is 0 and the exponent of its increase does not matter;
   - the exhaust-air flow is the one at which the upper section's draught
-    equals what the opening needs.
+    equals what the opening needs;
+  - the head's draught and required draught are those at the flue-gas inlet:
+    both hold the lower section's draught;
+  - the opening divides the chimney into two runs, so each section's Nusselt
+    length is its own 8 m.
 """
 
 import math
@@ -139,7 +143,8 @@ def mixing_case(q, eta, co2, t_w, pw):
     k = 1.0 / (u1["wdw"] + 1.0 / u1["ai"] + u1["dh"] / (da * a_a))
     tiob = u1["t_o"] - (u1["t_o"] - ref.T_OUTLET) * k / u1["ai"]
     tg = r["mixed"].tp + r["mixed"].zuschlag
-    return dict(m_l=m_l, v_l=r["v_l"], t_m=r["t_m0"], h2o=r["mixed"].h2o, pze=r["pze"], tg=tg, tiob=tiob,
+    # The head counts from the flue-gas inlet: the lower section's draught in both sums.
+    return dict(m_l=m_l, v_l=r["v_l"], t_m=r["t_m0"], h2o=r["mixed"].h2o, pze=r["pze"] + pz_lower, tg=tg, tiob=tiob,
                 tob=u1["t_o"], tg_ohne=gas.tp + gas.zuschlag, pz_unten=pz_lower, zeta=r["zeta"])
 
 

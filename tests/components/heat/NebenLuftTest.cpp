@@ -216,9 +216,13 @@ TEST_F(NebenLuftTest, TheDraughtBelowTheDeviceIsCredited) {
     AbgasZustand in = Rauchgas();
     in.m_dPzeSumme = 30.0;
     in.m_dPzSumme = 22.0;
-    d->Calc(&in, 9, -1, nullptr, 0);
+    const AbgasZustand* out = d->Calc(&in, 9, -1, nullptr, 0);
     EXPECT_DOUBLE_EQ(d->m_dPVorher, 8.0);
-    EXPECT_DOUBLE_EQ(d->Werte(0)[0]->m_dWert9, 12.0);
+    const CNebWerte& e = *d->Werte(0)[0];
+    EXPECT_DOUBLE_EQ(e.m_dWert9, 12.0);
+    // Downstream both sums still count from the flue-gas inlet.
+    EXPECT_DOUBLE_EQ(out->m_dPzSumme, 22.0);
+    EXPECT_DOUBLE_EQ(out->m_dPzeSumme, e.m_dWert10 + e.m_dPl + 22.0);
 }
 
 TEST_F(NebenLuftTest, WithoutTheMixingCaseTheDeviceIsTransparent) {
