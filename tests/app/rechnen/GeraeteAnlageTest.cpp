@@ -164,6 +164,37 @@ TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     EXPECT_EQ(aa.GetAbluftVolumenText(), "64.7");
 }
 
+// A draught stabiliser between the two sections of 8 m (abgasabluft_werte.py):
+// the flue gas needs 17.72 Pa at the inlet but the lower section makes
+// 24.28 Pa, so the setting pressure of 10 Pa decides; at full load the upper
+// section's draught lets 3.076 g/s in, at part load nothing.
+TEST_F(GeraeteAnlage, NebenluftUeberDemUnterenAbschnittRechnetMitDessenZug) {
+    StandardAnlageWerte w;
+    w.hoehe = 16.0;
+    Baue(w);
+    doc->m_AufBau.m_Nebenluft.SetValue(1);
+    doc->m_AufBau.m_NebenluftOrt.SetValue(5);
+    doc->BuildAnlage();
+    doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+    doc->m_NebenLuft.UpdateGroessenklasse();
+    doc->m_NebenLuft.SetStatus(kStatusValid);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_EQ(Ergebnisse().FindErgebnis(10), -1);
+    const int i = Ergebnisse().FindErgebnis(9);
+    ASSERT_GE(i, 0);
+    const CErgebnis& r = *Ergebnisse().GetAt(i);
+    const CNebWerte& e = *doc->m_NebenLuft.Werte(0).at(static_cast<std::size_t>(i));
+    EXPECT_NEAR(e.m_dMassenstromL, 0.003076, 1e-5);
+    EXPECT_NEAR(e.m_dTM, 58.150, 0.01);
+    EXPECT_DOUBLE_EQ(e.m_dWert9, 10.0);
+    EXPECT_DOUBLE_EQ(r.m_dPz, r.m_dPze);
+    EXPECT_NEAR(r.m_dPze, 37.2173, 0.01);
+    EXPECT_NEAR(r.m_dTg, 47.966, 0.01);
+    EXPECT_NEAR(r.m_dTiob, 42.142, 0.01);
+    EXPECT_NEAR(r.m_dTob, 59.368, 0.01);
+}
+
 // Before the fan page opens the fan takes the system's operating data. The
 // standard system's cases (the chain's reference script): full load
 // Pz 20.2558 / Pze 18.0114, part load 11.6178 / 10.4294; the smaller surplus

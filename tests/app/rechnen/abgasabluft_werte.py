@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Expected numbers of the flue-gas/exhaust-air system in GeraeteAnlageTest.cpp.
+"""Expected numbers of the mixing cases in GeraeteAnlageTest.cpp.
 
 The standard system (natural gas, 20 kW, 140 degC, Pw 19.52 Pa) with two
-chimney sections of 8 m and the exhaust-air opening between them. Worked out
+chimney sections of 8 m and, between them, the exhaust-air opening of a
+flue-gas/exhaust-air system or a draught stabiliser (secondary-air device at
+place 5). Worked out
 from the formulas of EN 13384-1 and of the mixing unit as this program states
 them, without any code of the program; the section and head formulas are
 those of the calculation chain's own reference script, imported from
@@ -80,7 +82,21 @@ class MixedGas(ref.Gas):
         self.tp = 4077.9 / (23.6448 - math.log(p_d)) - 236.67
 
 
-def mixing_case(q, eta, co2, t_w, pw):
+# The draught stabiliser at place 5 (between the sections): group 1 of a
+# section of at most 0.022 m2 whose resistance group is 3 or more (a1 400,
+# a2 120000), setting pressure 10 Pa, branch coefficient at 90 deg.
+A1, A2, P_MIN = 400.0, 120000.0, 10.0
+
+
+def branch_zeta(m_l, m_total):
+    c = m_l / m_total
+    j = 1.0
+    cos = math.cos(90.0 * 3.141592654 / 180.0)
+    return c * (1 - c) * (2 - 1 / j) - ((1.2 * (j * cos - 1) + 0.8 * (1 - j * j) - (j - 1) * cos) * c * c
+                                        + 0.92 * (1 - c) ** 2)
+
+
+def mixing_case(q, eta, co2, t_w, pw, device="opening"):
     t_l = ref.T_L[1]
     p_l = ref.air_pressure(t_l)
     rho_l = ref.air_density(t_l)
@@ -117,9 +133,13 @@ def mixing_case(q, eta, co2, t_w, pw):
         t_m1, t_m0 = temps
         rho_m = p_l / mixed.r / (t_m0 + 273.15)
         w_m = m / AREA / rho_m
-        zeta = junction_zeta(m_g, m)
-        w_al = m_l / A_AL / rho_al
-        dp = ref.S_E * ((zeta + 1) * rho_m * 0.5 * w_m * w_m + ZETA_AL * rho_al * 0.5 * w_al * w_al) + p_prev
+        if device == "opening":
+            zeta = junction_zeta(m_g, m)
+            w_al = m_l / A_AL / rho_al
+            dp = ref.S_E * ((zeta + 1) * rho_m * 0.5 * w_m * w_m + ZETA_AL * rho_al * 0.5 * w_al * w_al) + p_prev
+        else:
+            zeta = branch_zeta(m_l, m) if m_l > 0 else 0.0
+            dp = A2 * m_l * m_l + A1 * m_l + max(P_MIN, p_prev) + (zeta + 1) * ref.S_E * rho_m * 0.5 * w_m * w_m
         u1 = ref.section(upper, mixed, t_m1, m, ref.section_t_u(upper), 1.0, AREA)
         u0 = ref.section(upper, mixed, t_m0, m, t_l, ref.S_H, AREA)
         pz = u0["height"] * ref.G * (rho_l - u0["rho"]) - u0["p_tot"]
@@ -136,6 +156,8 @@ def mixing_case(q, eta, co2, t_w, pw):
         else:
             hi = mid
     m_l = (lo + hi) / 2
+    if m_l < 1e-9:
+        return None  # no surplus at the device: nothing mixes in
     r = walk(m_l)
     u1 = r["u1"]
     a_a = 23.0 if u1["a_a"] > 8.0 else 8.0
@@ -149,13 +171,16 @@ def mixing_case(q, eta, co2, t_w, pw):
 
 
 def main():
-    for label, args in (("full load (9)", (Q, ETA, CO2, T_W, PW)), ("part load (10)", (Q_TL, ETA_TL, CO2_TL, T_W_TL, PW_TL))):
-        r = mixing_case(*args)
-        print(f"// {label}: mL {r['m_l']:.6f} kg/s, VL {r['v_l']:.3f} m3/h, tM {r['t_m']:.3f}, "
+    cases = (("full load (9)", (Q, ETA, CO2, T_W, PW)), ("part load (10)", (Q_TL, ETA_TL, CO2_TL, T_W_TL, PW_TL)))
+    for device, (label, args) in ((d, c) for d in ("opening", "stabiliser") for c in cases):
+        r = mixing_case(*args, device=device)
+        if r is None:
+            print(f"// {device}, {label}: no flow")
+            continue
+        print(f"// {device}, {label}: mL {r['m_l']:.6f} kg/s, VL {r['v_l']:.3f} m3/h, tM {r['t_m']:.3f}, "
               f"H2O {r['h2o']:.4f} %, Pz = Pze {r['pze']:.4f}, Tg {r['tg']:.3f} (without exhaust air "
               f"{r['tg_ohne']:.3f}), Tiob {r['tiob']:.3f}, Tob {r['tob']:.3f}, zeta {r['zeta']:.2f}, "
               f"draught of the lower section {r['pz_unten']:.4f}")
-
 
 if __name__ == "__main__":
     main()
