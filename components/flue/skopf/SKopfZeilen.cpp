@@ -91,6 +91,8 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
         };
         int index = -1;
         std::string titel;
+        const IKopfSauger* sauger = m_pDokument ? m_pDokument->GetSauger() : nullptr;
+        const bool din18160 = sauger && sauger->IsDin18160() && docValue(DocKey::kFanInUse) != 0;
         switch (g) {
             case 0: index = einfach ? finde(1, 65) : finde(9, 1); break;
             case 1:
@@ -99,7 +101,7 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
                 break;
             case 2:
                 index = einfach ? finde(9, 0) : -1;
-                titel = LoadString(10298) + LoadString(10300);
+                titel = LoadString(din18160 ? 10775 : 10298) + LoadString(10300);
                 break;
             default:
                 index = einfach ? finde(10, 0) : -1;
