@@ -251,6 +251,14 @@ int CSKopf::AusgabeAbschnitte(int& cursor, ValueLine& line, int selector, int) {
         temperatur(t, wert(t, 2) - wert(t, 3));
         return 1;
     }
+    if (selector == 7) {
+        // The slenderness reserve: the result's second value less its first.
+        if (t > 0) return ende();
+        const double v = mf->m_dWertB - mf->m_dWertA;
+        line.label = FormatString(10314, v);
+        if (v < 0.0) fehler();
+        return 1;
+    }
     return ende();
 }
 

@@ -352,6 +352,13 @@ TEST_F(SKopfHtmlTest, MultipleOccupancyValueLines) {
     // Wet operation inside: only the last row of the unbroken run from row 0.
     aufbau.feucht = true;
     EXPECT_EQ(Texte(Zeilen(kopf, 0, 5)), (std::vector<std::string>{"B2 : 1.0 ||"}));
+    // The slenderness reserve: the second value less the first, one line.
+    mf.m_dWertA = 20.0;
+    mf.m_dWertB = 25.3;
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 7)), (std::vector<std::string>{"S : 5.3 ||"}));
+    mf.m_dWertB = 19.0;
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 7)), (std::vector<std::string>{"S : -1.0 ||-"}));
+    EXPECT_FALSE(kopf.IsNachweisErfuellt());
 }
 
 // --- Printed proof ---------------------------------------------------------------------------------
