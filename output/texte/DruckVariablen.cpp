@@ -64,8 +64,6 @@ std::string EmpTelFaxf(std::string_view telefon, std::string_view fax) {
     return text;
 }
 
-std::string FormName(int shape) { return LoadString(static_cast<unsigned>(196 + shape)); }
-
 std::string QuerschnittText(const CRohr& r) {
     const int shape = r.m_nQForm.GetValue();
     switch (shape) {
