@@ -13,6 +13,7 @@
 namespace kestrel {
 
 class CRohr;
+class CWDouble;
 
 // The project data the placeholders read.
 struct DruckProjekt {
@@ -39,6 +40,7 @@ std::string EmpTelFaxf(std::string_view telefon, std::string_view fax);
 std::string QuerschnittText(const CRohr& rohr);
 // A secondary-air device's value: its compact text, "-     " for exactly 0.
 std::string NlvWertText(double value);
+std::string NlvWertText(const CWDouble& item);
 
 // The logo file of a location's picture name: data folder, "JPG", name. A
 // name that is empty, holds a path separator or ".." is refused, so the

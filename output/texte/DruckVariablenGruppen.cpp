@@ -55,7 +55,9 @@ CRohr* ersterSchornstein(CKestrelDoc& doc, bool aufsatz) {
     return nullptr;
 }
 
-std::string bauartText(const CRohr& r) { return oderStrich(r.m_Wdw.Schicht(0).m_strName.GetValue()) + " " + r.GetZulassung(); }
+std::string bauartText(const CRohr& r) {
+    return oderStrich(r.m_Wdw.Schicht(0).m_strName.GetValue()) + " " + r.GetZulassung();
+}
 
 bool herstellerDrucken(std::string_view key) { return CKestrelApp::GetProfileInt("LuL", key, 1) != 0; }
 
@@ -81,7 +83,8 @@ bool IsFunktionErfuellt(CKestrelDoc& doc) {
     for (int i = 0; i < kopf->GetErgebnisse().GetSize(); ++i) {
         const CErgebnis* r = kopf->GetErgebnisse().GetAt(i);
         if (!r) return false;
-        const bool ok = r->HatBit(Betriebsfall::kKalt) ? r->m_bBedingung[CErgebnis::kBedingungKalt] != 0 : r->m_bGesamt != 0;
+        const bool ok =
+            r->HatBit(Betriebsfall::kKalt) ? r->m_bBedingung[CErgebnis::kBedingungKalt] != 0 : r->m_bGesamt != 0;
         if (!ok) return false;
     }
     return true;
@@ -234,7 +237,7 @@ void DefineNlvVariablen(CKestrelDoc& doc, IDruckJob& job) {
                                              "NLV_a0_tl", "NLV_T", "NLV_T_tl", "NLV_Tb", "NLV_Tb_tl"};
     for (const char* name : kNamen) d.text(name, "");
     if (!vorhanden) return;
-    const auto wert = [](const CWDouble& item) { return item.GetValue() == 0.0 ? std::string("-     ") : item.GetCompactText(false); };
+    const auto wert = [](const CWDouble& item) { return NlvWertText(item); };
     d.text("NLV_Ort", LoadString(static_cast<unsigned>(254 + s.GetNebenluftOrt())));
     d.text("NLV_Grp", text::Format("%ld", static_cast<long>(n.m_Gruppe.GetValue() + 1)));
     d.text("NLV_PLEr", wert(n.m_dEinstelldruck));

@@ -83,7 +83,8 @@ void CRohr::AusgabeEinzelwiderstaende(int& counter, int, AusgabeZeilen& lines, c
         }
         CAusgabeZeile& line = zeile(lines, counter, *this, CAusgabeZeile::kWertZeile, e.m_Name.GetValue());
         line.m_Spalte[CAusgabeZeile::kWert1] = e.m_Count.GetCompactText(false);
-        if (e.m_nAngleAdjustable && e.m_nType != 22) line.m_Spalte[CAusgabeZeile::kWert1 + 1] = e.m_Angle.GetCompactText(false);
+        if (e.m_nAngleAdjustable && e.m_nType != 22)
+            line.m_Spalte[CAusgabeZeile::kWert1 + 1] = e.m_Angle.GetCompactText(false);
         line.m_Spalte[CAusgabeZeile::kWert1 + 2] = e.m_Zeta.GetCompactText(true);
     }
     if (zeta->m_AbsorberLoss.GetValue() != 0.0 || zeta->m_AbsorberZeta.GetValue() != 0.0) {

@@ -162,10 +162,12 @@ void CRohr::AusgabeZwischenergebnisse(int first, int end, int& counter, AusgabeZ
         const std::vector<CVerbLuftWerte>& werte = m_pVerbLuft->Werte();
         using Wert = std::function<double(const CVerbLuftWerte&)>;
         const std::pair<Reihe, Wert> kanal[] = {
-            {{"Verbrennungsluftmassenstrom", nullptr, "kg/s"}, [](const CVerbLuftWerte& r) { return r.m_dMassenstrom; }},
+            {{"Verbrennungsluftmassenstrom", nullptr, "kg/s"},
+             [](const CVerbLuftWerte& r) { return r.m_dMassenstrom; }},
             {{"Zulufttemperatur", nullptr, "°C"}, nullptr},
             {{"Reynoldszahl", nullptr, nullptr}, [](const CVerbLuftWerte& r) { return r.m_dRe; }},
-            {{"dynamische Viskosität", nullptr, "* 1E-6 * Ns/m²"}, [](const CVerbLuftWerte& r) { return r.m_dEta * 1e6; }},
+            {{"dynamische Viskosität", nullptr, "* 1E-6 * Ns/m²"},
+             [](const CVerbLuftWerte& r) { return r.m_dEta * 1e6; }},
             {{"Rohrreibungszahl", nullptr, nullptr}, [](const CVerbLuftWerte& r) { return r.m_dLambda; }},
             {{"mittlere Dichte", nullptr, "kg/m³"}, [](const CVerbLuftWerte& r) { return r.m_dRho; }},
             {{"Strömungsgeschwindigkeit", nullptr, "m/s"}, [](const CVerbLuftWerte& r) { return r.m_dW; }},

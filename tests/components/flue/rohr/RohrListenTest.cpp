@@ -3,6 +3,8 @@
 
 #include "tests/components/flue/rohr/RohrTestEnv.h"
 
+#include "components/flue/verbluft/VerbLuft.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrel::test {
@@ -86,6 +88,102 @@ TEST_F(RohrListenTest, WallLayers) {
     EXPECT_EQ(lines[0]->m_Spalte[CAusgabeZeile::kWert1 + 2].substr(0, 3), "d [");
     EXPECT_EQ(lines[2]->m_Spalte[CAusgabeZeile::kWert1], "");
     EXPECT_NE(lines[2]->m_Spalte[CAusgabeZeile::kWert1 + 1], "");
+}
+
+
+// --- Value listing of the calculation steps ----------------------------------------------------
+
+class RohrWerteTest : public RohrListenTest {
+protected:
+    void SetUp() override {
+        RohrListenTest::SetUp();
+        r.SetSettings(&aufbau);
+        for (int i = 0; i < 2; ++i) {
+            CRohr::AddRechnen(r.Zustaende1());
+            CRohr::AddRechnen(r.Zustaende0());
+        }
+    }
+    AusgabeZeilen Liste() {
+        AusgabeZeilen lines;
+        int counter = 0;
+        r.AusgabeWerte(lines, counter);
+        return lines;
+    }
+    static std::size_t Index(const AusgabeZeilen& lines, const std::string& label, std::size_t from = 0) {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i]->m_Spalte[CAusgabeZeile::kBezeichnung] == label) return i;
+        return lines.size();
+    }
+    CTestRohr r;
+};
+
+TEST_F(RohrWerteTest, ConditionalBlocksPerStep) {
+    // 1 heading, per step 2 headings, 25 flue-gas rows and 7 pressure lines.
+    AusgabeZeilen lines = Liste();
+    ASSERT_EQ(lines.size(), 1 + 2 * 34u);
+    EXPECT_EQ(lines[0]->m_nArt, CAusgabeZeile::kWertZeile);  // neither connecting piece nor chimney section
+    EXPECT_EQ(lines[0]->m_Spalte[0], "");
+    // A value of 0 is a zero, never empty.
+    const CAusgabeZeile& dichte = *lines[Index(lines, "mittlere Dichte")];
+    EXPECT_EQ(dichte.m_Spalte[CAusgabeZeile::kWert1], "0     ");
+    EXPECT_EQ(dichte.m_Spalte[CAusgabeZeile::kWert1 + 1], "0     ");
+
+    // Execution type 6: four layer rows after the inlet and after the outlet wall rows.
+    r.m_nWdwGruppe.SetValue(6);
+    lines = Liste();
+    ASSERT_EQ(lines.size(), 1 + 2 * 42u);
+    const std::size_t ein = Index(lines, "Aussenwandtemperatur Eintritt");
+    EXPECT_EQ(lines[ein + 2]->m_Spalte[0], "- Schicht 2");
+    EXPECT_EQ(lines[ein + 5]->m_Spalte[0], "- Schicht 5");
+    const std::size_t aus = Index(lines, "Aussenwandtemperatur Austritt");
+    EXPECT_EQ(lines[aus + 1]->m_Spalte[0], "- Schicht 2");
+    EXPECT_EQ(lines[aus + 4]->m_Spalte[0], "- Schicht 5");
+    r.m_nWdwGruppe.SetValue(0);
+
+    // The ring gap as a flow of its own: a heading, a spacer and 19 rows.
+    r.m_bRingspaltIsoliert = true;
+    EXPECT_EQ(Liste().size(), 1 + 2 * (34 + 21u));
+    r.m_bRingspaltIsoliert = false;
+
+    // Concentric without duct steps: the four ring-gap pressures and the supply-air draught.
+    r.m_nLuftFuehrung = 3;
+    lines = Liste();
+    EXPECT_EQ(lines.size(), 1 + 2 * (34 + 7u));
+    EXPECT_EQ(lines.back()->m_Spalte[0], "notwendiger Förderdruck Zuluft");
+    // With duct steps: the duct's rows under "Ringspalt".
+    r.CreateVerbLuft(&aufbau);
+    r.GetVerbLuft()->CalcZustand(AbgasZustand{}, 1, -1);
+    r.GetVerbLuft()->CalcZustand(AbgasZustand{}, 1, 1);
+    lines = Liste();
+    EXPECT_EQ(lines.size(), 1 + 2 * (34 + 13u));
+    EXPECT_EQ(lines.back()->m_Spalte[0], "Förderdruck Zuluft");
+    EXPECT_EQ(lines[Index(lines, "Drücke") + 7]->m_Spalte[0], "Ringspalt");
+    // A separate duct counts only with a structure code of its kind.
+    r.m_nLuftFuehrung = 1;
+    EXPECT_EQ(Liste().size(), 1 + 2 * 34u);
+    aufbau.schachtCode = 0x1000;
+    lines = Liste();
+    EXPECT_EQ(lines.size(), 1 + 2 * (34 + 13u));
+    EXPECT_EQ(lines[Index(lines, "Drücke") + 7]->m_Spalte[0], "Verbrennungsluftleitung");
+    // A duct one step short ends the listing at the second step's air block.
+    r.GetVerbLuft()->RemoveStep(1);
+    EXPECT_EQ(Liste().size(), 1 + 34 + 13 + 34u);
+}
+
+TEST_F(RohrWerteTest, ExtraTextOnlyForDiameterAndFirstWidth) {
+    // The control ids the chimney section gives these items.
+    const std::pair<CWDouble*, unsigned short> ids[] = {
+        {&r.m_dDurchmesser, 1039}, {&r.m_dWeite1, 1039}, {&r.m_dWeite2, 1186}};
+    for (const auto& [item, id] : ids) item->SetAttributes(id, 0, 0, 0, 0, 0, 0, 0, kStateUser, 0, 0.0, 0.0, 0);
+    r.m_nLuftFuehrung = 3;
+    r.m_nQFormAussen.SetValue(0);
+    r.m_dDurchmesserAussen.SetValue(0.1);
+    r.m_dDurchmesser.SetValue(0.2);  // does not fit
+    EXPECT_EQ(r.GetExtraText(r.m_dDurchmesser.GetID()), "Innenrohr paßt nicht in den Schacht !!\r\n");
+    EXPECT_EQ(r.GetExtraText(r.m_dWeite1.GetID()), "Innenrohr paßt nicht in den Schacht !!\r\n");
+    EXPECT_EQ(r.GetExtraText(r.m_dWeite2.GetID()), "");
+    r.m_dDurchmesserAussen.SetValue(0.3);
+    EXPECT_EQ(r.GetExtraText(r.m_dDurchmesser.GetID()), "");
 }
 
 }  // namespace
