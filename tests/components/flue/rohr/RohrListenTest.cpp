@@ -186,5 +186,63 @@ TEST_F(RohrWerteTest, ExtraTextOnlyForDiameterAndFirstWidth) {
     EXPECT_EQ(r.GetExtraText(r.m_dDurchmesser.GetID()), "");
 }
 
+
+TEST_F(RohrWerteTest, IntermediateResultsPerStepColumn) {
+    for (int i = 2; i < 6; ++i) {
+        CRohr::AddRechnen(r.Zustaende1());
+        CRohr::AddRechnen(r.Zustaende0());
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        r.Zustaende0()[i]->m_dMassenstrom = 0.01 * static_cast<double>(i + 1);
+        r.Zustaende1()[i]->m_dMassenstrom = 1.0;
+        r.Zustaende0()[i]->m_dTo.SetValue(100.0 + static_cast<double>(i));
+        r.Zustaende1()[i]->m_dTo.SetValue(50.0);
+    }
+    r.Zustaende0()[1]->m_dMassenstrom = -0.0;  // takes set 1
+    r.m_dWdw.SetValue(0.25);
+    AusgabeZeilen lines;
+    int counter = 3;
+    r.AusgabeZwischenergebnisse(0, 6, counter, lines);
+    EXPECT_EQ(counter, 3);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_nArt, CAusgabeZeile::kInfoZeile);
+    EXPECT_EQ(lines[0]->m_Spalte[0], " ");
+    EXPECT_EQ(lines[1]->m_nArt, CAusgabeZeile::kUnterUeberschrift);
+    EXPECT_EQ(lines.size(), 2 + 30u);
+    const auto spalten = [&](const std::string& label) {
+        const CAusgabeZeile& l = *lines[Index(lines, label)];
+        std::vector<std::string> v;
+        for (int c = 0; c < CAusgabeZeile::kWertAnzahl; ++c) v.push_back(l.m_Spalte[CAusgabeZeile::kWert1 + c]);
+        v.push_back(l.m_Spalte[CAusgabeZeile::kEinheit]);
+        return v;
+    };
+    // Five columns: the sixth step is dropped; step 2 comes from set 1.
+    EXPECT_EQ(spalten("Abgasmassenstrom im Abschnitt"),
+              (std::vector<std::string>{"0.0100", "1.0000", "0.0300", "0.0400", "0.0500", "kg/s"}));
+    EXPECT_EQ(spalten("Austrittstemperatur"),
+              (std::vector<std::string>{"100.0000", "50.0000", "102.0000", "103.0000", "104.0000", "°C"}));
+    EXPECT_EQ(spalten("Wärmedurchlaßwiderstand"),
+              (std::vector<std::string>{"0.2500", "0.2500", "0.2500", "0.2500", "0.2500", "m²K/W"}));
+    EXPECT_EQ(spalten("Reynolds-Zahl").back(), "");
+    // A first step at the end: headings and every row, without values.
+    AusgabeZeilen leer;
+    r.AusgabeZwischenergebnisse(6, 6, counter, leer);
+    EXPECT_EQ(leer.size(), 2 + 30u);
+    EXPECT_EQ(leer.back()->m_Spalte[CAusgabeZeile::kWert1], "");
+
+    // The ring gap, then the duct.
+    r.m_bRingspaltIsoliert = true;
+    r.CreateVerbLuft(&aufbau);
+    r.GetVerbLuft()->CalcZustand(AbgasZustand{}, 1, -1);
+    AusgabeZeilen beide;
+    r.AusgabeZwischenergebnisse(0, 1, counter, beide);
+    const std::size_t spalt = Index(beide, "Ringspalt");
+    const std::size_t kanal = Index(beide, "Verbrennungsluftleitung");
+    ASSERT_LT(spalt, kanal);
+    ASSERT_LT(kanal, beide.size());
+    EXPECT_EQ(kanal - spalt, 1 + 3 + 22u);
+    EXPECT_EQ(beide.size() - kanal, 1 + 3 + 12u);
+}
+
 }  // namespace
 }  // namespace kestrel::test
