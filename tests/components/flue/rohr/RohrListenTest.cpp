@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrel::test {
 namespace {
 
@@ -242,6 +244,48 @@ TEST_F(RohrWerteTest, IntermediateResultsPerStepColumn) {
     ASSERT_LT(kanal, beide.size());
     EXPECT_EQ(kanal - spalt, 1 + 3 + 22u);
     EXPECT_EQ(beide.size() - kanal, 1 + 3 + 12u);
+}
+
+
+TEST_F(RohrWerteTest, PrintedDataWithAndWithoutDuct) {
+    const auto drucke = [&](int& counter) {
+        AusgabeZeilen lines;
+        r.Print(lines, counter, 0);
+        return Labels(lines);
+    };
+    const auto hat = [](const std::vector<std::string>& labels, const std::string& label) {
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    int counter = 0;
+    std::vector<std::string> labels = drucke(counter);
+    EXPECT_EQ(counter, 1);
+    EXPECT_TRUE(hat(labels, "Klassifizierung"));
+    EXPECT_FALSE(hat(labels, "SCHACHT"));
+    EXPECT_FALSE(hat(labels, "ABLUFTVENTILE"));  // single occupancy
+
+    // Concentric: the shaft before the inner pipe, with the outer roughness.
+    r.m_nLuftFuehrung = 3;
+    labels = drucke(counter);
+    const auto pos = [&](const std::string& label) { return std::find(labels.begin(), labels.end(), label); };
+    ASSERT_TRUE(hat(labels, "SCHACHT") && hat(labels, "EINSATZROHR"));
+    EXPECT_LT(pos("SCHACHT"), pos("EINSATZROHR"));
+    EXPECT_TRUE(hat(labels, "mittlere Rauhigkeit außen"));
+    EXPECT_EQ(counter, 2);
+    // A separate duct: no outer roughness; with a structure code that lists
+    // the duct, the duct opens a group of its own.
+    r.m_nLuftFuehrung = 1;
+    r.CreateVerbLuft(&aufbau);
+    aufbau.schachtCode = 0x3000;
+    labels = drucke(counter);
+    EXPECT_FALSE(hat(labels, "mittlere Rauhigkeit außen"));
+    EXPECT_EQ(counter, 4);
+    // Without a duct routing the section lists the duct too, unless it is an attachment.
+    r.m_nLuftFuehrung = 0;
+    drucke(counter);
+    EXPECT_EQ(counter, 6);
+    r.m_bSonderabschnitt = 1;
+    drucke(counter);
+    EXPECT_EQ(counter, 7);
 }
 
 }  // namespace
