@@ -223,7 +223,15 @@ TEST_F(GeraeteAnlage, SaugerseiteUebernimmtDieBetriebsdaten) {
         EXPECT_DOUBLE_EQ(fan.m_dFlaeche, 3.141592653589793 * 0.13 * 0.13 / 4.0);
         ASSERT_NE(doc->m_pSaugerSeite, nullptr);
         EXPECT_TRUE(doc->m_pSaugerSeite->IsEqual(fan)) << "the page edits a copy";
-        if (f.brstnr != 0) continue;
+        if (f.brstnr != 0) {
+            // OK on the page's copy with a fan in use: the document takes it.
+            doc->m_pSaugerSeite->m_nAus = 0;
+            doc->OnPageClosed(nullptr, 101, 1, false);
+            EXPECT_EQ(doc->m_pSaugerSeite, nullptr);
+            EXPECT_EQ(doc->m_Sauger.m_nAus, 0);
+            EXPECT_EQ(doc->m_nBerechnet, 1);
+            continue;
+        }
         EXPECT_DOUBLE_EQ(fan.m_dPVerf, 1.19);
         EXPECT_NEAR(fan.m_dR, 296.479, 1e-3);
         EXPECT_NEAR(fan.m_dMassenstrom, 0.01067, 1e-9);
