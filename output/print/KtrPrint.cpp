@@ -4,13 +4,14 @@
 #include "app/start/StartValues.h"
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/util/Paths.h"
-#include "output/print/KtrVariablen.h"
 #include "output/texte/AusgabeTabelle.h"
 #include "output/texte/DruckVariablen.h"
+#include "output/texte/DruckVariablenGruppen.h"
 #include "ui/sketch/Skizze.h"
 
 #include <QApplication>
@@ -27,10 +28,17 @@ report::CReportEngine* g_pEngine = nullptr;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+DruckProjekt projektVon(const CKestrelDoc& doc) {
+    const CProjekt& p = doc.m_Projekt;
+    return {p.m_Nummer.GetValue(), p.m_Anrede.GetValue(), p.m_EAnsprech.GetValue(), p.m_Bearbeiter.GetValue()};
+}
+
 }  // namespace
 
 void CEngineDruckJob::DefineVariable(std::string_view name, std::string_view content, unsigned type) {
-    if (type == DruckTyp::kText) m_Engine.DefineVariable(m_nJob, qs(name), qs(content));
+    if (type == DruckTyp::kBitmap || type == DruckTyp::kMetafile)
+        m_Engine.DefineVariableExtHandle(m_nJob, qs(name), QVariant(), type);  // declared without a picture
+    else if (type == DruckTyp::kText) m_Engine.DefineVariable(m_nJob, qs(name), qs(content));
     else m_Engine.DefineVariableExt(m_nJob, qs(name), qs(content), type);
 }
 
@@ -70,7 +78,6 @@ int CKtrPrint::OpenJob(std::string& project, CKestrelDoc& doc) {
     const bool mehrfach = doc.m_nBelegungsModus != 0;
     project = mehrfach ? CKestrelApp::GetProfileString("LuL", "Formular1_MF", GetProgramDir() + "/ktr_MF2.LST")
                        : CKestrelApp::GetProfileString("LuL", "Formular1", GetProgramDir() + "/ktr1.LST");
-    const int formArt = CKestrelApp::GetProfileInt("LuL", "Formular", 0);
     const int job = m_Engine.JobOpen(CKestrelApp::GetProfileInt("LuL", "Sprache", 0));
     if (job == report::kKeinJob || job == report::kNichtVerfuegbar) return job;
     m_Engine.SetOption(job, 32, 1);
@@ -86,16 +93,16 @@ int CKtrPrint::OpenJob(std::string& project, CKestrelDoc& doc) {
 
     CEngineDruckJob dj(m_Engine, job);
     m_Engine.DefineVariableStart(job);
-    druck::KopfVariablen(dj, doc);
-    druck::AbschnittVariablen(dj, doc);
-    if (!mehrfach) druck::ErgebnisVariablen(dj, doc);
+    DefineKopfVariablen(dj, doc);
+    DefineAbschnittVariablen(dj, doc);
+    if (!mehrfach) {
+        if (CalculatedFlag() != 0) DefineErgebnisVariablen(doc, dj);
+        DefineNlvVariablen(doc, dj);
+        DefineWrzVariablen(doc, dj);
+    }
     m_Engine.DefineFieldStart(job);
     DefineTabellenFelder(dj, true);
-    m_Engine.DefineVariableExtHandle(job, "SkizzeMETA", {}, report::kTypMetafile);
-    m_Engine.DefineVariableExtHandle(job, "SkizzeBMP", {}, report::kTypBild);
-    m_Engine.DefineVariableExt(job, "FormArt", QString::number(formArt), report::kTypNumerisch);
-    m_Engine.DefineVariable(job, "FktNW", "0");
-    m_Engine.DefineVariableExt(job, "Bemerk", "1", report::kTypBoolean);
+    DefineSchlussVariablen(dj);  // "FormArt" from "LuL"/"Formular" as read above
     return job;
 }
 
@@ -205,7 +212,7 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
 
     // The remark, then the proof page.
     std::string bemerkung = doc.m_Bemerkung.GetValue();
-    ReplacePlatzhalter(bemerkung, druck::ProjektVon(doc));
+    ReplacePlatzhalter(bemerkung, projektVon(doc));
     m_Engine.Print(job);
     m_Engine.DefineFieldExt(job, "Bemerkung", qs(bemerkung), report::kTypRtf);
     while (m_Engine.PrintFields(job) == report::kSeiteVoll) m_Engine.Print(job);

@@ -11,8 +11,8 @@
 #include "foundation/util/Numeric.h"
 #include "foundation/util/Paths.h"
 #include "output/print/KtrPrint.h"
-#include "output/print/KtrVariablen.h"
 #include "output/texte/AusgabeTabelle.h"
+#include "output/texte/DruckVariablenGruppen.h"
 #include "platform/text/Format.h"
 #include "ui/sketch/Skizze.h"
 
@@ -124,8 +124,8 @@ int COftPrint::OpenJob(std::string& project, CKestrelDoc& doc) {
     m_Engine.ViewerProhibitAction(job, 116);
     CEngineDruckJob dj(m_Engine, job);
     m_Engine.DefineVariableStart(job);
-    druck::KopfVariablen(dj, doc);
-    druck::AbschnittVariablen(dj, doc);
+    DefineKopfVariablen(dj, doc);
+    DefineAbschnittVariablen(dj, doc);
     m_Engine.DefineVariableExt(job, "OberflaechenT", "0", report::kTypBoolean);
     m_Engine.DefineVariableExtHandle(job, "BmpOFT", QImage(), report::kTypBild);
     m_Engine.DefineFieldStart(job);

@@ -10,6 +10,7 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/FormatText.h"
+#include "output/texte/DruckVariablenGruppen.h"
 #include "tests/output/print/PrintTestHilfe.h"
 #include "tests/ui/GuiTestSupport.h"
 #include "ui/sketch/Skizze.h"
@@ -200,14 +201,18 @@ TEST_F(KtrPrintTest, StandardSystemPrintedToPdfShowsVerdictPressuresAndPages) {
     const QString gezeichnet = engine.LetzterDruck().AllerText();
     EXPECT_TRUE(gezeichnet.contains(QString::fromStdString("Pz = " + pz + " Pa")));
     EXPECT_TRUE(gezeichnet.contains(QString::fromStdString("Pze = " + pze + " Pa")));
-    const bool erfuellt = fktP.rfind("ja", 0) == 0;
+    // The overall verdict, and the pressure condition the pane shows.
+    const bool erfuellt = IsFunktionErfuellt(doc);
+    const QString druck = QString::fromStdString("Druckbedingung: " + fktP.substr(0, fktP.find('\t')));
     EXPECT_TRUE(gezeichnet.contains(erfuellt ? "Funktionsnachweis erfüllt" : "Funktionsnachweis nicht erfüllt"));
+    EXPECT_TRUE(gezeichnet.contains(druck));
     EXPECT_GE(engine.LetzterDruck().seiten, 3);  // remark, proof, table
     const QString text = PdfText(pdf);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text.contains(QString::fromStdString(pz + " Pa"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(pze + " Pa")));
     EXPECT_TRUE(text.contains(erfuellt ? "Funktionsnachweis erfüllt" : "Funktionsnachweis nicht erfüllt"));
+    EXPECT_TRUE(text.contains(druck));
     EXPECT_TRUE(text.contains("Seite - 1-"));
     EXPECT_TRUE(text.contains("Seite - 2-"));
     EXPECT_EQ(text.count('\f'), engine.LetzterDruck().seiten);
