@@ -36,8 +36,11 @@ DruckProjekt projektVon(const CKestrelDoc& doc) {
 }  // namespace
 
 void CEngineDruckJob::DefineVariable(std::string_view name, std::string_view content, unsigned type) {
-    if (type == DruckTyp::kBitmap || type == DruckTyp::kMetafile)
-        m_Engine.DefineVariableExtHandle(m_nJob, qs(name), QVariant(), type);  // declared without a picture
+    if (type == DruckTyp::kBitmap || type == DruckTyp::kMetafile) {
+        // A picture variable's content is the checked path of its file, or empty.
+        const QVariant bild = content.empty() ? QVariant() : QVariant(QImage(qs(content)));
+        m_Engine.DefineVariableExtHandle(m_nJob, qs(name), bild, type);
+    }
     else if (type == DruckTyp::kText) m_Engine.DefineVariable(m_nJob, qs(name), qs(content));
     else m_Engine.DefineVariableExt(m_nJob, qs(name), qs(content), type);
 }

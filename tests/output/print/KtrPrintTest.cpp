@@ -85,6 +85,16 @@ TEST_F(KtrPrintTest, ShortSingleFormHasNoLineTableTheStandardOneHas) {
     EXPECT_GT(vorschauSeiten, 2);
 }
 
+TEST_F(KtrPrintTest, FanTableOnAPageOfItsOwn) {
+    doc.m_Sauger.m_nAus = 0;
+    ASSERT_NE(doc.GetSauger(), nullptr);
+    Drucken(DruckModus::kVorschau);
+    EXPECT_TRUE(InFolge(Trace(), {"DefineVariable(\"FktNW\", \"1\")", "DefineVariableExt(\"RaumLuft\", \"0\"",
+                                  "DefineVariableExt(\"Sauger\", \"1\"", "Print()", "PrintFieldsEnd()", "PrintEnd(0)"}));
+    const int letzte = engine.LetzterDruck().seiten;
+    EXPECT_TRUE(engine.LetzterDruck().SeitenText(letzte).contains("Abgasventilator"));
+}
+
 TEST_F(KtrPrintTest, MultipleOccupancyAlwaysPrintsTheTableOnItsOwnLayout) {
     CKestrelApp::WriteProfileInt("LuL", "Formular", 0);
     CKestrelDoc mf;
