@@ -201,26 +201,13 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
         m_Engine.SetPrinterToDefault(job, 2, prj);
     m_Engine.PrintSetOption(job, 0, -32768);
     m_Engine.PrintSetOption(job, 1, -32768);
-    if (dialog) {
-        warten.Aus();
-        const std::string titel = LoadString(10625) + " " + doc.m_Projekt.m_Nummer.GetValue();
-        if (m_Engine.PrintOptionsDialog(job, m_pOwner, qs(titel)) < 0) {
-            m_Engine.PrintEnd(job, 0);
-            m_Engine.JobClose(job);
-            return;
-        }
-        warten.An();
-    }
+    if (dialog && !druckschritt::Optionen(m_Engine, job, m_pOwner, doc, warten)) return;
     m_Engine.PrintSetOption(job, 1, 1);
 
     // The remark, then the proof page.
     std::string bemerkung = doc.m_Bemerkung.GetValue();
     ReplacePlatzhalter(bemerkung, projektVon(doc));
-    m_Engine.Print(job);
-    m_Engine.DefineFieldExt(job, "Bemerkung", qs(bemerkung), report::kTypRtf);
-    while (m_Engine.PrintFields(job) == report::kSeiteVoll) m_Engine.Print(job);
-    m_Engine.DefineVariableExt(job, "Kopfdruck", "0", report::kTypBoolean);
-    m_Engine.DefineVariableExt(job, "Bemerk", "0", report::kTypBoolean);
+    druckschritt::Bemerkung(m_Engine, job, bemerkung);
     m_Engine.DefineVariable(job, "FktNW", "1");
     m_Engine.Print(job);
 
@@ -237,20 +224,50 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
         m_Engine.DefineVariableExt(job, "RaumLuft", "0", report::kTypBoolean);
         PrintSauger(dj, m_Zeilen, [&doc](AusgabeZeilen& lines, int& c) { doc.m_Sauger.Datenblatt(c, lines); });
     }
-    // A target that failed (a folder that cannot be written, no printer) is said.
-    if (const int schluss = m_Engine.PrintEnd(job, 0); schluss < 0) {
-        warten.Aus();
-        ZeigeDruckFehler(schluss, "LlPrintEnd", 0, "ktrprint");
-    }
-    if (option == report::kVorschau) {
-        warten.Aus();
-        const int r = m_Engine.PreviewDisplay(job, prj, qs(m_strTemp), m_pOwner);
-        if (r != 0) ZeigeDruckFehler(r, "LlPreviewDisplay", 625, "ktrprint");
-        m_Engine.PreviewDeleteFiles(job, prj, qs(m_strTemp));
-    }
-    m_Engine.SetPrinterToDefault(job, 2, prj);
-    m_Engine.JobClose(job);
+    druckschritt::Abschluss(m_Engine, job, option == report::kVorschau, prj, qs(m_strTemp), m_pOwner, 625, "ktrprint",
+                            warten);
 }
+
+namespace druckschritt {
+
+bool Optionen(report::CReportEngine& engine, int job, QWidget* parent, const CKestrelDoc& doc, CWarteCursor& warten) {
+    warten.Aus();
+    const std::string titel = LoadString(10625) + " " + doc.m_Projekt.m_Nummer.GetValue();
+    if (engine.PrintOptionsDialog(job, parent, qs(titel)) < 0) {
+        engine.PrintEnd(job, 0);
+        engine.JobClose(job);
+        return false;
+    }
+    warten.An();
+    return true;
+}
+
+void Bemerkung(report::CReportEngine& engine, int job, const std::string& bemerkung) {
+    engine.Print(job);
+    engine.DefineFieldExt(job, "Bemerkung", qs(bemerkung), report::kTypRtf);
+    while (engine.PrintFields(job) == report::kSeiteVoll) engine.Print(job);
+    engine.DefineVariableExt(job, "Kopfdruck", "0", report::kTypBoolean);
+    engine.DefineVariableExt(job, "Bemerk", "0", report::kTypBoolean);
+}
+
+void Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QString& project, const QString& temp,
+               QWidget* parent, int vorschauStelle, const char* modul, CWarteCursor& warten) {
+    // A target that failed (a folder that cannot be written, no printer) is said.
+    if (const int schluss = engine.PrintEnd(job, 0); schluss < 0) {
+        warten.Aus();
+        ZeigeDruckFehler(schluss, "LlPrintEnd", 0, modul);
+    }
+    if (vorschau) {
+        warten.Aus();
+        const int r = engine.PreviewDisplay(job, project, temp, parent);
+        if (r != 0) ZeigeDruckFehler(r, "LlPreviewDisplay", vorschauStelle, modul);
+        engine.PreviewDeleteFiles(job, project, temp);
+    }
+    engine.SetPrinterToDefault(job, 2, project);
+    engine.JobClose(job);
+}
+
+}  // namespace druckschritt
 
 const QImage& Wasserzeichen() {
     static const QImage bild = [] {
@@ -280,47 +297,52 @@ void DruckeFuss(QPainter& painter, const QRect& r, const std::string& links, int
     painter.drawText(r, Qt::AlignRight | Qt::AlignBottom, qs(FormatString(10094, seite)));
 }
 
-int KtrPrintNotify(int code, report::ObjektNotiz& n, std::intptr_t user) {
-    auto* doc = reinterpret_cast<CKestrelDoc*>(user);
-    if (code == report::kNotifyHilfe) return 1;
-    if (code != report::kNotifyObjekt || !doc || !n.painter) return 0;
+void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc, bool untereGrenze) {
+    auto* s = dynamic_cast<CSkizze*>(&doc.Skizze());
+    const CSKopf* kopf = doc.GetKopf();
+    if (!s || !kopf || !n.painter) return;
+    int index = kopf->GetErgebnisse().GetMainErgebnisIndex();
+    if (untereGrenze && index < 1) index = 0;
+    // The sketch sets its own transform: hand it the rectangle in device units.
     QPainter& p = *n.painter;
-    const auto skizze = [&](bool untereGrenze) {
-        auto* s = dynamic_cast<CSkizze*>(&doc->Skizze());
-        const CSKopf* kopf = doc->GetKopf();
-        if (!s || !kopf) return;
-        int index = kopf->GetErgebnisse().GetMainErgebnisIndex();
-        if (untereGrenze && index < 1) index = 0;
-        // The sketch sets its own transform: hand it the rectangle in device units.
-        const QRect geraet = p.transform().mapRect(n.rechteck);
-        p.resetTransform();
-        s->PrintSketch(p, geraet, index);
-    };
-    if (n.name == "FunktionSkizze") {
-        if (n.vorher) skizze(true);
-        return 0;
-    }
+    const QRect geraet = p.transform().mapRect(n.rechteck);
+    p.resetTransform();
+    s->PrintSketch(p, geraet, index);
+}
+
+std::optional<int> GemeinsamesObjekt(report::ObjektNotiz& n, CKestrelDoc& doc, const std::string& version, int seite) {
     if (n.name == "FunktionSkizzeMF") {
         if (!n.vorher) return 0;
-        skizze(false);
+        DruckeSkizze(n, doc, false);
         return 1;
     }
-    if (n.name == "VBLuft") return 0;  // the room diagram of the composite is drawn by no one yet
-    if (n.name == "Rauchsauger") return n.vorher ? 1 : 0;
     if (n.name == "FUSS") {
         if (!n.vorher) return 0;
-        const std::string links = Anwender().name1 + FormatString(10093, std::string(kProgramVersion)) +
-                                  doc->m_Projekt.m_Nummer.GetValue();
-        const report::CReportEngine* engine = CKtrPrint::CurrentEngine();
-        DruckeFuss(p, n.rechteck, links, engine ? engine->PrintGetCurrentPage(CKtrPrint::CurrentJob()) : 0);
+        const std::string links = Anwender().name1 + FormatString(10093, version) + doc.m_Projekt.m_Nummer.GetValue();
+        DruckeFuss(*n.painter, n.rechteck, links, seite);
         return 1;
     }
     if (n.name == "Watermark") {
         if (!n.vorher) return 0;
-        if (CKestrelApp::GetProfileInt("LuL", "Wasser", 1) != 0) p.drawImage(n.rechteck, Wasserzeichen());
+        if (CKestrelApp::GetProfileInt("LuL", "Wasser", 1) != 0) n.painter->drawImage(n.rechteck, Wasserzeichen());
         return 1;
     }
-    return 0;
+    return std::nullopt;
+}
+
+int KtrPrintNotify(int code, report::ObjektNotiz& n, std::intptr_t user) {
+    auto* doc = reinterpret_cast<CKestrelDoc*>(user);
+    if (code == report::kNotifyHilfe) return 1;
+    if (code != report::kNotifyObjekt || !doc || !n.painter) return 0;
+    if (n.name == "FunktionSkizze") {
+        if (n.vorher) DruckeSkizze(n, *doc, true);
+        return 0;
+    }
+    if (n.name == "VBLuft") return 0;  // the room diagram of the composite is drawn by no one yet
+    if (n.name == "Rauchsauger") return n.vorher ? 1 : 0;
+    const report::CReportEngine* engine = CKtrPrint::CurrentEngine();
+    const int seite = engine ? engine->PrintGetCurrentPage(CKtrPrint::CurrentJob()) : 0;
+    return GemeinsamesObjekt(n, *doc, std::string(kProgramVersion), seite).value_or(0);
 }
 
 }  // namespace kestrel

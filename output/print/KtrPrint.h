@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -70,6 +71,11 @@ int KtrPrintNotify(int code, report::ObjektNotiz& record, std::intptr_t document
 
 // The printer file of printer 1 or 2: program folder, title, "_PRT_n.prt".
 std::string DruckerDateiName(int nummer);
+// The sketch into the object's rectangle; untereGrenze: a main result index below 1 counts as 0.
+void DruckeSkizze(report::ObjektNotiz& record, CKestrelDoc& doc, bool untereGrenze);
+// The objects both printouts draw alike ("FunktionSkizzeMF", "FUSS",
+// "Watermark"): the callback's answer; nothing for any other name.
+std::optional<int> GemeinsamesObjekt(report::ObjektNotiz& record, CKestrelDoc& doc, const std::string& version, int seite);
 // The watermark picture ("WATER").
 const QImage& Wasserzeichen();
 // Footer of a page: a line at the top, the left text at the bottom left and
@@ -88,5 +94,19 @@ public:
 private:
     bool m_bAn = false;
 };
+
+// The steps both printouts take alike.
+namespace druckschritt {
+// The options dialog titled with the project number; false (job ended and
+// closed) when it was cancelled.
+bool Optionen(report::CReportEngine& engine, int job, QWidget* parent, const CKestrelDoc& doc, CWarteCursor& warten);
+// The remark as rich-text rows over as many pages as it needs; then the
+// letterhead and the remark part end.
+void Bemerkung(report::CReportEngine& engine, int job, const std::string& bemerkung);
+// The end of the pages (a failed target is said), the preview when asked,
+// the printer back to the default and the job closed.
+void Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QString& project, const QString& temp,
+               QWidget* parent, int vorschauStelle, const char* modul, CWarteCursor& warten);
+}  // namespace druckschritt
 
 }  // namespace kestrel

@@ -187,75 +187,29 @@ void COftPrint::Print(int mode, CKestrelDoc& doc, COberflTemp& proof) {
     m_Engine.PrintGetOption(job, 3);
     m_Engine.PrintSetOption(job, 0, -32768);
     m_Engine.PrintSetOption(job, 1, -32768);
-    if (!vorschau) {
-        warten.Aus();
-        const std::string titel = LoadString(10625) + " " + doc.m_Projekt.m_Nummer.GetValue();
-        if (m_Engine.PrintOptionsDialog(job, m_pParent, qs(titel)) < 0) {
-            m_Engine.PrintEnd(job, 0);
-            m_Engine.JobClose(job);
-            return;
-        }
-        warten.An();
-    }
+    if (!vorschau && !druckschritt::Optionen(m_Engine, job, m_pParent, doc, warten)) return;
     m_Engine.PrintSetOption(job, 1, 1);
     m_Engine.PrintGetOption(job, 0);
     std::string bemerkung = doc.m_Bemerkung.GetValue();
     OftPlatzhalter(bemerkung, doc);
-    m_Engine.Print(job);
-    m_Engine.DefineFieldExt(job, "Bemerkung", qs(bemerkung), report::kTypRtf);
-    while (m_Engine.PrintFields(job) == report::kSeiteVoll) m_Engine.Print(job);
-    m_Engine.DefineVariableExt(job, "Kopfdruck", "0", report::kTypBoolean);
-    m_Engine.DefineVariableExt(job, "Bemerk", "0", report::kTypBoolean);
+    druckschritt::Bemerkung(m_Engine, job, bemerkung);
     PrintTable(proof, job);
-    if (const int schluss = m_Engine.PrintEnd(job, 0); schluss < 0) {
-        warten.Aus();
-        ZeigeDruckFehler(schluss, "LlPrintEnd", 0, "OFTprint");
-    }
-    if (vorschau) {
-        warten.Aus();
-        const int r = m_Engine.PreviewDisplay(job, prj, qs(m_strTemp), m_pParent);
-        if (r != 0) ZeigeDruckFehler(r, "LlPreviewDisplay", 262, "OFTprint");
-        m_Engine.PreviewDeleteFiles(job, prj, qs(m_strTemp));
-    }
-    m_Engine.SetPrinterToDefault(job, 2, prj);
-    m_Engine.JobClose(job);
+    druckschritt::Abschluss(m_Engine, job, vorschau, prj, qs(m_strTemp), m_pParent, 262, "OFTprint", warten);
 }
 
 int COftPrint::NotifyCallback(int code, report::ObjektNotiz& n, std::intptr_t user) {
     auto* doc = reinterpret_cast<CKestrelDoc*>(user);
     if (code == report::kNotifyHilfe) return 1;
     if (code != report::kNotifyObjekt || !doc || !n.painter) return 0;
-    QPainter& p = *n.painter;
-    if (n.name == "FunktionSkizzeMF") {
-        if (!n.vorher) return 0;
-        auto* s = dynamic_cast<CSkizze*>(&doc->Skizze());
-        if (s && doc->GetKopf()) {
-            const QRect geraet = p.transform().mapRect(n.rechteck);
-            p.resetTransform();
-            s->PrintSketch(p, geraet, doc->GetKopf()->GetErgebnisse().GetMainErgebnisIndex());
-        }
-        return 1;
-    }
     if (n.name == "OFTDruck") {
         if (!n.vorher && g_pProof) {
             const QRect& r = n.rechteck;
-            g_pProof->DrawDiagram(reinterpret_cast<std::intptr_t>(&p), {r.left(), r.top(), r.right(), r.bottom()});
+            g_pProof->DrawDiagram(reinterpret_cast<std::intptr_t>(n.painter), {r.left(), r.top(), r.right(), r.bottom()});
         }
         return 0;
     }
-    if (n.name == "FUSS") {
-        if (!n.vorher) return 0;
-        const std::string links =
-            Anwender().name1 + FormatString(10093, std::string()) + doc->m_Projekt.m_Nummer.GetValue();
-        DruckeFuss(p, n.rechteck, links, g_pEngine ? g_pEngine->PrintGetCurrentPage(g_nJob) : 0);
-        return 1;
-    }
-    if (n.name == "Watermark") {
-        if (!n.vorher) return 0;
-        if (CKestrelApp::GetProfileInt("LuL", "Wasser", 1) != 0) p.drawImage(n.rechteck, Wasserzeichen());
-        return 1;
-    }
-    return 0;
+    const int seite = g_pEngine ? g_pEngine->PrintGetCurrentPage(g_nJob) : 0;
+    return GemeinsamesObjekt(n, *doc, std::string(), seite).value_or(0);
 }
 
 }  // namespace kestrel
