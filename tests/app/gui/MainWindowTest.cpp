@@ -17,6 +17,7 @@
 #include "dialogs/start/DlgOpen.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "platform/report/ReportEngine.h"
 #include "ui/controls/SmallControls.h"
 
 #include <QCheckBox>
@@ -129,6 +130,35 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     view->Logik().OnKeyDown('O');
     QApplication::processEvents();
     EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
+}
+
+// The frame's print commands reach the print module: the preview of the
+// calculated system, and the shell's print on the default printer.
+TEST_F(MainWindowTest, PrintCommandsReachThePrintModule) {
+    report::CReportEngine& engine = report::CReportEngine::Instance();
+    int seiten = 0;
+    report::ReportDialoge dialoge;
+    dialoge.vorschau = [&](const std::vector<QImage>& s, QWidget*, const QString&) {
+        seiten = static_cast<int>(s.size());
+        return 0;
+    };
+    engine.SetDialoge(dialoge);
+    engine.SetDruckerImSpeicher(true);
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    view->OnCommand(40005);
+    for (QAction* a : fenster.MainFrame()->findChildren<QAction*>())
+        if (a->text() == "Sei&tenansicht") a->trigger();
+    EXPECT_GE(seiten, 2);
+    EXPECT_TRUE(fenster.PrintDocument(d, ""));
+    EXPECT_EQ(engine.LetzterDruck().ziel, "Drucker");
+    EXPECT_GE(engine.LetzterDruck().seiten, 2);
+    engine.SetDialoge(report::StandardDialoge());
+    engine.SetDruckerImSpeicher(false);
 }
 
 // The shipped example project opened into the main window.
