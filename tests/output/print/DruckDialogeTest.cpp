@@ -3,6 +3,7 @@
 
 #include "output/print/DblPrint.h"
 #include "output/print/DocAusgabe.h"
+#include "output/print/DruckBefehle.h"
 #include "output/print/DruckDialoge.h"
 #include "output/print/ErgebnisDialoge.h"
 #include "output/print/FormularRaender.h"
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <fstream>
 
@@ -319,6 +321,37 @@ TEST(ErgebnisDialogeTest, PressureConditionsListLastFirst) {
     EXPECT_EQ(quelle.eingebaut, 1);
     EXPECT_EQ(dialog.m_nGeaendert, 1);
     EXPECT_EQ(dialog.result(), 1);
+}
+
+// Through the page seam: the document's multiple-occupancy system, the
+// button that fits shut-off devices, and the flag the document reads.
+TEST_F(FormularTest, PressureConditionsPageHandsBackTheChange) {
+    CKestrelDoc mf;
+    ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
+    CDocumentRegistry::Instance().SetActiveDocument(&mf);
+    int changed = 0;
+    PageRequest request;
+    request.pageClass = "CDlgDruckVerH";
+    request.templateId = 512;
+    request.object = &changed;
+    int eintraege = -1;
+    QTimer warten;  // until the modal dialog is up, then its button
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CDlgDruckVerH*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        warten.stop();
+        SaveScreenshot(*dialog, "FormularTest_PressureConditionsOfTheExample");
+        eintraege = dialog->Combo()->count();
+        qobject_cast<QPushButton*>(ui::FindControl(dialog, 1708))->click();
+    });
+    warten.start(20);
+    EXPECT_EQ(RunDruckSeite(request, nullptr), 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_GE(eintraege, 1);
+    CDocumentRegistry::Instance().SetActiveDocument(nullptr);
+    PageRequest fremd;
+    fremd.pageClass = "CDlgZeta";
+    EXPECT_FALSE(RunDruckSeite(fremd, nullptr));
 }
 
 TEST(ErgebnisDialogeTest, InfoInternalValuesAndLegend) {

@@ -225,6 +225,7 @@ TEST_F(KtrPrintTest, StandardSystemPrintedToPdfShowsVerdictPressuresAndPages) {
     EXPECT_TRUE(text.contains(druck));
     EXPECT_TRUE(text.contains("Seite - 1-"));
     EXPECT_TRUE(text.contains("Seite - 2-"));
+    EXPECT_TRUE(text.contains("Seite - 3-"));
     EXPECT_EQ(text.count('\f'), engine.LetzterDruck().seiten);
     // Pictures of the PDF's proof and table pages for review.
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
