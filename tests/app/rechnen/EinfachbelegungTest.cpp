@@ -167,6 +167,28 @@ TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
     ASSERT_EQ(Ergebnisse().GetSize(), 4);
 }
 
+TEST_F(Einfachbelegung, EinFehlschlagLaesstDieAnnahmeDesAnderenSatzes) {
+    // A section has stored the air at its upper end for set 0 (key 75) when a
+    // later one fails in set 1: the next walk starts set 0 from its assumption
+    // again, not from what the section stored.
+    Baue();
+    std::vector<double> luft0;
+    StoererEinbauen().action = [&] {
+        luft0.push_back(doc->m_dLuftTemp0);
+        if (stoerer.walks != 1) return;
+        double oben = 99.0;
+        doc->DocValue(75, 2, reinterpret_cast<std::intptr_t>(&oben));
+        CCalcExeption e;
+        e.m_bFlag1 = 1;
+        e.m_dWert1 = 1.0;
+        throw e;
+    };
+    Rechne();
+    ASSERT_GE(luft0.size(), 2u);
+    EXPECT_DOUBLE_EQ(luft0[1], luft0[0]);
+    EXPECT_EQ(doc->m_nBerechnet, 1);
+}
+
 TEST_F(Einfachbelegung, GanzzahligerAbbruchLaesstUnberechnet) {
     struct Zeile {
         int code;

@@ -6,6 +6,7 @@
 // program; its rows are pasted below.
 
 #include "tests/app/rechnen/RechnenTestEnv.h"
+#include "tests/app/LasAnlage.h"
 
 #include <utility>
 #include <array>
@@ -134,6 +135,55 @@ TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
         for (std::size_t l = 0; l < 3; ++l) EXPECT_NEAR(s1.m_dTSchichtMittel[l].GetValue(), w.schichten[l], kK);
     }
     EXPECT_NEAR(doc->GetSchorn(1)->m_dWandstaerke.GetValue(), 0.0312, 1e-12);
+}
+
+TEST_F(Referenzkette, LuftAbgasSystemMitKonzentrischenSpalten) {
+    // The combustion air comes down the gaps of the connecting piece and of
+    // the one chimney section, which stands 0.3 m above its shaft; both gaps
+    // are computed segment by segment. The air leaving the gap at the heat
+    // generator is sought until the air entering at the top is at the
+    // ambient temperature there (0 degC for set 1, the outside air for set 0).
+    doc = std::make_unique<CKestrelDoc>();
+    BaueLasAnlage(*doc);
+    Rechne();
+    const CRohr& verb = *doc->GetVerb(0);
+    const CRohr& schorn = *doc->GetSchorn(0);
+    ASSERT_TRUE(verb.m_bRingspaltIsoliert);
+    ASSERT_TRUE(schorn.m_bRingspaltIsoliert);
+    Pruefe({
+        {1, 0.01067, 18.5298, 14.0847, 5.6700, 43.6105, 9999.0, 52.5827, 92.3668, 0.99400, false},
+        {129, 0.01067, 25.7359, 55.6569, 7.8678, 43.6145, 9999.0, 52.4911, 92.3752, 0.98317, true},
+        {2, 0.00339, 12.5250, 7.3226, 3.6321, 13.7255, 9999.0, 51.6314, 40.0649, 0.27744, false},
+        {130, 0.00339, 18.5743, 53.9624, 5.8885, 13.7197, 9999.0, 51.5404, 40.1710, 0.26944, true},
+    });
+    // The pressure and room conditions hold, the outlet is too cold; the air
+    // at the upper end of each gap, set 1 and set 0, per step.
+    struct Luft {
+        int code;
+        std::array<double, 4> oben;  // connecting piece set 1, chimney set 1, connecting piece set 0, chimney set 0
+    };
+    const Luft luft[] = {
+        {1, {37.0291, 0.0001, 47.9634, 15.0037}},
+        {129, {37.0243, 0.0000, 26.1663, -14.9992}},
+        {2, {28.9443, 0.0001, 39.4666, 14.9959}},
+        {130, {28.9083, 0.0010, 18.1664, -15.0000}},
+    };
+    for (std::size_t schritt = 0; schritt < std::size(luft); ++schritt) {
+        const Luft& l = luft[schritt];
+        SCOPED_TRACE(l.code);
+        const CErgebnis* e = Fall(l.code);
+        ASSERT_NE(e, nullptr);
+        if ((l.code & 128) == 0) {
+            EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungDruck], 1);
+            EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungTemperatur], 0);
+            EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungAufstellraum], 1);
+        }
+        const int i = static_cast<int>(schritt);
+        const double oben[] = {verb.Zustand(i, true)->m_dToLuft.GetValue(), schorn.Zustand(i, true)->m_dToLuft.GetValue(),
+                               verb.Zustand(i, false)->m_dToLuft.GetValue(),
+                               schorn.Zustand(i, false)->m_dToLuft.GetValue()};
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(oben[k], l.oben[k], kK);
+    }
 }
 
 }  // namespace

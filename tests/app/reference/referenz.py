@@ -5,8 +5,12 @@ Worked out from the formulas of EN 13384-1 as this program states them (gas
 properties, section temperatures and pressures, the head's proof), without
 any code of the program. The chain starts at the heat generator's outlet:
 its mass flow follows from heat output, efficiency and CO2, its flue-gas
-temperature and required draught are taken as entered or proposed. Run it
-and paste the printed rows into the test when a formula is meant to change:
+temperature and required draught are taken as entered or proposed. The
+air-flue system (LasAnlage.h) cuts its concentric gaps into segments and
+solves each by the closed counterflow balance; the air leaving the gap at the
+heat generator is sought by the secant until the air entering at the top is
+at the ambient temperature there. Run it and paste the printed rows into the
+test when a formula is meant to change:
 
     python3 tests/app/reference/referenz.py
 """
@@ -247,6 +251,240 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
     return dict(pz=pz, pze=pze, pb=pb, tiob=tiob, tirb=tirb, tg=tg, tob=t, wm=last0["w"], ok=all(ok))
 
 
+
+# --- The air-flue system: concentric gaps computed segment by segment -------
+
+# Profile defaults: "MaxDistance" is 0.4 m in single occupancy, variant A of
+# the segment balance, the DIN correction on.
+MAX_DISTANCE = 0.4
+# Room-air independent, and the heat generator's fuel type is 0: S_E 1.2.
+S_E_LAS = 1.2
+
+
+def duct_psi(re, r, d):
+    """Friction coefficient of the air gap (Colebrook from its own start value)."""
+    lam0 = 0.118 * r ** 0.25 / d ** 0.4 if r > 0 else 0.3457 / d ** 0.4
+    re = max(re, 2300.0)
+    lam, prev = lam0, 0.0
+    for _ in range(50):
+        if round_to(lam, 1e5) == round_to(prev, 1e5):
+            return lam
+        prev = lam
+        lam = (-2.0 * math.log10(2.51 / (re * math.sqrt(lam)) + r / (3.71 * d))) ** -2
+    return lam0
+
+
+def gap_air(g, t, m_air, p_l):
+    """Air properties and the two gap-side coefficients at the mean air temperature."""
+    rho = p_l / R_L / (t + 273.15)
+    w = m_air / (g["a_gap"] * rho)
+    eta = 1.5e-5 + 4.7e-8 * t - 2e-11 * t * t
+    lam = 0.0242 + 6.7e-6 * t
+    cp = 1011 + 0.05 * t + 0.0003 * t * t
+    pr = eta * cp / lam
+    re = max(w, 0.5) * g["d_gap"] * rho / eta  # variant A with the DIN correction
+    re = max(re, 2300.0)
+    psi = duct_psi(re, g["r_gap"], g["d_gap"])
+    psi0 = duct_psi(re, 0.0, g["d_gap"])
+    nu = (psi / psi0) ** 0.67 * 0.0214 * (re ** 0.8 - 100) * pr ** 0.4 * (1 + g["d_gap"] / g["l_duct"]) ** 0.67
+    nu_gi = 0.86 * (g["d_gap"] / g["dha"]) ** 0.16 * nu
+    nu_ga = (1 - 0.14 * (g["dha"] / g["dsh"]) ** 0.6) * nu
+    return dict(rho=rho, w=w, cp=cp, psi=psi, a_gi=lam * nu_gi / g["d_gap"], a_ga=lam * nu_ga / g["d_gap"])
+
+
+def las_pass(s, gas, t_m, t_b, m, m_air, length, p_l):
+    """Common segment steps 3 to 10 at T_m and the mean air temperature."""
+    dh = s["d"]
+    area = math.pi * dh * dh / 4.0
+    ai, psi, rho, w = alpha_i(gas, t_m, m, area, dh, s["r"], s["l_nu"])
+    air = gap_air(s, t_b, m_air, p_l)
+    k = 1.0 / ((dh / (s["dha"] * air["a_gi"] * s["M"]) + s["wdw"]) + 1.0 / ai)  # S_H 1
+    k_b = 1.0 / ((s["dsh"] / (s["d_o"] * 8.0) + s["r_sh"]) + 1.0 / air["a_ga"])  # alpha_a 8
+    cp = gas.cp(t_m)
+    kk = k * math.pi * dh * length / (m * cp)
+    kb = length * math.pi * s["dsh"] * k_b / (m_air * air["cp"])
+    ratio = cp * m / (air["cp"] * m_air)
+    return dict(ai=ai, psi=psi, rho=rho, w=w, k=k, kk=kk, kb=kb, ratio=ratio, air=air)
+
+
+def las_segment(s, gas, t_in, tb_in, t_m, t_u, m, m_air, length, p_l):
+    """Variant A: fixed point on the closed counterflow solution of one segment."""
+    t_b = tb_in
+    tc, td, tbk = t_in + 273.15, tb_in + 273.15, t_u + 273.15
+    for n in range(1, 151):
+        before = t_m
+        x = las_pass(s, gas, t_m, t_b, m, m_air, length, p_l)
+        kk, kb, ratio = x["kk"], x["kb"], x["ratio"]
+        to_k = (tc * (2 - kb) * (2 - kk) - 2 * kk * (kb * tbk + ratio * tc - 2 * td)) / ((2 - kb) * (2 + kk) - 2 * kk * ratio)
+        tb_top = (to_k + tc - td) - (tc - to_k) * 2.0 / kk - 273.15
+        t_o = to_k - 273.15
+        t_m = (t_in + t_o) / 2.0
+        t_b = (tb_top + tb_in) / 2.0
+        if round_to(abs(t_m - before), 10) <= 0.1:
+            if n == 150:
+                raise ArithmeticError("segment does not settle")
+            return t_m, t_b, t_o, tb_top
+    raise ArithmeticError("segment does not settle")
+
+
+def las_section(s, gas, t_e, tb_bottom, m, m_air, t_u, t_x, p_l, rho_l, area_up):
+    """Temperatures, the flue-side and the air-side pressure terms of a segmented section."""
+    l_total = s["l"] + s["l_f"]
+    seg, n = l_total, 1
+    while seg > MAX_DISTANCE:
+        seg /= 2.0
+        n *= 2
+    t, tb, t_m = t_e, tb_bottom, t_e
+    sum_tm = sum_tb = 0.0
+    for _ in range(n):
+        t_m, t_bm, t, tb = las_segment(s, gas, t, tb, t_m, t_u, m, m_air, seg, p_l)
+        sum_tm += t_m
+        sum_tb += t_bm
+    t_m, t_bm = sum_tm / n, sum_tb / n
+    # The final pass over the whole section at the section means.
+    x = las_pass(s, gas, t_m, t_bm, m, m_air, l_total, p_l)
+    tiob = t - x["k"] / x["ai"] * (t - t_x)
+    dh = s["d"]
+    area = math.pi * dh * dh / 4.0
+    rho_e = gas.rho(t_e)
+    w_e = m / (area_up * rho_e)
+    rho_o = gas.rho(t)
+    w_o = m / (area * rho_o)
+    p_r = (x["psi"] * l_total / dh + 0.0) * x["rho"] / 2.0 * x["w"] ** 2
+    p_g = rho_o * w_o ** 2 / 2.0 - rho_e * w_e ** 2 / 2.0
+    p_tot = S_E_LAS * p_r + (S_E_LAS if p_g > 0 else 1.0) * p_g
+    p_h = (s["h"] + s["l_f"]) * G * (rho_l - x["rho"])
+    # The air side: it leaves the gap at the lower end and enters at the upper.
+    air = x["air"]
+    rho_t = p_l / (R_L * (tb + 273.15))
+    rho_l_end = p_l / (R_L * (tb_bottom + 273.15))
+    w_t = m_air / (s["a_gap"] * rho_t)
+    w_l = m_air / (s["a_gap"] * rho_l_end)
+    p_hb = (rho_l - air["rho"]) * s["h"] * G
+    p_gb = rho_l_end * w_l ** 2 / 2.0 - rho_t * w_t ** 2 / 2.0
+    p_rb = (s["l"] * air["psi"] / s["d_gap"] + s["zeta_air"]) * air["rho"] / 2.0 * air["w"] ** 2
+    p_totb = 1.2 * p_rb + (1.2 if p_gb >= 0 else 1.0) * p_gb
+    return dict(t_o=t, t_m=t_m, tiob=tiob, ai=x["ai"], w=x["w"], tb_top=tb, p_tot=p_tot, p_h=p_h,
+                p_air=p_hb + p_totb, wdw=s["wdw"])
+
+
+class Secant:
+    """The module's secant on an assumed temperature: one call per walk."""
+
+    def __init__(self, x, step=0.1, tol=0.01):
+        self.x, self.step, self.tol = x, step, tol
+        self.x_prev = self.r_prev = 0.0
+        self.counter = 0
+        self.history = []
+        self.best_r = self.best_x = None
+
+    def __call__(self, r):
+        if self.counter == 0:
+            self.best_r, self.best_x, self.history = abs(r), self.x, []
+        elif len(self.history) >= 25:
+            self.x, self.tol, self.history, self.counter = self.best_x, self.best_r + 0.01, [], 0
+            return True
+        self.history.append(self.x)
+        if abs(r) < self.best_r:
+            self.best_r, self.best_x = abs(r), self.x
+        if abs(r) <= self.tol:
+            return False
+        if r == self.r_prev and self.counter > 0:
+            self.x += self.step
+            self.counter = 0
+            return True
+        if self.counter >= 250:
+            raise ArithmeticError("no solution")
+        x0 = self.x
+        if self.counter <= 0:
+            self.x = self.x - self.step if r > 0 else self.x + self.step
+        else:
+            slope = (self.r_prev - r) / (self.x_prev - self.x)
+            self.x = self.x - r / slope
+        if self.x > 1500:
+            self.counter = -self.counter
+            self.x = self.x_prev - 15.0
+        self.r_prev = r
+        self.x_prev = x0
+        self.counter += 1
+        return True
+
+
+def las_system(w):
+    """Connecting piece and the one chimney section, both concentric in a 0.20 m outer pipe."""
+    def concentric(l, h, l_f, l_nu, M, zeta_air):
+        d, dsh, t5, inner_wall = 0.13, 0.20, 0.001, 0.001
+        a_i = math.pi * (d + 2 * inner_wall) ** 2 / 4.0  # over the inner pipe's wall
+        a_gap = math.pi * dsh ** 2 / 4.0 - a_i
+        perimeter = math.pi * dsh + math.pi * (d + 2 * inner_wall)
+        # With an entered resistance the wall reaches to the outside of the
+        # outer pipe, and the outer diameter follows it.
+        wall = (dsh - d) / 2.0 + t5
+        return dict(d=d, dha=d + 2 * wall, dsh=dsh, d_o=dsh + 2 * t5, r_sh=0.2, wdw=0.12, l=l, h=h,
+                    l_f=l_f, r=0.001, l_nu=l_nu, M=M, a_gap=a_gap, d_gap=4 * a_gap / perimeter, r_gap=0.001,
+                    l_duct=l, zeta_air=zeta_air, wall=wall)
+    return [concentric(1.0, 0.5, 0.0, 1.0, 1.0, 0.0),
+            concentric(w["hoehe"], w["hoehe"], w["l_f"], w["hoehe"] + w["l_f"], 2.0, w["zeta_air"])]
+
+
+def las_walk(sections, gas, t_w, tb, m, m_air, t_u, t_x, p_l, rho_l, area0):
+    t = t_w
+    out = []
+    for s, tx in zip(sections, t_x):
+        r = las_section(s, gas, t, tb, m, m_air, t_u, tx, p_l, rho_l, area0)
+        out.append(r)
+        t, tb = r["t_o"], r["tb_top"]
+    return out
+
+
+def las_case(w, load, code):
+    kalt = code & 128 != 0
+    fuel, co2, t_w = w["fuel"], w["co2"][load], w["t_w"][load]
+    m = round_to((FUELS[fuel]["fm1"] / co2 + FUELS[fuel]["fm2"]) * w["q"][load] / (w["eta"][load] / 100.0) / 1000.0, 1e5)
+    m_air = w["ratio"] * m
+    t_l = T_L[2 if kalt else 0]
+    p_l, rho_l = air_pressure(t_l), air_density(t_l)
+    gas = Gas(fuel, co2, p_l)
+    sections = las_system(w)
+    area0 = math.pi * 0.13 ** 2 / 4.0
+    # Every zone of the concentric routing is at 0 degC (column 2): the
+    # sections' surroundings, the comparison at the outlet and the air inlet.
+    t_zone = 0.0
+    results = {}
+    # Condition set 1 with its ambient, set 0 with the outside air; the air
+    # leaving the gap is sought until the air entering at the top is at the
+    # ambient there, from the mean of flue gas and ambient (set 0 starts from
+    # the outside air of temperature set 0).
+    for set1, t_u, t_start in ((True, t_zone, (t_w + t_zone) / 2.0), (False, t_l, (t_w + T_L[0]) / 2.0)):
+        secant = Secant(t_start)
+        t_x = (t_u, t_zone) if set1 else (t_u, t_zone)
+        while True:
+            walk = las_walk(sections, gas, t_w, secant.x, m, m_air, t_u, t_x, p_l, rho_l, area0)
+            if not secant(walk[-1]["tb_top"] - (t_zone if set1 else t_l)):
+                break
+        results[set1] = walk
+    s1, s0 = results[True], results[False]
+    pw = 50.0 if kalt else w["pw"][load]
+    q = pw + s0[0]["p_tot"] - s0[0]["p_h"]
+    pz = s0[1]["p_h"] - s0[1]["p_tot"]
+    pb = s0[0]["p_air"] + s0[1]["p_air"]
+    pze = pb + q
+    top = s1[1]
+    sec = sections[1]
+    da = sec["d"] + 2.0 * sec["wall"]
+    k = 1.0 / (sec["wdw"] + 1.0 / top["ai"] + sec["d"] / (da * 8.0))
+    tiob = top["t_o"] - (top["t_o"] - t_zone) * k / top["ai"]
+    tg = gas.tp + gas.zuschlag
+    if kalt:
+        conditions = [round_to(pz, 100) <= round_to(pze, 100)]
+    else:
+        conditions = [round_to(pz, 100) >= round_to(pze, 100), round_to(tiob, 10) >= round_to(tg, 10),
+                      round_to(pz, 100) >= round_to(pb, 100)]
+    return dict(m=m, pz=pz, pze=pze, pb=pb, tiob=tiob, tirb=9999.0, tg=tg, tob=top["t_o"], wm=s0[1]["w"],
+                ok=all(conditions), conditions=conditions,
+                luft=(s1[0]["tb_top"], s1[1]["tb_top"], s0[0]["tb_top"], s0[1]["tb_top"]))
+
+
 def main():
     systems = {
         # The standard system: natural gas, the fuel's proposals for efficiency, CO2 and draught.
@@ -277,6 +515,17 @@ def main():
                           f"layers set 1 " + " ".join(f"{t:.4f}" for t in r1["temps"]))
             print(f"{{{code}, {m:.5f}, {r['pz']:.4f}, {r['pze']:.4f}, {r['pb']:.4f}, {r['tiob']:.4f}, "
                   f"{r['tirb']:.4f}, {r['tg']:.4f}, {r['tob']:.4f}, {r['wm']:.5f}, {str(r['ok']).lower()}}},")
+    # The air-flue system: the standard heat generator, air/flue-gas ratio 0.95.
+    # The air-flue system of LasAnlage.h; the required draught entered.
+    las = dict(systems["Standard"], pw=(10.0, 5.0), ratio=0.95, hoehe=6.0, l_f=0.3, zeta_air=0.5)
+    print("// Luftabgas")
+    for load, code in ((0, 1), (0, 129), (1, 2), (1, 130)):
+        r = las_case(las, load, code)
+        print(f"{{{code}, {r['m']:.5f}, {r['pz']:.4f}, {r['pze']:.4f}, {r['pb']:.4f}, {r['tiob']:.4f}, "
+              f"{r['tirb']:.4f}, {r['tg']:.4f}, {r['tob']:.4f}, {r['wm']:.5f}, {str(r['ok']).lower()}}},")
+        print("//   conditions " + " ".join(str(c).lower() for c in r["conditions"])
+              + "; air at the top of the connecting piece and the chimney, set 1 and set 0: "
+              + " ".join(f"{t:.4f}" for t in r["luft"]))
 
 
 if __name__ == "__main__":
