@@ -64,6 +64,37 @@ TEST_F(Referenzkette, Standardanlage) {
     });
 }
 
+TEST_F(Referenzkette, StandardanlageFeucht) {
+    // Wet operation, neither the condensation heat nor the interpolated gas
+    // constant: where the inner wall falls below the dew point the section
+    // takes the condensing gas constant (set 0 the one set 1 ended with);
+    // outlet and open air at -15 degC, the limit temperature 0 degC.
+    Baue();
+    doc->m_AufBau.m_Feucht.SetValue(1);
+    doc->m_AufBau.ApplyBetriebsweise();
+    ASSERT_EQ(doc->DocValue(DocKey::kInterpolateDryWet, 0, 0), 0);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.2558, 18.0114, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.91875, true},
+        {129, 0.01067, 28.5677, 47.8737, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.88996, true},
+        {2, 0.00339, 9.5111, 10.5418, 0.0000, 15.1724, 39.1203, 0.0000, 39.9108, 0.24568, false},
+        {130, 0.00339, 14.8567, 48.2810, 0.0000, 15.1458, 39.1117, 0.0000, 39.9775, 0.22865, true},
+    });
+    // "interpolieren zwischen trocknen und feuchten Bereich": set 1 does not
+    // decide its state, so nothing condenses (set 0 would interpolate behind a
+    // condensing set 1 over the dry length, the whole section without the
+    // condensation heat): the dry gas constant throughout.
+    doc->DocValue(60, 1, 0);
+    ASSERT_NE(doc->DocValue(DocKey::kInterpolateDryWet, 0, 0), 0);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.2558, 18.0114, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.91875, true},
+        {129, 0.01067, 28.5677, 47.8737, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.88996, true},
+        {2, 0.00339, 11.6178, 10.4294, 0.0000, 15.0191, 39.0688, 0.0000, 40.2971, 0.25248, true},
+        {130, 0.00339, 17.1391, 48.1672, 0.0000, 14.9921, 39.0593, 0.0000, 40.3651, 0.23515, true},
+    });
+}
+
 TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
     StandardAnlageWerte w;
     w.brstnr = 6;  // "Heizöl EL"

@@ -20,10 +20,10 @@ import math
 G = 9.81
 R_L = 288.0
 
-# Fuel rows of the shipped table: FM1, FM2, FR_OK, FC0..FC3, FW, FS1, FS2.
+# Fuel rows of the shipped table: FM1, FM2, FR_OK, FR_MK, FC0..FC3, FW, FS1, FS2.
 FUELS = {
-    0: dict(fm1=3.75, fm2=0.053, fr=0.0032, fc=(23.0, 0.015, -0.000007, 0.0142), fw=57, fs1=0.0, fs2=0.0),
-    6: dict(fm1=4.94, fm2=0.046, fr=-0.0002, fc=(13.0, 0.014, -0.000011, 0.0093), fw=111, fs1=15.0, fs2=0.0),
+    0: dict(fm1=3.75, fm2=0.053, fr=0.0032, fr_mk=0.0002, fc=(23.0, 0.015, -0.000007, 0.0142), fw=57, fs1=0.0, fs2=0.0),
+    6: dict(fm1=4.94, fm2=0.046, fr=-0.0002, fr_mk=-0.0018, fc=(13.0, 0.014, -0.000011, 0.0093), fw=111, fs1=15.0, fs2=0.0),
 }
 
 # Basic data of the structure: altitude, S_E, S_H, the outside air of the
@@ -71,6 +71,9 @@ class Gas:
         self.tp = 4077.9 / (23.6448 - math.log(p_d)) - 236.67
         self.zuschlag = f["fs1"] + f["fs2"] * math.log(2.0)
         self.r = R_L * (1.0 + f["fr"] * co2)
+
+    def set_wet(self, wet):
+        self.r = R_L * (1.0 + (self.f["fr_mk"] if wet else self.f["fr"]) * self.co2)
 
     def rho(self, t):
         return self.p_l / self.r / (t + 273.15)
@@ -141,8 +144,13 @@ def heat_transfer(layers, d, t_m, k, t_u, t_start, g):
     return total, thickness, temps
 
 
-def section(s, gas, t_e, m, t_u, s_h, area_up):
-    """Temperatures and pressure terms of one section for one set."""
+def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET):
+    """Temperatures and pressure terms of one section for one set.
+
+    In wet operation set 1 decides in every pass whether the section
+    condenses: when the dew point lies above the reference temperature (the
+    inlet in the first pass, the inner wall at the outlet of the pass before
+    afterwards), the gas constant of the condensing gas holds."""
     dh, wall, wdw, length, height = s["d"], s["wall"], s["wdw"], s["l"], s["h"]
     area = math.pi * dh * dh / 4.0
     u = math.pi * dh
@@ -151,8 +159,13 @@ def section(s, gas, t_e, m, t_u, s_h, area_up):
     t_m = t_e
     k = 0.0
     temps = []
+    a_x = 8.0 if s["freien"] == 0 else 23.0
+    t_x = t_u if (s["verb"] or not (s["top"] or s["freien"] > 0)) else t_outlet
+    reference = t_e
     for _ in range(26):
         before = t_m
+        if wet_set1:
+            gas.set_wet(gas.tp > reference)
         ai, psi, rho, w = alpha_i(gas, t_m, m, area, dh, s["r"], s["l_nu"])
         if s.get("layers"):
             t_iw = t_m - k / ai * (t_m - t_u)
@@ -162,14 +175,13 @@ def section(s, gas, t_e, m, t_u, s_h, area_up):
         kk = k * u * length / (m * gas.cp(t_m))
         t_m = t_u + (t_e - t_u) * (1.0 - math.exp(-kk)) / kk
         t_o = t_u + (t_e - t_u) * math.exp(-kk)
+        k2 = 1.0 / (1.0 / ai + s_h * (wdw + dh / (dha * a_x)))
+        reference = t_o - k2 / ai * (t_o - t_x)
         if round_to(before, 1000) == round_to(t_m, 1000):
             break
     # The properties belong to the mean temperature the last pass started from.
     ai, psi, rho, w = alpha_i(gas, before, m, area, dh, s["r"], s["l_nu"])
-    a_x = 8.0 if s["freien"] == 0 else 23.0
-    a_x = 23.0 if a_x > 8.0 else a_x
     k2 = 1.0 / (1.0 / ai + s_h * (wdw + dh / (dha * a_x)))
-    t_x = t_u if (s["verb"] or not (s["top"] or s["freien"] > 0)) else T_OUTLET
     tiob = t_o - k2 / ai * (t_o - t_x)
     rho_e = gas.rho(t_e)
     w_e = m / (area_up * rho_e)
@@ -179,13 +191,13 @@ def section(s, gas, t_e, m, t_u, s_h, area_up):
     p_g = rho_o * w_o * w_o / 2.0 - rho_e * w_e * w_e / 2.0
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
     return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a,
-                dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height, temps=temps)
+                dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height, temps=temps, r=gas.r)
 
 
-def section_t_u(s):
+def section_t_u(s, t_open=ZONE["open"]):
     """Mean ambient temperature of a section (set 1)."""
     rest = 100.0 - s["freien"]
-    t = (rest * ZONE["rest"] + s["freien"] * ZONE["open"]) / 100.0
+    t = (rest * ZONE["rest"] + s["freien"] * t_open) / 100.0
     if s["freien"] / 100.0 <= 0.25:  # routing 0: at most a quarter outdoors
         t = max(t, 15.0)
     return t
@@ -204,11 +216,15 @@ def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, fr
     return m, sections
 
 
-def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, details=None):
+def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, details=None, wet=False,
+         interpolate=False):
     t_l = T_L[temperature_set]
     p_l = air_pressure(t_l)
     rho_l = air_density(t_l)
     gas = Gas(fuel, co2, p_l)
+    gas0 = Gas(fuel, co2, p_l)
+    # Wet operation: the outlet and the open air at Tuo_f, the limit 0 degC.
+    t_outlet = -15.0 if wet else T_OUTLET
     area0 = math.pi * sections[0]["d"] ** 2 / 4.0
     t1 = t0 = t_w
     q = pw
@@ -216,8 +232,14 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
     tiob_lower = []
     last1 = last0 = None
     for s in sections:
-        r1 = section(s, gas, t1, m, section_t_u(s), 1.0, area0)
-        r0 = section(s, gas, t0, m, t_l, S_H, area0)
+        # With "interpolieren zwischen trocknen und feuchten Bereich" set 1 does
+        # not decide its state, so no section condenses: set 0 would interpolate
+        # only behind a condensing set 1, over the dry length (the whole section
+        # without the condensation heat).
+        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet and not interpolate, t_outlet)
+        # Set 0 takes the gas constant set 1 ended with.
+        gas0.r = r1["r"]
+        r0 = section(s, gas0, t0, m, t_l, S_H, area0, False, t_outlet)
         t1, t0 = r1["t_o"], r0["t_o"]
         p_h = r0["height"] * G * (rho_l - r0["rho"])
         if s["verb"]:
@@ -239,9 +261,9 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
     wdw = wdw_kopf if wdw_kopf is not None else last1["wdw"]
     k = 1.0 / (wdw + 1.0 / last1["ai"] + last1["dh"] / (da * a_a))
     t = last1["t_o"]
-    tiob = t - (t - T_OUTLET) * k / last1["ai"]
+    tiob = t - (t - t_outlet) * k / last1["ai"]
     tirb = min(tiob_lower) if tiob_lower else 9999.0
-    tg = gas.tp + gas.zuschlag
+    tg = 0.0 if wet else gas.tp + gas.zuschlag
     if kalt:
         ok = [round_to(pz, 100) <= round_to(pze, 100)]
     else:
@@ -496,6 +518,10 @@ def main():
     }
     # The standard system with chimney walls of steel, mineral-wool shell and steel.
     systems["Schichten"] = dict(systems["Standard"], layers=[(1, 0.0006), (43, 0.03), (1, 0.0006)])
+    # The standard system in wet operation, both settings of the gas constant off.
+    systems["StandardFeucht"] = dict(systems["Standard"], wet=True)
+    # The same with the gas constant interpolated between the dry and the wet part.
+    systems["StandardFeuchtInterpoliert"] = dict(systems["Standard"], wet=True, interpolate=True)
     for name, w in systems.items():
         print(f"// {name}")
         wdw_kopf = None
@@ -506,7 +532,7 @@ def main():
             kalt = code & 128 != 0
             details = []
             r = case(m, w["co2"][load], w["t_w"][load], 50.0 if kalt else w["pw"][load], w["fuel"], sections,
-                     2 if kalt else 0, kalt, wdw_kopf, details)
+                     2 if kalt else 0, kalt, wdw_kopf, details, w.get("wet", False), w.get("interpolate", False))
             if w.get("layers"):
                 if wdw_kopf is None:
                     wdw_kopf = details[-1][0]["wdw"]
