@@ -95,6 +95,38 @@ TEST_F(Referenzkette, StandardanlageFeucht) {
     });
 }
 
+TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
+    // Wet, a cool flue gas and the upper section fully outdoors: its inner
+    // wall falls below 0 degC, and with "Kondensationswärme berücksichtigen"
+    // its passes from then on march the section with the latent heat of the
+    // condensing wall. Efficiency, CO2 and draught entered.
+    StandardAnlageWerte w;
+    w.tw = 45.0;
+    w.twTL = 35.0;
+    w.wdwSchorn = 0.02;
+    w.anteilFreien = 100.0;
+    Baue(w);
+    CWaerme& wrz = *doc->GetWaermeAt(0);
+    const std::pair<CWDouble*, double> eingaben[] = {{&wrz.m_dEtaVL, 96.0}, {&wrz.m_dEtaTL, 97.0},
+                                                     {&wrz.m_dCO2VL, 9.0},  {&wrz.m_dCO2TL, 8.5},
+                                                     {&wrz.m_dPwVL, 10.0},  {&wrz.m_dPwTL, 5.0}};
+    for (const auto& [item, value] : eingaben) {
+        item->SetValue(value);
+        item->SetState(kStateUser);
+    }
+    wrz.CalcBrennstoffWerte();
+    doc->m_AufBau.m_Feucht.SetValue(1);
+    doc->m_AufBau.ApplyBetriebsweise();
+    doc->DocValue(41, 1, 0);
+    Rechne();
+    Pruefe({
+        {1, 0.00978, 3.9437, 9.6324, 0.0000, -8.9927, 21.4320, 0.0000, 14.5050, 0.68469, false},
+        {129, 0.00978, 10.3507, 49.0224, 0.0000, -8.9911, 21.4320, 0.0000, 14.5060, 0.64765, true},
+        {2, 0.00306, 1.6317, 4.6957, 0.0000, -13.4261, 16.5526, 0.0000, -5.5164, 0.20694, false},
+        {130, 0.00306, 4.5847, 49.1347, 0.0000, -13.4232, 16.5540, 0.0000, -5.4635, 0.18842, true},
+    });
+}
+
 TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
     StandardAnlageWerte w;
     w.brstnr = 6;  // "Heizöl EL"

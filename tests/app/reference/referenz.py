@@ -144,7 +144,66 @@ def heat_transfer(layers, d, t_m, k, t_u, t_start, g):
     return total, thickness, temps
 
 
-def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET):
+
+def saturation(t):
+    return 100.0 * math.exp(56.88 - 6891.3 / (t + 273.15) - 5.32 * math.log(t + 273.15))
+
+
+def condensation_march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, sh, alpha_i0, cp, r, p_l):
+    """The section marched in segments of at most 0.05 m with the latent heat of the condensing wall."""
+    alpha, ks, e, k_sum, m_w, t = alpha_i0, 0.0, 0.0, 0.0, m_q, te
+    dx = length
+    while dx > 0.05:
+        dx /= 2.0
+    if te >= 80.0:
+        return None
+    r_o = rw + dh / (dha * alpha_a)
+    g_w = u * dx / r_o
+    a_s = u * dx
+    l_k = m * 2.5e6
+    alpha_k = 0.0
+    for _ in range(round(length / dx)):
+        t_b = t - 0.4
+        x = (t + t_b) / 2.0
+        d_t = t - tu
+        m_s = m_w
+        t_w = x if ks == 0.0 else x - (x - tu) * ks / alpha
+        t_w_prev = t_a_prev = None
+        for i in range(1, 10001):
+            eta = min(max((132.7 - 2.6 * t + 0.0133 * t * t) / 100, 0.1), 0.8)
+            ks = 1.0 / (1.0 / alpha + r_o * sh)
+            f = t - d_t * ks / alpha
+            g = t_b - (t_b - tu) * ks / alpha
+            load = (saturation(f) / (p_l - saturation(f)) - saturation(g) / (p_l - saturation(g))) * r / 496.0
+            q_k = l_k * load * eta
+            w = (t_w - tu) * g_w - q_k
+            x = t_w + w / (u * alpha_i0 * dx)
+            alpha_k = q_k / ((x - t_w) * a_s)
+            alpha = alpha_i0 + alpha_k
+            m_w = m_s - load * m
+            t_b = (m_s * cp * t - w) / (m_w * cp)
+            t_a = 2.0 * x - t_b
+            if i == 1:
+                nxt = t_w + 0.2 if t_a < t else t_w - 0.2
+            else:
+                nxt = t_w_prev - (t_w - t_w_prev) * (t_a_prev - t) / (t_a - t_a_prev)
+                if nxt > 273.15:
+                    nxt = t_w - 0.1
+                if nxt == t_w or nxt == t_w_prev:
+                    nxt, alpha, t_b = f, alpha_i0, t - 0.2
+            t_w_prev, t_a_prev, t_w = t_w, t_a, nxt
+            if round_to(t_a, 100) == round_to(t, 100):
+                break
+        else:
+            raise ArithmeticError("condensation does not settle")
+        k_sum += ks * u * dx / (m * cp)
+        e += dx
+        t = t_b
+    t_m = tu + (te - tu) * (1.0 - math.exp(-k_sum)) / k_sum
+    return dict(t_o=t, t_m=t_m, k=ks, alpha_k=alpha_k)
+
+
+def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET, latent=False):
     """Temperatures and pressure terms of one section for one set.
 
     In wet operation set 1 decides in every pass whether the section
@@ -162,6 +221,8 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     a_x = 8.0 if s["freien"] == 0 else 23.0
     t_x = t_u if (s["verb"] or not (s["top"] or s["freien"] > 0)) else t_outlet
     reference = t_e
+    alpha_c = 0.0
+    tiob_before = 0.0
     for _ in range(26):
         before = t_m
         if wet_set1:
@@ -171,18 +232,26 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
             t_iw = t_m - k / ai * (t_m - t_u)
             wdw, wall, temps = heat_transfer(s["layers"], dh, t_m, k, t_u, t_iw, s_h)
             dha = dh + 2.0 * wall
-        k = 1.0 / (1.0 / ai + s_h * (wdw + dh / (dha * a_a)))
-        kk = k * u * length / (m * gas.cp(t_m))
+        k = 1.0 / (1.0 / (ai + alpha_c) + s_h * (wdw + dh / (dha * a_a)))
+        cp = gas.cp(t_m)
+        kk = k * u * length / (m * cp)
         t_m = t_u + (t_e - t_u) * (1.0 - math.exp(-kk)) / kk
         t_o = t_u + (t_e - t_u) * math.exp(-kk)
-        k2 = 1.0 / (1.0 / ai + s_h * (wdw + dh / (dha * a_x)))
-        reference = t_o - k2 / ai * (t_o - t_x)
+        # "Kondensationswärme berücksichtigen": only behind an inner wall below
+        # 0 degC in the pass before (none before the first pass).
+        alpha_c = 0.0
+        if latent and tiob_before < 0.0:
+            c = condensation_march(length, t_u, m, m, t_e, wdw, a_a, dh, dha, u, s_h, ai, cp, gas.r, gas.p_l)
+            if c is not None:
+                t_m, t_o, k, alpha_c = c["t_m"], c["t_o"], c["k"], c["alpha_k"]
+        k2 = 1.0 / (1.0 / (ai + alpha_c) + s_h * (wdw + dh / (dha * a_x)))
+        reference = t_o - k2 / (ai + alpha_c) * (t_o - t_x)
+        tiob_before = reference
         if round_to(before, 1000) == round_to(t_m, 1000):
             break
     # The properties belong to the mean temperature the last pass started from.
     ai, psi, rho, w = alpha_i(gas, before, m, area, dh, s["r"], s["l_nu"])
-    k2 = 1.0 / (1.0 / ai + s_h * (wdw + dh / (dha * a_x)))
-    tiob = t_o - k2 / ai * (t_o - t_x)
+    tiob = reference
     rho_e = gas.rho(t_e)
     w_e = m / (area_up * rho_e)
     rho_o = gas.rho(t_o)
@@ -190,7 +259,7 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     p_r = (psi * length / dh + 0.0) * rho / 2.0 * w * w
     p_g = rho_o * w_o * w_o / 2.0 - rho_e * w_e * w_e / 2.0
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
-    return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a,
+    return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai + alpha_c, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a,
                 dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height, temps=temps, r=gas.r)
 
 
@@ -217,7 +286,7 @@ def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, fr
 
 
 def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, details=None, wet=False,
-         interpolate=False):
+         interpolate=False, latent=False):
     t_l = T_L[temperature_set]
     p_l = air_pressure(t_l)
     rho_l = air_density(t_l)
@@ -236,7 +305,8 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
         # not decide its state, so no section condenses: set 0 would interpolate
         # only behind a condensing set 1, over the dry length (the whole section
         # without the condensation heat).
-        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet and not interpolate, t_outlet)
+        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet and not interpolate, t_outlet,
+                     wet and latent)
         # Set 0 takes the gas constant set 1 ended with.
         gas0.r = r1["r"]
         r0 = section(s, gas0, t0, m, t_l, S_H, area0, False, t_outlet)
@@ -522,17 +592,23 @@ def main():
     systems["StandardFeucht"] = dict(systems["Standard"], wet=True)
     # The same with the gas constant interpolated between the dry and the wet part.
     systems["StandardFeuchtInterpoliert"] = dict(systems["Standard"], wet=True, interpolate=True)
+    # Wet, a cool flue gas and the upper section fully outdoors, whose inner
+    # wall falls below 0 degC: with "Kondensationswärme berücksichtigen".
+    systems["KondensationswaermeFeucht"] = dict(systems["Standard"], wet=True, latent=True, t_w=(45.0, 35.0),
+                                                eta=(96.0, 97.0), co2=(9.0, 8.5), pw=(10.0, 5.0), freien=(0.0, 100.0),
+                                                wdw_s=0.02)
     for name, w in systems.items():
         print(f"// {name}")
         wdw_kopf = None
         for load, code in ((0, 1), (0, 129), (1, 2), (1, 130)):
             m, sections = system(w["fuel"], w["q"][load], w["eta"][load], w["co2"][load], w["t_w"][load],
-                                 w["pw"][load], 50.0, 0.13, 0.40, 0.05, w["freien"][0], w["freien"][1],
+                                 w["pw"][load], 50.0, 0.13, w.get("wdw_s", 0.40), 0.05, w["freien"][0], w["freien"][1],
                                  w.get("layers"))
             kalt = code & 128 != 0
             details = []
             r = case(m, w["co2"][load], w["t_w"][load], 50.0 if kalt else w["pw"][load], w["fuel"], sections,
-                     2 if kalt else 0, kalt, wdw_kopf, details, w.get("wet", False), w.get("interpolate", False))
+                     2 if kalt else 0, kalt, wdw_kopf, details, w.get("wet", False), w.get("interpolate", False),
+                     w.get("latent", False))
             if w.get("layers"):
                 if wdw_kopf is None:
                     wdw_kopf = details[-1][0]["wdw"]
