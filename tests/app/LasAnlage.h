@@ -2,8 +2,8 @@
 // An air-flue system of the document tests and the benchmarks: the standard
 // heat generator (room-air independent, air/flue-gas ratio 0.95) under a
 // concentric connecting piece (0.13 m in a 0.20 m outer pipe, 1 m long, 0.5 m
-// rise) and one concentric chimney section (0.13 m in a 0.20 m shaft, 6 m
-// high, 0.3 m of it standing above the shaft). The combustion air comes down
+// rise) and concentric chimney sections (0.13 m in a 0.20 m shaft, 6 m
+// high together, the topmost standing 0.3 m above the shaft; one by default). The combustion air comes down
 // the gaps in counterflow and both gaps are computed segment by segment (the
 // layers of the inner pipes keep the air gap insulated, profile "RingSpalt"
 // 0). The air inlet at the head adds zeta 0.5; the required draught is
@@ -25,8 +25,9 @@ struct LasAnlageWerte {
     double wandAussen = 0.001;      // its wall, m
     double wdwAussen = 0.2;         // its thermal resistance, m2K/W
     double wdwInnen = 0.12;         // the inner pipe's thermal resistance, entered, m2K/W
-    double hoehe = 6.0;             // chimney section, m
-    double ueberSchacht = 0.3;      // of it above the shaft, m
+    int abschnitte = 1;             // chimney sections of equal height
+    double hoehe = 6.0;             // of all chimney sections, m
+    double ueberSchacht = 0.3;      // of the topmost above the shaft, m
     double zetaLuftEintritt = 0.5;  // the air inlet at the head
     double pwVL = 10.0;             // required draught, entered, Pa
     double pwTL = 5.0;
@@ -61,7 +62,7 @@ inline void Konzentrisch(CRohr& r, const LasAnlageWerte& w) {
 inline void BaueLasAnlage(CKestrelDoc& doc, const LasAnlageWerte& w = {}) {
     CKestrelApp::WriteProfileInt("Global", "RingSpalt", 0);
     CAufBauE& s = doc.m_AufBau;
-    s.m_AbsSchorn.SetValue(0);
+    s.m_AbsSchorn.SetValue(w.abschnitte - 1);
     s.m_AbsVerb.SetValue(0);
     s.m_AnzWrz.SetValue(0);
     s.m_ArtWrz.SetValue(0);
@@ -96,12 +97,15 @@ inline void BaueLasAnlage(CKestrelDoc& doc, const LasAnlageWerte& w = {}) {
     Konzentrisch(verb, w);
     verb.SetStatus(kStatusValid);
 
-    CSchorn& schorn = *doc.GetSchornAt(0);
-    Rund(schorn, dh, 0.001, w.hoehe, w.hoehe, w.wdwInnen, w.waerme.rauigkeit);
-    Konzentrisch(schorn, w);
-    schorn.m_dLaengeUeberSchacht.SetValue(w.ueberSchacht);
-    schorn.ResetLaenge();
-    schorn.SetStatus(kStatusValid);
+    const double abschnitt = w.hoehe / w.abschnitte;
+    for (int i = 0; i < w.abschnitte; ++i) {
+        CSchorn& schorn = *doc.GetSchornAt(i);
+        Rund(schorn, dh, 0.001, abschnitt, abschnitt, w.wdwInnen, w.waerme.rauigkeit);
+        Konzentrisch(schorn, w);
+        schorn.m_dLaengeUeberSchacht.SetValue(i + 1 == w.abschnitte ? w.ueberSchacht : 0.0);
+        schorn.ResetLaenge();
+        schorn.SetStatus(kStatusValid);
+    }
 
     CSKopf& kopf = *doc.GetKopf();
     kopf.m_dQuerschnitt = std::numbers::pi * dh * dh / 4.0;

@@ -249,5 +249,29 @@ TEST_F(Referenzkette, LuftAbgasSystemMitKonzentrischenSpalten) {
     }
 }
 
+TEST_F(Referenzkette, LuftAbgasSystemMitZweiAbschnitten) {
+    // The same shaft in two chimney sections of 3 m, each with its own gap:
+    // the lower hands its air on to the connecting piece and its inner wall
+    // at the outlet counts for the proof (Tirb).
+    doc = std::make_unique<CKestrelDoc>();
+    LasAnlageWerte w;
+    w.abschnitte = 2;
+    BaueLasAnlage(*doc, w);
+    Rechne();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(doc->GetSchorn(i)->m_bRingspaltIsoliert) << i;
+    EXPECT_TRUE(Meldungen().empty());
+    Pruefe({
+        {1, 0.01067, 18.4976, 14.1226, 5.7079, 43.5374, 61.7903, 52.5827, 92.3008, 0.97136, false},
+        {129, 0.01067, 25.6845, 55.6873, 7.8981, 43.5414, 61.7893, 52.4911, 92.3094, 0.95463, true},
+        {2, 0.00339, 12.4656, 7.3540, 3.6635, 14.0262, 25.9011, 51.6314, 40.0063, 0.26931, false},
+        {130, 0.00339, 18.4523, 53.9956, 5.9217, 14.0204, 25.8857, 51.5404, 40.1125, 0.25810, true},
+    });
+    // The air at the upper end of each gap from the bottom, set 1 then set 0, in full load.
+    const double oben[] = {37.0515, 21.6693, 0.0001, 47.9844, 34.2429, 15.0040};
+    const CRohr* rohre[] = {doc->GetVerb(0), doc->GetSchorn(0), doc->GetSchorn(1)};
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(rohre[k % 3]->Zustand(0, k < 3)->m_dToLuft.GetValue(), oben[k], kK) << k;
+}
+
 }  // namespace
 }  // namespace kestrel::test

@@ -515,8 +515,13 @@ def las_system(w):
         return dict(d=d, dha=d + 2 * wall, dsh=dsh, d_o=dsh + 2 * t5, r_sh=0.2, wdw=0.12, l=l, h=h,
                     l_f=l_f, r=0.001, l_nu=l_nu, M=M, a_gap=a_gap, d_gap=4 * a_gap / perimeter, r_gap=0.001,
                     l_duct=l, zeta_air=zeta_air, wall=wall)
-    return [concentric(1.0, 0.5, 0.0, 1.0, 1.0, 0.0),
-            concentric(w["hoehe"], w["hoehe"], w["l_f"], w["hoehe"] + w["l_f"], 2.0, w["zeta_air"])]
+    n = w.get("abschnitte", 1)
+    h = w["hoehe"] / n
+    # The chimney sections count the length of their run for the Nusselt
+    # number; the topmost stands above the shaft and takes the air inlet's zeta.
+    return [concentric(1.0, 0.5, 0.0, 1.0, 1.0, 0.0)] + [
+        concentric(h, h, w["l_f"] if i + 1 == n else 0.0, w["hoehe"] + w["l_f"], 2.0,
+                   w["zeta_air"] if i + 1 == n else 0.0) for i in range(n)]
 
 
 def las_walk(sections, gas, t_w, tb, m, m_air, t_u, t_x, p_l, rho_l, area0):
@@ -549,7 +554,7 @@ def las_case(w, load, code):
     # the outside air of temperature set 0).
     for set1, t_u, t_start in ((True, t_zone, (t_w + t_zone) / 2.0), (False, t_l, (t_w + T_L[0]) / 2.0)):
         secant = Secant(t_start)
-        t_x = (t_u, t_zone) if set1 else (t_u, t_zone)
+        t_x = [t_u] * (len(sections) - 1) + [t_zone]
         while True:
             walk = las_walk(sections, gas, t_w, secant.x, m, m_air, t_u, t_x, p_l, rho_l, area0)
             if not secant(walk[-1]["tb_top"] - (t_zone if set1 else t_l)):
@@ -558,11 +563,12 @@ def las_case(w, load, code):
     s1, s0 = results[True], results[False]
     pw = 50.0 if kalt else w["pw"][load]
     q = pw + s0[0]["p_tot"] - s0[0]["p_h"]
-    pz = s0[1]["p_h"] - s0[1]["p_tot"]
-    pb = s0[0]["p_air"] + s0[1]["p_air"]
+    pz = sum(r["p_h"] - r["p_tot"] for r in s0[1:])
+    pb = sum(r["p_air"] for r in s0)
     pze = pb + q
-    top = s1[1]
-    sec = sections[1]
+    top = s1[-1]
+    sec = sections[-1]
+    tirb = min((r["tiob"] for r in s1[1:-1]), default=9999.0)
     da = sec["d"] + 2.0 * sec["wall"]
     k = 1.0 / (sec["wdw"] + 1.0 / top["ai"] + sec["d"] / (da * 8.0))
     tiob = top["t_o"] - (top["t_o"] - t_zone) * k / top["ai"]
@@ -570,11 +576,12 @@ def las_case(w, load, code):
     if kalt:
         conditions = [round_to(pz, 100) <= round_to(pze, 100)]
     else:
-        conditions = [round_to(pz, 100) >= round_to(pze, 100), round_to(tiob, 10) >= round_to(tg, 10),
+        conditions = [round_to(pz, 100) >= round_to(pze, 100),
+                      round_to(tiob, 10) >= round_to(tg, 10) and round_to(tirb, 10) >= round_to(tg, 10),
                       round_to(pz, 100) >= round_to(pb, 100)]
-    return dict(m=m, pz=pz, pze=pze, pb=pb, tiob=tiob, tirb=9999.0, tg=tg, tob=top["t_o"], wm=s0[1]["w"],
+    return dict(m=m, pz=pz, pze=pze, pb=pb, tiob=tiob, tirb=tirb, tg=tg, tob=top["t_o"], wm=s0[-1]["w"],
                 ok=all(conditions), conditions=conditions,
-                luft=(s1[0]["tb_top"], s1[1]["tb_top"], s0[0]["tb_top"], s0[1]["tb_top"]))
+                luft=[r["tb_top"] for r in s1] + [r["tb_top"] for r in s0])
 
 
 def main():
@@ -620,14 +627,15 @@ def main():
     # The air-flue system: the standard heat generator, air/flue-gas ratio 0.95.
     # The air-flue system of LasAnlage.h; the required draught entered.
     las = dict(systems["Standard"], pw=(10.0, 5.0), ratio=0.95, hoehe=6.0, l_f=0.3, zeta_air=0.5)
-    print("// Luftabgas")
-    for load, code in ((0, 1), (0, 129), (1, 2), (1, 130)):
-        r = las_case(las, load, code)
-        print(f"{{{code}, {r['m']:.5f}, {r['pz']:.4f}, {r['pze']:.4f}, {r['pb']:.4f}, {r['tiob']:.4f}, "
-              f"{r['tirb']:.4f}, {r['tg']:.4f}, {r['tob']:.4f}, {r['wm']:.5f}, {str(r['ok']).lower()}}},")
-        print("//   conditions " + " ".join(str(c).lower() for c in r["conditions"])
-              + "; air at the top of the connecting piece and the chimney, set 1 and set 0: "
-              + " ".join(f"{t:.4f}" for t in r["luft"]))
+    for name, w in (("Luftabgas", las), ("LuftabgasZweiAbschnitte", dict(las, abschnitte=2))):
+        print(f"// {name}")
+        for load, code in ((0, 1), (0, 129), (1, 2), (1, 130)):
+            r = las_case(w, load, code)
+            print(f"{{{code}, {r['m']:.5f}, {r['pz']:.4f}, {r['pze']:.4f}, {r['pb']:.4f}, {r['tiob']:.4f}, "
+                  f"{r['tirb']:.4f}, {r['tg']:.4f}, {r['tob']:.4f}, {r['wm']:.5f}, {str(r['ok']).lower()}}},")
+            print("//   conditions " + " ".join(str(c).lower() for c in r["conditions"])
+                  + "; air at the top of each gap from the bottom, set 1 then set 0: "
+                  + " ".join(f"{t:.4f}" for t in r["luft"]))
 
 
 if __name__ == "__main__":
