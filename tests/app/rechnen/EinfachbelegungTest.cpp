@@ -4,6 +4,7 @@
 // properties every correct proof must have.
 
 #include "tests/app/rechnen/RechnenTestEnv.h"
+#include "tests/app/LasAnlage.h"
 
 #include "calc/rechnen/RechenAbbruch.h"
 #include "components/flue/rohr/Rohr.h"
@@ -165,6 +166,25 @@ TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
     EXPECT_EQ(stoerer.walks, 5);
     EXPECT_EQ(doc->m_nDurchgaenge, 5);
     ASSERT_EQ(Ergebnisse().GetSize(), 4);
+}
+
+TEST_F(Einfachbelegung, LuftsucheOhneGueltigenSatzGibtAuf) {
+    // An air-flue system whose set 1 never succeeds: the search for the air
+    // leaving the gap goes on walk after walk without an exception; after 175
+    // passes DinKorrektur is given up, after 250 rounds the case.
+    doc = std::make_unique<CKestrelDoc>();
+    BaueLasAnlage(*doc);
+    std::vector<int> din;
+    CWaerme* waerme = doc->GetWaermeAt(0);
+    StoererEinbauen().action = [&] {
+        din.push_back(doc->m_bDinKorrektur);
+        waerme->m_Zustand.m_bOk1 = 0;
+    };
+    Rechne();
+    ErwarteAufgegeben(250);
+    ASSERT_EQ(din.size(), 250u);
+    EXPECT_EQ(din[174], 1);
+    EXPECT_EQ(din[175], 0);
 }
 
 TEST_F(Einfachbelegung, EinFehlschlagLaesstDieAnnahmeDesAnderenSatzes) {
