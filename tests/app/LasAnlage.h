@@ -61,25 +61,7 @@ inline void Konzentrisch(CRohr& r, const LasAnlageWerte& w) {
 
 inline void BaueLasAnlage(CKestrelDoc& doc, const LasAnlageWerte& w = {}) {
     CKestrelApp::WriteProfileInt("Global", "RingSpalt", 0);
-    CAufBauE& s = doc.m_AufBau;
-    s.m_AbsSchorn.SetValue(w.abschnitte - 1);
-    s.m_AbsVerb.SetValue(0);
-    s.m_AnzWrz.SetValue(0);
-    s.m_ArtWrz.SetValue(0);
-    s.m_Aufsatz.SetValue(0);
-    s.m_Hosenstueck.SetValue(0);
-    s.m_Nebenluft.SetValue(0);
-    s.m_Waermetauscher.SetValue(0);
-    s.m_AbgasAbluft.SetValue(0);
-    s.m_Ueberdruck.SetValue(0);
-    s.m_Feucht.SetValue(0);
-    s.m_Zuluft.SetValue(1);
-    s.m_Lage.SetValue(0);
-    s.m_SchachtCode.SetValue(0x20010130);
-    s.ApplyBetriebsweise();
-    s.SetStatus(kStatusValid);
-    s.m_Grunddaten.SetStatus(kStatusValid);
-    doc.BuildAnlage();
+    BaueAufbau(doc, {.absSchorn = w.abschnitte - 1, .zuluft = 1, .schachtCode = 0x20010130});
 
     CWaerme& wrz = *doc.GetWaermeAt(0);
     SetzeWaermeWerte(wrz, w.waerme);

@@ -422,12 +422,7 @@ TEST_F(Einfachbelegung, KondensationswaermeNurBeiInnenwandUnterNull) {
         std::vector<double> alphaOben, alphaUnten;
     };
     const auto rechne = [&](bool feucht, bool waerme) {
-        StandardAnlageWerte w;
-        w.tw = 45.0;
-        w.twTL = 35.0;
-        w.wdwSchorn = 0.02;
-        w.anteilFreien = 100.0;
-        Baue(w);
+        Baue(KuehleAnlageImFreien());
         doc->m_AufBau.m_Feucht.SetValue(feucht ? 1 : 0);
         doc->m_AufBau.ApplyBetriebsweise();
         doc->DocValue(41, waerme ? 1 : 0, 0);

@@ -8,6 +8,7 @@
 #include "tests/app/rechnen/RechnenTestEnv.h"
 #include "tests/app/LasAnlage.h"
 
+#include <initializer_list>
 #include <utility>
 #include <array>
 #include <string>
@@ -29,6 +30,15 @@ constexpr double kW = 5e-5;
 
 class Referenzkette : public RechnenTest {
 protected:
+    // Efficiency, CO2 and draught as entered, not the fuel's proposals.
+    void Eingeben(std::initializer_list<std::pair<CWDouble CWaerme::*, double>> eingaben) {
+        CWaerme& wrz = *doc->GetWaermeAt(0);
+        for (const auto& [item, value] : eingaben) {
+            (wrz.*item).SetValue(value);
+            (wrz.*item).SetState(kStateUser);
+        }
+        wrz.CalcBrennstoffWerte();
+    }
     void Pruefe(const std::vector<Referenz>& zeilen) {
         ASSERT_EQ(doc->m_nBerechnet, 1);
         const CWaerme& w = *doc->GetWaermeAt(0);
@@ -100,21 +110,9 @@ TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
     // wall falls below 0 degC, and with "Kondensationswärme berücksichtigen"
     // its passes from then on march the section with the latent heat of the
     // condensing wall. Efficiency, CO2 and draught entered.
-    StandardAnlageWerte w;
-    w.tw = 45.0;
-    w.twTL = 35.0;
-    w.wdwSchorn = 0.02;
-    w.anteilFreien = 100.0;
-    Baue(w);
-    CWaerme& wrz = *doc->GetWaermeAt(0);
-    const std::pair<CWDouble*, double> eingaben[] = {{&wrz.m_dEtaVL, 96.0}, {&wrz.m_dEtaTL, 97.0},
-                                                     {&wrz.m_dCO2VL, 9.0},  {&wrz.m_dCO2TL, 8.5},
-                                                     {&wrz.m_dPwVL, 10.0},  {&wrz.m_dPwTL, 5.0}};
-    for (const auto& [item, value] : eingaben) {
-        item->SetValue(value);
-        item->SetState(kStateUser);
-    }
-    wrz.CalcBrennstoffWerte();
+    Baue(KuehleAnlageImFreien());
+    Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
+              {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
     doc->m_AufBau.m_Feucht.SetValue(1);
     doc->m_AufBau.ApplyBetriebsweise();
     doc->DocValue(41, 1, 0);
@@ -133,16 +131,8 @@ TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
     w.tw = 160.0;
     w.twTL = 110.0;
     Baue(w);
-    // Efficiency, CO2 and draught as entered, not the fuel's proposals.
-    CWaerme& wrz = *doc->GetWaermeAt(0);
-    const std::pair<CWDouble*, double> eingaben[] = {{&wrz.m_dEtaVL, 92.0}, {&wrz.m_dEtaTL, 92.0},
-                                                     {&wrz.m_dCO2VL, 12.0}, {&wrz.m_dCO2TL, 11.0},
-                                                     {&wrz.m_dPwVL, 10.0},  {&wrz.m_dPwTL, 5.0}};
-    for (const auto& [item, value] : eingaben) {
-        item->SetValue(value);
-        item->SetState(kStateUser);
-    }
-    wrz.CalcBrennstoffWerte();
+    Eingeben({{&CWaerme::m_dEtaVL, 92.0}, {&CWaerme::m_dEtaTL, 92.0}, {&CWaerme::m_dCO2VL, 12.0},
+              {&CWaerme::m_dCO2TL, 11.0}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
     CSchorn& unten = *doc->GetSchornAt(0);
     unten.m_dAnteilFreien.SetValue(50.0);
     unten.m_dLaengeFreien.SetValue(2.0);

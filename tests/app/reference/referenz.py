@@ -16,6 +16,13 @@ test when a formula is meant to change:
 """
 
 import math
+import os
+import sys
+
+# The condensation march of the section state, shared with its own test.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "calc", "rechnen"))
+sys.dont_write_bytecode = True
+import kondensation  # noqa: E402
 
 G = 9.81
 R_L = 288.0
@@ -145,64 +152,6 @@ def heat_transfer(layers, d, t_m, k, t_u, t_start, g):
 
 
 
-def saturation(t):
-    return 100.0 * math.exp(56.88 - 6891.3 / (t + 273.15) - 5.32 * math.log(t + 273.15))
-
-
-def condensation_march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, sh, alpha_i0, cp, r, p_l):
-    """The section marched in segments of at most 0.05 m with the latent heat of the condensing wall."""
-    alpha, ks, e, k_sum, m_w, t = alpha_i0, 0.0, 0.0, 0.0, m_q, te
-    dx = length
-    while dx > 0.05:
-        dx /= 2.0
-    if te >= 80.0:
-        return None
-    r_o = rw + dh / (dha * alpha_a)
-    g_w = u * dx / r_o
-    a_s = u * dx
-    l_k = m * 2.5e6
-    alpha_k = 0.0
-    for _ in range(round(length / dx)):
-        t_b = t - 0.4
-        x = (t + t_b) / 2.0
-        d_t = t - tu
-        m_s = m_w
-        t_w = x if ks == 0.0 else x - (x - tu) * ks / alpha
-        t_w_prev = t_a_prev = None
-        for i in range(1, 10001):
-            eta = min(max((132.7 - 2.6 * t + 0.0133 * t * t) / 100, 0.1), 0.8)
-            ks = 1.0 / (1.0 / alpha + r_o * sh)
-            f = t - d_t * ks / alpha
-            g = t_b - (t_b - tu) * ks / alpha
-            load = (saturation(f) / (p_l - saturation(f)) - saturation(g) / (p_l - saturation(g))) * r / 496.0
-            q_k = l_k * load * eta
-            w = (t_w - tu) * g_w - q_k
-            x = t_w + w / (u * alpha_i0 * dx)
-            alpha_k = q_k / ((x - t_w) * a_s)
-            alpha = alpha_i0 + alpha_k
-            m_w = m_s - load * m
-            t_b = (m_s * cp * t - w) / (m_w * cp)
-            t_a = 2.0 * x - t_b
-            if i == 1:
-                nxt = t_w + 0.2 if t_a < t else t_w - 0.2
-            else:
-                nxt = t_w_prev - (t_w - t_w_prev) * (t_a_prev - t) / (t_a - t_a_prev)
-                if nxt > 273.15:
-                    nxt = t_w - 0.1
-                if nxt == t_w or nxt == t_w_prev:
-                    nxt, alpha, t_b = f, alpha_i0, t - 0.2
-            t_w_prev, t_a_prev, t_w = t_w, t_a, nxt
-            if round_to(t_a, 100) == round_to(t, 100):
-                break
-        else:
-            raise ArithmeticError("condensation does not settle")
-        k_sum += ks * u * dx / (m * cp)
-        e += dx
-        t = t_b
-    t_m = tu + (te - tu) * (1.0 - math.exp(-k_sum)) / k_sum
-    return dict(t_o=t, t_m=t_m, k=ks, alpha_k=alpha_k)
-
-
 def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET, latent=False):
     """Temperatures and pressure terms of one section for one set.
 
@@ -241,7 +190,8 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
         # 0 degC in the pass before (none before the first pass).
         alpha_c = 0.0
         if latent and tiob_before < 0.0:
-            c = condensation_march(length, t_u, m, m, t_e, wdw, a_a, dh, dha, u, s_h, ai, cp, gas.r, gas.p_l)
+            c = kondensation.march(length, t_u, m, m, t_e, wdw, a_a, dh, dha, u, area, s_h, alpha_i=ai, cp=cp,
+                                   r=gas.r, p_l=gas.p_l)
             if c is not None:
                 t_m, t_o, k, alpha_c = c["t_m"], c["t_o"], c["k"], c["alpha_k"]
         k2 = 1.0 / (1.0 / (ai + alpha_c) + s_h * (wdw + dh / (dha * a_x)))
