@@ -7,7 +7,6 @@
 #include "foundation/app/ViewChannel.h"
 #include "ui/sketch/SkizzenAnsicht.h"
 
-#include <QLabel>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +18,8 @@ class CKestrelDoc;
 class CMainFrame;
 class CSkizze;
 class CNavigate;
+class CWndWerteInfo;
+struct CNavPosM;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
 public:
@@ -37,7 +38,7 @@ public:
     void OnCommand(unsigned command);
     // The frame's file commands (new, open, save) go here.
     void SetParentZiel(std::function<void(unsigned)> ziel) { m_fnParent = std::move(ziel); }
-    QLabel* WerteInfo() const noexcept { return m_pWerteInfo; }
+    CWndWerteInfo* WerteInfo() const noexcept { return m_pWerteInfo; }
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
 
@@ -73,7 +74,10 @@ private:
     CMainFrame* m_pFrame;
     CKestrelViewLogik m_Logik;
     QTimer m_Timer;
-    QLabel* m_pWerteInfo;
+    CWndWerteInfo* m_pWerteInfo = nullptr;  // made on the first hover, a child
+    CNavigate* m_pHotNode = nullptr;        // what the last FindAt found
+    const CNavPosM* m_pHotSpot = nullptr;
+    int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
 };
 
