@@ -337,6 +337,19 @@ CWndDiagOberFLTemo::CWndDiagOberFLTemo(QWidget* parent) : CWndDiagKurven(parent)
     SetYAxis(Linear(0.0, 400.0, 40.0, 10680));
 }
 
+int CWndDiagOberFLTemo::DrawPrintRequest(const PageRequest& request) {
+    auto* painter = reinterpret_cast<QPainter*>(request.Setting("DC"));
+    const auto* proof = static_cast<const COberflTemp*>(request.object);
+    if (!painter || !proof) return 2;
+    CWndDiagOberFLTemo diagram;
+    diagram.m_OberflTemp.CopyFrom(*proof);
+    const QRect rect(QPoint(static_cast<int>(request.Setting("Links")), static_cast<int>(request.Setting("Oben"))),
+                     QPoint(static_cast<int>(request.Setting("Rechts")) - 1,
+                            static_cast<int>(request.Setting("Unten")) - 1));
+    diagram.Print(*painter, rect);
+    return 1;
+}
+
 void CWndDiagOberFLTemo::DrawCurves(QPainter& painter) {
     COberflTemp copy;
     copy.CopyFrom(m_OberflTemp);

@@ -6,6 +6,7 @@
 #include "ui/diagram/Diagramm.h"
 
 #include "calc/oberfltemp/OberflTemp.h"
+#include "foundation/app/PageFactory.h"
 
 #include <QPolygon>
 
@@ -101,6 +102,10 @@ protected:
 class CWndDiagOberFLTemo : public CWndDiagKurven {
 public:
     explicit CWndDiagOberFLTemo(QWidget* parent = nullptr);
+    // The proof print's request (COberflTemp::DrawDiagram): the proof's copy
+    // as object, "DC" the print's QPainter, the rectangle "Links" .. "Unten".
+    // Drawn without a window; IDOK (1), or IDCANCEL (2) without painter or proof.
+    static int DrawPrintRequest(const PageRequest& request);
     COberflTemp m_OberflTemp;  // the host copies the proof in
 
 protected:

@@ -239,6 +239,19 @@ TEST_F(KurvenTest, SurfaceTemperature) {
     ASSERT_EQ(green.size(), 1u);
     EXPECT_EQ(green[0].punkte[1], QPointF(d.XAxis().ValueToPixel(200), d.YAxis().ValueToPixel(60)));
     EXPECT_EQ(d.m_OberflTemp.m_dTAbgas, 200);
+    // The print's request draws a copy of the proof into its rectangle.
+    test::CAufzeichnungsGeraet device(800, 800);
+    PageRequest request;
+    request.pageClass = std::string(COberflTemp::kDiagrammSeite);
+    request.object = &d.m_OberflTemp;
+    EXPECT_EQ(CWndDiagOberFLTemo::DrawPrintRequest(request), 2);
+    {
+        QPainter painter(&device);
+        request.settings = {{"DC", reinterpret_cast<std::intptr_t>(&painter)}, {"Links", 0}, {"Oben", 0},
+                            {"Rechts", 400}, {"Unten", 300}};
+        EXPECT_EQ(CWndDiagOberFLTemo::DrawPrintRequest(request), 1);
+    }
+    EXPECT_EQ(Kurven(device.Log(), QColor(0, 0, 255)).size(), 1u);
     // A print rectangle of another shape is filled.
     Zeichne(d, QRect(100, 50, 600, 300));
     EXPECT_EQ(d.XAxis().ValueToPixel(500), 100 + 600 * 775 / 800);

@@ -12,6 +12,7 @@
 #include "ui/sketch/WerteInfo.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <deque>
@@ -335,8 +336,19 @@ public:
         clicks.emplace_back(kind, index);
         return 0;
     }
+    std::intptr_t OnDrawStatic(QWidget* control, QPainter* painter) override {
+        if (painter) painter->fillRect(control->rect(), Qt::darkCyan);
+        ++drawn;
+        return 0;
+    }
+    std::intptr_t OnStaticClick(QWidget*, const QPoint* point) override {
+        if (point) points.push_back(*point);
+        return 0;
+    }
     std::vector<std::string> hints;
     std::vector<std::pair<std::intptr_t, std::intptr_t>> clicks;
+    int drawn = 0;
+    std::vector<QPoint> points;
 };
 
 void Maus(QWidget& w, QEvent::Type type, QPoint p) {
@@ -423,6 +435,24 @@ TEST_F(PlanDokumentTest, StandardSystemOfThreeFloors) {
         s.PrintSketchMF(painter, QRect(0, 0, 2000, 2600));
     }
     page2.save(QString(KESTREL_SCREENSHOTS) + "/plan_print.png");
+}
+
+// The static whose painting and clicks its dialog does.
+TEST_F(PlanTest, ForwardingStatic) {
+    Seite page;
+    page.resize(200, 120);
+    QLabel placeholder(&page);
+    ui::SetControlId(&placeholder, 1100);
+    placeholder.setGeometry(10, 10, 150, 80);
+    EXPECT_EQ(CMehrStatic::SubclassItem(1200, &page), nullptr);
+    CMehrStatic* control = CMehrStatic::SubclassItem(1100, &page);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), QRect(10, 10, 150, 80));
+    EXPECT_EQ(ui::FindControl(&page, 1100), control);
+    ShowActive(page);
+    EXPECT_GE(page.drawn, 1);
+    Maus(*control, QEvent::MouseButtonPress, QPoint(30, 40));
+    EXPECT_EQ(page.points, (std::vector<QPoint>{QPoint(30, 40)}));
 }
 
 // A single-occupancy node: the right and bottom edges are outside; the node
