@@ -24,6 +24,7 @@ struct Primitiv {
     QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
     QString text;
     bool clip = false;  // a clip was set
+    int fontPixels = 0; // a text's font size, pixels of the painter's units
 
     // Sketch coordinates on a 1250 x 1250 device.
     QPolygonF Skizze() const {
@@ -80,6 +81,7 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         Log(Primitiv::Text, QPolygonF({p}));
         m_Log.back().text = item.text();
+        m_Log.back().fontPixels = item.font().pixelSize();
     }
 
 private:

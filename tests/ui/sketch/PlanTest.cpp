@@ -203,6 +203,22 @@ TEST_F(PlanTest, LargePlanAndEmptyFloors) {
     EXPECT_EQ(chimney(2), NavRect{});
     EXPECT_EQ(chimney(3), (NavRect{975, 1342, 1025, 1553}));  // the next band
 
+    // Eight occupancies keep the plan's font for the texts.
+    {
+        int view = 0;
+        root.m_pView = &view;
+        CAufzeichnungsGeraet device(2000, 2000);
+        {
+            QPainter painter(&device);
+            CSkizzenKontext k;
+            root.DrawSketchMF(painter, QSize(2000, 2000), &view, 200, d, k);
+        }
+        const auto texts = Filter(device.Log(), [](const Primitiv& p) { return p.text == QStringLiteral("K5 1.1"); });
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].fontPixels, 25);
+        root.m_pView = nullptr;
+    }
+
     d = q.Daten({0, 0});
     root.LayoutMF(d, -1);
     EXPECT_TRUE(root.m_HotSpots.empty());
@@ -243,6 +259,12 @@ TEST_F(PlanTest, MarkAndCaptionOnlyOutsideTheMainView) {
     EXPECT_FALSE(HatText(inStrip, QStringLiteral("2.1")));
 
     const auto inView = draw(&view, 200);
+    // Fewer than 8 occupancies: the texts in the smaller font.
+    for (const Primitiv& p : inView) {
+        if (p.text == QStringLiteral("K5 2.1")) {
+            EXPECT_EQ(p.fontPixels, 16);
+        }
+    }
     EXPECT_TRUE(Gefuellt(inView, QColor(0, 255, 0)).empty());
     EXPECT_FALSE(HatText(inView, QStringLiteral("Navigator")));
     EXPECT_TRUE(HatText(inView, QStringLiteral("2.1")));
@@ -410,6 +432,7 @@ TEST_F(PlanDokumentTest, StandardSystemOfThreeFloors) {
     QWidget placeholder(&page);
     ui::SetControlId(&placeholder, 1067);
     placeholder.setGeometry(20, 20, 250, 250);
+    CQMTStatic::s_HoverRect = {};
     CQMTStatic strip(s, &page, 1067);
     ASSERT_TRUE(strip.Created());
     EXPECT_EQ(ui::ControlId(&strip), 4711);
@@ -435,6 +458,34 @@ TEST_F(PlanDokumentTest, StandardSystemOfThreeFloors) {
         s.PrintSketchMF(painter, QRect(0, 0, 2000, 2600));
     }
     page2.save(QString(KESTREL_SCREENSHOTS) + "/plan_print.png");
+}
+
+// Single occupancy in the strip: the hint of a node once while the mouse
+// stays on it, "F1 = Hilfe" for every move off nodes; a click on a node not
+// marked sends its kind and index.
+TEST_F(PlanTest, StripOfSingleOccupancy) {
+    CSkizze s;
+    BaueKette(s, {1, 1, true});
+    CNavigate* wrz = Finde(s.Root(), 2);
+    wrz->m_Rect = {100, 100, 300, 300};
+    Seite page;
+    page.resize(300, 300);
+    QWidget placeholder(&page);
+    ui::SetControlId(&placeholder, 1067);
+    placeholder.setGeometry(0, 0, 250, 250);
+    EXPECT_FALSE(CQMTStatic(s, &page, 1068).Created());
+    CQMTStatic::s_HoverRect = {};
+    CQMTStatic strip(s, &page, 1067);
+    // (40, 200) is sketch (200, 250).
+    Maus(strip, QEvent::MouseMove, QPoint(40, 200));
+    Maus(strip, QEvent::MouseMove, QPoint(41, 201));
+    Maus(strip, QEvent::MouseMove, QPoint(200, 10));
+    Maus(strip, QEvent::MouseMove, QPoint(201, 10));
+    EXPECT_EQ(page.hints, (std::vector<std::string>{LoadString(61216) + " 1", "F1 = Hilfe", "F1 = Hilfe"}));
+    Maus(strip, QEvent::MouseButtonPress, QPoint(40, 200));
+    wrz->m_bMarked = 1;
+    Maus(strip, QEvent::MouseButtonPress, QPoint(40, 200));
+    EXPECT_EQ(page.clicks, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{2, 0}}));
 }
 
 // The static whose painting and clicks its dialog does.
