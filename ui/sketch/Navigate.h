@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -27,6 +28,15 @@ class CWndWerteInfo;
 struct NavRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const NavRect&) const = default;
+    // Smaller x left, smaller y top.
+    NavRect Normalised() const {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    }
+    // Half-open, as the hit tests count: the right and bottom edges are outside.
+    bool Contains(int x, int y) const {
+        const NavRect n = Normalised();
+        return x >= n.left && x < n.right && y >= n.top && y < n.bottom;
+    }
 };
 
 // A clickable region of the multiple-occupancy plan.

@@ -15,15 +15,6 @@ namespace kestrel {
 NavRect CQMTStatic::s_HoverRect;
 bool CQMTStatic::s_bCursorReplaced = false;
 
-namespace {
-bool Enthaelt(const NavRect& r, QPoint p) {
-    return p.x() >= r.left && p.x() < r.right && p.y() >= r.top && p.y() < r.bottom;
-}
-NavRect Normal(const NavRect& r) {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
-}
-}  // namespace
-
 CQMTStatic::CQMTStatic(CSkizze& sketch, QWidget* parent, int placeholderId, int) : QFrame(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     ui::SetControlId(this, 4711);
@@ -68,10 +59,10 @@ bool CQMTStatic::HitTest(QPoint point, std::string& hint) {
     const bool multi = MultiMode();
     const QPoint p = multi ? CNavigate::SketchPointFromViewMF(size(), point, m_pSketchRoot->Belegungen())
                            : CNavigate::SketchPointFromView(size(), point);
-    if (Enthaelt(s_HoverRect, p)) return true;
+    if (s_HoverRect.Contains(p.x(), p.y())) return true;
     if (!multi) {
         if (CNavigate* node = root->FindNodeAt(p.x(), p.y())) {
-            s_HoverRect = Normal(node->m_Rect);
+            s_HoverRect = node->m_Rect.Normalised();
             std::string number;
             node->FormatNumber(number);
             hint = LoadString(static_cast<unsigned>(node->m_nHintId)) + number;

@@ -51,9 +51,7 @@ QString Zahl2(int a, int b, const char* format = "%d.%d") {
     return QString::fromLatin1(buffer);
 }
 
-NavRect Normal(int left, int top, int right, int bottom) {
-    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
+NavRect Normal(int left, int top, int right, int bottom) { return NavRect{left, top, right, bottom}.Normalised(); }
 
 CNavPosM Region(int kind, int hint, int occupancy, int number, const NavRect& rect) {
     CNavPosM r;

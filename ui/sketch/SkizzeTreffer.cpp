@@ -12,12 +12,6 @@ namespace kestrel {
 namespace {
 int Rund(double v) { return static_cast<int>(std::lround(v)); }
 
-// Half-open: the right and bottom edges are outside.
-bool Enthaelt(const NavRect& r, int x, int y) {
-    const int left = std::min(r.left, r.right), right = std::max(r.left, r.right);
-    const int top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
-    return x >= left && x < right && y >= top && y < bottom;
-}
 }  // namespace
 
 QPoint CNavigate::SketchPointFromView(QSize client, QPoint point) {
@@ -33,7 +27,7 @@ QPoint CNavigate::SketchPointFromViewMF(QSize client, QPoint point, int occupanc
 }
 
 CNavigate* CNavigate::FindNodeAt(int x, int y) {
-    if (Enthaelt(m_Rect, x, y)) return this;
+    if (m_Rect.Contains(x, y)) return this;
     if (m_pNext)
         if (CNavigate* hit = m_pNext->FindNodeAt(x, y)) return hit;
     if (m_pBranch)
@@ -49,7 +43,7 @@ const CNavPosM* CNavigate::FindHotSpot(int x, int y, int* offset) const {
     }
     if (offset) *offset = shift;
     for (const CNavPosM& r : m_HotSpots)
-        if (Enthaelt(r.m_Rect, x + shift, y)) return &r;
+        if (r.m_Rect.Contains(x + shift, y)) return &r;
     return nullptr;
 }
 
@@ -73,8 +67,8 @@ void CNavigate::ShowWerteInfoMF(QWidget* view, CWndWerteInfo*& window, CQMTBase*
                                 const NavRect& region, int offset, int extent, const CSkizzenKontext& last) {
     if (!component) return;
     // Into the drawn position and the balloon's y-up orientation.
-    NavRect r{region.left - offset, extent - region.top, region.right - offset, extent - region.bottom};
-    r = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+    const NavRect r =
+        NavRect{region.left - offset, extent - region.top, region.right - offset, extent - region.bottom}.Normalised();
     if (r == m_HoverRect) return;
     m_HoverRect = r;
     CWndWerteInfo& w = Fenster(view, window);
