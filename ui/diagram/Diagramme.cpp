@@ -243,33 +243,59 @@ void CWndDiagKennlinie_NLV::DrawCurves(QPainter& painter) {
     painter.drawPolyline(curve);
 }
 
-CWndDiagKennlinie_PW::CWndDiagKennlinie_PW(QWidget* parent) : CWndDiagKurven(parent) {
+CWndDiagWaerme::CWndDiagWaerme(QWidget* parent, double x0, double endAus, double endAn, unsigned yTitle)
+    : CWndDiagKurven(parent), m_dX0(x0), m_dEndAus(endAus), m_dEndAn(endAn) {
     m_nLabelFontHeight = ScreenFontHeight();
     SetXAxis(Linear(0.0, 2.0, 0.2, 10642));
-    SetYAxis(Linear(0.0, 500.0, 100.0, 10646));
+    SetYAxis(Linear(0.0, 500.0, 100.0, yTitle));
 }
+
+void CWndDiagWaerme::Abtasten(const std::function<void(double)>& take) const {
+    CWaerme& w = *m_pWaerme;
+    const bool teillast = MitTeillast(w);
+    const auto at = [&](int state, int kind, double x) {
+        const Betriebszustand s(w, state);
+        take(Wert(kind, x));
+    };
+    for (double x = m_dX0; x <= m_dEndAus; x += 0.2) {
+        at(0, 0, x);
+        at(1, 1, x);
+        if (teillast) at(1, 2, x);
+    }
+}
+
+void CWndDiagWaerme::DrawCurves(QPainter& painter) {
+    if (!m_pWaerme) return;
+    CWaerme& w = *m_pWaerme;
+    // Out of operation in steps of 0.2, the others in steps of 0.1; by addition.
+    const auto curve = [&](int state, int kind, const QColor& colour) {
+        const Betriebszustand s(w, state);
+        painter.setPen(Pen(colour, 2));
+        QPolygon points;
+        const double step = kind == 0 ? 0.2 : 0.1;
+        for (double x = m_dX0; kind == 0 ? x <= m_dEndAus : x < m_dEndAn; x += step)
+            points << Map(x, Wert(kind, x));
+        painter.drawPolyline(points);
+    };
+    curve(0, 0, QColor(0, 128, 0));
+    curve(1, 1, QColor(0, 0, 255));
+    if (MitTeillast(w)) curve(1, 2, QColor(255, 0, 0));
+}
+
+double CWndDiagKennlinie_PW::Wert(int kind, double x) const { return Zug(*m_pWaerme, kind, x); }
 
 void CWndDiagKennlinie_PW::CalcYRange() {
     if (!m_pWaerme) return;
-    CWaerme& w = *m_pWaerme;
-    const bool teillast = MitTeillast(w);
     double maximum = 0.0, minimum = 0.0;
     bool first = true;
-    const auto take = [&](int state, int kind, double x) {
-        const Betriebszustand s(w, state);
-        const double v = Zug(w, kind, x);
+    Abtasten([&](double v) {
         if (first) {
             maximum = minimum = v;
             first = false;
         }
         maximum = std::max(maximum, v);
         minimum = std::min(minimum, v);
-    };
-    for (double x = 0.0; x <= 2.0; x += 0.2) {
-        take(0, 0, x);
-        take(1, 1, x);
-        if (teillast) take(1, 2, x);
-    }
+    });
     m_YAchse.Endwert = std::min(1000.0, 10.0 * (1.0 - std::trunc(maximum / -10.0)));
     m_YAchse.Startwert = minimum >= 0.0 ? 10.0 * std::trunc(minimum / 10.0)
                                         : -10.0 * (std::trunc(std::abs(minimum) / 10.0) + 1.0);
@@ -277,58 +303,14 @@ void CWndDiagKennlinie_PW::CalcYRange() {
     m_YAchse.Step = span <= 100.0 ? 10.0 : span <= 300.0 ? 20.0 : span <= 500.0 ? 50.0 : 100.0;
 }
 
-void CWndDiagKennlinie_PW::DrawCurves(QPainter& painter) {
-    if (!m_pWaerme) return;
-    CWaerme& w = *m_pWaerme;
-    const auto curve = [&](int state, int kind, const QColor& colour, double step, double end, bool inclusive) {
-        const Betriebszustand s(w, state);
-        painter.setPen(Pen(colour, 2));
-        QPolygon points;
-        for (double x = 0.0; inclusive ? x <= end : x < end; x += step) points << Map(x, Zug(w, kind, x));
-        painter.drawPolyline(points);
-    };
-    curve(0, 0, QColor(0, 128, 0), 0.2, 2.0, true);
-    curve(1, 1, QColor(0, 0, 255), 0.1, 2.1, false);
-    if (MitTeillast(w)) curve(1, 2, QColor(255, 0, 0), 0.1, 2.1, false);
-}
-
-CWndDiagKennlinie_TW::CWndDiagKennlinie_TW(QWidget* parent) : CWndDiagKurven(parent) {
-    m_nLabelFontHeight = ScreenFontHeight();
-    SetXAxis(Linear(0.0, 2.0, 0.2, 10642));
-    SetYAxis(Linear(0.0, 500.0, 100.0, 10643));
-}
+double CWndDiagKennlinie_TW::Wert(int kind, double x) const { return Temperatur(*m_pWaerme, kind, x); }
 
 void CWndDiagKennlinie_TW::CalcYRange() {
     if (!m_pWaerme) return;
-    CWaerme& w = *m_pWaerme;
-    const bool teillast = MitTeillast(w);
     double maximum = 100.0;
-    const auto take = [&](int state, int kind, double x) {
-        const Betriebszustand s(w, state);
-        maximum = std::max(maximum, Temperatur(w, kind, x));
-    };
-    for (double x = 0.01; x <= 2.01; x += 0.2) {
-        take(0, 0, x);
-        take(1, 1, x);
-        if (teillast) take(1, 2, x);
-    }
+    Abtasten([&](double v) { maximum = std::max(maximum, v); });
     m_YAchse.Endwert = std::min(1000.0, 100.0 * (1.0 - std::trunc(maximum / -100.0)));
     m_YAchse.Step = m_YAchse.Endwert <= 100.0 ? 10.0 : 100.0;
-}
-
-void CWndDiagKennlinie_TW::DrawCurves(QPainter& painter) {
-    if (!m_pWaerme) return;
-    CWaerme& w = *m_pWaerme;
-    const auto curve = [&](int state, int kind, const QColor& colour, double step, double end, bool inclusive) {
-        const Betriebszustand s(w, state);
-        painter.setPen(Pen(colour, 2));
-        QPolygon points;
-        for (double x = 0.01; inclusive ? x <= end : x < end; x += step) points << Map(x, Temperatur(w, kind, x));
-        painter.drawPolyline(points);
-    };
-    curve(0, 0, QColor(0, 128, 0), 0.2, 2.01, true);
-    curve(1, 1, QColor(0, 0, 255), 0.1, 2.11, false);
-    if (MitTeillast(w)) curve(1, 2, QColor(255, 0, 0), 0.1, 2.11, false);
 }
 
 CWndDiagOberFLTemo::CWndDiagOberFLTemo(QWidget* parent) : CWndDiagKurven(parent) {

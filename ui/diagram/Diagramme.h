@@ -10,6 +10,7 @@
 
 #include <QPolygon>
 
+#include <functional>
 #include <string>
 
 namespace kestrel {
@@ -76,27 +77,45 @@ protected:
     void DrawCurves(QPainter& painter) override;
 };
 
-class CWndDiagKennlinie_PW : public CWndDiagKurven {
+// The curves of a heat generator over the load ratio: out of operation, full
+// load (or set value) and part load, each with its operating state set for
+// the curve and restored after it.
+class CWndDiagWaerme : public CWndDiagKurven {
 public:
-    explicit CWndDiagKennlinie_PW(QWidget* parent = nullptr);
-    // The Y axis from the curves of the heat generator.
-    void CalcYRange();
     CWaerme* m_pWaerme = nullptr;  // not owned; set before the first paint
 
 protected:
-    void PrepareAxes() override { CalcYRange(); }
+    // x0: the first load ratio of every curve; the curve out of operation
+    // runs up to endAus inclusive, the others below endAn.
+    CWndDiagWaerme(QWidget* parent, double x0, double endAus, double endAn, unsigned yTitle);
+    // The curve's value of kind 0, 1 or 2 at the load ratio.
+    virtual double Wert(int kind, double x) const = 0;
+    // The values the Y axis is taken from, in the order of the curves at
+    // each x0, x0 + 0.2 .. endAus.
+    void Abtasten(const std::function<void(double)>& take) const;
     void DrawCurves(QPainter& painter) override;
+    void PrepareAxes() override { CalcYRange(); }
+    virtual void CalcYRange() = 0;
+    double m_dX0, m_dEndAus, m_dEndAn;
 };
 
-class CWndDiagKennlinie_TW : public CWndDiagKurven {
+class CWndDiagKennlinie_PW : public CWndDiagWaerme {
 public:
-    explicit CWndDiagKennlinie_TW(QWidget* parent = nullptr);
-    void CalcYRange();
-    CWaerme* m_pWaerme = nullptr;
+    explicit CWndDiagKennlinie_PW(QWidget* parent = nullptr) : CWndDiagWaerme(parent, 0.0, 2.0, 2.1, 10646) {}
+    // The Y axis from the curves of the heat generator.
+    void CalcYRange() override;
 
 protected:
-    void PrepareAxes() override { CalcYRange(); }
-    void DrawCurves(QPainter& painter) override;
+    double Wert(int kind, double x) const override;
+};
+
+class CWndDiagKennlinie_TW : public CWndDiagWaerme {
+public:
+    explicit CWndDiagKennlinie_TW(QWidget* parent = nullptr) : CWndDiagWaerme(parent, 0.01, 2.01, 2.11, 10643) {}
+    void CalcYRange() override;
+
+protected:
+    double Wert(int kind, double x) const override;
 };
 
 class CWndDiagOberFLTemo : public CWndDiagKurven {
