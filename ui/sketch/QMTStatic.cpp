@@ -1,5 +1,6 @@
 #include "ui/sketch/QMTStatic.h"
 
+#include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/QMTMessages.h"
 #include "ui/sketch/Skizze.h"
@@ -30,6 +31,12 @@ CQMTStatic::CQMTStatic(CSkizze& sketch, QWidget* parent, int placeholderId, int)
     raise();
     m_pSketchRoot = &sketch;
     m_pTarget = ui::MessageTargetOf(parent);
+}
+
+CQMTStatic* CQMTStatic::AttachToPage(CSkizze& sketch, QWidget* page) {
+    if (!page || CKestrelApp::GetProfileInt("Global", "Navigate", 1) == 0 || !ui::FindControl(page, 1067))
+        return nullptr;
+    return new CQMTStatic(sketch, page, 1067);  // a child: the page owns it
 }
 
 bool CQMTStatic::MultiMode() const {

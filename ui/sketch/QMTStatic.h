@@ -21,6 +21,10 @@ public:
     // that control it stays hidden and sends nothing.
     CQMTStatic(CSkizze& sketch, QWidget* parent, int placeholderId, int extra = 0);
 
+    // What an input page does: the strip over its control 1067, owned by the
+    // page; null when "Global"/"Navigate" is 0 or the page has no such control.
+    static CQMTStatic* AttachToPage(CSkizze& sketch, QWidget* page);
+
     bool Created() const noexcept { return m_pTarget != nullptr; }
     CSkizze* m_pSketchRoot = nullptr;
     ui::CQMTMessageTarget* m_pTarget = nullptr;

@@ -474,6 +474,10 @@ TEST_F(PlanTest, StripOfSingleOccupancy) {
     ui::SetControlId(&placeholder, 1067);
     placeholder.setGeometry(0, 0, 250, 250);
     EXPECT_FALSE(CQMTStatic(s, &page, 1068).Created());
+    WriteMainProfile("[Global]\nNavigate=0\n");
+    EXPECT_EQ(CQMTStatic::AttachToPage(s, &page), nullptr);
+    WriteMainProfile("[Global]\nNavigate=1\n");
+    EXPECT_NE(CQMTStatic::AttachToPage(s, &page), nullptr);
     CQMTStatic::s_HoverRect = {};
     CQMTStatic strip(s, &page, 1067);
     // (40, 200) is sketch (200, 250).
