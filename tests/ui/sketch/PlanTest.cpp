@@ -183,6 +183,19 @@ TEST_F(PlanTest, WideLayout) {
     offset = -200;
     EXPECT_NE(root.FindHotSpot(700, 1100, &offset), nullptr);
     EXPECT_EQ(offset, 0);
+
+    // For review: the wide plan as the main view draws it.
+    int view = 0;
+    root.m_pView = &view;
+    QImage image(625, 625, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CSkizzenKontext k;
+        root.DrawSketchMF(painter, image.size(), &view, 200, d, k);
+    }
+    std::filesystem::create_directories(KESTREL_SCREENSHOTS);
+    image.save(QString(KESTREL_SCREENSHOTS) + "/plan_wide.png");
 }
 
 // Eight occupancies: E = 2000, band (2000 - 100) / 9 = 211; a floor without
