@@ -73,6 +73,33 @@ TEST_F(WerteInfoTest, LinesOfTheHeadAndOfNothing) {
     EXPECT_EQ(w->m_Units.front(), QStringLiteral("kW"));
 }
 
+// Three columns for a value line; a title too wide for the body is split at
+// its last blank, one without a blank goes whole onto the next line.
+TEST_F(WerteInfoTest, ColumnsAndTitles) {
+    CWndWerteInfo* w = Fenster();
+    const std::string wide = "Verbindungsstück der Feuerstätte zum Schornstein";
+    const std::string solid = "Verbindungsstueckderfeuerstaettezumschornsteinundweiter";
+    FesteZeilen lines({{"Qn", "20.0", "kW"}, {wide, "", ""}, {solid, "", ""}});
+    w->LoadAndPlace(&lines, 200, 222, 0, {500, 600, 700, 650}, 5, 1250, 1250);
+    test::CAufzeichnungsGeraet device(200, 200);
+    w->render(&device);
+    std::vector<std::pair<QString, int>> texts;  // text and its line
+    for (const Primitiv& p : device.Log())
+        if (p.art == Primitiv::Text) texts.emplace_back(p.text, static_cast<int>(p.punkte[0].y()) / 18);
+    const auto line = [&](const QString& t) {
+        for (const auto& [text, row] : texts)
+            if (text == t) return row;
+        return -1;
+    };
+    EXPECT_EQ(line("Qn"), 0);
+    EXPECT_EQ(line("="), 0);
+    EXPECT_EQ(line("20.0"), 0);
+    EXPECT_EQ(line("kW"), 0);
+    EXPECT_EQ(line("Verbindungsstück der Feuerstätte zum"), 1);
+    EXPECT_EQ(line("Schornstein"), 2);
+    EXPECT_EQ(line(QString::fromStdString(solid)), 4);
+}
+
 // The hover on the plan fills the balloon once per region; the fan's kind
 // takes the fan's lines whatever node was hit.
 TEST_F(WerteInfoTest, HoverFillsOncePerRegionAndTheFan) {
