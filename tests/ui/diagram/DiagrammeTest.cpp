@@ -8,6 +8,8 @@
 #include "platform/text/Format.h"
 #include "ui/diagram/Diagramme.h"
 
+#include <set>
+
 namespace kestrel::ui {
 namespace {
 
@@ -252,9 +254,18 @@ TEST_F(KurvenTest, SurfaceTemperature) {
         EXPECT_EQ(CWndDiagOberFLTemo::DrawPrintRequest(request), 1);
     }
     EXPECT_EQ(Kurven(device.Log(), QColor(0, 0, 255)).size(), 1u);
-    // A print rectangle of another shape is filled.
-    Zeichne(d, QRect(100, 50, 600, 300));
+    // A print rectangle of another shape is filled; the labels keep their size.
+    const auto sizes = [](const std::vector<Primitiv>& l) {
+        std::set<int> out;
+        for (const Primitiv& p : l)
+            if (p.art == Primitiv::Text) out.insert(p.fontPixels);
+        return out;
+    };
+    const auto other = Zeichne(d, QRect(100, 50, 600, 300));
     EXPECT_EQ(d.XAxis().ValueToPixel(500), 100 + 600 * 775 / 800);
+    EXPECT_EQ(d.YAxis().ValueToPixel(400), 350 - 300 * 750 / 800);
+    EXPECT_EQ(sizes(other), sizes(log));
+    EXPECT_EQ(sizes(log).size(), 1u);
     d.resize(500, 400);
     test::ShowActive(d);
 }
