@@ -91,7 +91,7 @@ void CKestrelView::paintEvent(QPaintEvent* event) {
 
 std::optional<SkizzenTreffer> CKestrelView::FindAt(int x, int y) {
     m_pHotNode = nullptr;
-    m_pHotSpot = nullptr;
+    m_HotSpot.reset();
     CNavigate* root = m_SkizzeRef.Root();
     if (!root) return std::nullopt;
     SkizzenTreffer t;
@@ -99,7 +99,7 @@ std::optional<SkizzenTreffer> CKestrelView::FindAt(int x, int y) {
         int offset = -200;
         const CNavPosM* r = root->FindHotSpot(x, y, &offset);
         if (!r) return std::nullopt;
-        m_pHotSpot = r;
+        m_HotSpot = *r;
         m_nHotOffset = offset;
         t.kind = r->m_nKind;
         // The click carries the occupancy in the low word, the number in the high word.
@@ -184,9 +184,9 @@ void CKestrelView::CaptureMouse(bool capture) {
 
 void CKestrelView::PrepareWerteInfo(const SkizzenTreffer&) {
     CNavigate* root = m_SkizzeRef.Root();
-    if (m_pHotSpot && root) {
-        root->ShowWerteInfoMF(this, m_pWerteInfo, PlanKomponente(m_Doc, *m_pHotSpot), m_pHotSpot->m_nKind,
-                              m_pHotSpot->m_Rect, m_nHotOffset, LiesBelegungsDaten(m_Doc).Extent(), m_SkizzeRef.Letzte());
+    if (m_HotSpot && root) {
+        root->ShowWerteInfoMF(this, m_pWerteInfo, PlanKomponente(m_Doc, *m_HotSpot), m_HotSpot->m_nKind,
+                              m_HotSpot->m_Rect, m_nHotOffset, LiesBelegungsDaten(m_Doc).Extent(), m_SkizzeRef.Letzte());
     } else if (m_pHotNode) {
         m_pHotNode->ShowWerteInfo(this, m_pWerteInfo, -1, m_SkizzeRef.Letzte(), LiesSkizzenDaten(m_Doc).sauger.werte);
     }

@@ -5,6 +5,7 @@
 
 #include "app/gui/KestrelViewLogik.h"
 #include "foundation/app/ViewChannel.h"
+#include "ui/sketch/Navigate.h"
 #include "ui/sketch/SkizzenAnsicht.h"
 
 #include <QTimer>
@@ -19,7 +20,6 @@ class CMainFrame;
 class CSkizze;
 class CNavigate;
 class CWndWerteInfo;
-struct CNavPosM;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
 public:
@@ -75,8 +75,9 @@ private:
     CKestrelViewLogik m_Logik;
     QTimer m_Timer;
     CWndWerteInfo* m_pWerteInfo = nullptr;  // made on the first hover, a child
-    CNavigate* m_pHotNode = nullptr;        // what the last FindAt found
-    const CNavPosM* m_pHotSpot = nullptr;
+    // What the last FindAt found, for the balloon that follows it.
+    CNavigate* m_pHotNode = nullptr;
+    std::optional<CNavPosM> m_HotSpot;
     int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
 };
