@@ -19,6 +19,7 @@ class CKestrelDoc;
 class CMainFrame;
 class CSkizze;
 class CNavigate;
+class CMasterAnbindung;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
 public:
@@ -40,6 +41,8 @@ public:
     QLabel* WerteInfo() const noexcept { return m_pWerteInfo; }
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
+    // The master dialog of input masks, made on the first page command.
+    CMasterAnbindung& Master();
 
     // --- IViewFenster ------------------------------------------------------------------
     void Post(unsigned id, std::intptr_t wParam, std::intptr_t lParam) override;
@@ -75,6 +78,7 @@ private:
     QTimer m_Timer;
     QLabel* m_pWerteInfo;
     std::function<void(unsigned)> m_fnParent;
+    std::unique_ptr<CMasterAnbindung> m_pMaster;
 };
 
 }  // namespace kestrel

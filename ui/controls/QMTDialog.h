@@ -104,6 +104,7 @@ private:
     CParsedEdit* EditOf(int controlId);
     void WarnWithF8(const std::string& text);
     bool m_bInitialised = false;
+    QMetaObject::Connection m_FocusConnection;
 };
 
 }  // namespace kestrel::ui
