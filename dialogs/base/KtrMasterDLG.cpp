@@ -193,14 +193,10 @@ void CKtrMasterDLG::ShowPage(int index) {
 void CKtrMasterDLG::UpdateTitleBar() {
     CKtrDialog* first = Page(0);
     m_pTitle->setText(first ? QString::fromStdString(first->m_strTitle) : QString());
-    QPalette pal = m_pTitle->palette();
-    if (first) {
-        pal.setColor(QPalette::Window, first->m_HeaderColour);
-        pal.setColor(QPalette::WindowText, first->m_TextColour);
-    } else {
-        pal = palette();
-    }
-    m_pTitle->setPalette(pal);
+    // A style sheet: the dialog's colour refresh resets the controls' palettes.
+    m_pTitle->setStyleSheet(first ? QString("QLabel { background-color: %1; color: %2; }")
+                                        .arg(first->m_HeaderColour.name(), first->m_TextColour.name())
+                                  : QString());
 }
 
 void CKtrMasterDLG::Mark(void* object, int mark) {

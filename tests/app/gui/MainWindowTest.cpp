@@ -14,6 +14,11 @@
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/GuiPages.h"
+#include "app/gui/MasterAnbindung.h"
+#include "dialogs/base/KtrMasterDLG.h"
+#include "dialogs/base/MaskTree.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "dialogs/start/DlgOpen.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -129,6 +134,65 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     view->Logik().OnKeyDown('O');
     QApplication::processEvents();
     EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
+}
+
+// A click on the connecting piece of the calculated standard system opens the
+// master dialog on it; walking to its resistances page and leaving by
+// Abbruch leaves the document as it was.
+TEST_F(MainWindowTest, ClickOnTheConnectingPieceOpensTheMaster) {
+    CGuiPageFactory pages;
+    ScopedPageFactory guard(pages);
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    view->OnCommand(40005);
+    QApplication::processEvents();
+    ASSERT_EQ(d.m_nBerechnet, 1);
+    view->repaint();
+
+    // The connecting piece under a point of the view.
+    std::optional<QPoint> hit;
+    for (int y = 0; y < view->height() && !hit; y += 3)
+        for (int x = 0; x < view->width() && !hit; x += 3) {
+            const QPoint s = view->SketchPoint({x, y});
+            if (const auto found = view->FindAt(s.x(), s.y()); found && found->kind == 5) hit = QPoint(x, y);
+        }
+    ASSERT_TRUE(hit);
+    CVerb before;
+    before.CopyFrom(*d.GetVerbAt(0));
+    const bool modified = d.IsModified();
+    QTest::mouseClick(view, Qt::LeftButton, {}, *hit);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    ui::CKtrMasterDLG* master = view->Master().Dialog();
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->isVisible());
+    ASSERT_NE(master->CurrentComponentItem(), nullptr);
+    EXPECT_EQ(ui::ItemKind(master->CurrentComponentItem()), ui::MaskObjekt::kVerb);
+
+    for (int i = 0; i < 2; ++i) {
+        qobject_cast<QPushButton*>(ui::FindControl(master, 1))->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(master->CurrentPage(), 2);
+    ASSERT_NE(master->Page(2), nullptr);
+    EXPECT_TRUE(master->Page(2)->IsZetaPage());
+    EXPECT_TRUE(master->Page(2)->isVisible());
+    SaveScreenshot(*master, "MainWindowTest_MasterOnTheConnectingPiece");
+
+    qobject_cast<QPushButton*>(ui::FindControl(master, 2))->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(master->isVisible());
+    EXPECT_TRUE(master->Pages().empty());
+    EXPECT_FALSE(d.GetVerbAt(0)->IstUngleich(before));
+    EXPECT_EQ(d.IsModified(), modified);
+    EXPECT_EQ(d.m_nBerechnet, 1);
 }
 
 // The shipped example project opened into the main window.

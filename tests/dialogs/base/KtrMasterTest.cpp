@@ -208,7 +208,7 @@ TEST_F(KtrMasterTest, StorePagesHandsTheCopyBackAndClosesTheMaster) {
     CVerb& verb = *doc.GetVerbAt(0);
     m.SelectComponent(static_cast<CModul*>(&verb));
     // The connecting piece's colours in the title bar.
-    EXPECT_EQ(m.TitleBar()->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_NE(m.TitleBar()->styleSheet().indexOf("background-color: #0000ff"), -1);
     EXPECT_EQ(m.TitleBar()->text().toStdString(), m.Page(0)->m_strTitle);
     // A new object's pages are searched for errors once.
     EXPECT_GE(m.FirstPageWithErrors(), -1);
