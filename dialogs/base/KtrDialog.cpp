@@ -331,9 +331,15 @@ CKtrStandIn::CKtrStandIn(int templateId, QWidget* parent, CQMTBase* owner, std::
     : CKtrDialog(templateId, parent, owner, 1) {
     m_strPageClass = std::move(pageClass);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QString::fromStdString(m_strPageClass), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    m_pLabel = new QLabel(QString::fromStdString(m_strPageClass), this);
+    m_pLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_pLabel);
+}
+
+void CKtrStandIn::OnInitDialog() {
+    CKtrDialog::OnInitDialog();
+    const std::string text = m_strTitle.empty() ? m_strPageClass : m_strTitle + "\n\n" + m_strPageClass;
+    m_pLabel->setText(QString::fromStdString(text));
 }
 
 }  // namespace kestrel::ui

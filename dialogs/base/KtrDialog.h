@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class QLabel;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -144,6 +145,12 @@ class CKtrStandIn : public CKtrDialog {
     Q_OBJECT
 public:
     CKtrStandIn(int templateId, QWidget* parent, CQMTBase* owner, std::string pageClass);
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    QLabel* m_pLabel;
 };
 
 }  // namespace kestrel::ui

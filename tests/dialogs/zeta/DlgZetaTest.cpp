@@ -66,7 +66,8 @@ TEST_F(DlgZetaTest, CatalogueChoiceAndFreeInputWithF6) {
     EXPECT_EQ(Entry(0).m_nType, 23);
     EXPECT_GT(Entry(0).m_Zeta.GetValue(), 0.0);
 
-    page->OnFreeInput(1145, &Entry(0).m_Name);  // F6: free input
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F6);  // free input: the page drops the press, the combo acts on the release
     EXPECT_EQ(Entry(0).m_nReserved, 0);
     EXPECT_EQ(Entry(0).m_Name.GetValue(), "Bogen 90°");
     EXPECT_EQ(Entry(0).m_Angle.GetValue(), 0.0);
@@ -75,7 +76,10 @@ TEST_F(DlgZetaTest, CatalogueChoiceAndFreeInputWithF6) {
     EXPECT_FALSE(page->ZetaEdit(0)->isReadOnly());
     EXPECT_TRUE(page->ZetaEdit(0)->isEnabled());
 
-    page->OnFreeInput(1145, &Entry(0).m_Name);  // F6 again: back to the catalogue
+    ASSERT_NE(combo->Partner(), nullptr);
+    EXPECT_TRUE(combo->Partner()->isVisible());
+    QTest::keyClick(combo->Partner(), Qt::Key_F6);  // back to the catalogue
+    EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(Entry(0).m_nReserved, 1);
     EXPECT_EQ(Entry(0).m_Name.GetValue(), "");
     EXPECT_EQ(combo->currentIndex(), -1);
