@@ -223,6 +223,16 @@ void CKtrMasterDLG::FocusFirst(CKtrDialog& page, bool last) {
     (last ? stops.back() : stops.front())->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
+void CKtrMasterDLG::StoreAllPages() {
+    // The object cannot reach the windows of its pages: the master applies
+    // them on its behalf (the resistances page records its status).
+    for (const auto& p : m_Pages)
+        if (CKtrDialog* page = PageWindow(p.get())) {
+            page->ExchangeItems(true);
+            page->ApplyPage();
+        }
+}
+
 void CKtrMasterDLG::OnTreeSelChanged(QTreeWidgetItem* item) {
     if (m_bFillLock) return;
     if (m_bSuppress) {
@@ -247,8 +257,7 @@ void CKtrMasterDLG::OnTreeSelChanged(QTreeWidgetItem* item) {
         if (m_pCurrentItem && !m_Pages.empty()) {
             m_pCurrentItem->setExpanded(false);
             m_pWeiter->setFocus();
-            for (const auto& p : m_Pages)
-                if (CKtrDialog* page = PageWindow(p.get())) page->ExchangeItems(true);
+            StoreAllPages();
             m_bFillLock = true;
             void* stored = StoreItemPages(m_Doc, m_pCurrentItem, m_Pages);
             m_bFillLock = false;
@@ -545,8 +554,7 @@ int CKtrMasterDLG::StorePages() {
     if (!m_pCurrentItem || m_Pages.empty()) return 0;
     const int command = GetOpenPageCommand();
     m_pWeiter->setFocus();
-    for (const auto& p : m_Pages)
-        if (CKtrDialog* page = PageWindow(p.get())) page->ExchangeItems(true);
+    StoreAllPages();
     m_bFillLock = true;
     StoreItemPages(m_Doc, m_pCurrentItem, m_Pages);
     m_bFillLock = false;

@@ -78,6 +78,7 @@ protected:
 
 private:
     void OnTreeSelChanged(QTreeWidgetItem* item);
+    void StoreAllPages();
     void Select(QTreeWidgetItem* item);
     void ShowPage(int index);
     void HidePage(int index);

@@ -9,6 +9,10 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/RecordingPageFactory.h"
 
+#include "ui/sketch/Navigate.h"
+#include "ui/sketch/Skizze.h"
+#include "ui/sketch/SkizzenAnsicht.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -224,6 +228,34 @@ TEST_F(KtrMasterTest, StorePagesHandsTheCopyBackAndClosesTheMaster) {
     EXPECT_TRUE(m.Pages().empty());
     EXPECT_EQ(posted, (std::vector<Gepostet>{{0x412, 2, 0}}));
     EXPECT_EQ(m.StorePages(), 0);  // nothing open
+}
+
+// The navigation strip over control 1067 and the mark of the open component.
+TEST_F(KtrMasterTest, StripAndMarksOfTheSketch) {
+    CSkizze skizze;
+    skizze.Anmelden(doc);
+    ASSERT_NE(skizze.Root(), nullptr);
+    const auto marked = [&](int kind) {
+        std::function<bool(const CNavigate*)> any = [&](const CNavigate* n) {
+            for (; n; n = n->m_pNext.get())
+                if ((n->m_nKind == kind && n->m_bMarked) || any(n->m_pBranch.get())) return true;
+            return false;
+        };
+        return any(skizze.Root());
+    };
+    {
+        CKtrMasterDLG m(doc, &skizze, nullptr, {});
+        QWidget* place = ui::FindControl(&m, 1067);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->findChildren<CSkizzenAnsicht*>().size(), 1);
+        m.SelectComponent(static_cast<CModul*>(doc.GetVerbAt(0)));
+        EXPECT_TRUE(marked(5));
+        m.OnClosePages(2);
+        EXPECT_FALSE(marked(5));
+    }
+    ASSERT_TRUE(CKestrelApp::WriteProfileString("Global", "Navigate", "0"));
+    CKtrMasterDLG m(doc, &skizze, nullptr, {});
+    EXPECT_TRUE(ui::FindControl(&m, 1067)->findChildren<CSkizzenAnsicht*>().isEmpty());
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST_F(DlgZetaTest, ValuesGoBackIntoTheConnectingPiece) {
     EXPECT_EQ(e.m_Count.GetValue(), 2);
     EXPECT_EQ(e.m_nType, ZetaTyp::kBogenFest);
     EXPECT_NEAR(e.m_Zeta.GetValue(), 0.4, 1e-9);  // 2 bends of 0.20 by the catalogue
+    EXPECT_EQ(verb.m_Zeta.GetStatus(), kStatusValid);
 }
 
 }  // namespace
