@@ -1,6 +1,7 @@
 // The master dialog on the standard system: the tree of input masks, the walk
 // with Weiter and Zurück, the pages' requests, storing and the close protocol.
 #include "tests/app/AnlageFixture.h"
+#include "tests/app/StandardAnlageMF.h"
 #include "tests/dialogs/base/PageTestSupport.h"
 #include "tests/ui/GuiTestSupport.h"
 
@@ -256,6 +257,26 @@ TEST_F(KtrMasterTest, StripAndMarksOfTheSketch) {
     ASSERT_TRUE(CKestrelApp::WriteProfileString("Global", "Navigate", "0"));
     CKtrMasterDLG m(doc, &skizze, nullptr, {});
     EXPECT_TRUE(ui::FindControl(&m, 1067)->findChildren<CSkizzenAnsicht*>().isEmpty());
+}
+
+// Multiple occupancy: the heat generator carries its curves page as a child
+// item; Ctrl+Enter there opens the next component at its first page.
+TEST_F(KtrMasterTest, CtrlEnterOnAHeatGeneratorsChild) {
+    CKestrelDoc mf;
+    BaueStandardAnlageMF(mf);
+    ScopedActiveDocument active(mf);
+    CKtrMasterDLG m(mf, nullptr, nullptr, {});
+    m.SelectComponent(static_cast<CModul*>(mf.GetWaermeAt(0)));
+    QTreeWidgetItem* item = m.CurrentComponentItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_GT(item->childCount(), 0);
+    m.Tree()->setCurrentItem(item->child(0));
+    m.OnNextComponent();
+    QTreeWidgetItem* next = m.Tree()->topLevelItem(m.Tree()->indexOfTopLevelItem(item) + 1);
+    EXPECT_EQ(m.CurrentComponentItem(), next);
+    EXPECT_EQ(m.Tree()->currentItem(), next);
+    EXPECT_EQ(m.CurrentPage(), 0);
+    EXPECT_NE(m.windowTitle().toStdString().find("("), std::string::npos);  // numbered in multiple occupancy
 }
 
 }  // namespace

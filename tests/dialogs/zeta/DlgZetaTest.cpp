@@ -205,5 +205,33 @@ TEST_F(DlgZetaTest, ValuesGoBackIntoTheConnectingPiece) {
     EXPECT_EQ(verb.m_Zeta.GetStatus(), kStatusValid);
 }
 
+// Tab past the last control of the resistances page goes on to the next mask:
+// past the piece's last page, the next component.
+TEST_F(DlgZetaTest, TabPastTheLastControlOpensTheNextMask) {
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    ScopedActiveDocument active(doc);
+    TestSeitenFabrik factory;
+    factory.fabrik.Register("CDlgZeta", &CDlgZeta::Make);
+    ScopedPageFactory guard(factory);
+    ui::CKtrMasterDLG master(doc, nullptr, nullptr, {});
+    master.SelectComponent(static_cast<CModul*>(doc.GetVerbAt(0)));
+    QTreeWidgetItem* item = master.CurrentComponentItem();
+    master.Tree()->setCurrentItem(item->child(1));
+    ShowActive(master);
+    QApplication::processEvents();
+    QWidget* page = master.Page(2);
+    ASSERT_NE(page, nullptr);
+    QWidget* last = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) last = w;
+    ASSERT_NE(last, nullptr);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(master.CurrentComponentItem(), master.Tree()->topLevelItem(master.Tree()->indexOfTopLevelItem(item) + 1));
+}
+
 }  // namespace
 }  // namespace kestrel::test
