@@ -75,6 +75,13 @@ int SketchKind(MaskObjekt kind) {
     }
 }
 
+// The components of the document as the tree shows them.
+std::vector<CModul*> Components(CKestrelDoc& doc) {
+    std::vector<CModul*> list;
+    if (CModul* root = doc.TreeRoot()) root->CollectByClass(list);
+    return list;
+}
+
 }  // namespace
 
 CKtrMasterDLG::CKtrMasterDLG(CKestrelDoc& doc, CSkizze* skizze, QWidget* parent, ViewPost post)
@@ -258,15 +265,19 @@ void CKtrMasterDLG::OnTreeSelChanged(QTreeWidgetItem* item) {
             m_pCurrentItem->setExpanded(false);
             m_pWeiter->setFocus();
             StoreAllPages();
+            const std::vector<CModul*> before = Components(m_Doc);
             m_bFillLock = true;
             void* stored = StoreItemPages(m_Doc, m_pCurrentItem, m_Pages);
             m_bFillLock = false;
-            if (m_pTree->currentItem() != item) {
-                // Storing rebuilt the tree: the view opens the mask again.
+            if (m_pTree->currentItem() != item || Components(m_Doc) != before) {
+                // Storing rebuilt the system (a new structure): the items are
+                // stale, the tree is filled anew once this signal is over, and
+                // the view opens the mask again.
                 DestroyPages();
                 m_nCurrentPage = 0;
                 m_pCurrentItem = nullptr;
                 m_bSuppress = false;
+                PostSelf([](CKtrMasterDLG& m) { m.RebuildTree(); });
                 Post(m_nResultCode == 1 ? 40001u : 32783u);
                 return;
             }
@@ -555,10 +566,12 @@ int CKtrMasterDLG::StorePages() {
     const int command = GetOpenPageCommand();
     m_pWeiter->setFocus();
     StoreAllPages();
+    const std::vector<CModul*> before = Components(m_Doc);
     m_bFillLock = true;
     StoreItemPages(m_Doc, m_pCurrentItem, m_Pages);
     m_bFillLock = false;
     OnClosePages(2);
+    if (Components(m_Doc) != before) RebuildTree();  // the items stood for the old components
     return command;
 }
 

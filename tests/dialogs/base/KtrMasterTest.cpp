@@ -279,5 +279,31 @@ TEST_F(KtrMasterTest, CtrlEnterOnAHeatGeneratorsChild) {
     EXPECT_NE(m.windowTitle().toStdString().find("("), std::string::npos);  // numbered in multiple occupancy
 }
 
+// Leaving the structure with a new number of sections rebuilds the system:
+// the tree is filled anew and the view opens the basic data.
+TEST_F(KtrMasterTest, NewStructureRebuildsTheTree) {
+    CKtrMasterDLG& m = Master();
+    const int sections = doc.GetSchornAnzahl();
+    m.SelectComponent(&doc.m_AufBau);
+    auto* copy = dynamic_cast<CAufBauE*>(m.Pages()[0]->Request().owner);
+    ASSERT_NE(copy, nullptr);
+    copy->m_AbsSchorn.SetValue(sections + 1);
+    posted.clear();
+    m.Tree()->setCurrentItem(Top("Grunddaten der Berechnung"));
+    QApplication::processEvents();
+    ASSERT_NE(doc.GetSchornAnzahl(), sections);
+    EXPECT_EQ(posted, (std::vector<Gepostet>{{40001, 0, 0}}));
+    EXPECT_EQ(m.CurrentComponentItem(), nullptr);
+    int schorn = 0;
+    for (int i = 0; i < m.Tree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m.Tree()->topLevelItem(i);
+        if (ui::ItemKind(item) == ui::MaskObjekt::kSchorn) {
+            ++schorn;
+            EXPECT_EQ(ui::ItemObject(item), static_cast<CModul*>(doc.GetSchornAt(schorn - 1)));
+        }
+    }
+    EXPECT_EQ(schorn, doc.GetSchornAnzahl());
+}
+
 }  // namespace
 }  // namespace kestrel::test
