@@ -464,36 +464,37 @@ std::intptr_t CKtrMasterDLG::OnExchangeZetaPages(int store, int templateId) {
 std::intptr_t CKtrMasterDLG::OnSelectAndClose(std::intptr_t kind, std::intptr_t lParam) {
     const bool mf = m_Doc.m_nBelegungsModus != 0;
     const int low = static_cast<int>(lParam & 0xFFFF), high = static_cast<int>((lParam >> 16) & 0xFFFF);
-    const auto byNumbers = [&](int count, auto at, bool both) {
-        for (int i = 0; i < count; ++i)
-            if (CModul* m = at(i); m && m->m_nNummer == low && (!both || m->m_nSubNummer == high)) return i;
-        return 0;
+    // Multiple occupancy names the component by its numbers (the first one
+    // when none matches), single occupancy by its index; it becomes the current one.
+    const auto pick = [&](int count, auto at, bool both, int& current) -> CModul* {
+        int n = static_cast<int>(lParam);
+        if (mf) {
+            n = 0;
+            for (int i = 0; i < count; ++i)
+                if (CModul* c = at(i); c && c->m_nNummer == low && (!both || c->m_nSubNummer == high)) {
+                    n = i;
+                    break;
+                }
+        }
+        current = n;
+        return at(n);
     };
     void* object = nullptr;
     switch (kind) {
-        case 2: {
-            const int n = mf ? byNumbers(m_Doc.GetWaermeAnzahl(), [&](int i) -> CModul* { return m_Doc.GetWaermeAt(i); }, true)
-                             : static_cast<int>(lParam);
-            m_Doc.m_nAktWaerme = n;
-            object = static_cast<CModul*>(m_Doc.GetWaermeAt(n));
+        case 2:
+            object = pick(m_Doc.GetWaermeAnzahl(), [&](int i) -> CModul* { return m_Doc.GetWaermeAt(i); }, true,
+                          m_Doc.m_nAktWaerme);
             break;
-        }
         case 3: object = static_cast<CModul*>(&m_Doc.m_NebenLuft); break;
-        case 4: {
-            const int n = mf ? byNumbers(m_Doc.GetSchornAnzahl(), [&](int i) -> CModul* { return m_Doc.GetSchornAt(i); }, false)
-                             : static_cast<int>(lParam);
-            m_Doc.m_nAktSchorn = n;
-            object = static_cast<CModul*>(m_Doc.GetSchornAt(n));
+        case 4:
+            object = pick(m_Doc.GetSchornAnzahl(), [&](int i) -> CModul* { return m_Doc.GetSchornAt(i); }, false,
+                          m_Doc.m_nAktSchorn);
             break;
-        }
         case 5:
-        case 6: {
-            const int n = mf ? byNumbers(m_Doc.GetVerbAnzahl(), [&](int i) -> CModul* { return m_Doc.GetVerbAt(i); }, true)
-                             : static_cast<int>(lParam);
-            m_Doc.m_nAktVerb = n;
-            object = static_cast<CModul*>(m_Doc.GetVerbAt(n));
+        case 6:
+            object = pick(m_Doc.GetVerbAnzahl(), [&](int i) -> CModul* { return m_Doc.GetVerbAt(i); }, true,
+                          m_Doc.m_nAktVerb);
             break;
-        }
         case 7: object = static_cast<CModul*>(m_Doc.GetKopf()); break;
         case 8: object = static_cast<CModul*>(m_Doc.GetWTauscher()); break;
         case 9: object = static_cast<CModul*>(m_Doc.GetAbgasAbluft()); break;

@@ -39,7 +39,19 @@
 namespace kestrel::test {
 namespace {
 
-class MainWindowTest : public AnlageTest {};
+class MainWindowTest : public AnlageTest {
+protected:
+    // The standard system in a new document frame of the shown main window.
+    static CKestrelView* ZeigeStandardAnlage(CAppFenster& fenster) {
+        if (!fenster.CreateMainFrame()) return nullptr;
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        CKestrelView* view = fenster.AddDocument(std::move(doc));
+        fenster.MainFrame()->resize(1024, 740);
+        ShowActive(*fenster.MainFrame());
+        return view;
+    }
+};
 
 TEST_F(MainWindowTest, ToolbarFollowsTheOfferProgram) {
     struct Fall {
@@ -94,15 +106,10 @@ TEST_F(MainWindowTest, PrinterDropDown) {
 // bar with the labelling after a calculation, the status text of hovering.
 TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    auto doc = std::make_unique<CKestrelDoc>();
-    CKestrelDoc& d = *doc;
-    BaueStandardAnlage(d);
-    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    CKestrelView* view = ZeigeStandardAnlage(fenster);
     ASSERT_NE(view, nullptr);
+    CKestrelDoc& d = view->Dokument();
     CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1024, 740);
-    ShowActive(frame);
     EXPECT_EQ(fenster.ActiveView(), view);
     EXPECT_FALSE(frame.SkizzeBar()->Combo()->isEnabled());  // no results yet
 
@@ -143,15 +150,9 @@ TEST_F(MainWindowTest, ClickOnTheConnectingPieceOpensTheMaster) {
     CGuiPageFactory pages;
     ScopedPageFactory guard(pages);
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    auto doc = std::make_unique<CKestrelDoc>();
-    CKestrelDoc& d = *doc;
-    BaueStandardAnlage(d);
-    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    CKestrelView* view = ZeigeStandardAnlage(fenster);
     ASSERT_NE(view, nullptr);
-    CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1024, 740);
-    ShowActive(frame);
+    CKestrelDoc& d = view->Dokument();
     view->OnCommand(40005);
     QApplication::processEvents();
     ASSERT_EQ(d.m_nBerechnet, 1);

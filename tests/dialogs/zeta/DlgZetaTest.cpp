@@ -162,16 +162,22 @@ TEST_F(DlgZetaTest, ReducedLayoutShowsOnlyTheRows) {
     }
 }
 
+// The standard system with a master whose factory makes resistances pages.
+struct InDerAnlage {
+    InDerAnlage() : active((BaueStandardAnlage(doc), doc)) { factory.fabrik.Register("CDlgZeta", &CDlgZeta::Make); }
+    CKestrelDoc doc;
+    ScopedActiveDocument active;
+    TestSeitenFabrik factory;
+    ScopedPageFactory guard{factory};
+    ui::CKtrMasterDLG master{doc, nullptr, nullptr, {}};
+};
+
 // The connecting piece of the standard system in the master: its resistances
 // page takes the rows back into the piece when the master stores its pages.
 TEST_F(DlgZetaTest, ValuesGoBackIntoTheConnectingPiece) {
-    CKestrelDoc doc;
-    BaueStandardAnlage(doc);
-    ScopedActiveDocument active(doc);
-    TestSeitenFabrik factory;
-    factory.fabrik.Register("CDlgZeta", &CDlgZeta::Make);
-    ScopedPageFactory guard(factory);
-    ui::CKtrMasterDLG master(doc, nullptr, nullptr, {});
+    InDerAnlage anlage;
+    CKestrelDoc& doc = anlage.doc;
+    ui::CKtrMasterDLG& master = anlage.master;
     CVerb& verb = *doc.GetVerbAt(0);
     master.SelectComponent(static_cast<CModul*>(&verb));
     QTreeWidgetItem* item = master.CurrentComponentItem();
@@ -208,13 +214,9 @@ TEST_F(DlgZetaTest, ValuesGoBackIntoTheConnectingPiece) {
 // Tab past the last control of the resistances page goes on to the next mask:
 // past the piece's last page, the next component.
 TEST_F(DlgZetaTest, TabPastTheLastControlOpensTheNextMask) {
-    CKestrelDoc doc;
-    BaueStandardAnlage(doc);
-    ScopedActiveDocument active(doc);
-    TestSeitenFabrik factory;
-    factory.fabrik.Register("CDlgZeta", &CDlgZeta::Make);
-    ScopedPageFactory guard(factory);
-    ui::CKtrMasterDLG master(doc, nullptr, nullptr, {});
+    InDerAnlage anlage;
+    CKestrelDoc& doc = anlage.doc;
+    ui::CKtrMasterDLG& master = anlage.master;
     master.SelectComponent(static_cast<CModul*>(doc.GetVerbAt(0)));
     QTreeWidgetItem* item = master.CurrentComponentItem();
     master.Tree()->setCurrentItem(item->child(1));
