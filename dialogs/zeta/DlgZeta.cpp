@@ -4,6 +4,9 @@
 #include "calc/zeta/ZetaKatalog.h"
 #include "components/flue/rohr/Rohr.h"
 #include "foundation/app/PageFactory.h"
+#include "foundation/tables/Datenbank.h"
+#include "foundation/tables/ListModel.h"
+#include "foundation/tables/ProductTables.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/CustComboBox.h"
 #include "ui/controls/DialogTemplate.h"
@@ -85,6 +88,25 @@ int Field(const std::string& line, int index) {
     return std::atoi(line.c_str() + pos);
 }
 
+// The silencers and dampers of the master table, null without one.
+CZetaZubTable* ZubTabelle() {
+    CDatenbank* db = GetDatenbank();
+    return db ? db->ZetaZub() : nullptr;
+}
+
+// The list into the combo box, record numbers as item data, with its selection.
+void InsCombo(QComboBox* combo, const CListModel& list) {
+    if (!combo) return;
+    combo->clear();
+    for (int i = 0; i < list.GetCount(); ++i)
+        combo->addItem(QString::fromStdString(list.GetLBText(i)), QVariant::fromValue<qlonglong>(list.GetItemData(i)));
+    combo->setCurrentIndex(list.GetCurSel());
+}
+
+std::uint32_t Satz(QComboBox* combo) {
+    return combo && combo->currentIndex() >= 0 ? static_cast<std::uint32_t>(combo->currentData().toLongLong()) : 0;
+}
+
 constexpr const char* kDamperKinds[] = {"nicht vorhanden", "vorhanden, Typ unbekannt", "nach DIN3388-2 (mechanisch)",
                                         "nach DIN3388-4 (thermisch)", "Rückströmsicherung"};
 
@@ -143,6 +165,8 @@ CDlgZeta::CDlgZeta(QWidget* parent, CZeta* zeta, int promptMode, int templateId)
         connect(c, qOverload<int>(&QComboBox::activated), this, [this] { OnDamperDeviceChanged(); });
     if (auto* c = qobject_cast<QComboBox*>(FindControl(this, 1215)))
         connect(c, qOverload<int>(&QComboBox::activated), this, [this] { OnSilencerMakerChanged(); });
+    if (auto* c = qobject_cast<QComboBox*>(FindControl(this, 1106)))
+        connect(c, qOverload<int>(&QComboBox::activated), this, [this] { OnSilencerDeviceChanged(); });
 }
 
 CDlgZeta::~CDlgZeta() = default;
@@ -404,8 +428,19 @@ void CDlgZeta::OnDamperKindChanged() {
             z.m_DamperZetaClosed.SetState(kStatePreset);
         }
     }
+    if (kind >= 5) {
+        // A manufacturer: its dampers, with their values.
+        auto* kinds = qobject_cast<QComboBox*>(FindControl(this, 1216));
+        if (CZetaZubTable* table = ZubTabelle(); table && kinds) {
+            CListModel list;
+            table->FillBezCombo(list, kinds->currentText().toStdString(), z.m_DamperText2.GetValue(), 2);
+            InsCombo(qobject_cast<QComboBox*>(FindControl(this, 1217)), list);
+        }
+        ExchangeItems(false);
+        OnDamperDeviceChanged();
+        return;
+    }
     ExchangeItems(false);
-    if (kind >= 5) OnDamperDeviceChanged();
 }
 
 void CDlgZeta::OnDamperDeviceChanged() {
@@ -417,6 +452,11 @@ void CDlgZeta::OnDamperDeviceChanged() {
     if (!device || device->currentIndex() < 0) {
         z.m_DamperZetaOpen.SetValue(0.0);
         z.m_DamperZetaClosed.SetValue(0.0);
+    } else if (CZetaZubTable* table = ZubTabelle()) {
+        double open = 0.0, closed = 0.0;
+        table->GetZetaOffenZu(open, closed, Satz(device));
+        z.m_DamperZetaOpen.SetValue(open);
+        z.m_DamperZetaClosed.SetValue(closed);
     }
     ExchangeItems(false);
 }
@@ -430,16 +470,41 @@ void CDlgZeta::OnSilencerMakerChanged() {
     Enable(1108, frei);
     Enable(1109, frei);
     if (device) {
-        if (frei)
+        if (frei) {
             device->ShowEdit(false);
-        else
+        } else {
             device->ShowCombo(false);
+            if (CZetaZubTable* table = ZubTabelle()) {
+                CListModel list;
+                table->FillBezCombo(list, maker->currentText().toStdString(), Zeta().m_AbsorberName.GetValue(), 1);
+                InsCombo(device, list);
+            }
+        }
     }
     if (!frei && device && device->currentIndex() < 0) {
         Zeta().m_AbsorberLoss.SetValue(0.0);
         Zeta().m_AbsorberZeta.SetValue(0.0);
     }
     ExchangeItems(false);
+}
+
+void CDlgZeta::OnSilencerDeviceChanged() {
+    auto* device = qobject_cast<QComboBox*>(FindControl(this, 1106));
+    if (!device || device->currentIndex() < 0) return;
+    ExchangeItems(true);
+    CZeta& z = Zeta();
+    if (CZetaZubTable* table = ZubTabelle()) {
+        double loss = 0.0, zeta = 0.0;
+        int byLoss = 1;
+        table->GetOffenValue(loss, zeta, byLoss, Satz(device));
+        z.m_nAbsorberMode = byLoss;
+        if (byLoss)
+            z.m_AbsorberLoss.SetValue(loss);
+        else
+            z.m_AbsorberZeta.SetValue(zeta);
+    }
+    ExchangeItems(false);
+    ShowSilencerValue();
 }
 
 void CDlgZeta::ShowSilencerValue() {
@@ -552,9 +617,15 @@ void CDlgZeta::OnInitDialog() {
         CParsedEdit::SubclassItem(z.m_AbsorberLoss, this);
         CParsedEdit::SubclassItem(z.m_AbsorberZeta, this);
         if (auto* maker = qobject_cast<CMyComboBox*>(FindControl(this, 1215))) {
-            maker->ResetContent();
-            maker->addItem(QString::fromUtf8("freie Eingabe"));
-            maker->SetCurSel(0);
+            if (CZetaZubTable* table = ZubTabelle()) {
+                CListModel list;
+                table->FillTypCombo(list, z.m_AbsorberChoice.GetValue(), 1);
+                InsCombo(maker, list);
+            } else {
+                maker->ResetContent();
+                maker->addItem(QString::fromUtf8("freie Eingabe"));
+                maker->SetCurSel(0);
+            }
         }
         AddItem(&z.m_AbsorberName);
         OnSilencerMakerChanged();
@@ -574,8 +645,14 @@ void CDlgZeta::OnInitDialog() {
     OnTransitionChanged();
     if (!m_bEintritt) {
         if (auto* kind = qobject_cast<CMyComboBox*>(FindControl(this, 1216))) {
-            kind->ResetContent();
-            for (const char* text : kDamperKinds) kind->addItem(QString::fromUtf8(text));
+            if (CZetaZubTable* table = ZubTabelle()) {
+                CListModel list;
+                table->FillTypCombo(list, z.m_DamperText1.GetValue(), 2);
+                InsCombo(kind, list);
+            } else {
+                kind->ResetContent();
+                for (const char* text : kDamperKinds) kind->addItem(QString::fromUtf8(text));
+            }
         }
         CParsedEdit::SubclassItem(z.m_DamperZetaOpen, this);
         CParsedEdit::SubclassItem(z.m_DamperZetaClosed, this);

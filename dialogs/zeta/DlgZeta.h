@@ -64,6 +64,7 @@ public:
     void OnDamperKindChanged();
     void OnDamperDeviceChanged();
     void OnSilencerMakerChanged();
+    void OnSilencerDeviceChanged();
     void ShowSilencerValue();
     // The up/down pair beside a count edit.
     void StepCount(int row, int step);

@@ -23,6 +23,19 @@ using ui::CDlgZeta;
 
 class DlgZetaTest : public AnlageTest {
 protected:
+    void SetUp() override {
+        AnlageTest::SetUp();
+        // The silencers and dampers of the shipped table.
+        tabellen = std::make_unique<CDatenbank>(CDatenbank::Options{.externalAddressDb = false});
+        tabellen->OpenDatabases();
+        SetDatenbank(tabellen.get());
+    }
+    void TearDown() override {
+        SetDatenbank(nullptr);
+        tabellen.reset();
+        AnlageTest::TearDown();
+    }
+    std::unique_ptr<CDatenbank> tabellen;
     std::unique_ptr<CDlgZeta> Page(int templateId = 442, int katalogart = 9, int eintritt = 0, int offen = 0,
                                    int klappe = 0, int titel = 176) {
         auto page = std::make_unique<CDlgZeta>(nullptr, &zeta, 1, templateId);
@@ -138,7 +151,8 @@ TEST_F(DlgZetaTest, DamperKinds) {
     ShowActive(*page);
     auto* kind = qobject_cast<QComboBox*>(ui::FindControl(page.get(), 1216));
     ASSERT_NE(kind, nullptr);
-    ASSERT_EQ(kind->count(), 5);
+    ASSERT_GE(kind->count(), 5);  // the five fixed kinds, then the manufacturers
+    EXPECT_EQ(kind->itemText(4).toStdString(), "Rückströmsicherung");
     kind->setCurrentIndex(4);  // "Rückströmsicherung"
     page->OnDamperKindChanged();
     EXPECT_DOUBLE_EQ(zeta.m_DamperZetaOpen.GetValue(), 1.2);
@@ -150,6 +164,17 @@ TEST_F(DlgZetaTest, DamperKinds) {
     page->OnDamperKindChanged();
     EXPECT_FALSE(ui::FindControl(page.get(), 1218)->isVisible());
     EXPECT_FALSE(ui::FindControl(page.get(), 1220)->isVisible());
+    // A manufacturer of the shipped table: its dampers and their values, not to be typed.
+    ASSERT_GT(kind->count(), 5);
+    kind->setCurrentIndex(5);
+    page->OnDamperKindChanged();
+    auto* device = qobject_cast<QComboBox*>(ui::FindControl(page.get(), 1217));
+    ASSERT_GT(device->count(), 0);
+    device->setCurrentIndex(0);
+    page->OnDamperDeviceChanged();
+    EXPECT_DOUBLE_EQ(zeta.m_DamperZetaOpen.GetValue(), 1.2);  // ZETAZUB.csv: mechanical damper 1.2 / 50
+    EXPECT_DOUBLE_EQ(zeta.m_DamperZetaClosed.GetValue(), 50.0);
+    EXPECT_FALSE(ui::FindControl(page.get(), 1218)->isEnabled());
 }
 
 TEST_F(DlgZetaTest, ReducedLayoutShowsOnlyTheRows) {
