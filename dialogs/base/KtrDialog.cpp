@@ -8,6 +8,7 @@
 #include "foundation/strings/StringTable.h"
 #include "foundation/values/QMTBase.h"
 #include "ui/controls/MyComboBox.h"
+#include "ui/controls/ParsedEdit.h"
 #include "ui/controls/QMTMessages.h"
 #include "ui/sketch/SkizzenAnsicht.h"
 
@@ -187,6 +188,17 @@ void CKtrDialog::EndWithResult() {
         return;
     }
     done(m_nResultCode);
+}
+
+void CKtrDialog::RefreshColours() {
+    CQMTDialog::RefreshColours();
+    QWidget* focus = QApplication::focusWidget();
+    for (CParsedEdit* edit : findChildren<CParsedEdit*>()) {
+        if (edit == focus || ControlId(edit) == 0 || edit->IsProgramValue() != 4711) continue;
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, QColor(0, 255, 0));
+        edit->setPalette(p);
+    }
 }
 
 void CKtrDialog::OnInitDialog() {

@@ -103,6 +103,9 @@ public:
 
     void OnCancelPage();
     void EndWithResult() override;
+    // Besides the base's colours: edits whose value the program set are green
+    // while they do not have the focus.
+    void RefreshColours() override;
 
     // Scales the font for a screen narrower than 1024 pixels; control 110 keeps its font.
     void ScaleToScreen(int screenWidth, int screenHeight);

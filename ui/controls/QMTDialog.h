@@ -61,7 +61,7 @@ public:
     virtual void OnOK();
 
     // The colours of every control after a change of focus, errors or values.
-    void RefreshColours();
+    virtual void RefreshColours();
 
     // Fields as the derived dialogs use them.
     bool m_bActive = true;

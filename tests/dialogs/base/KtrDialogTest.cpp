@@ -6,6 +6,8 @@
 #include "dialogs/base/KtrDialog.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/values/QMTBase.h"
+#include "foundation/values/WDouble.h"
+#include "ui/controls/ParsedEdit.h"
 
 #include <QLabel>
 #include <QKeyEvent>
@@ -206,6 +208,35 @@ TEST(KtrDialogTest, F6IsDroppedAndEscapeOverTheViewIsPosted) {
     EXPECT_EQ(closed[0][1].value<std::intptr_t>(), 0);
     EXPECT_TRUE(page->isVisible());  // the receiver decides
     delete page;
+}
+
+// An edit whose value the program set is green until it takes the focus.
+TEST(KtrDialogTest, ProgramValuesAreGreen) {
+    CWDouble value;
+    value.SetAttributes(1001, 1001, 0, 8, 4, 0, 0, 0, kStatePreset, 0, 0.0, 10.0, 0);
+    CWDouble typed;
+    typed.SetAttributes(1002, 1002, 0, 8, 4, 0, 0, 0, kStateUser, 0, 0.0, 10.0, 0);
+    CKtrDialog page(900, nullptr, nullptr, 0);
+    auto* layout = new QVBoxLayout(&page);
+    for (int id : {1001, 1002}) {
+        auto* edit = new ui::CParsedEdit(&page);
+        ui::SetControlId(edit, id);
+        layout->addWidget(edit);
+    }
+    ui::CParsedEdit::SubclassItem(value, &page);
+    ui::CParsedEdit::SubclassItem(typed, &page);
+    page.AddItem(&value);
+    page.AddItem(&typed);
+    ShowActive(page);
+    auto* green = qobject_cast<ui::CParsedEdit*>(ui::FindControl(&page, 1001));
+    auto* plain = qobject_cast<ui::CParsedEdit*>(ui::FindControl(&page, 1002));
+    plain->setFocus();
+    page.RefreshColours();
+    EXPECT_EQ(green->palette().color(QPalette::Base), QColor(0, 255, 0));
+    EXPECT_NE(plain->palette().color(QPalette::Base), QColor(0, 255, 0));
+    green->setFocus();
+    page.RefreshColours();
+    EXPECT_NE(green->palette().color(QPalette::Base), QColor(0, 255, 0));
 }
 
 TEST(KtrDialogTest, StandInKeepsThePlaceOfAPageNotBuiltYet) {
