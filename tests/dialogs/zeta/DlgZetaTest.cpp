@@ -260,5 +260,22 @@ TEST_F(DlgZetaTest, TabPastTheLastControlOpensTheNextMask) {
     EXPECT_EQ(master.CurrentComponentItem(), master.Tree()->topLevelItem(master.Tree()->indexOfTopLevelItem(item) + 1));
 }
 
+// Ctrl+Enter in a page goes on to the next component.
+TEST_F(DlgZetaTest, CtrlEnterInThePageOpensTheNextComponent) {
+    InDerAnlage anlage;
+    ui::CKtrMasterDLG& master = anlage.master;
+    master.SelectComponent(static_cast<CModul*>(anlage.doc.GetVerbAt(0)));
+    QTreeWidgetItem* item = master.CurrentComponentItem();
+    master.Tree()->setCurrentItem(item->child(1));
+    ShowActive(master);
+    auto* page = dynamic_cast<CDlgZeta*>(master.Page(2));
+    ASSERT_NE(page, nullptr);
+    page->CountEdit(0)->setFocus();
+    QTest::keyClick(page->CountEdit(0), Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(master.CurrentComponentItem(), master.Tree()->topLevelItem(master.Tree()->indexOfTopLevelItem(item) + 1));
+}
+
 }  // namespace
 }  // namespace kestrel::test
