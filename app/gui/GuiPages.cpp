@@ -4,6 +4,7 @@
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/base/KtrDialog.h"
 #include "dialogs/zeta/DlgZeta.h"
+#include "ui/diagram/Diagramme.h"
 
 namespace kestrel {
 
@@ -21,6 +22,7 @@ int CGuiPageFactory::RunModal(const PageRequest& request) {
         CDlgVoreinstellung dialog(m_pParent, static_cast<VoreinstellungWerte*>(request.object));
         return dialog.exec();
     }
+    if (request.pageClass == COberflTemp::kDiagrammSeite) return ui::CWndDiagOberFLTemo::DrawPrintRequest(request);
     return 2;
 }
 
