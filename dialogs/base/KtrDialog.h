@@ -25,22 +25,17 @@ class CSkizze;
 
 namespace kestrel::ui {
 
-// The page-side messages of the input pages to the master (0x41e ... 0x425).
+// What the pages and the master post besides the page requests below: the
+// close of all pages to the view, and the commands of the page accelerators,
+// which carry the numbers of the master's messages 0x41e, 0x41f and 0x424.
 namespace PageMsg {
-inline constexpr unsigned kPageMessage = 0x41C;
-inline constexpr unsigned kNextPage = 0x41E;
-inline constexpr unsigned kPreviousPage = 0x41F;
-inline constexpr unsigned kCheckPage = 0x421;
-inline constexpr unsigned kSelectSubItem = 0x422;
-inline constexpr unsigned kDeleteSubItem = 0x423;
-inline constexpr unsigned kNextComponent = 0x424;
-inline constexpr unsigned kExchangeZeta = 0x425;
 inline constexpr unsigned kClosePages = 0x412;
-// The accelerators' commands carry the numbers of the master's messages.
 inline constexpr int kCmdNextTab = 1054, kCmdPreviousTab = 1055, kCmdNextComponent = 1060;
 }  // namespace PageMsg
 
-// The window that hosts pages and answers their requests (the master).
+// The window that hosts pages and answers their requests (the master): next
+// and previous mask (0x41e, 0x41f), select, add or delete a child item
+// (0x422, 0x423), next component (0x424), exchange of the resistances pages (0x425).
 class CKtrPageHost {
 public:
     virtual ~CKtrPageHost() = default;
