@@ -33,15 +33,14 @@ struct Gruppe {
     std::vector<ControlSpec> controls;
 };
 
-std::vector<ControlSpec> Zeilen(int first, int last, int startRow) {
-    std::vector<ControlSpec> c;
-    if (startRow == 0) {
-        c = {{-1, K::Label, "Anz.", 0, 0, 1, 2}, {-1, K::Label, "Bezeichnung", 0, 2},
-             {-1, K::Label, "Winkel", 0, 3},     {-1, K::Label, "Zeta", 0, 4}};
-        startRow = 1;
-    }
+// The column heads, then rows first to last.
+std::vector<ControlSpec> Zeilen(int first, int last) {
+    std::vector<ControlSpec> c = {{-1, K::Label, "Anz.", 0, 0, 1, 2},
+                                  {-1, K::Label, "Bezeichnung", 0, 2},
+                                  {-1, K::Label, "Winkel", 0, 3},
+                                  {-1, K::Label, "Zeta", 0, 4}};
     for (int r = first; r <= last; ++r) {
-        const int row = startRow + r - first;
+        const int row = 1 + r - first;
         c.push_back({1141 + r, K::Edit, "", row, 0});
         c.push_back({1171 + r, K::Frame, "", row, 1});
         c.push_back({1145 + r, K::CustCombo, "", row, 2});
@@ -68,11 +67,11 @@ const std::vector<ControlSpec> kKlappe = {{1216, K::Combo, "", 0, 0},
 
 std::vector<Gruppe> Vorlage(int templateId) {
     if (templateId == 445)
-        return {{1136, "Eintritt", Zeilen(0, 0, 0)},
-                {1264, "Wi&derstände", Zeilen(1, 3, 0)},
+        return {{1136, "Eintritt", Zeilen(0, 0)},
+                {1264, "Wi&derstände", Zeilen(1, 3)},
                 {1263, "&Schalldämpfer ", kSchalldaempfer},
                 {1133, "Über&gang am Abschnittseintritt", kUebergang}};
-    return {{1264, "Wi&derstände", Zeilen(0, 3, 0)},
+    return {{1264, "Wi&derstände", Zeilen(0, 3)},
             {1263, "&Schalldämpfer ", kSchalldaempfer},
             {1133, "Über&gang am Abschnittseintritt", kUebergang},
             {1136, "Abgasklap&pe", kKlappe}};
