@@ -3,6 +3,7 @@
 #include "app/doc/KestrelDoc.h"
 #include "app/start/StartValues.h"
 #include "components/flue/skopf/SKopf.h"
+#include "components/heat/sauger/Sauger.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/Prompter.h"
@@ -12,6 +13,8 @@
 #include "output/texte/AusgabeTabelle.h"
 #include "output/texte/DruckVariablen.h"
 #include "output/texte/DruckVariablenGruppen.h"
+#include "foundation/tables/Datenbank.h"
+#include "ui/diagram/Diagramme.h"
 #include "ui/sketch/Skizze.h"
 
 #include <QApplication>
@@ -310,6 +313,30 @@ void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc, bool untereGrenze) {
     s->PrintSketch(p, geraet, index);
 }
 
+void DruckeSaugerDiagramm(report::ObjektNotiz& n, const CSauger& s) {
+    // The diagram's own values from the fan, as its page hands them over.
+    ui::CWndDiagSauger d;
+    d.m_dA = s.m_dA.GetValue();
+    d.m_dB = s.m_dB.GetValue();
+    d.m_dC = s.m_dC.GetValue();
+    d.m_dD = s.m_dD.GetValue();
+    d.m_dVolMin = s.m_dVolMin.GetValue();
+    d.m_dVolMax = s.m_dVolMax.GetValue();
+    d.m_dDruck = s.m_dPF.GetValue();
+    d.m_dVolumen = s.m_dV.GetValue();
+    d.m_dTemperatur = s.m_dT.GetValue();
+    d.m_dDichte = s.m_dRho.GetValue();
+    d.m_nEinsatz = s.m_nSaugerArt;
+    d.m_nHersteller = s.m_nHnr;
+    CDatenbank* db = GetDatenbank();
+    d.m_pTable = db ? db->Sauger() : nullptr;
+    QPainter& p = *n.painter;
+    p.save();
+    p.setPen(QPen(Qt::black, 1));
+    d.Print(p, n.rechteck);
+    p.restore();
+}
+
 std::optional<int> GemeinsamesObjekt(report::ObjektNotiz& n, CKestrelDoc& doc, const std::string& version, int seite) {
     if (n.name == "FunktionSkizzeMF") {
         if (!n.vorher) return 0;
@@ -339,7 +366,11 @@ int KtrPrintNotify(int code, report::ObjektNotiz& n, std::intptr_t user) {
         return 0;
     }
     if (n.name == "VBLuft") return 0;  // the room diagram of the composite is drawn by no one yet
-    if (n.name == "Rauchsauger") return n.vorher ? 1 : 0;
+    if (n.name == "Rauchsauger") {
+        if (!n.vorher) return 0;
+        DruckeSaugerDiagramm(n, doc->m_Sauger);
+        return 1;
+    }
     const report::CReportEngine* engine = CKtrPrint::CurrentEngine();
     const int seite = engine ? engine->PrintGetCurrentPage(CKtrPrint::CurrentJob()) : 0;
     return GemeinsamesObjekt(n, *doc, std::string(kProgramVersion), seite).value_or(0);

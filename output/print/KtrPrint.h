@@ -71,6 +71,9 @@ int KtrPrintNotify(int code, report::ObjektNotiz& record, std::intptr_t document
 
 // The printer file of printer 1 or 2: program folder, title, "_PRT_n.prt".
 std::string DruckerDateiName(int nummer);
+class CSauger;
+// The fan's diagram into the object's rectangle.
+void DruckeSaugerDiagramm(report::ObjektNotiz& record, const CSauger& fan);
 // The sketch into the object's rectangle; untereGrenze: a main result index below 1 counts as 0.
 void DruckeSkizze(report::ObjektNotiz& record, CKestrelDoc& doc, bool untereGrenze);
 // The objects both printouts draw alike ("FunktionSkizzeMF", "FUSS",

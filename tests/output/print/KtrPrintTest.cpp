@@ -93,6 +93,9 @@ TEST_F(KtrPrintTest, FanTableOnAPageOfItsOwn) {
                                   "DefineVariableExt(\"Sauger\", \"1\"", "Print()", "PrintFieldsEnd()", "PrintEnd(0)"}));
     const int letzte = engine.LetzterDruck().seiten;
     EXPECT_TRUE(engine.LetzterDruck().SeitenText(letzte).contains("Abgasventilator"));
+    report::CReportVorschau vorschau(engine.LetzteVorschau(), nullptr, "ktr1.LST");
+    vorschau.ZeigeSeite(letzte - 1);
+    ShowActive(vorschau);
 }
 
 TEST_F(KtrPrintTest, MultipleOccupancyAlwaysPrintsTheTableOnItsOwnLayout) {
