@@ -2,6 +2,7 @@
 
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
+#include "foundation/app/ProcessValues.h"
 #include "output/print/DocAusgabe.h"
 #include "output/print/DruckDialoge.h"
 #include "output/print/ErgebnisDialoge.h"
@@ -36,6 +37,7 @@ bool OnDruckBefehl(unsigned command, CKestrelDoc& doc, QWidget* parent) {
 }
 
 bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* parent) {
+    if (CalculatedFlag() == 0) doc.OnBerechnungDurchfuehren();  // the shell prints a calculated proof
     CKtrPrint(parent).PrintJob(printer.empty() ? DruckModus::kStandard : DruckModus::kDruckerName, doc, printer, {}, {});
     return true;
 }

@@ -21,7 +21,8 @@ inline constexpr unsigned kDrucken = 40009, kVorschau = 40010, kFormular = 40011
 
 // False when the command is not a print command.
 bool OnDruckBefehl(unsigned command, CKestrelDoc& doc, QWidget* parent);
-// The shell's print: on the named printer, or the default one.
+// The shell's print: on the named printer, or the default one; an
+// uncalculated document is calculated first.
 bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* parent);
 // "Interne Werte": the value table of the calculation as RTF (empty without one).
 void ZeigeInterneWerte(CKestrelDoc& doc, QWidget* parent);

@@ -163,12 +163,13 @@ TEST_F(MainWindowTest, PrintCommandsReachThePrintModule) {
     auto doc = std::make_unique<CKestrelDoc>();
     CKestrelDoc& d = *doc;
     BaueStandardAnlage(d);
-    CKestrelView* view = fenster.AddDocument(std::move(doc));
-    view->OnCommand(40005);
+    fenster.AddDocument(std::move(doc));
     for (QAction* a : fenster.MainFrame()->findChildren<QAction*>())
         if (a->text() == "Sei&tenansicht") a->trigger();
     EXPECT_GE(seiten, 2);
+    EXPECT_EQ(CalculatedFlag(), 0);
     EXPECT_TRUE(fenster.PrintDocument(d, ""));
+    EXPECT_EQ(d.m_nBerechnet, 1);  // the shell's print calculates first
     EXPECT_EQ(engine.LetzterDruck().ziel, "Drucker");
     EXPECT_GE(engine.LetzterDruck().seiten, 2);
     engine.SetDialoge(report::StandardDialoge());
