@@ -339,9 +339,10 @@ int CReportJob::zeileDrucken(const LayoutZeile& z) {
             }
         }
     fertig:
-        const bool alles = schnitt >= rich.size().height() - 0.5;
         if (schnitt <= m_dRichVersatz && m_nZeilenAufSeite > 0) return kSeiteVoll;
-        if (schnitt <= m_dRichVersatz) schnitt = grenze;  // not one line fits an empty table: clipped
+        // Not one line fits an empty table: clipped, and at least a millimetre on, so the pages end.
+        if (schnitt <= m_dRichVersatz) schnitt = std::max(grenze, m_dRichVersatz + 10.0);
+        const bool alles = schnitt >= rich.size().height() - 0.5;
         zeileZeichnen(z, m_dTabelleY, hoehe, false);
         QPainter& p = *m_pPainter;
         p.save();

@@ -175,6 +175,22 @@ TEST_F(ReportTest, TallRichTextSplitsOverPages) {
     engine.JobClose(job);
 }
 
+TEST_F(ReportTest, RichTextInATableTooLowForOneLineStillEnds) {
+    const int job = engine.JobOpen(0);
+    project = schreibe(dir, "flach.lst", "[Tabelle]\nPos=0,0,100,0.5\nZeile=|Sans,10|100:l:{Bemerkung}\n");
+    engine.DefineFieldExt(job, "Bemerkung", "{\\rtf1 eins\\par zwei}", kTypRtf);
+    engine.PrintStart(job, 2, project, kVorschau, 0);
+    engine.Print(job);
+    int seiten = 1;
+    while (engine.PrintFields(job) == kSeiteVoll && seiten < 500) {
+        engine.Print(job);
+        ++seiten;
+    }
+    EXPECT_LT(seiten, 500);
+    engine.PrintEnd(job, 0);
+    engine.JobClose(job);
+}
+
 TEST(RtfTest, ReaderKeepsFormattingAndSkipsEmbedded) {
     QTextDocument doc;
     LeseRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\pict 0102ff}{\\*\\generator x;}"
