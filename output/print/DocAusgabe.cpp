@@ -19,13 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::optional<std::string> pdfDialog(const std::string& vorschlag) {
+    const QString datei = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(vorschlag + ".PDF"),
+                                                       "PDF Dateien (*.pdf)");
+    if (datei.isEmpty()) return std::nullopt;
+    return datei.toStdString();
+}
+
 PdfDateiWahl& pdfWahl() {
-    static PdfDateiWahl wahl = [](const std::string& vorschlag) -> std::optional<std::string> {
-        const QString datei = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(vorschlag + ".PDF"),
-                                                           "PDF Dateien (*.pdf)");
-        if (datei.isEmpty()) return std::nullopt;
-        return datei.toStdString();
-    };
+    static PdfDateiWahl wahl = pdfDialog;
     return wahl;
 }
 
@@ -110,12 +112,13 @@ void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine) {
     if (!status || *status != 0) MessageBox(61842);
 }
 
-void SetPdfDateiWahl(PdfDateiWahl wahl) { pdfWahl() = std::move(wahl); }
+void SetPdfDateiWahl(PdfDateiWahl wahl) { pdfWahl() = wahl ? std::move(wahl) : PdfDateiWahl(pdfDialog); }
 
 void OnSaveAsPdf(CKestrelDoc& doc, report::CReportEngine& engine) {
     const std::optional<std::string> gewaehlt = pdfWahl()(SichererDateiName(doc.m_Projekt.m_Nummer.GetValue()));
     if (!gewaehlt) return;
-    const fs::path pfad(*gewaehlt);
+    fs::path pfad(*gewaehlt);
+    if (!pfad.has_extension()) pfad += ".PDF";  // the dialog's default extension
     const std::string ordner = pfad.parent_path().string() + "/";
     CKtrPrint(nullptr, engine).PrintJob(DruckModus::kExport, doc, "PDF", SichererDateiName(pfad.filename().string()), ordner);
 }

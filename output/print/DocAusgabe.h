@@ -27,7 +27,8 @@ std::filesystem::path MailOrdner();
 
 void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine = report::CReportEngine::Instance());
 
-// The save dialog: the chosen path, nothing when cancelled. Tests replace it.
+// The save dialog: the chosen path, nothing when cancelled. Tests replace it;
+// an empty function brings the dialog back.
 using PdfDateiWahl = std::function<std::optional<std::string>(const std::string& vorschlag)>;
 void SetPdfDateiWahl(PdfDateiWahl wahl);
 void OnSaveAsPdf(CKestrelDoc& doc, report::CReportEngine& engine = report::CReportEngine::Instance());

@@ -268,6 +268,9 @@ TEST_F(MailTest, PdfGoesWhereChosenAndCancelWritesNothing) {
     OnSaveAsPdf(doc, engine);
     EXPECT_TRUE(std::filesystem::exists(ziel));
     EXPECT_EQ(Stelle(Trace(), "PrintOptionsDialog"), -1);
+    SetPdfDateiWahl([&](const std::string&) { return std::optional<std::string>((dir() / "Ohne").string()); });
+    OnSaveAsPdf(doc, engine);
+    EXPECT_TRUE(std::filesystem::exists(dir() / "Ohne.PDF"));
     SetPdfDateiWahl({});
     EXPECT_EQ(MailBasisName(doc), "Anlage.Neu");
 }
