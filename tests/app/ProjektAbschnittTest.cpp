@@ -4,6 +4,7 @@
 
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/BeispielProjekte.h"
+#include "tests/app/StandardAnlageMF.h"
 
 #include "app/doc/Lebenslauf.h"
 #include "components/flue/skopf/SKopf.h"
@@ -112,6 +113,26 @@ TEST_F(ProjektAbschnitt, UnmoeglicheAnzahlenImSystemaufbau) {
         EXPECT_NE(LetzteMeldung().find(std::string("Systemaufbau: ") + name + " 30000"), std::string::npos)
             << LetzteMeldung();
     }
+    PruefeUnveraendert();
+}
+
+// The floors of multiple occupancy: a few damaged cells would ask for tens of
+// thousands of heat generators and connecting pieces.
+TEST_F(ProjektAbschnitt, MehrfachbelegungVerlangtNichtMehrAlsDieDateiHaelt) {
+    CKestrelDoc quelle;
+    BaueStandardAnlageMF(quelle);
+    CAufBauE& s = quelle.m_AufBau;
+    for (int row = 0; row < s.BelegungCount(); ++row) {
+        s.m_BelegAnzWrz[static_cast<std::size_t>(row)].SetValue(static_cast<short>(s.BelegFstCount()));
+        for (int c = 0; c < s.m_AbschnitteVerb.GetColumns(); ++c) s.m_AbschnitteVerb.At(row, c).SetValue(3000);
+    }
+    auto ar = archive::CArchive::ForStoring("Anlage.qv3");
+    quelle.Serialize(ar);
+    const Bytes bytes = ar.TakeBytes();
+    if (quelle.m_pKopf) quelle.m_pKopf->CutLinks();
+    SetLadeMeldung(false);
+    EXPECT_FALSE(Oeffne(bytes, bytes.size()));
+    EXPECT_NE(LetzteMeldung().find("verlangt mehr Komponenten"), std::string::npos) << LetzteMeldung();
     PruefeUnveraendert();
 }
 
