@@ -111,6 +111,13 @@ void CAufBauE::SerializeBelegung(CArchive& ar) {
     } else {
         const int rows = readCount(ar, "Belegung");
         const int columns = readCount(ar, "BelegFst");
+        // Seven cells of two columns per heat-generator position follow, each
+        // at least a short: counts that the rest of the file cannot hold are
+        // damage, and the grids are not made for them.
+        const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(2 * columns) * 7;
+        if (cells * sizeof(std::int16_t) > ar.Remaining())
+            throw ArchiveError(ArchiveError::Cause::BadLength,
+                               text::Format("Systemaufbau: Belegung %d x %d passt nicht in die Datei", rows, columns));
         SetCounts(rows, columns);
     }
     const int rows = m_nBelegungCount;
