@@ -93,10 +93,12 @@ std::size_t KomponentenHoechstens(const CAufBauE& s, bool mehrfach) {
         return n + (wrz + 1) + (nichtNegativ(s.m_AbsVerb.GetValue()) + 2 * wrz + 1);
     }
     for (int row = 0; row < s.BelegungCount(); ++row) {
-        const int d = std::max(s.BelegAnzWrz(row), 0);
-        n += static_cast<std::size_t>(d) + 2;  // heat generators, junction and chimney section of the floor
-        const int spalten = std::min(2 * d, s.m_AbschnitteVerb.GetColumns());
-        for (int c = 0; c < spalten; ++c) n += 2 * nichtNegativ(std::max(s.m_AbschnitteVerb.Value(row, c), 1));
+        // The value items hold whatever 32 bits the file had: counted wide.
+        const std::size_t d = nichtNegativ(s.BelegAnzWrz(row));
+        n += d + 2;  // heat generators, junction and chimney section of the floor
+        const std::size_t spalten = std::min<std::size_t>(2 * d, nichtNegativ(s.m_AbschnitteVerb.GetColumns()));
+        for (std::size_t c = 0; c < spalten; ++c)
+            n += 2 * nichtNegativ(std::max(s.m_AbschnitteVerb.Value(row, static_cast<int>(c)), 1));
     }
     return n;
 }
