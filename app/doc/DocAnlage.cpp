@@ -699,7 +699,9 @@ void CKestrelDoc::BuildAnlageMF() {
         CVerb* letztes = nullptr;
         const auto neuesVerb = [&]() -> CVerb& {
             const int index = verbIndex++;
-            InsertVerbMF(index, 0, f, laufend);
+            // Value 1: the piece stays a connecting piece, whose resistance
+            // the pressure walk counts as required pressure of its heat generator.
+            InsertVerbMF(index, 1, f, laufend);
             CVerb& fresh = *GetVerbAt(index);
             if (auto old = nimmAlt<CVerb>(altVerb, fresh.m_nNummer, fresh.m_nSubNummer)) {
                 old->m_nBelegungsId = fresh.m_nBelegungsId;

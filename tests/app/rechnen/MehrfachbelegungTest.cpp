@@ -160,7 +160,8 @@ TEST_F(Mehrfachbelegung, AlleVariantenFindenIhrGleichgewicht) {
 // its requirement to a tenth of a pascal; the requirement is its curve at the
 // flow it found (the fan curve -50 + 50 (m / m ref)^2 Pa) plus the pressure
 // of its floor's room (Pl (sum m / sum m VL)^n of the floor's two heat
-// generators); and the topmost section carries what all of them send.
+// generators) plus what its connecting piece asks; and the topmost section
+// carries what all of them send.
 TEST_F(Mehrfachbelegung, MassenstromIterationFindetDasGleichgewicht) {
     StandardAnlageMFWerte w;
     w.etagen = {2, 2, 2};
@@ -191,7 +192,13 @@ TEST_F(Mehrfachbelegung, MassenstromIterationFindetDasGleichgewicht) {
                         wrz.m_pAufRaum->m_Pl.GetValue() *
                             std::pow(etage[e] / etageRef[e], wrz.m_pAufRaum->m_dExponent.GetValue()),
                         1e-9);
-            EXPECT_NEAR(r->m_dPze, r->m_dPwLuft + r->m_dPwIst + r->m_dPRges.GetValue(), 1e-9);
+            // The connecting piece in front of it adds its resistance less its buoyancy.
+            const CRechnen* verb = nullptr;
+            for (int v = 0; v < doc->GetVerbAnzahl(); ++v)
+                if (doc->GetVerbAt(v)->m_pVor == &wrz) verb = doc->GetVerbAt(v)->Zustand(step, false);
+            ASSERT_NE(verb, nullptr);
+            EXPECT_NEAR(r->m_dPze,
+                        r->m_dPwLuft + r->m_dPwIst + verb->m_dPRges.GetValue() - verb->m_dPH.GetValue(), 1e-9);
             EXPECT_LE(std::fabs(r->m_dPz - r->m_dPze), 0.105);
             EXPECT_GT(c, 0.5);
             EXPECT_LT(c, 2.0);
