@@ -41,8 +41,7 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
     const int step = static_cast<std::int16_t>(stepArg);
 
     // 1. Working and outgoing state; the section state of the step.
-    AbgasZustand work;
-    work.CopyFrom(*state);
+    AbgasZustand work(*state);
     m_Zustand.CopyFrom(*state);
     const bool mf = rohr::Mehrfachbelegung();
     const bool set1 = mf && state->m_bSatz1 != 0;
