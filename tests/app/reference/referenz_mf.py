@@ -2,8 +2,9 @@
 """Reference numbers for the multiple-occupancy test ReferenzMFTest.cpp.
 
 A two-floor system of tests/app/StandardAnlageMF.h with one natural-gas heat
-generator per floor (each 20 kW, 140 degC, the fan curve of the heat
-generator's page: required draught -50 + 50 (m / m VL)^2 Pa), both at full
+generator per floor (each 20 kW, 140 degC, part load 6 kW, 100 degC, the fan
+curve of the heat generator's page: required draught -50 + 50 (m / m ref)^2
+Pa, m ref the full- or part-load mass flow), both at full and both at part
 load: the balance of EN 13384-2 as this program states it, solved here by
 Newton's method on the two mass flows, independently of the program's own
 iteration. Gas properties and the cooling of a section come from
@@ -14,7 +15,8 @@ sections above it, the connecting piece's resistance is required pressure,
 the velocity-pressure change is taken against the section above, the
 junction and branch coefficients take the joining flow's share of the
 combined flow, and the installation room of each floor asks for
-Pl (m / m VL)^1.5. Run it and paste the printed rows into the test when a
+Pl (m / m VL)^1.5 (the room's reference is the full-load flow in both
+cases). Run it and paste the printed rows into the test when a
 formula is meant to change:
 
     python3 tests/app/reference/referenz_mf.py
@@ -40,8 +42,15 @@ def alpha_i_mf(*args):
 ref.alpha_i = alpha_i_mf
 
 FUEL = 0
-Q, ETA, CO2, T_W = 20.0, 86.3, 9.2, 140.0  # the fuel's proposals of the standard heat generator
-M_VL = ref.round_to((ref.FUELS[FUEL]["fm1"] / CO2 + ref.FUELS[FUEL]["fm2"]) * Q / (ETA / 100.0) / 1000.0, 1e5)
+# Heat output, efficiency and CO2 (the fuel's proposals), flue-gas temperature of full and part load.
+LASTEN = {"Volllast": (20.0, 86.3, 9.2, 140.0), "Teillast": (6.0, 85.78, 8.68, 100.0)}
+
+
+def mass_flow(q, eta, co2):
+    return ref.round_to((ref.FUELS[FUEL]["fm1"] / co2 + ref.FUELS[FUEL]["fm2"]) * q / (eta / 100.0) / 1000.0, 1e5)
+
+
+M_VL = mass_flow(*LASTEN["Volllast"][:3])
 PL, EXPONENT = 4.0, 1.5  # each floor's installation room
 ANGLE = 87.0  # the branch entry the section pages propose
 T_L = ref.T_L[0]  # temperature set 0, no thermal equilibrium (S_H of the basic data)
@@ -94,11 +103,13 @@ class Teil:
         return ref.S_E * self.p_r + safe(p_g) + safe(p_j)
 
 
-def walk(m1, m2):
-    gas = ref.Gas(FUEL, CO2, ref.air_pressure(T_L))
-    v1 = Teil(V1, gas, T_W, m1, area(V1))
+def walk(m1, m2, last="Volllast"):
+    q, eta, co2, t_w = LASTEN[last]
+    m_ref = mass_flow(q, eta, co2)
+    gas = ref.Gas(FUEL, co2, ref.air_pressure(T_L))
+    v1 = Teil(V1, gas, t_w, m1, area(V1))
     s1 = Teil(S1, gas, v1.t_o, m1, area(V1))
-    v2 = Teil(V2, gas, T_W, m2, area(V2))
+    v2 = Teil(V2, gas, t_w, m2, area(V2))
     t_mix = (v2.cp * m2 * v2.t_o + s1.cp * m1 * s1.t_o) / (v2.cp * m2 + s1.cp * m1)
     s2 = Teil(S2, gas, t_mix, m1 + m2, area(V2))
     s3 = Teil(S3, gas, s2.t_o, m1 + m2, area(S2))
@@ -111,22 +122,22 @@ def walk(m1, m2):
     a1 = v1.p_tot(s1, branch_zeta(1.0, phi) * s1.rho / 2.0 * s1.w ** 2) - v1.p_h
     out = []
     for m, d, a in ((m1, d1, a1), (m2, d2, a2)):
-        x = m / M_VL
+        x = m / m_ref
         p_w = -50.0 + 50.0 * x * x
-        z = PL * x ** EXPONENT
+        z = PL * (m / M_VL) ** EXPONENT
         out.append(dict(m=m, pz=d, pze=a + z + p_w, pw=p_w, z=z, a=a))
     return out, dict(v1=v1, s1=s1, v2=v2, s2=s2, s3=s3, t_mix=t_mix)
 
 
-def residual(m):
-    out, _ = walk(*m)
+def residual(m, last):
+    out, _ = walk(*m, last)
     return [o["pz"] - o["pze"] for o in out]
 
 
-def solve():
-    m = [M_VL, M_VL]
+def solve(last):
+    m = [mass_flow(*LASTEN[last][:3])] * 2
     for _ in range(50):
-        f = residual(m)
+        f = residual(m, last)
         if max(abs(x) for x in f) < 1e-10:
             break
         h = 1e-7
@@ -134,7 +145,7 @@ def solve():
         for j in range(2):
             mj = list(m)
             mj[j] += h
-            fj = residual(mj)
+            fj = residual(mj, last)
             jac.append([(fj[i] - f[i]) / h for i in range(2)])
         # jac[j][i] = d f_i / d m_j
         a, b, c, d = jac[0][0], jac[1][0], jac[0][1], jac[1][1]
@@ -146,20 +157,16 @@ def solve():
 
 
 def main():
-    m = solve()
-    out, t = walk(*m)
-    print(f"// m VL {M_VL:.5f}; floor, m, Pz, Pw, Z, connecting piece")
-    for nr, o in enumerate(out, start=1):
-        print(f"{{{nr}, {o['m']:.8f}, {o['pz']:.4f}, {o['pw']:.4f}, {o['z']:.4f}, {o['a']:.4f}}},")
-    print("// sections bottom up: Te, Tm, To")
-    for name in ("s1", "s2", "s3"):
-        s = t[name]
-        print(f"{{{s.t_e:.4f}, {s.t_m:.4f}, {s.t_o:.4f}}},")
-    for name in ("v1", "s1", "v2", "s2", "s3"):
-        s = t[name]
-        print(f"// {name}: Te {s.t_e:.4f} Tm {s.t_m:.4f} To {s.t_o:.4f} m {s.m:.8f} PR {s.p_r:.6f} PH {s.p_h:.6f} "
-              f"PG {s.p_g:.6f} PJ {s.p_j:.6f}")
-    print(f"// mixed {t['t_mix']:.4f}")
+    for last in LASTEN:
+        m = solve(last)
+        out, t = walk(*m, last)
+        print(f"// {last}, m ref {mass_flow(*LASTEN[last][:3]):.5f}; floor, m, Pz, Pw, Z, connecting piece")
+        for nr, o in enumerate(out, start=1):
+            print(f"{{{nr}, {o['m']:.8f}, {o['pz']:.4f}, {o['pw']:.4f}, {o['z']:.4f}, {o['a']:.4f}}},")
+        print("// sections bottom up: Te, Tm, To")
+        for name in ("s1", "s2", "s3"):
+            s = t[name]
+            print(f"{{{s.t_e:.4f}, {s.t_m:.4f}, {s.t_o:.4f}}},")
 
 
 if __name__ == "__main__":
