@@ -177,8 +177,10 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
     if (CSKopf* kopf = doc.GetKopf()) {
         if (mehrfach) kopf->PrintNachweis(counter, 0, m_Zeilen);
         kopf->PrintAll(m_Zeilen, counter, 0);
+        kopf->m_Muendung.AddAusgabe(m_Zeilen, counter);
     }
     if (!mehrfach || doc.m_nEinRaum != 0) doc.m_AufRaum.AddAusgabe(m_Zeilen, counter);
+    doc.m_AufBau.m_Grunddaten.ListWerte(m_Zeilen, counter);
     if (detail == 1 && !mehrfach)
         if (CSKopf* kopf = doc.GetKopf()) kopf->WriteAusgabeAll(m_Zeilen, counter);
 

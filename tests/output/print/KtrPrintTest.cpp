@@ -220,6 +220,15 @@ TEST_F(KtrPrintTest, StandardSystemPrintedToPdfShowsVerdictPressuresAndPages) {
     EXPECT_TRUE(gezeichnet.contains(erfuellt ? "Funktionsnachweis erfüllt" : "Funktionsnachweis nicht erfüllt"));
     EXPECT_TRUE(gezeichnet.contains(druck));
     EXPECT_GE(engine.LetzterDruck().seiten, 3);  // remark, proof, table
+    // The outlet's and the basic data's groups stand in the table.
+    AusgabeZeilen muendung, grunddaten;
+    int c1 = 0, c2 = 0;
+    doc.GetKopf()->m_Muendung.AddAusgabe(muendung, c1);
+    doc.m_AufBau.m_Grunddaten.ListWerte(grunddaten, c2);
+    ASSERT_FALSE(muendung.empty());
+    ASSERT_FALSE(grunddaten.empty());
+    EXPECT_TRUE(gezeichnet.contains(QString::fromStdString(muendung[0]->m_Spalte[0])));
+    EXPECT_TRUE(gezeichnet.contains(QString::fromStdString(grunddaten[0]->m_Spalte[0])));
     const QString text = PdfText(pdf);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text.contains(QString::fromStdString(pz + " Pa"))) << text.toStdString();
