@@ -47,6 +47,9 @@ CKestrelView::CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame,
     m_Timer.setInterval(hoverTick);
     connect(&m_Timer, &QTimer::timeout, this, [this] { m_Logik.OnTimer(); });
     m_Timer.start();
+    m_pErgebnisFenster = std::make_unique<CErgebnisFenster>(
+        *this, m_Doc, [this](unsigned id, std::intptr_t w, std::intptr_t l) { Post(id, w, l); });
+    m_Logik.SetErgebnisFenster(m_pErgebnisFenster.get());
     m_Doc.AttachView(this);
 }
 
@@ -102,6 +105,24 @@ void CKestrelView::mousePressEvent(QMouseEvent* event) {
         m_Logik.OnLButtonDown(p.x(), p.y());
     }
     CSkizzenAnsicht::mousePressEvent(event);
+}
+
+void CKestrelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        const QPoint p = SketchPoint(event->position().toPoint());
+        m_Logik.OnRButtonUp(p.x(), p.y());
+    }
+    CSkizzenAnsicht::mouseReleaseEvent(event);
+}
+
+void CKestrelView::SetAktiv(bool aktiv) {
+    m_pErgebnisFenster->SetVisible(aktiv);
+    if (aktiv) {
+        CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
+        UpdateSkizzeBar();
+    } else {
+        m_Logik.OnKillFocus();
+    }
 }
 
 void CKestrelView::keyPressEvent(QKeyEvent* event) {
@@ -167,7 +188,7 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
     switch (m.kind) {
         case ViewMessage::Kind::UpdateAllViews:
             UpdateSkizzeBar();
-            update();
+            m_Logik.OnUpdate(m.hint);
             if (onViewsUpdated) onViewsUpdated();
             return 0;
         case ViewMessage::Kind::PostCommand: OnCommand(m.id); return 0;
@@ -178,10 +199,10 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
         case ViewMsg::kSelectComponent: m_Logik.OnSelectComponent(static_cast<int>(m.wParam), m.lParam); return 1;
         case ViewMsg::kQTabLine: m_Logik.OnQTabLine(static_cast<int>(m.wParam), m.lParam); return 1;
         case ViewMsg::kDialogClosed:
-            if (m.wParam == 200) m_Logik.OnQTabClosed(m.lParam == 2);
-            update();
+            m_Logik.OnDialogClosed(static_cast<int>(m.wParam));
             setFocus();
             return 1;
+        case ViewMsg::kOpenMassnahmen: setFocus(); return m_Logik.OnMassnahmen();
         case ViewMsg::kStopOptimierung: m_Doc.m_nStopOptimierung = 1; return 1;
         case ViewMsg::kDlgCloseMessage:
             return m_Logik.OnCloseMessage(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
@@ -196,6 +217,9 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
         case ViewBefehl::kRedo: m_Doc.OnRedo(); break;
+        case ViewBefehl::kInfo: m_Logik.OnInfo(); return;
+        case ViewBefehl::kInfoAutomatik: m_Logik.OnInfoAutomatik(); return;
+        case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
         // The pages of the components, print and preview come with their windows.
         default: return;
     }

@@ -3,6 +3,7 @@
 // sketch, hands pointer, key and timer events to its controller, carries out
 // the document's posted commands and keeps the sketch bar in step.
 
+#include "app/gui/ErgebnisFenster.h"
 #include "app/gui/KestrelViewLogik.h"
 #include "foundation/app/ViewChannel.h"
 #include "ui/sketch/SkizzenAnsicht.h"
@@ -38,6 +39,9 @@ public:
     // The frame's file commands (new, open, save) go here.
     void SetParentZiel(std::function<void(unsigned)> ziel) { m_fnParent = std::move(ziel); }
     QLabel* WerteInfo() const noexcept { return m_pWerteInfo; }
+    CErgebnisFenster& ErgebnisFenster() noexcept { return *m_pErgebnisFenster; }
+    // Activation of the document frame: only the active view's windows show.
+    void SetAktiv(bool aktiv);
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
 
@@ -62,6 +66,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -75,6 +80,7 @@ private:
     QTimer m_Timer;
     QLabel* m_pWerteInfo;
     std::function<void(unsigned)> m_fnParent;
+    std::unique_ptr<CErgebnisFenster> m_pErgebnisFenster;
 };
 
 }  // namespace kestrel

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -276,7 +277,7 @@ void CListDlg::LeaveList(bool forward) {
     }
 }
 
-CLBQtabStd::CLBQtabStd(QWidget* parent) : QWidget(parent) {}
+CLBQtabStd::CLBQtabStd(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 int CLBQtabStd::AddRow(const std::string& text) {
     m_Rows.push_back(text);
@@ -300,6 +301,24 @@ std::pair<QColor, QColor> CLBQtabStd::RowColours(const std::string& text, bool s
     const bool minus = text.find('-') != std::string::npos;
     if (selected) return {minus ? QColor(255, 0, 0) : QColor(0, 128, 0), QColor(255, 255, 255)};
     return minus ? std::pair{QColor(255, 255, 255), QColor(255, 0, 0)} : std::pair{QColor(0, 0, 0), QColor(0, 255, 0)};
+}
+
+void CLBQtabStd::Choose(int index) {
+    if (index < 0 || index >= static_cast<int>(m_Rows.size()) || index == m_nSelected) return;
+    SetSelected(index);
+    if (onSelChange) onSelChange(index);
+}
+
+void CLBQtabStd::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const int h = std::max(kRowHeight, fontMetrics().height());
+    Choose(static_cast<int>(event->position().y()) / h);
+}
+
+void CLBQtabStd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Down) Choose(m_nSelected + 1);
+    else if (event->key() == Qt::Key_Up) Choose(m_nSelected - 1);
+    else QWidget::keyPressEvent(event);
 }
 
 QSize CLBQtabStd::sizeHint() const {

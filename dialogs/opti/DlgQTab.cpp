@@ -1,0 +1,102 @@
+#include "dialogs/opti/DlgQTab.h"
+
+#include "foundation/strings/StringTable.h"
+#include "platform/text/Format.h"
+#include "ui/controls/PropertySheet.h"
+#include "ui/controls/QMTMessages.h"
+#include "ui/controls/SmallControls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace kestrel {
+
+using ui::CtlKind;
+
+namespace {
+
+const ui::DialogTemplate kTemplate200 = {
+    CDlgQTab::kTemplate, "Querschnittstabelle",
+    {{2024, CtlKind::TextControl, "", 0, 0, 1, 2},
+     {1286, CtlKind::QTabList, "", 1, 0, 1, 2},
+     {1536, CtlKind::Label,
+      "'+' : Funktionsnachweis erfüllt 'VL' : Vollast, 'TL' : Teillast\n"
+      "'-' : Funktionsnachweis NICHT erfüllt, 'NLV' : Nebenluftvorrichtung",
+      2, 0, 1, 2},
+     {1, CtlKind::DefaultButton, "Schließen", 3, 0},
+     {32773, CtlKind::Button, "Hilfe", 3, 1}}};
+
+constexpr unsigned kMsgDialogClosed = 0x412, kMsgQTabLine = 0x413;
+
+}  // namespace
+
+CDlgQTab::CDlgQTab(QWidget* parent) : CQMTDialog(kTemplate, parent, nullptr, 1) {
+    ui::BuildFromTemplate(*this, kTemplate200);
+    setWindowTitle(QString::fromUtf8(kTemplate200.title));
+    setModal(false);
+    m_nHelpContext = 240;
+    QFont normal = font();
+    normal.setWeight(QFont::Normal);
+    Liste()->setFont(normal);
+    Liste()->onSelChange = [this](int row) { OnSelChange(row); };
+    if (auto* title = qobject_cast<QLabel*>(ui::FindControl(this, 2024)))
+        title->setStyleSheet("color: rgb(0,0,255); background: rgb(192,192,192)");
+    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 1)), &QPushButton::clicked, this, [this] { OnSchliessen(false); });
+    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 32773)), &QPushButton::clicked, this, [this] { OnHelp(); });
+}
+
+std::string CDlgQTab::TitelText(int shape, double d, double w1, double w2) {
+    if (d == 0 && w1 == 0 && w2 == 0) return {};
+    switch (shape) {
+        case 0: return text::Format(LoadString(1300), d);
+        case 1: return text::Format(LoadString(1310), d);
+        case 2: return text::Format(LoadString(1320), w1, w2);
+        case 3: return text::Format(LoadString(1330), w1, w2);
+        default: return {};
+    }
+}
+
+void CDlgQTab::SetAlterQuerschnitt(int shape, double d, double w1, double w2) {
+    m_nForm = shape;
+    m_dAlt[0] = d;
+    m_dAlt[1] = w1;
+    m_dAlt[2] = w2;
+    if (auto* title = qobject_cast<QLabel*>(ui::FindControl(this, 2024)))
+        title->setText(QString::fromStdString(TitelText(shape, d, w1, w2)));
+}
+
+void CDlgQTab::OnInitDialog() {
+    CQMTDialog::OnInitDialog();
+    SetAlterQuerschnitt(m_nForm, m_dAlt[0], m_dAlt[1], m_dAlt[2]);
+}
+
+ui::CLBQtabStd* CDlgQTab::Liste() const {
+    return dynamic_cast<ui::CLBQtabStd*>(ui::FindControl(const_cast<CDlgQTab*>(this), 1286));
+}
+
+void CDlgQTab::SetHeading(const std::string& text) {
+    if (auto* label = qobject_cast<QLabel*>(ui::FindControl(this, 1536))) label->setText(QString::fromStdString(text));
+}
+
+std::string CDlgQTab::Heading() const {
+    auto* label = qobject_cast<QLabel*>(ui::FindControl(const_cast<CDlgQTab*>(this), 1536));
+    return label ? label->text().toStdString() : std::string();
+}
+
+void CDlgQTab::ResetRows() { Liste()->ResetRows(); }
+int CDlgQTab::AddRow(const std::string& text) { return Liste()->AddRow(text); }
+void CDlgQTab::SelectRow(int row) { Liste()->SetSelected(row); }
+
+void CDlgQTab::OnSelChange(int row) {
+    if (m_fnOwner) m_fnOwner(kMsgQTabLine, row, 0);
+}
+
+void CDlgQTab::OnSchliessen(bool cancel) {
+    if (cancel) m_bCancelled = true;
+    if (m_fnOwner)
+        m_fnOwner(kMsgDialogClosed, kTemplate, 0);
+    else
+        done(cancel ? 2 : 1);
+}
+
+}  // namespace kestrel
