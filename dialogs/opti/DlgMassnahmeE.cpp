@@ -3,7 +3,6 @@
 #include "ui/controls/BitmapButtons.h"
 #include "ui/controls/QMTMessages.h"
 
-#include <QPushButton>
 
 static void InitMassnahmenBilder() { Q_INIT_RESOURCE(massnahmen); }
 
@@ -62,9 +61,6 @@ CDlgMassnahmeE::CDlgMassnahmeE(QWidget* parent) : CQMTDialog(kTemplate, parent, 
     m_nHelpContext = 238;
     for (int id : {1310, 1311, 1312}) MarkControl(id);
     for (auto& g : m_Gruppen) g = std::make_unique<ui::CQMTBitmapButtonGroup>();
-    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 1)), &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 2)), &QPushButton::clicked, this, [this] { reject(); });
-    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 32773)), &QPushButton::clicked, this, [this] { OnHelp(); });
 }
 
 CDlgMassnahmeE::~CDlgMassnahmeE() = default;

@@ -7,7 +7,6 @@
 #include "ui/controls/SmallControls.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace kestrel {
 
@@ -39,10 +38,13 @@ CDlgQTab::CDlgQTab(QWidget* parent) : CQMTDialog(kTemplate, parent, nullptr, 1) 
     normal.setWeight(QFont::Normal);
     Liste()->setFont(normal);
     Liste()->onSelChange = [this](int row) { OnSelChange(row); };
-    if (auto* title = qobject_cast<QLabel*>(ui::FindControl(this, 2024)))
-        title->setStyleSheet("color: rgb(0,0,255); background: rgb(192,192,192)");
-    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 1)), &QPushButton::clicked, this, [this] { OnSchliessen(false); });
-    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 32773)), &QPushButton::clicked, this, [this] { OnHelp(); });
+    if (auto* title = dynamic_cast<ui::CTextControl*>(ui::FindControl(this, 2024))) {
+        title->m_TextColour = QColor(0, 0, 255);
+        title->m_Background = QColor(192, 192, 192);
+        title->setMinimumHeight(title->fontMetrics().height() + 2);
+    }
+    // Room for ten sizes; more scroll the dialog taller.
+    Liste()->setMinimumSize(440, 10 * std::max(ui::CLBQtabStd::kRowHeight, Liste()->fontMetrics().height()));
 }
 
 std::string CDlgQTab::TitelText(int shape, double d, double w1, double w2) {

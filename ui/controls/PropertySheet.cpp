@@ -337,7 +337,12 @@ void CLBQtabStd::paintEvent(QPaintEvent*) {
         painter.fillRect(r, background);
         painter.setPen(text);
         const QStringList columns = QString::fromStdString(m_Rows[i]).split(QLatin1Char('\t'));
-        for (int c = 0; c < columns.size(); ++c) painter.drawText(r.adjusted(c * 60, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, columns[c]);
+        // The size takes the first column, each case a narrower one after it.
+        const int first = fontMetrics().horizontalAdvance(QStringLiteral("0.000 x 0.000 m ")) + 4;
+        const int next = fontMetrics().horizontalAdvance(QStringLiteral("VL NLV + ")) + 4;
+        for (int c = 0; c < columns.size(); ++c)
+            painter.drawText(r.adjusted(4 + (c == 0 ? 0 : first + (c - 1) * next), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                             columns[c]);
         if (selected) {
             painter.setPen(Qt::black);
             painter.drawRect(r.adjusted(0, 0, -1, -1));
