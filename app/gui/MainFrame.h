@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+class QShortcut;
 class QToolButton;
 
 namespace kestrel {
@@ -90,12 +91,26 @@ public:
     void AddFrame(CSplitterFrame* frame, const QString& title);
     void SetStatusText(const QString& text);
     QString StatusText() const;
+    // The popup of the menu bar at that index, or null.
+    QMenu* Popup(int index) const;
+    // The shortcut of an accelerator key ("Ctrl+E"), or null.
+    QShortcut* Kuerzel(const std::string& taste) const;
+    // At the first activation of a view in the run: the offer entry into
+    // "&Bearbeiten" when the offer program is on, and entry 41542 out of
+    // "&Voreinstellung"; once only.
+    void AdjustMenuOnce();
+    static bool MenuAdjusted();
+    static void ResetMenuAdjusted();
+    // Asked for each result command as its menu opens (enable, check).
+    std::function<void(QAction*)> onUpdateCommand;
 
 private:
     CStandardToolBar* m_pToolBar;
     CdlgSkizzeBar* m_pSkizzeBar;
     QMdiArea* m_pArea;
     QLabel* m_pMessage;
+    BefehlsZiel m_fnZiel;
+    std::vector<std::pair<std::string, QShortcut*>> m_Kuerzel;
 };
 
 }  // namespace kestrel

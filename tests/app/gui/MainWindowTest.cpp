@@ -14,7 +14,12 @@
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
+#include "dialogs/opti/DlgQTab.h"
 #include "dialogs/start/DlgOpen.h"
+#include "foundation/app/ScriptedPrompter.h"
+#include "masterdata/anwender/DlgAnwender.h"
+#include "platform/profile/Profile.h"
+#include "ui/controls/Pictures.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "ui/controls/SmallControls.h"
@@ -24,7 +29,9 @@
 #include <QPushButton>
 #include <QGroupBox>
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -81,8 +88,12 @@ TEST_F(MainWindowTest, PrinterDropDown) {
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), "Laser Flur");
     EXPECT_EQ(actions[1]->text(), "undefiniert");
+    // The chosen item's command goes on; an item without a printer prints nothing.
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
+    actions[0]->trigger();
     actions[1]->trigger();
-    EXPECT_EQ(chosen, std::vector<unsigned>{kCmdDrucker2});
+    EXPECT_EQ(chosen, std::vector<unsigned>{kCmdDrucker1});
 }
 
 // The standard system in the main window: the split frame, the sketch, the
@@ -331,6 +342,149 @@ TEST_F(MainWindowTest, SettingsDialog) {
                                Schluessel{"WRZ", "PwuModus", 0}, Schluessel{"Global", "RSVariante", 0},
                                Schluessel{"Global", "EN13384A3", 0}})
         EXPECT_EQ(CKestrelApp::GetProfileInt(k.section, k.key, -1), k.wert) << k.section << "/" << k.key;
+}
+
+// Every button has its own picture; the accelerators take the first entry of a key.
+TEST_F(MainWindowTest, ToolbarPicturesAndAccelerators) {
+    for (const auto& e : StandardToolbarEintraege(true)) {
+        if (e.command == kToolSeparator) continue;
+        EXPECT_TRUE(ui::HasPicture(QString::fromStdString(ToolbarBild(e.command)))) << e.command;
+    }
+
+    const auto keys = WirksameTastenkuerzel();
+    auto command = [&](std::string_view key) -> unsigned {
+        for (const auto& k : keys) {
+            if (key == k.taste) return k.command;
+        }
+        return 0;
+    };
+    EXPECT_EQ(command("F1"), 32773u);        // not 57670, the later F1
+    EXPECT_EQ(command("Shift+F1"), 32773u);  // not 57669
+    EXPECT_EQ(command("Ctrl+E"), 40005u);
+    EXPECT_EQ(command("Ctrl+Ins"), 0u);      // copy stays with the widgets
+    EXPECT_EQ(command("Ctrl+Tab"), 0u);
+
+    std::vector<unsigned> got;
+    CMainFrame frame(1280, [&](unsigned c) { got.push_back(c); });
+    frame.resize(1280, 300);
+    ShowActive(frame);
+    for (const auto& e : StandardToolbarEintraege(false)) {
+        if (e.command == kToolSeparator) continue;
+        EXPECT_FALSE(frame.ToolBar()->Button(e.command)->icon().isNull());
+    }
+    ASSERT_NE(frame.Kuerzel("Ctrl+E"), nullptr);
+    emit frame.Kuerzel("Ctrl+E")->activated();
+    emit frame.Kuerzel("Ctrl+W")->activated();
+    EXPECT_EQ(got, (std::vector<unsigned>{40005, 32771}));
+}
+
+// Once per run, with the offer program on: "Angebo&t erstellen" under
+// "&Bearbeiten"; a second window does not add it again.
+TEST_F(MainWindowTest, MenuAdjustedOnce) {
+    CMainFrame::ResetMenuAdjusted();
+    CKestrelApp::WriteProfileInt("Global", "Quorvel", 1);
+    auto angebote = [](CMainFrame& f) {
+        int n = 0;
+        for (QAction* a : f.Popup(2)->actions()) n += a->data().toUInt() == kCmdAngebot;
+        return n;
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        CAppFenster fenster;
+        ASSERT_TRUE(fenster.CreateMainFrame());
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        fenster.AddDocument(std::move(doc));
+        EXPECT_TRUE(CMainFrame::MenuAdjusted());
+        EXPECT_EQ(angebote(*fenster.MainFrame()), runde == 0 ? 1 : 0);
+        EXPECT_EQ(fenster.MainFrame()->Popup(3)->actions().front()->data().toUInt(), 40005u);
+    }
+    CMainFrame::ResetMenuAdjusted();
+}
+
+// Two documents: activating one hides the cross-section table of the other.
+TEST_F(MainWindowTest, ActivationHidesTheOtherDocumentsWindows) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    std::vector<CKestrelView*> views;
+    for (int i = 0; i < 2; ++i) {
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        views.push_back(fenster.AddDocument(std::move(doc)));
+    }
+    CMainFrame& frame = *fenster.MainFrame();
+    ShowActive(frame);
+    const auto subs = frame.Area()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    frame.Area()->setActiveSubWindow(subs[0]);
+    QApplication::processEvents();
+    ASSERT_EQ(fenster.ActiveView(), views[0]);
+    CErgebnisFenster& erste = views[0]->ErgebnisFenster();
+    erste.QTabOeffnen(0, 0.2, 0, 0);
+    erste.QTabFuellen({}, {"Dh = 0.180 m\tVL -", "Dh = 0.200 m\tVL +"}, 1);
+    ASSERT_NE(erste.QTab(), nullptr);
+    EXPECT_TRUE(erste.QTab()->isVisible());
+
+    frame.Area()->setActiveSubWindow(subs[1]);
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.ActiveView(), views[1]);
+    EXPECT_FALSE(erste.QTab()->isVisible());
+    frame.Area()->setActiveSubWindow(subs[0]);
+    QApplication::processEvents();
+    EXPECT_TRUE(erste.QTab()->isVisible());
+    EXPECT_EQ(&CDocumentRegistry::Instance().FindTarget()->m_AufBau, &views[0]->Dokument().m_AufBau);
+    SaveScreenshot(*erste.QTab(), "cross_section_table_in_the_main_window");
+}
+
+// The user data: "&Weiter" writes all ten keys, Cancel writes nothing.
+TEST_F(MainWindowTest, UserDataDialog) {
+    const std::string datei = (dir() / "Anwender.dat").string();
+    CKestrelApp::WriteProfileString("Global", "AnwenderDAT", datei);
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    for (const bool weiter : {false, true}) {
+        AnwenderDaten daten;
+        daten.name1 = "Kaminbau Muster";
+        QTimer::singleShot(50, [weiter] {
+            CDlgAnwender* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<CDlgAnwender*>(w); d && d->isVisible()) dialog = d;
+            if (!dialog) {
+                ADD_FAILURE() << "no user data dialog";
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                return;
+            }
+            EXPECT_EQ(dialog->Edit(0)->text(), "Kaminbau Muster");
+            dialog->Edit(5)->setText("0123 4567");
+            SaveScreenshot(*dialog, "user_data_dialog");
+            if (weiter)
+                dialog->EndWithResult();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(fenster.RunAnwenderDialog(daten), weiter);
+        profile::ForgetCachedFiles();
+        if (!weiter) {
+            EXPECT_FALSE(std::filesystem::exists(datei));
+            EXPECT_EQ(daten.tel, "");
+            continue;
+        }
+        EXPECT_EQ(daten.tel, "0123 4567");
+        EXPECT_EQ(profile::ReadString(datei, "Anwender", "TEL", "-"), "0123 4567");
+        EXPECT_EQ(profile::ReadString(datei, "Anwender", "Name1", "-"), "Kaminbau Muster");
+        const auto keys = profile::KeyNames(datei, "Anwender");
+        EXPECT_EQ(keys, (std::vector<std::string>{"Name1", "Name2", "Name3", "Strasse", "PLZOrt", "FAX", "TEL", "Handy",
+                                                  "eMail", "WWW"}));
+    }
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileGivesAMessage) {
+    std::filesystem::remove(CAppFenster::HilfeDatei());
+    ScriptedPrompter prompter;
+    ScopedPrompter scoped(prompter);
+    CAppFenster fenster;
+    fenster.ShowHelp(52, 1);
+    ASSERT_EQ(prompter.Requests().size(), 1u);
+    EXPECT_NE(prompter.Requests()[0].text.find("BRX6130K.HTM"), std::string::npos);
 }
 
 }  // namespace
