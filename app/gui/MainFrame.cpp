@@ -28,6 +28,10 @@ CStandardToolBar::CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel zi
     setMovable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(22, 20));
+    // The bar's small font: the texts fit the buttons' share of the screen.
+    QFont klein = font();
+    klein.setPointSizeF(std::max(7.0, klein.pointSizeF() - 1.5));
+    setFont(klein);
     const auto eintraege = StandardToolbarEintraege(angebot);
     m_nButtons = static_cast<int>(std::count_if(eintraege.begin(), eintraege.end(),
                                                 [](const ToolEintrag& e) { return e.command != kToolSeparator; }));

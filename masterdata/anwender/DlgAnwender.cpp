@@ -7,6 +7,7 @@
 #include "platform/profile/ProgramFolder.h"
 #include "ui/controls/QMTMessages.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace kestrel {
@@ -49,9 +50,17 @@ CDlgAnwender::CDlgAnwender(QWidget* parent) : CQMTDialog(kTemplate, parent, null
     ui::BuildFromTemplate(*this, kTemplate178);
     setWindowTitle(QString::fromUtf8(kTemplate178.title));
     m_nHelpContext = 23;
-    if (auto* hint = qobject_cast<QWidget*>(ui::FindControl(this, 1601))) hint->setProperty("wordWrap", true);
-    for (std::size_t i = 0; i < kControls.size(); ++i)
-        if (QLineEdit* e = Edit(i)) e->setMaxLength(i == 5 || i == 6 || i == 7 ? 20 : 50);
+    if (auto* hint = qobject_cast<QLabel*>(ui::FindControl(this, 1601))) hint->setWordWrap(true);
+    // Each label names its edit: its mnemonic moves there.
+    const auto labels = findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        QLineEdit* e = Edit(i);
+        if (!e) continue;
+        e->setMaxLength(i == 5 || i == 6 || i == 7 ? 20 : 50);
+        for (QLabel* l : labels)
+            if (l->text().startsWith(QString::fromUtf8(kTemplate178.controls[2 + 2 * i].text))) l->setBuddy(e);
+    }
+    setMinimumWidth(600);
 }
 
 QLineEdit* CDlgAnwender::Edit(std::size_t index) const {
