@@ -6,9 +6,9 @@
 #include "app/gui/ErgebnisFenster.h"
 #include "app/gui/KestrelViewLogik.h"
 #include "foundation/app/ViewChannel.h"
+#include "ui/sketch/Navigate.h"
 #include "ui/sketch/SkizzenAnsicht.h"
 
-#include <QLabel>
 #include <QTimer>
 
 #include <functional>
@@ -20,6 +20,7 @@ class CKestrelDoc;
 class CMainFrame;
 class CSkizze;
 class CNavigate;
+class CWndWerteInfo;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
 public:
@@ -38,7 +39,7 @@ public:
     void OnCommand(unsigned command);
     // The frame's file commands (new, open, save) go here.
     void SetParentZiel(std::function<void(unsigned)> ziel) { m_fnParent = std::move(ziel); }
-    QLabel* WerteInfo() const noexcept { return m_pWerteInfo; }
+    CWndWerteInfo* WerteInfo() const noexcept { return m_pWerteInfo; }
     CErgebnisFenster& ErgebnisFenster() noexcept { return *m_pErgebnisFenster; }
     // Activation of the document frame: only the active view's windows show.
     void SetAktiv(bool aktiv);
@@ -78,7 +79,11 @@ private:
     CMainFrame* m_pFrame;
     CKestrelViewLogik m_Logik;
     QTimer m_Timer;
-    QLabel* m_pWerteInfo;
+    CWndWerteInfo* m_pWerteInfo = nullptr;  // made on the first hover, a child
+    // What the last FindAt found, for the balloon that follows it.
+    CNavigate* m_pHotNode = nullptr;
+    std::optional<CNavPosM> m_HotSpot;
+    int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
     std::unique_ptr<CErgebnisFenster> m_pErgebnisFenster;
 };
