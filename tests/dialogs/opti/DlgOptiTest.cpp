@@ -3,12 +3,14 @@
 #include "tests/ui/GuiTestSupport.h"
 
 #include "dialogs/opti/DlgMassnahmeE.h"
+#include "dialogs/opti/DlgOptiQuerschnitt.h"
 #include "dialogs/opti/DlgQTab.h"
 #include "ui/controls/BitmapButtons.h"
 #include "ui/controls/PropertySheet.h"
 #include "ui/controls/QMTMessages.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <tuple>
@@ -88,6 +90,42 @@ TEST(DlgMassnahmeETest, CancelAnswersTwo) {
     ShowActive(dialog);
     qobject_cast<QPushButton*>(ui::FindControl(&dialog, 2))->click();
     EXPECT_EQ(dialog.result(), 2);
+}
+
+// Entries read by the shape: a rectangle gives dh = 2ab / (a + b) and its two sides.
+TEST(DlgOptiQuerschnittTest, EntriesByShape) {
+    struct Fall {
+        const char* entry;
+        int shape;
+        double dh, w1, w2, area;
+    };
+    const Fall faelle[] = {
+        {"0,200", 0, 0.2, 0.2, 0.0, 0.031415926535897934},
+        {"0.180", 1, 0.18, 0.18, 0.0, 0.0324},
+        {"0.140\tx\t0.200", 2, 2 * 0.14 * 0.2 / 0.34, 0.14, 0.2, 0.028},
+        {"0.150\tx\t0.250", 3, 4 * (3.141592653589793 * 0.15 * 0.25 / 4) / (3.141592653589793 * 0.4 / 2), 0.15, 0.25,
+         3.141592653589793 * 0.15 * 0.25 / 4},
+    };
+    for (const auto& f : faelle) {
+        const auto e = CDlgOptiQuerschnitt::Auswerten(f.entry, f.shape);
+        EXPECT_NEAR(e.dh, f.dh, 1e-12) << f.entry;
+        EXPECT_DOUBLE_EQ(e.weite1, f.w1);
+        EXPECT_DOUBLE_EQ(e.weite2, f.w2);
+        EXPECT_NEAR(e.flaeche, f.area, 1e-9);  // the program's pi has ten places
+    }
+}
+
+TEST(DlgOptiQuerschnittTest, AnEntryTooSmallIsNotProposedAndWeiterWithoutChoiceCancels) {
+    CDlgOptiQuerschnitt dialog(nullptr, 0, 99999, 10.0);
+    for (const char* e : {"0.200", "0.160"}) dialog.Liste()->addItem(e);
+    ShowActive(dialog);
+    EXPECT_EQ(dialog.Liste()->selectedItems().size(), 0);
+    dialog.OnWeiter();
+    EXPECT_EQ(dialog.result(), 2);
+    dialog.Liste()->setCurrentRow(1);  // sorted: 0.160, 0.200
+    dialog.OnWeiter();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_DOUBLE_EQ(dialog.Gewaehlt().dh, 0.2);
 }
 
 }  // namespace
