@@ -6,7 +6,9 @@
 #include "ui/controls/QMTMessages.h"
 #include "ui/controls/SmallControls.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace kestrel {
 
@@ -43,8 +45,17 @@ CDlgQTab::CDlgQTab(QWidget* parent) : CQMTDialog(kTemplate, parent, nullptr, 1) 
         title->m_Background = QColor(192, 192, 192);
         title->setMinimumHeight(title->fontMetrics().height() + 2);
     }
-    // Room for ten sizes; more scroll the dialog taller.
-    Liste()->setMinimumSize(440, 10 * std::max(ui::CLBQtabStd::kRowHeight, Liste()->fontMetrics().height()));
+    // Room for ten sizes; more scroll.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(Liste()), &row, &column, &rows, &columns);
+        grid->removeWidget(Liste());
+        m_pScroll = new QScrollArea(this);
+        m_pScroll->setWidgetResizable(true);
+        m_pScroll->setWidget(Liste());
+        m_pScroll->setMinimumSize(460, 10 * std::max(ui::CLBQtabStd::kRowHeight, Liste()->fontMetrics().height()) + 4);
+        grid->addWidget(m_pScroll, row, column, rows, columns);
+    }
 }
 
 std::string CDlgQTab::TitelText(int shape, double d, double w1, double w2) {
@@ -85,9 +96,24 @@ std::string CDlgQTab::Heading() const {
     return label ? label->text().toStdString() : std::string();
 }
 
-void CDlgQTab::ResetRows() { Liste()->ResetRows(); }
-int CDlgQTab::AddRow(const std::string& text) { return Liste()->AddRow(text); }
-void CDlgQTab::SelectRow(int row) { Liste()->SetSelected(row); }
+void CDlgQTab::ResetRows() {
+    Liste()->ResetRows();
+    Liste()->setMinimumHeight(0);
+}
+
+int CDlgQTab::AddRow(const std::string& text) {
+    const int index = Liste()->AddRow(text);
+    // The rows' height, so that the scroll area scrolls instead of squeezing them.
+    Liste()->setMinimumHeight(Liste()->RowCount() * std::max(ui::CLBQtabStd::kRowHeight, Liste()->fontMetrics().height()));
+    return index;
+}
+void CDlgQTab::SelectRow(int row) {
+    Liste()->SetSelected(row);
+    if (m_pScroll) {
+        const int h = std::max(ui::CLBQtabStd::kRowHeight, Liste()->fontMetrics().height());
+        m_pScroll->ensureVisible(0, row * h + h / 2, 0, h);
+    }
+}
 
 void CDlgQTab::OnSelChange(int row) {
     if (m_fnOwner) m_fnOwner(kMsgQTabLine, row, 0);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+class QScrollArea;
+
 namespace kestrel {
 
 namespace ui {
@@ -51,6 +53,7 @@ protected:
 
 private:
     Poster m_fnOwner;
+    QScrollArea* m_pScroll = nullptr;
     int m_nForm = 0;
     double m_dAlt[3] = {0, 0, 0};
     bool m_bCancelled = false;

@@ -129,6 +129,7 @@ public:
     void ResetRows();
     void SetSelected(int index);
     int Selected() const noexcept { return m_nSelected; }
+    int RowCount() const noexcept { return static_cast<int>(m_Rows.size()); }
     // The colours a row is drawn in: text, background.
     static std::pair<QColor, QColor> RowColours(const std::string& text, bool selected);
     static constexpr int kRowHeight = 8;

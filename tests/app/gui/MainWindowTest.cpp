@@ -21,6 +21,7 @@
 #include "masterdata/anwender/DlgAnwender.h"
 #include "platform/profile/Profile.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/PropertySheet.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "ui/controls/SmallControls.h"
@@ -463,6 +464,36 @@ TEST_F(MainWindowTest, ActivationHidesTheOtherDocumentsWindows) {
     EXPECT_TRUE(erste.QTab()->isVisible());
     EXPECT_EQ(&CDocumentRegistry::Instance().FindTarget()->m_AufBau, &views[0]->Dokument().m_AufBau);
     SaveScreenshot(*erste.QTab(), "cross_section_table_in_the_main_window");
+}
+
+// An optimisation in the window ends with the cross-section table beside
+// the sketch; closing it keeps the chosen size and calculates again.
+TEST_F(MainWindowTest, OptimisationShowsTheCrossSectionTable) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    view->OnCommand(40005);
+    view->OnCommand(40014);
+    QApplication::processEvents();
+    ASSERT_FALSE(d.m_arrOptiErgebnisse.empty());
+    CDlgQTab* table = view->ErgebnisFenster().QTab();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->Liste()->RowCount(), static_cast<int>(d.m_arrOptiErgebnisse.size()));
+    SaveScreenshot(*table, "cross_section_table_after_optimisation");
+    SaveScreenshot(frame, "main_window_after_optimisation");
+
+    table->OnSchliessen(false);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(view->ErgebnisFenster().QTab(), nullptr);
+    EXPECT_EQ(d.m_nOptimierung, 0);
+    EXPECT_EQ(d.m_nBerechnet, 1);  // calculated again with the chosen size
 }
 
 // The user data: "&Weiter" writes all ten keys, Cancel writes nothing.
