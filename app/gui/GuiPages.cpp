@@ -4,6 +4,8 @@
 #include "app/doc/KestrelDoc.h"
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"
+#include "dialogs/base/KtrDialog.h"
+#include "dialogs/zeta/DlgZeta.h"
 #include "ui/diagram/Diagramme.h"
 
 namespace kestrel {
@@ -22,6 +24,14 @@ int RunOptiQuerschnitt(QWidget* parent, const PageRequest& request) {
     return 1;
 }
 }  // namespace
+CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
+    m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
+}
+
+std::unique_ptr<IPage> CGuiPageFactory::CreatePage(const PageRequest& request) {
+    QWidget* parent = ui::ScopedPageParent::Current();
+    return m_Seiten.Create(request, parent ? parent : m_pParent);
+}
 
 int CGuiPageFactory::RunModal(const PageRequest& request) {
     if (request.pageClass == "CDlgVoreinstellung") {

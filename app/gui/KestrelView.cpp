@@ -3,11 +3,13 @@
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/MasterAnbindung.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
+#include "dialogs/base/KtrMasterDLG.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/sketch/Skizze.h"
@@ -70,6 +72,8 @@ CKestrelView::CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame,
 
 CKestrelView::~CKestrelView() {
     m_Timer.stop();
+    m_Logik.SetMaster(nullptr);
+    m_pMaster.reset();
     m_Doc.AttachView(nullptr);
 }
 
@@ -156,6 +160,16 @@ void CKestrelView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CKestrelView::SetAktiv(bool aktiv) {
     m_pErgebnisFenster->SetVisible(aktiv);
+    // The master dialog of another document goes; this one's comes back when it holds pages.
+    if (ui::CKtrMasterDLG* master = m_pMaster ? m_pMaster->Dialog() : nullptr) {
+        if (!aktiv && master->isVisible()) {
+            m_bMasterVersteckt = true;
+            master->hide();
+        } else if (aktiv && m_bMasterVersteckt) {
+            m_bMasterVersteckt = false;
+            master->show();
+        }
+    }
     if (aktiv) {
         CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
         UpdateSkizzeBar();
@@ -255,9 +269,29 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
     }
 }
 
+CMasterAnbindung& CKestrelView::Master() {
+    if (!m_pMaster) {
+        m_pMaster = std::make_unique<CMasterAnbindung>(m_Doc, m_SkizzeRef, this,
+                                                       [this](unsigned id, std::intptr_t w, std::intptr_t l) {
+                                                           Post(id, w, l);
+                                                       });
+        m_Logik.SetMaster(m_pMaster.get());
+    }
+    return *m_pMaster;
+}
+
 void CKestrelView::OnCommand(unsigned command) {
     CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
     switch (command) {
+        case ViewBefehl::kProjekt:
+        case ViewBefehl::kGrunddaten:
+        case ViewBefehl::kAufstellraum:
+        case ViewBefehl::kWaerme:
+        case ViewBefehl::kVerb:
+        case ViewBefehl::kSchorn:
+        case ViewBefehl::kKopf:
+        case ViewBefehl::kNebenluft:
+        case ViewBefehl::kWTauscher: Master().SelectComponent(command); return;
         case ViewBefehl::kBerechnen: m_Doc.OnBerechnungDurchfuehren(); break;
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
@@ -265,7 +299,7 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kInfo: m_Logik.OnInfo(); return;
         case ViewBefehl::kInfoAutomatik: m_Logik.OnInfoAutomatik(); return;
         case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
-        // The pages of the components, print and preview come with their windows.
+        // Print and preview come with their windows.
         default: return;
     }
     UpdateSkizzeBar();

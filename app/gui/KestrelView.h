@@ -20,6 +20,7 @@ class CKestrelDoc;
 class CMainFrame;
 class CSkizze;
 class CNavigate;
+class CMasterAnbindung;
 class CWndWerteInfo;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
@@ -45,6 +46,8 @@ public:
     void SetAktiv(bool aktiv);
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
+    // The master dialog of input masks, made on the first page command.
+    CMasterAnbindung& Master();
 
     // --- IViewFenster ------------------------------------------------------------------
     void Post(unsigned id, std::intptr_t wParam, std::intptr_t lParam) override;
@@ -86,6 +89,8 @@ private:
     int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
     std::unique_ptr<CErgebnisFenster> m_pErgebnisFenster;
+    bool m_bMasterVersteckt = false;  // hidden by the activation of another document
+    std::unique_ptr<CMasterAnbindung> m_pMaster;
 };
 
 }  // namespace kestrel
