@@ -1,5 +1,8 @@
 #include "app/gui/ErgebnisFenster.h"
 
+#include "app/doc/KestrelDoc.h"
+#include "app/gui/ShtMassnahmeMF.h"
+
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "dialogs/opti/DlgQTab.h"
 #include "ui/controls/QMTMessages.h"
@@ -90,8 +93,14 @@ int CErgebnisFenster::MassnahmenE(COpti_E& copy) {
     return result;
 }
 
-// The measures sheet of multiple occupancy has no window yet: it answers cancel.
-int CErgebnisFenster::MassnahmenM(COpti_M&) { return 2; }
+int CErgebnisFenster::MassnahmenM(COpti_M& copy) {
+    CShtMassnahme_MF sheet(&m_View);
+    sheet.Massnahmen().CopyFrom(copy);
+    sheet.Druck().SetAufbau(&m_Doc.m_AufBau);
+    const int result = sheet.Ausfuehren();
+    if (result == 1) copy.CopyFrom(sheet.Massnahmen());
+    return result;
+}
 
 void CErgebnisFenster::SetVisible(bool visible) {
     for (QDialog* d : {static_cast<QDialog*>(m_pQTab.data()), m_pInfo.data()}) {

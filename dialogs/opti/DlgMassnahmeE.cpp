@@ -6,6 +6,11 @@
 
 static void InitMassnahmenBilder() { Q_INIT_RESOURCE(massnahmen); }
 
+void kestrel::MassnahmenBilderLaden() {
+    static const bool geladen = (InitMassnahmenBilder(), true);
+    (void)geladen;
+}
+
 namespace kestrel {
 
 using ui::CtlKind;
@@ -54,7 +59,7 @@ ui::DialogTemplate Vorlage() {
 }  // namespace
 
 CDlgMassnahmeE::CDlgMassnahmeE(QWidget* parent) : CQMTDialog(kTemplate, parent, nullptr, 1) {
-    InitMassnahmenBilder();
+    MassnahmenBilderLaden();
     const ui::DialogTemplate t = Vorlage();
     ui::BuildFromTemplate(*this, t);
     setWindowTitle(QString::fromUtf8(t.title));

@@ -12,6 +12,9 @@
 
 namespace kestrel {
 
+// The measures' button pictures into the resources (once).
+void MassnahmenBilderLaden();
+
 namespace ui {
 class CQMTBitmapButtonGroup;
 class CQMTBitmapButton;

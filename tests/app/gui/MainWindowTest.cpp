@@ -15,6 +15,7 @@
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ShtMassnahmeMF.h"
 #include "dialogs/opti/DlgQTab.h"
 #include "app/gui/GuiPages.h"
 #include "app/gui/MasterAnbindung.h"
@@ -25,6 +26,7 @@
 #include "foundation/app/ScriptedPrompter.h"
 #include "masterdata/anwender/DlgAnwender.h"
 #include "platform/profile/Profile.h"
+#include "ui/controls/BitmapButtons.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/PropertySheet.h"
 #include "foundation/app/KestrelApp.h"
@@ -559,6 +561,44 @@ TEST_F(MainWindowTest, OptimisationShowsTheCrossSectionTable) {
     EXPECT_EQ(view->ErgebnisFenster().QTab(), nullptr);
     EXPECT_EQ(d.m_nOptimierung, 0);
     EXPECT_EQ(d.m_nBerechnet, 1);  // calculated again with the chosen size
+}
+
+// The measures of multiple occupancy: a click on another heat generator
+// keeps the first one's choice and shows the second one's.
+TEST_F(MainWindowTest, MeasuresSheetOfMultipleOccupancy) {
+    SetOccupancyCount(3);
+    SetHeatGeneratorsPerOccupancy(3);
+    CAufBauE aufbau;
+    aufbau.m_AnzBelegung.SetValue(3);
+    for (int i = 0; i < 3; ++i) aufbau.m_BelegAnzWrz[static_cast<std::size_t>(i)].SetValue(3 - i);
+    CShtMassnahme_MF sheet;
+    COpti_M& m = sheet.Massnahmen();
+    m.Zellen(COpti_M::kAbgasklappe).At(0, 0) = COpti::kAnwendbar;
+    m.Zellen(COpti_M::kAbgasklappe).At(1, 0) = COpti::kGewaehlt;
+    m.Wert(COpti_M::kAufsatz) = COpti::kAnwendbar;
+    sheet.Druck().SetAufbau(&aufbau);
+    sheet.resize(760, 420);
+    sheet.Open();
+    QApplication::processEvents();
+    auto titel = [&] { return qobject_cast<QLabel*>(ui::FindControl(&sheet.Druck(), 1311))->text().toStdString(); };
+    EXPECT_EQ(titel(), "feuerstättenpezifische Maßnahmen (1.1)");
+    EXPECT_EQ(qobject_cast<QPushButton*>(ui::FindControl(&sheet, 1))->text(), "&Lösung");
+    ui::CQMTBitmapButton* klappe = sheet.Druck().Button(1494);
+    ASSERT_NE(klappe, nullptr);
+    EXPECT_TRUE(klappe->isEnabled());
+    EXPECT_FALSE(sheet.Druck().Button(1482)->isEnabled());  // -1: not offered
+    QTest::mouseClick(klappe, Qt::LeftButton);
+    SaveScreenshot(sheet, "measures_sheet_multiple_occupancy");
+
+    CBelegZelle zelle;
+    ASSERT_TRUE(aufbau.GetCellRect(zelle, 2, 1));
+    sheet.Druck().OnKlick((zelle.left + zelle.right) / 2, (zelle.top + zelle.bottom) / 2);
+    EXPECT_EQ(titel(), "feuerstättenpezifische Maßnahmen (2.1)");
+    EXPECT_TRUE(klappe->Pressed());  // the second heat generator's choice
+    EXPECT_EQ(m.Zellen(COpti_M::kAbgasklappe).Get(0, 0), COpti::kGewaehlt);  // the first one's kept
+    sheet.Druck().OnKlick(-100, -100);  // outside every cell: nothing
+    EXPECT_EQ(sheet.Druck().Belegung(), 2);
+    sheet.close();
 }
 
 // The user data: "&Weiter" writes all ten keys, Cancel writes nothing.
