@@ -177,6 +177,8 @@ void CAppFenster::OnActivate() {
 }
 
 bool CAppFenster::RunAnwenderDialog(AnwenderDaten& daten) {
+    // An automatic run has no one to answer: the first start's question would hold it for ever.
+    if (AutoModeFlag() != 0 && !m_bDateiStart) return false;
     CDlgAnwender dialog(m_pMainFrame.get());
     dialog.m_Daten = daten;
     if (dialog.exec() != 1) return false;

@@ -641,6 +641,11 @@ TEST_F(MainWindowTest, UserDataDialog) {
         EXPECT_EQ(keys, (std::vector<std::string>{"Name1", "Name2", "Name3", "Strasse", "PLZOrt", "FAX", "TEL", "Handy",
                                                   "eMail", "WWW"}));
     }
+    // An automatic run asks no one.
+    SetAutoModeFlag(1);
+    AnwenderDaten daten;
+    EXPECT_FALSE(fenster.RunAnwenderDialog(daten));
+    SetAutoModeFlag(0);
 }
 
 TEST_F(MainWindowTest, HelpWithoutItsFileGivesAMessage) {
