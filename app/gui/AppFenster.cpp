@@ -110,6 +110,12 @@ ISplashWindow* CAppFenster::ShowSplash(std::function<void()> onEnd) {
 bool CAppFenster::CreateMainFrame() {
     m_pMainFrame = std::make_unique<CMainFrame>(ScreenWidth(), [this](unsigned c) { OnCommand(c); });
     QObject::connect(m_pMainFrame->Area(), &QMdiArea::subWindowActivated, m_pMainFrame.get(), [this] { OnActivate(); });
+    m_pMainFrame->befehlAktiv = [this](unsigned c) {
+        if (CKestrelView* view = ActiveView()) return view->Logik().BefehlAktiv(c);
+        // Without a document only the application's own commands.
+        return c == 57600 || c == 57601 || c == kCmdBeenden || c == kCmdVoreinstellung || c == kCmdAnwender ||
+               c == kCmdHilfeSeite || (c >= 57666 && c <= 57671);
+    };
     m_pMainFrame->onUpdateCommand = [this](QAction* a) {
         CKestrelView* view = ActiveView();
         const unsigned c = a->data().toUInt();

@@ -391,4 +391,21 @@ void CKestrelViewLogik::OnInfoAutomatik() {
 
 bool CKestrelViewLogik::InfoEnabled() { return Berechnet() && !InfoText().empty(); }
 
+bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
+    const auto& bau = m_Doc.m_AufBau;
+    switch (command) {
+        case kVerb: return m_Doc.GetVerbAnzahl() > 0;
+        case kAufstellraum: return bau.m_Zuluft.GetValue() == 0;
+        case kNebenluft: return bau.m_Nebenluft.GetValue() != 0 && m_Doc.m_nBelegungsModus == 0;
+        case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
+        case kOberflTemp:
+        case kDrucken:
+        case kVorschau:
+        case kDruckerDef: return Berechnet();
+        case kInfo:
+        case kMassnahmen: return InfoEnabled();
+        default: return true;
+    }
+}
+
 }  // namespace kestrel

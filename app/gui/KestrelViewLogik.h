@@ -111,7 +111,7 @@ inline constexpr unsigned kWaerme = 32771, kVerb = 32780, kSchorn = 32785, kGrun
                           kAufbau = 32777, kSauger = 41033, kOberflTemp = 41037, kBemerkung = 40007,
                           kDrucken = 40009, kVorschau = 40010, kUndo = 40018, kRedo = 40019, kBerechnen = 40005,
                           kOptimieren = 40014, kNeu = 57600, kOeffnen = 57601, kSpeichern = 57603,
-                          kInfo = 40016, kInfoAutomatik = 41024, kMassnahmen = 41028;
+                          kInfo = 40016, kInfoAutomatik = 41024, kMassnahmen = 41028, kDruckerDef = 41036;
 inline constexpr int kOberflTempVorlage = 453;
 }  // namespace ViewBefehl
 
@@ -172,6 +172,8 @@ public:
     bool InfoAuto() const noexcept { return m_bInfoAuto; }
     // Enable states of 40016 and 41028.
     bool InfoEnabled();
+    // The update handlers: whether a command of the view can be given now.
+    bool BefehlAktiv(unsigned command);
 
     // --- Stand-alone pages --------------------------------------------------------------
     // Makes the page the open one (closing the one that is open), opened by command.

@@ -146,7 +146,8 @@ void CSplitterFrame::resizeEvent(QResizeEvent* event) {
 
 CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
     : m_pToolBar(new CStandardToolBar(AngebotAktiv(), screenWidth, ziel, this)),
-      m_pSkizzeBar(new CdlgSkizzeBar(this)), m_pArea(new QMdiArea(this)), m_pMessage(new QLabel(this)), m_fnZiel(ziel) {
+      m_pSkizzeBar(new CdlgSkizzeBar(this)), m_pArea(new QMdiArea(this)), m_pMessage(new QLabel(this)), m_fnZiel(ziel),
+      m_pLeerlauf(new QTimer(this)) {
     setWindowTitle("Kestrel");
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     addToolBarBreak(Qt::TopToolBarArea);
@@ -211,11 +212,17 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
             else m_pArea->cascadeSubWindows();
         });
     }
-    // Enable and check states of the result commands, asked of the active view as the menu opens.
+    // Enable and check states, asked of the active view as a menu opens.
+    for (QAction* popup : menuBar()->actions())
+        if (QMenu* m = popup->menu(); m && m != fenster && m != ansicht)
+            connect(m, &QMenu::aboutToShow, this, [this] { UpdateBefehle(); });
     connect(berechnung, &QMenu::aboutToShow, this, [this, berechnung] {
         for (QAction* a : berechnung->actions())
             if (onUpdateCommand && !a->isSeparator()) onUpdateCommand(a);
     });
+    // The toolbar follows at idle, as the framework's update handlers do.
+    connect(m_pLeerlauf, &QTimer::timeout, this, [this] { UpdateBefehle(); });
+    m_pLeerlauf->start(300);
     for (const Tastenkuerzel& k : WirksameTastenkuerzel()) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(k.taste)), this);
         const unsigned c = k.command;
@@ -237,6 +244,19 @@ void CMainFrame::AddFrame(CSplitterFrame* frame, const QString& title) {
     QMdiSubWindow* sub = m_pArea->addSubWindow(frame);
     sub->setWindowTitle(title);
     sub->showMaximized();
+}
+
+void CMainFrame::UpdateBefehle() {
+    if (!befehlAktiv) return;
+    for (const auto& e : StandardToolbarEintraege(true))
+        if (QToolButton* b = e.command == kToolSeparator ? nullptr : m_pToolBar->Button(e.command))
+            b->setEnabled(befehlAktiv(e.command));
+    for (QAction* popup : menuBar()->actions()) {
+        QMenu* m = popup->menu();
+        if (!m) continue;
+        for (QAction* a : m->actions())
+            if (const unsigned c = a->data().toUInt(); c != 0 && !a->isCheckable()) a->setEnabled(befehlAktiv(c));
+    }
 }
 
 QMenu* CMainFrame::Popup(int index) const {

@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 
 #include "output/pane/FunkView.h"
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -103,6 +104,9 @@ public:
     static void ResetMenuAdjusted();
     // Asked for each result command as its menu opens (enable, check).
     std::function<void(QAction*)> onUpdateCommand;
+    // Whether a command can be given now; the menus ask as they open, the toolbar at idle.
+    std::function<bool(unsigned)> befehlAktiv;
+    void UpdateBefehle();
 
 private:
     CStandardToolBar* m_pToolBar;
@@ -111,6 +115,7 @@ private:
     QLabel* m_pMessage;
     BefehlsZiel m_fnZiel;
     std::vector<std::pair<std::string, QShortcut*>> m_Kuerzel;
+    QTimer* m_pLeerlauf;
 };
 
 }  // namespace kestrel

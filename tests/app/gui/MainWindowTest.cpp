@@ -474,6 +474,19 @@ TEST_F(MainWindowTest, ToolbarPicturesAndAccelerators) {
     emit frame.Kuerzel("Ctrl+E")->activated();
     emit frame.Kuerzel("Ctrl+W")->activated();
     EXPECT_EQ(got, (std::vector<unsigned>{40005, 32771}));
+
+    // Without a document only the application's commands can be given.
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    CMainFrame& leer = *fenster.MainFrame();
+    leer.UpdateBefehle();
+    EXPECT_FALSE(leer.ToolBar()->Button(40005)->isEnabled());
+    EXPECT_TRUE(leer.ToolBar()->Button(57601)->isEnabled());
+    auto doc = std::make_unique<CKestrelDoc>();
+    BaueStandardAnlage(*doc);
+    fenster.AddDocument(std::move(doc));
+    leer.UpdateBefehle();
+    EXPECT_TRUE(leer.ToolBar()->Button(40005)->isEnabled());
 }
 
 // Once per run, with the offer program on: "Angebo&t erstellen" under

@@ -463,6 +463,24 @@ TEST_F(ViewLogikTest, MeasuresAreTakenOnlyWhenTheyChanged) {
     }
 }
 
+TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
+    using namespace ViewBefehl;
+    EXPECT_TRUE(logik.BefehlAktiv(kBerechnen));
+    EXPECT_FALSE(logik.BefehlAktiv(kDrucken));  // nothing calculated yet
+    EXPECT_FALSE(logik.BefehlAktiv(kOberflTemp));
+    SetCalculatedFlag(1);
+    EXPECT_TRUE(logik.BefehlAktiv(kDrucken));
+    EXPECT_TRUE(logik.BefehlAktiv(kVorschau));
+    EXPECT_EQ(logik.BefehlAktiv(kVerb), doc.GetVerbAnzahl() > 0);
+    doc.m_AufBau.m_Zuluft.SetValue(1);  // supply air from outside: no installation room
+    EXPECT_FALSE(logik.BefehlAktiv(kAufstellraum));
+    doc.m_AufBau.m_Nebenluft.SetValue(1);
+    EXPECT_TRUE(logik.BefehlAktiv(kNebenluft));
+    doc.m_nBelegungsModus = 1;  // not in multiple occupancy
+    EXPECT_FALSE(logik.BefehlAktiv(kNebenluft));
+    EXPECT_EQ(logik.BefehlAktiv(kWTauscher), doc.m_AufBau.m_Waermetauscher.GetValue() != 0);
+}
+
 TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {
     FakeErgebnis ergebnis;
     logik.SetErgebnisFenster(&ergebnis);
