@@ -110,6 +110,10 @@ ISplashWindow* CAppFenster::ShowSplash(std::function<void()> onEnd) {
 bool CAppFenster::CreateMainFrame() {
     m_pMainFrame = std::make_unique<CMainFrame>(ScreenWidth(), [this](unsigned c) { OnCommand(c); });
     QObject::connect(m_pMainFrame->Area(), &QMdiArea::subWindowActivated, m_pMainFrame.get(), [this] { OnActivate(); });
+    // Only the user's choice: refilling the bar changes the index too.
+    QObject::connect(m_pMainFrame->SkizzeBar()->Combo(), &QComboBox::activated, m_pMainFrame.get(), [this](int index) {
+        if (CKestrelView* view = ActiveView()) view->OnSkizzenWahl(index);
+    });
     m_pMainFrame->befehlAktiv = [this](unsigned c) {
         if (CKestrelView* view = ActiveView()) return view->Logik().BefehlAktiv(c);
         // Without a document only the application's own commands.

@@ -158,6 +158,12 @@ void CKestrelView::mouseReleaseEvent(QMouseEvent* event) {
     CSkizzenAnsicht::mouseReleaseEvent(event);
 }
 
+void CKestrelView::OnSkizzenWahl(int index) {
+    if (index < 0) return;
+    m_Doc.m_nBeschriftung = index;
+    m_Doc.View().UpdateAllViews(ViewHint::kRefresh);
+}
+
 void CKestrelView::SetAktiv(bool aktiv) {
     m_pErgebnisFenster->SetVisible(aktiv);
     // The master dialog of another document goes; this one's comes back when it holds pages.

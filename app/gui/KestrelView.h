@@ -44,6 +44,8 @@ public:
     CErgebnisFenster& ErgebnisFenster() noexcept { return *m_pErgebnisFenster; }
     // Activation of the document frame: only the active view's windows show.
     void SetAktiv(bool aktiv);
+    // The sketch bar's labelling chosen: the document shows that record, every view follows.
+    void OnSkizzenWahl(int index);
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
     // The master dialog of input masks, made on the first page command.

@@ -136,6 +136,11 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     EXPECT_GE(frame.SkizzeBar()->Combo()->count(), 1);
     EXPECT_FALSE(frame.SkizzeBar()->Text()->text().isEmpty());
     view->repaint();
+    // The labelling chosen in the bar becomes the document's.
+    const int last = frame.SkizzeBar()->Combo()->count() - 1;
+    emit frame.SkizzeBar()->Combo()->activated(last);
+    EXPECT_EQ(d.m_nBeschriftung, last);
+    EXPECT_EQ(frame.SkizzeBar()->GetComboSel(), last);
 
     // The result pane takes a quarter of the width, the sketch the rest.
     auto* split = dynamic_cast<CSplitterFrame*>(view->parentWidget()->parentWidget());
