@@ -3,6 +3,7 @@
 
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/BeispielProjekte.h"
+#include "tests/app/TransferDatei.h"
 
 #include "app/doc/Lebenslauf.h"
 #include "app/doc/Wiederherstellung.h"
@@ -142,8 +143,7 @@ TEST_F(Wiederherstellung, DerBerechnungsbefehlSchreibtVorDerPruefung) {
     instance.Beenden();
 }
 
-// The BERECHNUNG transfer file: version, two texts, remarks, structure,
-// room, heat generator, connecting piece, chimney section, project, head.
+// The BERECHNUNG transfer file.
 TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     CKestrelDoc quelle;
     BaueStandardAnlage(quelle);
@@ -151,17 +151,9 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     quelle.GetWaermeAt(0)->m_Hersteller.SetValue("Hersteller A");
     quelle.m_Bemerkung.SetValue("aus der Übergabe");
     quelle.m_Projekt.m_Nummer.SetValue("T-1");
-    auto ar = archive::CArchive::ForStoring();
-    ar << static_cast<std::int32_t>(kCurrentFileVersion) << "eins" << "zwei";
-    quelle.m_Bemerkung.Serialize(ar);
-    quelle.m_AufBau.Serialize(ar);
-    quelle.m_AufRaum.Serialize(ar);
-    quelle.GetWaermeAt(0)->Serialize(ar);
-    quelle.GetVerbAt(0)->Serialize(ar);
-    quelle.GetSchornAt(0)->Serialize(ar);
-    quelle.m_Projekt.Serialize(ar);
-    quelle.GetKopf()->Serialize(ar);
-    ar.SaveFile(dir() / "berechnung.dat");
+    const std::vector<std::uint8_t> bytes = TransferDatei(quelle);
+    std::ofstream(dir() / "berechnung.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     GetStartModi().berechnungDatei = dir() / "berechnung.dat";
     CKestrelDoc doc;
