@@ -9,6 +9,7 @@
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
+#include "dialogs/base/KtrMasterDLG.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
 #include "output/print/DruckBefehle.h"
@@ -64,6 +65,9 @@ CKestrelView::CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame,
     m_Timer.setInterval(hoverTick);
     connect(&m_Timer, &QTimer::timeout, this, [this] { m_Logik.OnTimer(); });
     m_Timer.start();
+    m_pErgebnisFenster = std::make_unique<CErgebnisFenster>(
+        *this, m_Doc, [this](unsigned id, std::intptr_t w, std::intptr_t l) { Post(id, w, l); });
+    m_Logik.SetErgebnisFenster(m_pErgebnisFenster.get());
     m_Doc.AttachView(this);
 }
 
@@ -151,6 +155,40 @@ void CKestrelView::mousePressEvent(QMouseEvent* event) {
     CSkizzenAnsicht::mousePressEvent(event);
 }
 
+void CKestrelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        const QPoint p = SketchPoint(event->position().toPoint());
+        m_Logik.OnRButtonUp(p.x(), p.y());
+    }
+    CSkizzenAnsicht::mouseReleaseEvent(event);
+}
+
+void CKestrelView::OnSkizzenWahl(int index) {
+    if (index < 0) return;
+    m_Doc.m_nBeschriftung = index;
+    m_Doc.View().UpdateAllViews(ViewHint::kRefresh);
+}
+
+void CKestrelView::SetAktiv(bool aktiv) {
+    m_pErgebnisFenster->SetVisible(aktiv);
+    // The master dialog of another document goes; this one's comes back when it holds pages.
+    if (ui::CKtrMasterDLG* master = m_pMaster ? m_pMaster->Dialog() : nullptr) {
+        if (!aktiv && master->isVisible()) {
+            m_bMasterVersteckt = true;
+            master->hide();
+        } else if (aktiv && m_bMasterVersteckt) {
+            m_bMasterVersteckt = false;
+            master->show();
+        }
+    }
+    if (aktiv) {
+        CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
+        UpdateSkizzeBar();
+    } else {
+        m_Logik.OnKillFocus();
+    }
+}
+
 void CKestrelView::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (event->modifiers() & Qt::ControlModifier || text.size() != 1 || !m_Logik.OnKeyDown(text[0].toLatin1()))
@@ -220,7 +258,7 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
     switch (m.kind) {
         case ViewMessage::Kind::UpdateAllViews:
             UpdateSkizzeBar();
-            update();
+            m_Logik.OnUpdate(m.hint);
             if (onViewsUpdated) onViewsUpdated();
             return 0;
         case ViewMessage::Kind::PostCommand: OnCommand(m.id); return 0;
@@ -231,10 +269,10 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
         case ViewMsg::kSelectComponent: m_Logik.OnSelectComponent(static_cast<int>(m.wParam), m.lParam); return 1;
         case ViewMsg::kQTabLine: m_Logik.OnQTabLine(static_cast<int>(m.wParam), m.lParam); return 1;
         case ViewMsg::kDialogClosed:
-            if (m.wParam == 200) m_Logik.OnQTabClosed(m.lParam == 2);
-            update();
+            m_Logik.OnDialogClosed(static_cast<int>(m.wParam));
             setFocus();
             return 1;
+        case ViewMsg::kOpenMassnahmen: setFocus(); return m_Logik.OnMassnahmen();
         case ViewMsg::kStopOptimierung: m_Doc.m_nStopOptimierung = 1; return 1;
         case ViewMsg::kDlgCloseMessage:
             return m_Logik.OnCloseMessage(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
@@ -269,6 +307,9 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
         case ViewBefehl::kRedo: m_Doc.OnRedo(); break;
+        case ViewBefehl::kInfo: m_Logik.OnInfo(); return;
+        case ViewBefehl::kInfoAutomatik: m_Logik.OnInfoAutomatik(); return;
+        case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
         default:
             if (!OnDruckBefehl(command, m_Doc, window())) return;
             break;
