@@ -152,6 +152,23 @@ public:
                                          const CWDouble& width2);
     // Replaces the first "@key@" of text with value.
     static std::string ReplacePlaceholder(std::string_view key, std::string_view value, std::string_view text);
+    // The operating states of a multiple-occupancy calculation in step order,
+    // as the table of internal values and the pressure-conditions dialog list
+    // them: the text and the step of every state that ran. The single cases
+    // take consecutive steps in heat-generator order, skipping those the
+    // structure's grid (or a missing part load) keeps out of the calculation.
+    struct BetriebszustandMF {
+        enum Art { kAlleMax, kAlleMin, kEinzelMax, kEinzelMin, kDruck, kTemperatur };
+        Art art;
+        std::string text;
+        int schritt;
+        const CWaerme* waerme = nullptr;  // the single cases' heat generator
+    };
+    std::vector<BetriebszustandMF> GetBetriebszustaendeMF() const;
+    // Appends the table of internal values of the calculation: heading,
+    // legend of the step columns, then the tree's intermediate results in
+    // blocks of at most five steps.
+    void AddInterneWerte(AusgabeZeilen& lines, int& counter) const;
     // Writes "qmt_allgemein.ini" into the program folder and returns its path.
     std::filesystem::path WriteAllgemeinIni() const;
 

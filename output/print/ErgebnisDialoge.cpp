@@ -77,22 +77,9 @@ public:
     explicit CDokDruckVerh(CKestrelDoc& doc) : m_Doc(doc) {}
     std::vector<Zustand> Zustaende() override {
         std::vector<Zustand> out;
-        const CSKopf* kopf = m_Doc.GetKopf();
-        if (!kopf) return out;
-        const int n = m_Doc.GetWaermeAnzahl();
-        out.push_back({LoadString(10077), kopf->GetAuswahl(KopfFall::kVolllastAlle)});
-        if (kopf->GetAuswahl(KopfFall::kTeillastAlle) >= 0)
-            out.push_back({LoadString(10078), kopf->GetAuswahl(KopfFall::kTeillastAlle)});
-        for (const auto& [fall, text] : {std::pair{KopfFall::kVolllastEinzel, 10079u}, {KopfFall::kTeillastEinzel, 10080u}}) {
-            const int letzter = kopf->GetAuswahl(fall);
-            if (letzter < 0) continue;
-            for (int i = 0; i < n; ++i) {
-                const CWaerme* w = m_Doc.GetWaermeAt(i);
-                if (!w) continue;
-                if (fall == KopfFall::kTeillastEinzel && w->m_TeillastErlaubt.GetValue() == 0) continue;
-                out.push_back({FormatString(text, w->m_nNummer, w->m_nSubNummer), letzter - (n - 1) + i});
-            }
-        }
+        for (const auto& z : m_Doc.GetBetriebszustaendeMF())
+            if (z.art != CKestrelDoc::BetriebszustandMF::kDruck && z.art != CKestrelDoc::BetriebszustandMF::kTemperatur)
+                out.push_back({z.text, z.schritt});
         return out;
     }
     std::vector<Waerme> Zeilen(int zustand) override {
@@ -102,7 +89,7 @@ public:
             if (!w) continue;
             const CRechnen* r = w->Schritt(0, zustand);
             out.push_back({w->m_nNummer, w->m_nSubNummer, m_Doc.DocValue(63, reinterpret_cast<std::intptr_t>(w), 0) != 0,
-                           r && r->m_nSchrittErledigt != 0, r ? r->m_dPw : 0.0});
+                           r && r->m_nWrzWert != 0, r ? r->m_dPz : 0.0});
         }
         return out;
     }

@@ -181,6 +181,7 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
     }
     if (!mehrfach || doc.m_nEinRaum != 0) doc.m_AufRaum.AddAusgabe(m_Zeilen, counter);
     doc.m_AufBau.m_Grunddaten.ListWerte(m_Zeilen, counter);
+    if (detail == 1 && mehrfach) doc.AddInterneWerte(m_Zeilen, counter);
     if (detail == 1 && !mehrfach)
         if (CSKopf* kopf = doc.GetKopf()) kopf->WriteAusgabeAll(m_Zeilen, counter);
 

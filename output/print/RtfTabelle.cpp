@@ -84,9 +84,8 @@ std::optional<std::string> BuildRtfTabelle(CKestrelDoc& doc) {
     text << in.rdbuf();
     AusgabeZeilen lines;
     int counter = 0;
-    // Multiple occupancy lists the calculation's internal values; they are not collected yet.
-    if (doc.m_nBelegungsModus == 0)
-        if (CSKopf* kopf = doc.GetKopf()) kopf->WriteAusgabeAll(lines, counter);
+    if (doc.m_nBelegungsModus != 0) doc.AddInterneWerte(lines, counter);
+    else if (CSKopf* kopf = doc.GetKopf()) kopf->WriteAusgabeAll(lines, counter);
     return FuelleRtfTabelle(text.str(), lines);
 }
 

@@ -110,6 +110,30 @@ TEST_F(KtrPrintTest, MultipleOccupancyAlwaysPrintsTheTableOnItsOwnLayout) {
     EXPECT_EQ(Stelle(Trace(), "DefineVariableExt(\"FunktionOK\""), -1);  // no result variables
 }
 
+// "Detail" on: multiple occupancy lists the internal values of the
+// calculation, in the printout and in the value table.
+TEST_F(KtrPrintTest, MultipleOccupancyDetailListsTheInternalValues) {
+    CKestrelApp::WriteProfileInt("LuL", "Detail", 1);
+    CKestrelDoc mf;
+    ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
+    CDocumentRegistry::Instance().SetActiveDocument(&mf);
+    mf.OnBerechnungDurchfuehren();
+    ASSERT_NE(CalculatedFlag(), 0);
+    engine.ClearTrace();
+    CKtrPrint(nullptr, engine).PrintJob(DruckModus::kVorschau, mf, {}, {}, {});
+    QString seiten;
+    for (int s = 1; s <= engine.LetzterDruck().seiten; ++s) seiten += engine.LetzterDruck().SeitenText(s).join(' ');
+    EXPECT_TRUE(seiten.contains("Interne Werte der Berechnung"));
+    EXPECT_TRUE(seiten.contains("Alle Feuerstätten bei max. Leistung"));
+    const std::optional<std::string> rtf = BuildRtfTabelle(mf);
+    ASSERT_TRUE(rtf);
+    EXPECT_NE(rtf->find("Interne Werte der Berechnung"), std::string::npos);
+    EXPECT_NE(rtf->find("Spalte 1"), std::string::npos);
+    CDlgInternaRTF dialog(nullptr, rtf);
+    ShowActive(dialog);
+    CDocumentRegistry::Instance().SetActiveDocument(&doc);
+}
+
 TEST_F(KtrPrintTest, ModesSetExportParametersPrinterAndDialogAsTheyShould) {
     // Mode 7 to PDF: no reset before the pages, the font mode, no dialog.
     Drucken(DruckModus::kExport, "PDF", "a.PDF");
