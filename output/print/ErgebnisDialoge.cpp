@@ -88,14 +88,14 @@ public:
             CWaerme* w = m_Doc.GetWaermeAt(i);
             if (!w) continue;
             const CRechnen* r = w->Schritt(0, zustand);
-            out.push_back({w->m_nNummer, w->m_nSubNummer, m_Doc.DocValue(63, reinterpret_cast<std::intptr_t>(w), 0) != 0,
+            out.push_back({w->m_nNummer, w->m_nSubNummer, m_Doc.DocValue(63, reinterpret_cast<std::intptr_t>(static_cast<const CModul*>(w)), 0) != 0,
                            r && r->m_nWrzWert != 0, r ? r->m_dPz : 0.0});
         }
         return out;
     }
     void AbsperrungenEinbauen() override {
         for (int i = 0; i < m_Doc.GetWaermeAnzahl(); ++i)
-            m_Doc.DocValue(71, reinterpret_cast<std::intptr_t>(m_Doc.GetWaermeAt(i)), 0);
+            m_Doc.DocValue(71, reinterpret_cast<std::intptr_t>(static_cast<CModul*>(m_Doc.GetWaermeAt(i))), 0);
     }
 
 private:

@@ -357,6 +357,66 @@ TEST_F(FormularTest, PressureConditionsPageHandsBackTheChange) {
     EXPECT_FALSE(RunDruckSeite(fremd, nullptr));
 }
 
+// A calculated system: a single case has only its own heat generator in
+// operation; the button fits a shut-off device everywhere and the document
+// command then asks for one calculation.
+TEST_F(FormularTest, PressureConditionsOfACalculatedSystem) {
+    CKestrelDoc mf;
+    ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
+    CDocumentRegistry::Instance().SetActiveDocument(&mf);
+    mf.OnBerechnungDurchfuehren();
+    ASSERT_NE(CalculatedFlag(), 0);
+    const auto quelle = DruckVerhQuelle(mf);
+    const auto zustaende = quelle->Zustaende();
+    ASSERT_GT(zustaende.size(), 2u);
+    int einzel = 0;
+    for (const auto& z : zustaende) {
+        SCOPED_TRACE(z.text);
+        const auto zeilen = quelle->Zeilen(z.nummer);
+        ASSERT_EQ(static_cast<int>(zeilen.size()), mf.GetWaermeAnzahl());
+        int inBetrieb = 0;
+        for (const auto& w : zeilen) {
+            if (!w.inBetrieb) continue;
+            ++inBetrieb;
+            if (z.text.starts_with("Feuerstätte ")) {
+                EXPECT_EQ(z.text.substr(std::string("Feuerstätte ").size(), 4), std::to_string(w.nr1) + "." + std::to_string(w.nr2) + " ");
+            }
+        }
+        const bool alle = z.text.starts_with("Alle ");
+        EXPECT_EQ(inBetrieb, alle ? mf.GetWaermeAnzahl() : 1);
+        if (!alle) ++einzel;
+    }
+    EXPECT_GT(einzel, 0);
+
+    // The command through the page seam, with the dialog's button pressed.
+    struct Seiten : IPageFactory {
+        std::unique_ptr<IPage> CreatePage(const PageRequest&) override { return nullptr; }
+        int RunModal(const PageRequest& request) override { return RunDruckSeite(request, nullptr).value_or(2); }
+    } seiten;
+    SetPageFactory(&seiten);
+    QTimer warten;
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CDlgDruckVerH*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        warten.stop();
+        qobject_cast<QPushButton*>(ui::FindControl(dialog, 1708))->click();
+    });
+    for (int runde = 0; runde < 2; ++runde) {  // the second time every piece has its device already
+        mf.OwnViewQueue().Clear();
+        warten.start(20);
+        mf.OnDruckverhaeltnisse();
+        int berechnen = 0;
+        for (const ViewMessage& m : mf.OwnViewQueue().Take())
+            if (m.kind == ViewMessage::Kind::PostCommand && m.id == ViewMsg::kCmdBerechnen) ++berechnen;
+        EXPECT_EQ(berechnen, 1);
+        EXPECT_TRUE(mf.IsModified());
+        for (int i = 0; i < mf.GetWaermeAnzahl(); ++i)
+            EXPECT_EQ(mf.DocValue(63, reinterpret_cast<std::intptr_t>(static_cast<CModul*>(mf.GetWaermeAt(i))), 0), 1);
+    }
+    SetPageFactory(nullptr);
+    CDocumentRegistry::Instance().SetActiveDocument(nullptr);
+}
+
 TEST(ErgebnisDialogeTest, InfoInternalValuesAndLegend) {
     std::vector<unsigned> gepostet;
     CDlgInfo info(nullptr, [&](unsigned m, std::intptr_t w, std::intptr_t) { gepostet.push_back(m + static_cast<unsigned>(w)); });
