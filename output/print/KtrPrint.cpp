@@ -1,4 +1,5 @@
 #include "output/print/KtrPrint.h"
+#include "output/print/RaumSkizze.h"
 
 #include "app/doc/KestrelDoc.h"
 #include "app/start/StartValues.h"
@@ -368,7 +369,10 @@ int KtrPrintNotify(int code, report::ObjektNotiz& n, std::intptr_t user) {
         if (n.vorher) DruckeSkizze(n, *doc, true);
         return 0;
     }
-    if (n.name == "VBLuft") return 0;  // the room diagram of the composite is drawn by no one yet
+    if (n.name == "VBLuft") {  // over what the layout drew there
+        if (!n.vorher) DrawRaumSkizze(doc->m_LuftVerbund, *n.painter, n.rechteck);
+        return 0;
+    }
     if (n.name == "Rauchsauger") {
         if (!n.vorher) return 0;
         DruckeSaugerDiagramm(n, doc->m_Sauger);

@@ -30,4 +30,12 @@ QPixmap LoadPicture(const QString& name, QSize size) {
     return pixmap;
 }
 
+bool DrawPicture(QPainter& painter, const QString& name, const QRectF& target) {
+    if (!HasPicture(name)) return false;
+    QSvgRenderer renderer(Path(name));
+    if (!renderer.isValid()) return false;
+    renderer.render(&painter, target);
+    return true;
+}
+
 }  // namespace kestrel::ui

@@ -13,6 +13,7 @@
 #include "output/texte/DruckVariablenGruppen.h"
 #include "tests/output/print/PrintTestHilfe.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/components/heat/LuftVerbundTestEnv.h"
 #include "ui/sketch/Skizze.h"
 
 #include <QDir>
@@ -218,6 +219,72 @@ TEST_F(KtrPrintTest, CallbackDrawsByNameAndPhase) {
     EXPECT_EQ(bild.pixel(200, 200), QColor(Qt::white).rgb());  // nothing drawn
     EXPECT_EQ(FormatString(10094, 3), "Seite - 3-");
     EXPECT_EQ(KtrPrintNotify(99, *std::make_unique<report::ObjektNotiz>(), 0), 0);
+}
+
+// "VBLuft" after the layout's object: the room tree, boxes 30 mm wide one
+// row of 7.5 mm below the other, children 10 mm further in, the rooms'
+// pictures beside them and a connected room's door on its line.
+TEST_F(KtrPrintTest, RoomDiagramOfTheCombustionAirComposite) {
+    CLVRaum& aufstellraum = *doc.m_LuftVerbund.m_pRoot->m_pChild->m_pChild;
+    aufstellraum.m_FeuerArt.SetValue(2);
+    aufstellraum.m_ZuluftArt.SetValue(2);
+    aufstellraum.m_FensterArt.SetValue(1);
+    AddRoom(aufstellraum, "Küche", 20.0, 0, 9);
+    QImage bild(1000, 400, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QRect rechteck(200, 20, 780, 380);
+    const auto rufe = [&](bool vorher) {
+        QPainter painter(&bild);
+        report::ObjektNotiz n{"VBLuft", 5, vorher, &painter, rechteck};
+        return KtrPrintNotify(report::kNotifyObjekt, n, reinterpret_cast<std::intptr_t>(&doc));
+    };
+    const auto dunkel = [&](int x, int y) { return qGray(bild.pixel(x, y)) < 128; };
+    const auto bunt = [&](QRect r) {
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) n += bild.pixel(x, y) != QColor(Qt::white).rgb();
+        return n;
+    };
+    EXPECT_EQ(rufe(true), 0);
+    EXPECT_EQ(bunt(bild.rect()), 0);
+    EXPECT_EQ(rufe(false), 0);
+    QDir().mkpath(KESTREL_SCREENSHOTS);
+    bild.save(QString(KESTREL_SCREENSHOTS) + "/KtrPrint_RaumSkizze.png");
+    // Project, occupancy, installation room, kitchen: rows at 20, 95, 170, 245.
+    const int x[] = {200, 300, 400, 500}, y[] = {20, 95, 170, 245};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(dunkel(x[i] + 150, y[i]));          // top edge
+        EXPECT_TRUE(dunkel(x[i] + 299, y[i] + 25));     // right edge
+        EXPECT_FALSE(dunkel(x[i] + 150, y[i] + 60));    // the row's gap
+        if (i > 0) {
+            EXPECT_TRUE(dunkel(x[i] - 80, y[i] - 10));  // line down from the box above
+        }
+    }
+    EXPECT_GT(bunt(QRect(x[1] + 5, y[1] + 5, 250, 40)), 0);  // "Belegung 1"
+    // Three pictures of the installation room, none for what is not set; the kitchen's door.
+    for (int b = 0; b < 3; ++b) EXPECT_GT(bunt(QRect(x[2] + 305 + 55 * b, y[2] + 5, 50, 40)), 0) << b;
+    EXPECT_EQ(bunt(QRect(x[2] + 305 + 55 * 3, y[2], 50, 50)), 0);
+    EXPECT_GT(bunt(QRect(x[3] - 50, y[3] + 5, 45, 40)), 0);
+    EXPECT_EQ(bunt(QRect(x[3] + 305, y[3], 150, 50)), 0);  // the kitchen has nothing set
+    // Into a rectangle too small it is drawn smaller, nothing outside.
+    bild.fill(Qt::white);
+    rechteck = QRect(100, 100, 200, 100);
+    EXPECT_EQ(rufe(false), 0);
+    EXPECT_GT(bunt(rechteck), 0);
+    EXPECT_EQ(bunt(bild.rect()), bunt(rechteck.adjusted(-1, -1, 1, 1)));
+
+    // On the composite's page of the printout, above its table.
+    doc.m_LuftVerbund.SetStatus(kStatusValid);
+    Drucken(DruckModus::kVorschau);
+    int seite = 0;
+    for (int s = 1; s <= engine.LetzterDruck().seiten && seite == 0; ++s)
+        if (engine.LetzterDruck().SeitenText(s).join(' ').contains("Verbrennungsluftverbund")) seite = s;
+    ASSERT_GT(seite, 0);
+    EXPECT_TRUE(engine.LetzterDruck().SeitenText(seite).join(' ').contains("Küche"));
+    report::CReportVorschau vorschau(engine.LetzteVorschau(), nullptr, "ktr1.LST");
+    vorschau.ZeigeSeite(seite - 1);
+    ShowActive(vorschau);
 }
 
 TEST_F(KtrPrintTest, StandardSystemPrintedToPdfShowsVerdictPressuresAndPages) {
