@@ -706,6 +706,8 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10884, "LAS - Berechnung"},
     {10885, "Die Berechnungsmethode für LAS ist in der EN13384/2 neu aufgenommen worden. Wir haben diese Verfahren umgesetzt und ausführlich getestet.\nLeider fehlte es uns bisher an Vergleichsberechnungen und von daher können wir nicht ausschließen, dass das Berechnungsverfahren bei allen Varianten immer zu einem korrekten Ergebnis führt.\nWir sind bestrebt, so schnell wie möglich, das Berechnungsverfahren durch eine TÜV-Prüfung absichern zu lassen."},
     {10886, "Sollen die Änderungen am Projekt %s im Online-Dienst gespeichert werden?"},
+    {10887, "Anwenderdaten erfolgreich gespeichert."},
+    {10888, "Fehler beim Speichern der Anwenderdaten."},
     {10889, "Erhöhung der Abgasanlage um %.2f m löst das Problem mit dem Winddruck."},
     {10890, "Kürzung der Abgasanlage um %.2f m löst das Problem mit dem Winddruck."},
     {10892, "Soll die Projektdatei ebenfalls versendet werden ?"},

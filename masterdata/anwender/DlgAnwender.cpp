@@ -1,6 +1,10 @@
 #include "masterdata/anwender/DlgAnwender.h"
 
 #include "foundation/app/KestrelApp.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/tables/Datenbank.h"
+#include "foundation/tables/TextTables.h"
+#include "masterdata/anwender/DlgMandanten.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/util/Paths.h"
 #include "platform/profile/Profile.h"
@@ -9,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace kestrel {
 
@@ -38,8 +43,10 @@ const ui::DialogTemplate kTemplate178 = {
       "Bitte beachten Sie, dass Name 1 im Briefsichtfenster erscheint. Hierbei ist die Gesamtlänge aus Name 1, "
       "Straße und Ort maßgebend.",
       12, 0, 1, 2},
-     {1, CtlKind::DefaultButton, "&Weiter", 13, 0},
-     {2, CtlKind::Button, "Abbruch", 13, 1}}};
+     {1731, CtlKind::Button, "Anwender hinzufügen", 13, 0},
+     {1733, CtlKind::Button, "Anwender Übersicht...", 13, 1},
+     {1, CtlKind::DefaultButton, "&Weiter", 14, 0},
+     {2, CtlKind::Button, "Abbruch", 14, 1}}};
 
 // The writer's key order differs from the reader's in FAX before TEL.
 constexpr std::array<std::size_t, 10> kSchreibfolge = {0, 1, 2, 3, 4, 6, 5, 7, 8, 9};
@@ -61,6 +68,10 @@ CDlgAnwender::CDlgAnwender(QWidget* parent) : CQMTDialog(kTemplate, parent, null
             if (l->text().startsWith(QString::fromUtf8(kTemplate178.controls[2 + 2 * i].text))) l->setBuddy(e);
     }
     setMinimumWidth(600);
+    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 1731)), &QPushButton::clicked, this,
+            [this] { OnHinzufuegen(); });
+    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 1733)), &QPushButton::clicked, this,
+            [this] { OnUebersicht(); });
 }
 
 QLineEdit* CDlgAnwender::Edit(std::size_t index) const {
@@ -83,11 +94,51 @@ void CDlgAnwender::Schreiben(const std::filesystem::path& file, const AnwenderDa
         profile::WriteString(file.string(), "Anwender", AnwenderDaten::kKeys[i], daten.At(i));
 }
 
-void CDlgAnwender::EndWithResult() {
+void CDlgAnwender::LeseFelder() {
     for (std::size_t i = 0; i < kControls.size(); ++i)
         if (QLineEdit* e = Edit(i)) m_Daten.At(i) = e->text().toStdString();
+}
+
+void CDlgAnwender::EndWithResult() {
+    LeseFelder();
     Schreiben(Datei(), m_Daten);
     done(1);
+}
+
+CKtrAnwenderTable* CDlgAnwender::Tabelle() const {
+    if (m_pTable) return m_pTable;
+    CDatenbank* db = GetDatenbank();
+    return db ? db->KtrAnwender() : nullptr;
+}
+
+void CDlgAnwender::OnHinzufuegen() {
+    LeseFelder();
+    CKtrAnwenderTable* t = Tabelle();
+    if (!t || !t->IsOpen() || t->Table()->appendBlank() != dbase::DbStatus::Ok) return;
+    // A table of an older layout has no NAME3: that text is not stored.
+    for (std::size_t i = 0; i < kControls.size(); ++i) Spalte(*t, i).Assign(m_Daten.At(i));
+    if (t->Flush() != 0)
+        MessageBox(10888, MsgButtons::Ok, MsgIcon::Warning);
+    else
+        MessageBox(10887);
+}
+
+void CDlgAnwender::OnUebersicht() {
+    CKtrAnwenderTable* t = Tabelle();
+    CDlgMandanten uebersicht(this, t);
+    if (uebersicht.exec() != 1 || !t || t->Go(uebersicht.m_nRecord) != dbase::DbStatus::Ok) return;
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        std::string text = Spalte(*t, i).Text();
+        text.erase(text.find_last_not_of(' ') + 1);
+        m_Daten.At(i) = std::move(text);
+        if (QLineEdit* e = Edit(i)) e->setText(QString::fromStdString(m_Daten.At(i)));
+    }
+}
+
+CColumn& CDlgAnwender::Spalte(CKtrAnwenderTable& t, std::size_t index) {
+    CCharCol* spalten[] = {&t.NAME1, &t.NAME2, &t.NAME3, &t.STRASSE, &t.PLZORT,
+                           &t.TEL,   &t.FAX,   &t.HANDY, &t.EMAIL,   &t.WWW};
+    return *spalten[index];
 }
 
 }  // namespace kestrel

@@ -1,7 +1,9 @@
 #pragma once
 // The user-data dialog: the ten texts of the firm's address. "&Weiter"
 // writes them to the user data file (section "Anwender") and ends with 1;
-// "Abbruch" writes nothing.
+// "Abbruch" writes nothing. The user table keeps further addresses: "Anwender
+// hinzufügen" stores the fields as a new record, "Anwender Übersicht..."
+// fetches a stored one back into the fields.
 
 #include "app/start/StartValues.h"
 #include "ui/controls/QMTDialog.h"
@@ -12,6 +14,9 @@
 class QLineEdit;
 
 namespace kestrel {
+
+class CColumn;
+class CKtrAnwenderTable;
 
 class CDlgAnwender : public ui::CQMTDialog {
 public:
@@ -31,10 +36,21 @@ public:
     static void Schreiben(const std::filesystem::path& file, const AnwenderDaten& daten);
     // "&Weiter": the texts from the controls, written, and the end with 1.
     void EndWithResult() override;
+    // The table the two buttons use: the given one, else the open database's.
+    void SetTabelle(CKtrAnwenderTable* table) noexcept { m_pTable = table; }
+    CKtrAnwenderTable* Tabelle() const;
+    void OnHinzufuegen();
+    void OnUebersicht();
 
 protected:
     void OnInitDialog() override;
     void reject() override { done(2); }
+
+private:
+    void LeseFelder();
+    // The column of text index i (the order of AnwenderDaten::kKeys).
+    static CColumn& Spalte(CKtrAnwenderTable& table, std::size_t index);
+    CKtrAnwenderTable* m_pTable = nullptr;
 };
 
 }  // namespace kestrel
