@@ -5,6 +5,7 @@
 
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "dialogs/opti/DlgQTab.h"
+#include "masterdata/textlisten/DlgSonstBearb.h"
 #include "output/print/ErgebnisDialoge.h"
 #include "output/print/RtfTabelle.h"
 #include "ui/controls/QMTMessages.h"
@@ -95,6 +96,8 @@ void CErgebnisFenster::InfoSchliessen() {
 void CErgebnisFenster::WerteTabelle(const SkizzenTreffer& element) {
     if (const auto& show = registered().werteTabelle) show(&m_View, m_Doc, element);
 }
+
+void CErgebnisFenster::TextListen() { CDlgSonstBearb(&m_View).exec(); }
 
 int CErgebnisFenster::MassnahmenE(COpti_E& copy) {
     CDlgMassnahmeE dialog(&m_View);

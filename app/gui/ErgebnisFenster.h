@@ -43,6 +43,7 @@ public:
     void InfoZeigen(const std::string& text) override;
     void InfoSchliessen() override;
     void WerteTabelle(const SkizzenTreffer& element) override;
+    void TextListen() override;
     int MassnahmenE(COpti_E& copy) override;
     int MassnahmenM(COpti_M& copy) override;
 

@@ -147,10 +147,6 @@ void CKestrelView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint p = SketchPoint(event->position().toPoint());
         m_Logik.OnLButtonDown(p.x(), p.y());
-    } else if (event->button() == Qt::RightButton && CalculatedFlag() != 0) {
-        // A right click on an element shows the values of the whole calculation.
-        const QPoint p = SketchPoint(event->position().toPoint());
-        if (FindAt(p.x(), p.y())) ZeigeInterneWerte(m_Doc, window());
     }
     CSkizzenAnsicht::mousePressEvent(event);
 }

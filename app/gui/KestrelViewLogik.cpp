@@ -255,9 +255,9 @@ void CKestrelViewLogik::OnDialogClosed(int which) {
 }
 
 void CKestrelViewLogik::OnRButtonUp(int x, int y) {
-    // The text-list editor that "Global"/"Translate" asks for first belongs
-    // to the master-data maintenance, which has no window yet.
     if (!m_pErgebnis) return;
+    // The maintenance mode for rewording the master data's texts comes first.
+    if (CKestrelApp::GetProfileInt("Global", "Translate", 0) != 0) m_pErgebnis->TextListen();
     if (const auto found = m_Suche.FindAt(x, y)) m_pErgebnis->WerteTabelle(*found);
 }
 

@@ -100,6 +100,8 @@ public:
     virtual void InfoSchliessen() = 0;
     // The internal values of the element, modal.
     virtual void WerteTabelle(const SkizzenTreffer& element) = 0;
+    // The editor of the master data's text lists, modal.
+    virtual void TextListen() {}
     // The measures dialogs on a copy; 1 for OK.
     virtual int MassnahmenE(COpti_E& copy) = 0;
     virtual int MassnahmenM(COpti_M& copy) = 0;

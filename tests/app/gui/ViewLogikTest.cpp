@@ -90,6 +90,7 @@ struct FakeErgebnis : IErgebnisFenster {
     }
     void InfoSchliessen() override { infoOpen = false; }
     void WerteTabelle(const SkizzenTreffer& e) override { werte.push_back(e.number); }
+    void TextListen() override { werte.push_back(-1); }
     int MassnahmenE(COpti_E& copy) override { return massnahmen ? massnahmen(copy) : 2; }
     int MassnahmenM(COpti_M&) override { return 2; }
 };
@@ -487,6 +488,12 @@ TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {
     logik.OnRButtonUp(450, 250);
     logik.OnRButtonUp(-50, -50);  // off every element: nothing
     EXPECT_EQ(ergebnis.werte, std::vector<int>{1});
+    // In the translation mode the text-list editor comes first, on every right click.
+    CKestrelApp::WriteProfileInt("Global", "Translate", 1);
+    ergebnis.werte.clear();
+    logik.OnRButtonUp(450, 250);
+    logik.OnRButtonUp(-50, -50);
+    EXPECT_EQ(ergebnis.werte, (std::vector<int>{-1, 1, -1}));
 }
 
 }  // namespace
