@@ -42,11 +42,6 @@ bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* paren
     return true;
 }
 
-void ZeigeInterneWerte(CKestrelDoc& doc, QWidget* parent) {
-    CDlgInternaRTF dialog(parent, BuildRtfTabelle(doc));
-    dialog.exec();
-}
-
 std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent) {
     if (request.pageClass == "CDlgLegende") {
         const auto* text = static_cast<const std::string*>(request.object);

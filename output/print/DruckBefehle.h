@@ -24,8 +24,6 @@ bool OnDruckBefehl(unsigned command, CKestrelDoc& doc, QWidget* parent);
 // The shell's print: on the named printer, or the default one; an
 // uncalculated document is calculated first.
 bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* parent);
-// "Interne Werte": the value table of the calculation as RTF (empty without one).
-void ZeigeInterneWerte(CKestrelDoc& doc, QWidget* parent);
 // A page of the print subsystem: its result; nothing when the request is not one.
 std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent);
 
