@@ -18,6 +18,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace kestrel {
 
@@ -41,8 +43,97 @@ struct AbgasGas {
     double m_dLuftFuehrung = 0.0;
 };
 
-// The copy of a resistance entry that a section with an inlet passes on.
-using AbgasZustandWerte = ZetaEntry;
+// One value item of the entry the state passes on: the value with its state,
+// without the input attributes and the undo history of the entry's own items
+// (every module of every walk copies the state).
+template <class T>
+struct AbgasWert {
+    T m_Wert{};
+    short m_nState = 0;
+    T GetValue() const noexcept { return m_Wert; }
+    void SetValue(T wert) noexcept { m_Wert = wert; }
+    short GetState() const noexcept { return m_nState; }
+    void SetState(short state) noexcept { m_nState = state; }
+};
+
+// The name item: the text is shared between copies and replaced, never
+// changed in place, so a copy costs no allocation and shares nothing that
+// could change under it.
+struct AbgasName {
+    std::shared_ptr<const std::string> m_pText;
+    short m_nState = 0;
+    const std::string& GetValue() const noexcept {
+        static const std::string leer;
+        return m_pText ? *m_pText : leer;
+    }
+    void SetValue(std::string text) {
+        m_pText = text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
+    }
+    short GetState() const noexcept { return m_nState; }
+    void SetState(short state) noexcept { m_nState = state; }
+};
+
+// The copy of a resistance entry that a section with an inlet passes on: the
+// entry's fields as a plain record.
+struct AbgasZustandWerte {
+    int m_nType = ZetaTyp::kLeer;
+    AbgasWert<int> m_Count;
+    AbgasName m_Name;
+    AbgasWert<double> m_Angle;
+    AbgasWert<double> m_Zeta;
+    int m_nAngleAdjustable = 0;
+    double m_dValue1 = 0.0;
+    double m_dValue2 = 0.0;
+    int m_nReserved = 0;
+    int m_nAutoInserted = 0;
+
+    AbgasZustandWerte& operator=(const ZetaEntry& entry) { return CopyFrom(entry); }
+
+    AbgasZustandWerte& CopyFrom(const AbgasZustandWerte& other) {
+        *this = other;
+        return *this;
+    }
+    AbgasZustandWerte& CopyFrom(const ZetaEntry& entry) {
+        m_nType = entry.m_nType;
+        take(m_Count, entry.m_Count);
+        if (entry.m_Name.GetValue() != m_Name.GetValue()) m_Name.SetValue(entry.m_Name.GetValue());
+        m_Name.SetState(entry.m_Name.GetState());
+        take(m_Angle, entry.m_Angle);
+        take(m_Zeta, entry.m_Zeta);
+        m_nAngleAdjustable = entry.m_nAngleAdjustable;
+        m_dValue1 = entry.m_dValue1;
+        m_dValue2 = entry.m_dValue2;
+        m_nReserved = entry.m_nReserved;
+        m_nAutoInserted = entry.m_nAutoInserted;
+        return *this;
+    }
+    // Back into an entry of a resistance list (values and states).
+    void CopyTo(ZetaEntry& entry) const {
+        entry.m_nType = m_nType;
+        give(m_Count, entry.m_Count);
+        entry.m_Name.SetValue(m_Name.GetValue());
+        entry.m_Name.SetState(m_Name.GetState());
+        give(m_Angle, entry.m_Angle);
+        give(m_Zeta, entry.m_Zeta);
+        entry.m_nAngleAdjustable = m_nAngleAdjustable;
+        entry.m_dValue1 = m_dValue1;
+        entry.m_dValue2 = m_dValue2;
+        entry.m_nReserved = m_nReserved;
+        entry.m_nAutoInserted = m_nAutoInserted;
+    }
+
+private:
+    template <class W, class I>
+    static void take(W& mine, const I& item) {
+        mine.SetValue(item.GetValue());
+        mine.SetState(item.GetState());
+    }
+    template <class W, class I>
+    static void give(const W& mine, I& item) {
+        item.SetValue(mine.GetValue());
+        item.SetState(mine.GetState());
+    }
+};
 
 class AbgasZustand {
 public:

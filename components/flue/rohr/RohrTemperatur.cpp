@@ -136,14 +136,22 @@ bool SegmentBKonvergiert(int pass, double residuum) {
     return pass >= 2 && std::fabs(RoundTo(residuum, 1000.0)) <= 0.001;
 }
 
-double VergleichsTemperatur(CRohr& rohr, double tu, double height) {
+double AussenHoehe::operator()() const {
+    if (!m_bBekannt) {
+        m_dWert = DokumentWert(DocKey::kOutdoorAndColdLength, 0.0);
+        m_bBekannt = true;
+    }
+    return m_dWert;
+}
+
+double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height) {
     const CGrunddaten* grunddaten = rohr.Grunddaten();
     const IAufBauEWerte* settings = rohr.GetSettings();
     const bool feucht = settings && settings->IsFeuchtbetrieb();
     const bool verb = rohr.IstVerbindungsstueck();
     const bool oberster = !verb && Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer;
     const auto aussen = [&](double otherwise) {
-        return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, height) : otherwise;
+        return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, height()) : otherwise;
     };
     if (!Mehrfachbelegung()) {
         if (verb) return tu;
@@ -154,7 +162,7 @@ double VergleichsTemperatur(CRohr& rohr, double tu, double height) {
     return 20.0;
 }
 
-void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, double height) {
+void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const AussenHoehe& height) {
     const double tx = VergleichsTemperatur(rohr, tu, height);
     const double to = st.m_dTo.GetValue();
     const double alpha = st.m_dAlphaI.GetValue() + st.m_dAlphaKond;
@@ -336,7 +344,7 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
     const bool feucht = m_pSettings && m_pSettings->IsFeuchtbetrieb();
     const bool verb = IstVerbindungsstueck();
     const int routing = GetLuftFuehrung();
-    const double h = rohr::DokumentWert(DocKey::kOutdoorAndColdLength, 0.0);
+    const rohr::AussenHoehe h;
     const double lTotal = m_dLaenge.GetValue() + m_dLaengeUeberSchacht.GetValue();
     const double nusseltLength = m_dLaengeGesamt > 0.0 ? m_dLaengeGesamt : lTotal;
     const double dh = m_dDurchmesser.GetValue();

@@ -482,7 +482,7 @@ AbgasZustand* CWaerme::CalcDruecke(AbgasZustand* state, int caseCode, int step, 
     }
 
     if (state->m_nAbzweigArt == 2) {
-        const ZetaEntry& entry = state->m_Eintritt;
+        const AbgasZustandWerte& entry = state->m_Eintritt;
         double zeta = entry.m_Zeta.GetValue();
         if (entry.m_nType == ZetaTyp::kAbzweig) {
             CZeta scratch;
