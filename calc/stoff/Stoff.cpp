@@ -187,7 +187,7 @@ struct ReibungsWert {
 };
 
 double colebrook(double re, double relativeRoughness) {
-    constexpr std::size_t kPlaetze = 64;
+    constexpr std::size_t kPlaetze = 4096;
     thread_local std::array<ReibungsWert, kPlaetze> bekannt{};
     // The slot from the bit patterns (std::hash of a double hashes its bytes the slow way).
     const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
@@ -196,10 +196,12 @@ double colebrook(double re, double relativeRoughness) {
     ReibungsWert& eintrag = bekannt[platz];
     if (eintrag.re == re && eintrag.rauigkeit == relativeRoughness) return eintrag.psi;
     double psi = 0.00002;
-    double previous = 0.0;
+    // The previous value rounded: this pass's rounding is the next pass's comparison.
+    double previousRounded = RoundTo(0.0, 100000.0);
     for (int pass = 0; pass < kFrictionMaxPasses; ++pass) {
-        if (RoundTo(psi, 100000.0) == RoundTo(previous, 100000.0)) break;
-        previous = psi;
+        const double rounded = RoundTo(psi, 100000.0);
+        if (rounded == previousRounded) break;
+        previousRounded = rounded;
         const double inner = -2.0 * std::log10(2.51 / (re * std::sqrt(psi)) + relativeRoughness);
         psi = 1.0 / (inner * inner);
     }
