@@ -187,7 +187,7 @@ struct ReibungsWert {
 };
 
 double colebrook(double re, double relativeRoughness) {
-    constexpr std::size_t kPlaetze = 4096;
+    constexpr std::size_t kPlaetze = 256;
     thread_local std::array<ReibungsWert, kPlaetze> bekannt{};
     // The slot from the bit patterns (std::hash of a double hashes its bytes the slow way).
     const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
