@@ -149,15 +149,16 @@ double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height) {
     const IAufBauEWerte* settings = rohr.GetSettings();
     const bool feucht = settings && settings->IsFeuchtbetrieb();
     const bool verb = rohr.IstVerbindungsstueck();
-    const bool oberster = !verb && Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer;
+    // Asked last: the document searches all sections for it.
+    const auto oberster = [&] { return !verb && Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer; };
     const auto aussen = [&](double otherwise) {
         return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, height()) : otherwise;
     };
     if (!Mehrfachbelegung()) {
         if (verb) return tu;
-        return oberster || rohr.m_dAnteilFreien.GetValue() > 0.0 ? aussen(tu) : tu;
+        return rohr.m_dAnteilFreien.GetValue() > 0.0 || oberster() ? aussen(tu) : tu;
     }
-    if (oberster || rohr.m_dLaengeFreien.GetValue() != 0.0 || rohr.m_dAnteilKalt.GetValue() != 0.0)
+    if (rohr.m_dLaengeFreien.GetValue() != 0.0 || rohr.m_dAnteilKalt.GetValue() != 0.0 || oberster())
         return aussen(20.0);
     return 20.0;
 }
@@ -449,6 +450,8 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
         m_dWandstaerke.SetValue(m_Wdw.GetDickeGesamt());
         m_dDhAussen.SetValue(dh + 2.0 * m_dWandstaerke.GetValue());
     };
+    // The head's additional insulation does not change while the passes run.
+    const int daemmung = static_cast<int>(rohr::Dokument(DocKey::kHeadInsulationKind));
     for (int pass = 0; pass < kDurchgaengeMax; ++pass) {
         const double tm = st.m_dTm.GetValue();
 
@@ -501,7 +504,6 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
 
         // 5.8 The head's additional insulation.
         double zuschlag = 0.0;
-        const int daemmung = static_cast<int>(rohr::Dokument(DocKey::kHeadInsulationKind));
         if (daemmung != 0) {
             if (IKopfZuschlag* kopf = KopfZuschlag(z->m_pKopf)) {
                 SetZuschlag(kopf->BestimmeZuschlag(dh, dha, st.m_dTo.GetValue(),
