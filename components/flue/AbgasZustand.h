@@ -18,8 +18,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <string>
+#include <type_traits>
 
 namespace kestrel {
 
@@ -56,18 +59,25 @@ struct AbgasWert {
     void SetState(short state) noexcept { m_nState = state; }
 };
 
-// The name item: the text is shared between copies and replaced, never
-// changed in place, so a copy costs no allocation and shares nothing that
-// could change under it.
+// The name item. Its texts are kept once for the process (the names of the
+// entries a system has), so the state stays a plain record that copies as a
+// block, and a copy shares nothing that could change under it.
 struct AbgasName {
-    std::shared_ptr<const std::string> m_pText;
+    const std::string* m_pText = nullptr;
     short m_nState = 0;
     const std::string& GetValue() const noexcept {
         static const std::string leer;
         return m_pText ? *m_pText : leer;
     }
-    void SetValue(std::string text) {
-        m_pText = text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
+    void SetValue(const std::string& text) {
+        static std::mutex sperre;
+        static std::set<std::string, std::less<>> texte;
+        if (text.empty()) {
+            m_pText = nullptr;
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(sperre);
+        m_pText = &*texte.insert(text).first;
     }
     short GetState() const noexcept { return m_nState; }
     void SetState(short state) noexcept { m_nState = state; }
@@ -234,5 +244,8 @@ public:
     std::uint8_t m_bOk1 = 1;           // ... in set 1
     std::uint8_t m_bSegmentiert = 0;   // a segmented air-gap section lies on the path
 };
+
+// Copied at every module of every walk: a block copy.
+static_assert(std::is_trivially_copyable_v<AbgasZustand>);
 
 }  // namespace kestrel
