@@ -212,6 +212,9 @@ void CKestrelDoc::Load(CArchive& ar) {
     if (v >= 103) archive::SerializeInt(ar, m_nDruckFlag);
     // 13.
     SetLadeMeldung(true);
+    // 14. The print job prints the file as it stands: no comparison copy, no
+    // new calculation.
+    if (GetStartModi().druckauftrag) return;
     // 15.
     m_pVergleich->CopyDocument(*this);
     // 16. Calculated by the rules of its time: checked and calculated again now.

@@ -307,7 +307,19 @@ void CKestrelDoc::SetPathName(std::string path, bool /*addToRecentList*/) {
 void CKestrelDoc::LoadRecoveryFile(const fs::path& path) {
     std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
     if (!bytes || bytes->empty()) return;
-    CArchive ar = CArchive::ForLoading(*bytes, path.string());
+    // A damaged file is found on a scratch document first: the new document
+    // stays whole, and the user hears of it.
+    const AppZustand vorher;
+    try {
+        CKestrelDoc probe(DocRole::Kopie);
+        CArchive ar = CArchive::ForLoading(*bytes, path.string());
+        probe.Serialize(ar);
+    } catch (const std::exception&) {
+        vorher.Zurueck(*this);
+        MessageBox(kLadeFehler, MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    CArchive ar = CArchive::ForLoading(std::move(*bytes), path.string());
     Serialize(ar);
 }
 

@@ -1,6 +1,8 @@
 #include "app/modus/StartModi.h"
 
 #include "app/doc/DocumentRegistry.h"
+#include "app/doc/KestrelDoc.h"
+#include "app/doc/Lebenslauf.h"
 #include "app/modus/Angebot.h"
 
 #include "app/start/StartValues.h"
@@ -59,10 +61,16 @@ void CStartModi::OnNewDocument(CKestrelAppInstance& app, CKestrelDoc& document) 
     a.m_bOpenLastProject = OpenLastProjectFlag() != 0;
     a.m_bFirstDocument = app.m_bFirstDocument != 0;
     a.m_bRestoreRecovery = app.m_bRestoreRecovery != 0;
+    GetStartModi().druckauftrag = a.m_bPrintJob;
 
     auto job = std::make_unique<CAutomatik>(document, a);
     job->m_Dienste = m_Dienste;
     job->m_Dienste.datenbank = &app.Datenbank();
+    // The restored new document loads the file the start-up claimed.
+    if (!job->m_Dienste.sicherungLaden)
+        job->m_Dienste.sicherungLaden = [&app](CKestrelDoc& doc) {
+            if (const auto& datei = app.RecoveryFile()) doc.LoadRecoveryFile(*datei);
+        };
     const bool automatisch = a.m_bAutoMode;
     job->OnNewDocument();
     // Without a window nobody else runs what the document posted.

@@ -5,6 +5,8 @@
 
 #include "tests/app/AnlageFixture.h"
 
+#include "app/doc/Lebenslauf.h"
+
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -29,6 +31,10 @@ std::vector<std::uint8_t> fixture(const char* name) {
 
 class AlteProjektDatei : public AnlageTest {
 protected:
+    void TearDown() override {
+        GetStartModi() = {};
+        AnlageTest::TearDown();
+    }
     std::unique_ptr<CKestrelDoc> lade(const char* name, CKestrelDoc* into = nullptr) {
         auto doc = into ? nullptr : std::make_unique<CKestrelDoc>();
         CKestrelDoc& d = into ? *into : *doc;
@@ -144,6 +150,19 @@ TEST_F(AlteProjektDatei, StatusUndNeuberechnungUmVersion53) {
         EXPECT_EQ(gepostet(*doc), f.gepostet);
         EXPECT_EQ(doc->m_nEN13384, 1);
     }
+}
+
+// The print job prints an old calculated file as it stands: no comparison
+// copy, no new calculation.
+TEST_F(AlteProjektDatei, DruckauftragRechnetNichtNeu) {
+    GetStartModi().druckauftrag = true;
+    auto doc = lade("projekt-v52.qv1");
+    EXPECT_EQ(gepostet(*doc), 0);
+    EXPECT_EQ(statusse(*doc), (std::vector<int>(3, 2)));
+    ASSERT_TRUE(doc->m_pVergleich);
+    EXPECT_EQ(doc->m_pVergleich->GetWaermeAnzahl(), 0);
+    GetStartModi().druckauftrag = false;
+    EXPECT_EQ(lade("projekt-v52.qv1")->m_pVergleich->GetWaermeAnzahl(), 1);
 }
 
 // Version 96 holds every row up to the location id: the file's switches

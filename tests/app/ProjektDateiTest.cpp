@@ -454,6 +454,32 @@ TEST_F(ProjektDatei, ProjektseiteSchreibtDieBearbeiterSortiert) {
     EXPECT_EQ(key("Letzter"), "Anton");
 }
 
+// Confirming the project page looks both places up; the site's location
+// becomes the document's (row 27 of the file).
+TEST_F(ProjektDatei, ProjektseiteFindetOrtUndStandort) {
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    const ScopedActiveDocument aktiv(doc);
+    CProjekt seite;
+    seite.CopyFrom(doc.m_Projekt);
+    seite.m_EPlz.SetValue("01067");
+    seite.m_EOrt.SetValue("Dresden");
+    seite.m_SPlz.SetValue("02826");
+    seite.m_SOrt.SetValue("Görlitz");
+    CProjektSeitenLogik logik(seite);
+    ASSERT_NE(Db().PlzOrt(), nullptr);
+    logik.HoehenNachschlagen(Db().PlzOrt());
+    EXPECT_EQ(seite.m_dEmpfaengerHoehe, 113.0);
+    EXPECT_EQ(seite.m_dStandortHoehe, 199.0);
+    EXPECT_EQ(doc.m_nOrtId, 2);
+    EXPECT_EQ(lade(speichere(doc))->m_nOrtId, 2);
+    seite.m_SOrt.SetValue("Nirgendwo");
+    logik.HoehenNachschlagen(Db().PlzOrt());
+    EXPECT_EQ(seite.m_dStandortHoehe, CProjekt::kKeineHoehe);
+    logik.HoehenNachschlagen(nullptr);
+    EXPECT_EQ(seite.m_dEmpfaengerHoehe, CProjekt::kKeineHoehe);
+}
+
 TEST_F(ProjektDatei, ProjektUebernahme) {
     CKestrelDoc doc;
     doc.m_nBelegungsModus = 1;
