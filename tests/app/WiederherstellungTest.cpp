@@ -6,6 +6,9 @@
 
 #include "app/doc/Lebenslauf.h"
 #include "app/doc/Wiederherstellung.h"
+#include "app/modus/StartModi.h"
+#include "app/start/StartValues.h"
+#include "tests/app/start/StartFakes.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -144,7 +147,8 @@ TEST_F(Wiederherstellung, DerBerechnungsbefehlSchreibtVorDerPruefung) {
 
 // The BERECHNUNG transfer file: version, two texts, remarks, structure,
 // room, heat generator, connecting piece, chimney section, project, head.
-TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
+// A transfer file as the handing program writes it.
+void SchreibeTransferdatei(const fs::path& path) {
     CKestrelDoc quelle;
     BaueStandardAnlage(quelle);
     quelle.GetWaermeAt(0)->m_Typ.SetValue("Therme 20");
@@ -161,8 +165,11 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     quelle.GetSchornAt(0)->Serialize(ar);
     quelle.m_Projekt.Serialize(ar);
     quelle.GetKopf()->Serialize(ar);
-    ar.SaveFile(dir() / "berechnung.dat");
+    ar.SaveFile(path);
+}
 
+TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
+    SchreibeTransferdatei(dir() / "berechnung.dat");
     GetStartModi().berechnungDatei = dir() / "berechnung.dat";
     CKestrelDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -188,6 +195,27 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     CKestrelDoc zweites;
     ASSERT_TRUE(zweites.OnNewDocument());
     EXPECT_EQ(zweites.GetWaermeAnzahl(), 0);
+}
+
+// The start modes of the program: "<BERECHNUNG DATEI=...>" fills the first
+// new document from the file and calculates it; the next one stays new.
+TEST_F(Wiederherstellung, BerechnungImStartmodus) {
+    SchreibeTransferdatei(dir() / "berechnung.dat");
+    FakeFenster fenster;
+    CStartModi modi;
+    CKestrelAppInstance app(fenster, modi, Db());
+    ASSERT_TRUE(modi.ScanTags("<BERECHNUNG DATEI=\"" + (dir() / "berechnung.dat").string() + "\">", app));
+    SetAutoModeFlag(1);
+    CKestrelDoc doc;
+    modi.OnNewDocument(app, doc);
+    EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "T-1");
+    ASSERT_EQ(doc.GetWaermeAnzahl(), 1);
+    // Calculated at once: the empty shipped heat-generator table stops it there.
+    EXPECT_EQ(Meldungen().back(), 186u);
+    CKestrelDoc zweites;
+    modi.OnNewDocument(app, zweites);
+    EXPECT_EQ(zweites.m_Projekt.m_Nummer.GetValue(), "");
+    SetAutoModeFlag(0);
 }
 
 }  // namespace
