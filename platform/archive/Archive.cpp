@@ -19,11 +19,6 @@ namespace kestrel::archive {
 namespace {
 
 template <class U>
-void putLittle(std::vector<std::uint8_t>& out, U v) {
-    for (std::size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-template <class U>
 U getLittle(const std::uint8_t* p) {
     U v = 0;
     for (std::size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
@@ -101,24 +96,7 @@ void CArchive::Read(void* data, std::size_t size) {
 
 // --- storing ---------------------------------------------------------------
 
-#define KESTREL_STORE(T, U)                                             \
-    CArchive& CArchive::operator<<(T v) {                               \
-        requireMode(IsStoring(), "writing into an archive that loads"); \
-        putLittle(m_bytes, static_cast<U>(v));                          \
-        return *this;                                                   \
-    }
-KESTREL_STORE(std::int8_t, std::uint8_t)
-KESTREL_STORE(std::uint8_t, std::uint8_t)
-KESTREL_STORE(std::int16_t, std::uint16_t)
-KESTREL_STORE(std::uint16_t, std::uint16_t)
-KESTREL_STORE(std::int32_t, std::uint32_t)
-KESTREL_STORE(std::uint32_t, std::uint32_t)
-KESTREL_STORE(std::int64_t, std::uint64_t)
-KESTREL_STORE(std::uint64_t, std::uint64_t)
-#undef KESTREL_STORE
-
-CArchive& CArchive::operator<<(float v) { return *this << std::bit_cast<std::uint32_t>(v); }
-CArchive& CArchive::operator<<(double v) { return *this << std::bit_cast<std::uint64_t>(v); }
+void CArchive::storeFailed() { throw std::logic_error("writing into an archive that loads"); }
 
 CArchive& CArchive::operator<<(std::string_view utf8) {
     requireMode(IsStoring(), "writing into an archive that loads");

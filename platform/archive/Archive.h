@@ -63,17 +63,17 @@ public:
     // True when the file name ends in ext, compared without regard to case (".SPD").
     bool FileNameEndsWith(std::string_view ext) const;
 
-    // Storing.
-    CArchive& operator<<(std::int8_t v);
-    CArchive& operator<<(std::uint8_t v);
-    CArchive& operator<<(std::int16_t v);
-    CArchive& operator<<(std::uint16_t v);
-    CArchive& operator<<(std::int32_t v);
-    CArchive& operator<<(std::uint32_t v);
-    CArchive& operator<<(std::int64_t v);
-    CArchive& operator<<(std::uint64_t v);
-    CArchive& operator<<(float v);
-    CArchive& operator<<(double v);
+    // Storing, inline as the loading.
+    CArchive& operator<<(std::int8_t v) { return put(static_cast<std::uint8_t>(v)); }
+    CArchive& operator<<(std::uint8_t v) { return put(v); }
+    CArchive& operator<<(std::int16_t v) { return put(static_cast<std::uint16_t>(v)); }
+    CArchive& operator<<(std::uint16_t v) { return put(v); }
+    CArchive& operator<<(std::int32_t v) { return put(static_cast<std::uint32_t>(v)); }
+    CArchive& operator<<(std::uint32_t v) { return put(v); }
+    CArchive& operator<<(std::int64_t v) { return put(static_cast<std::uint64_t>(v)); }
+    CArchive& operator<<(std::uint64_t v) { return put(v); }
+    CArchive& operator<<(float v) { return put(std::bit_cast<std::uint32_t>(v)); }
+    CArchive& operator<<(double v) { return put(std::bit_cast<std::uint64_t>(v)); }
     // UTF-8 in, counted Windows-1252 out.
     CArchive& operator<<(std::string_view text);
     CArchive& operator<<(const std::string& text) { return *this << std::string_view(text); }
@@ -121,6 +121,16 @@ private:
         if (m_mode != load || size > m_bytes.size() - m_pos) needFailed(size);
     }
     [[noreturn]] void needFailed(std::size_t size) const;
+    [[noreturn]] static void storeFailed();
+    // u as little-endian bytes at the end.
+    template <class U>
+    CArchive& put(U u) {
+        if (m_mode != store) storeFailed();
+        std::uint8_t bytes[sizeof(U)];
+        for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::uint8_t>(u >> (8 * i));
+        m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof(U));
+        return *this;
+    }
     // The next sizeof(U) bytes as a little-endian U, stored into v as T.
     template <class U, class T>
     CArchive& take(T& v) {
