@@ -171,12 +171,6 @@ void CKestrelDoc::CheckDruckverhaeltnisse() {
     if (mf && !mf->CheckDruckBedingung(CErgebnis_MF::kDruck)) View().PostCommand(ViewMsg::kCmdDruckverhaeltnis);
 }
 
-std::unique_ptr<IPage> CKestrelDoc::OpenSauger(int& templateId) {
-    templateId = 101;
-    // The fan and its page come with the fan component; until then no page.
-    return nullptr;
-}
-
 std::unique_ptr<IPage> CKestrelDoc::OpenOberflTemp(int& templateId) {
     templateId = 453;
     PageRequest request;
@@ -186,8 +180,9 @@ std::unique_ptr<IPage> CKestrelDoc::OpenOberflTemp(int& templateId) {
 }
 
 void CKestrelDoc::OnPageClosed(IPage* /*page*/, int templateId, int result, bool flag) {
-    // The fan (101) and the combustion-air composite (392) take their pages
-    // back with their components. The surface-temperature proof is not kept
+    if (templateId == 101) SaugerSeiteGeschlossen(result);
+    // The combustion-air composite (392) takes its page back with its
+    // component. The surface-temperature proof is not kept
     // by the document yet, so its page has nothing to hand over; a result
     // other than OK and cancel is still passed on as a command.
     if (templateId == 453 && result != kIdOk && result != kIdCancel && !flag)

@@ -118,9 +118,14 @@ int CKestrelDoc::IterateBeimischung(CModul& component, int mode, int step) {
         const CaseCodeGuard withoutMixing(CurrentCaseCode() & ~8);
         if (const AbgasZustand* state = root->CalcTree()) baseFlow = state->m_dMassenstrom;
     }
+    // The secant starts from the first walk with mixing. The walk without it
+    // gives the base flow only: its heat generator takes the outside air of
+    // the plain case, not of the middle set, so its draught lies on another
+    // curve and would turn the first secant the wrong way. Until a second
+    // point exists the search takes a plain step.
     double previousTotal = baseFlow;
     double previousD = 0.0;
-    if (const CErgebnis* r = aktuellesErgebnis(results)) previousD = r->m_dPz - r->m_dPze;
+    bool havePrevious = false;
     // The width of a plain step where the secant has no slope.
     const double stepWidth = std::max(0.01 * baseFlow, 1e-6);
 
@@ -137,9 +142,12 @@ int CKestrelDoc::IterateBeimischung(CModul& component, int mode, int step) {
         }
         const double total = flow->GetValue() + baseFlow;
         // On the deficit Pze - Pz, which grows with the mixed-in flow.
-        const double nextTotal = SecantStep(-d, total, previousTotal, -previousD, stepWidth, 1, nullptr, false);
+        const double nextTotal = havePrevious
+                                     ? SecantStep(-d, total, previousTotal, -previousD, stepWidth, 1, nullptr, false)
+                                     : SecantStep(-d, total, total, -d, stepWidth, 1, nullptr, false);
         previousTotal = total;
         previousD = d;
+        havePrevious = true;
         const double next = nextTotal - baseFlow;
         if (next <= 0.0) {
             flow->SetValue(0.0);

@@ -346,6 +346,13 @@ public:
     // a fan in use makes up the draught of every result, and with the
     // profile's "Sauger"/"DIN18160" the cases run once more for that proof.
     void SaugerUebernehmen(const CSauger& edited);
+    // Before the fan page opens: the fan takes the operating data of the
+    // calculated system (its case, the draught to spare, the gas at the fan
+    // and the flow at the first connecting piece). False without a case.
+    bool SaugerBetriebsdaten();
+    // The fan page closed: OK takes its copy; otherwise a fan never entered
+    // is switched off and the system recalculated.
+    void SaugerSeiteGeschlossen(int result);
     // The operating cases again with the fan out of operation (DIN 18160),
     // after the fan page closed with the proof switched on.
     void RechneDin18160();
@@ -493,6 +500,7 @@ public:
     std::unique_ptr<CModul> m_pAbgasAbluft;
     std::unique_ptr<CModul> m_pWTauscher;
     CSauger m_Sauger;                  // the fan; switched off while unused
+    std::unique_ptr<CSauger> m_pSaugerSeite;  // the copy the open fan page edits
     // The measures of the last calculation (COpti_E or COpti_M); null before.
     std::unique_ptr<COpti> m_pOpti;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree
@@ -574,6 +582,8 @@ private:
     void UebergebeDatenzugriff(bool headVerdicts);
 
     void UndoRedo(bool undo);
+    // The fan reset to a new one, never entered; the system recalculated without it (40005).
+    void SaugerAusschalten();
     // The single-occupancy info text: the conditions of the head's results
     // and the secondary-air case.
     void GetErgebnisInfoEinzel(std::string& out) const;

@@ -2,6 +2,7 @@
 
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/start/KestrelAppInstance.h"
+#include "ui/diagram/Diagramme.h"
 
 namespace kestrel {
 
@@ -10,6 +11,7 @@ int CGuiPageFactory::RunModal(const PageRequest& request) {
         CDlgVoreinstellung dialog(m_pParent, static_cast<VoreinstellungWerte*>(request.object));
         return dialog.exec();
     }
+    if (request.pageClass == COberflTemp::kDiagrammSeite) return ui::CWndDiagOberFLTemo::DrawPrintRequest(request);
     return 2;
 }
 

@@ -4,28 +4,46 @@
 #include "app/doc/KestrelDoc.h"
 #include "app/gui/MainFrame.h"
 #include "calc/ergebnis/Ergebnis.h"
+#include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
+#include "components/heat/waerme/Waerme.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/sketch/Skizze.h"
+#include "ui/sketch/WerteInfo.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace kestrel {
 
 namespace {
 
-// Depth first, next before branch: the first node whose area holds the point.
-const CNavigate* NodeAt(const CNavigate* node, int x, int y) {
-    for (; node; node = node->m_pNext.get()) {
-        const NavRect& r = node->m_Rect;
-        if (node->m_nKind != 0 && x >= std::min(r.left, r.right) && x <= std::max(r.left, r.right) &&
-            y >= std::min(r.top, r.bottom) && y <= std::max(r.top, r.bottom))
-            return node;
-        if (const CNavigate* hit = NodeAt(node->m_pBranch.get(), x, y)) return hit;
+// The component behind a region of the occupancy plan.
+CQMTBase* PlanKomponente(CKestrelDoc& doc, const CNavPosM& r) {
+    const auto match = [&r](const CModul* m, int sub) {
+        return m && m->m_nNummer == r.m_nOccupancy && m->m_nSubNummer == sub;
+    };
+    switch (r.m_nKind) {
+    case 2:
+        for (int i = 0; i < doc.GetWaermeAnzahl(); ++i)
+            if (match(doc.GetWaermeAt(i), r.m_nNumber)) return doc.GetWaermeAt(i);
+        break;
+    case 5:
+        for (int i = 0; i < doc.GetVerbAnzahl(); ++i)
+            if (match(doc.GetVerbAt(i), r.m_nNumber)) return doc.GetVerbAt(i);
+        break;
+    case 4:
+        for (int i = 0; i < doc.GetSchornAnzahl(); ++i)
+            if (match(doc.GetSchornAt(i), 0)) return doc.GetSchornAt(i);
+        break;
+    case 7: return doc.GetKopf();
+    default: break;
     }
     return nullptr;
 }
@@ -34,15 +52,12 @@ const CNavigate* NodeAt(const CNavigate* node, int x, int y) {
 
 CKestrelView::CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame, int hoverTick)
     : CSkizzenAnsicht(skizze, true), m_Doc(doc), m_SkizzeRef(skizze), m_pFrame(frame), m_Logik(doc, *this, *this),
-      m_pWerteInfo(new QLabel(this)) {
+      m_pWerteInfo(nullptr) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 210));
     setPalette(pal);
-    m_pWerteInfo->setFrameShape(QFrame::Box);
-    m_pWerteInfo->setAutoFillBackground(true);
-    m_pWerteInfo->hide();
     m_Logik.SetSaugerAktiv([this] { return LiesSkizzenDaten(m_Doc).sauger.gezeigt; });
     m_Timer.setInterval(hoverTick);
     connect(&m_Timer, &QTimer::timeout, this, [this] { m_Logik.OnTimer(); });
@@ -75,15 +90,39 @@ void CKestrelView::paintEvent(QPaintEvent* event) {
 }
 
 std::optional<SkizzenTreffer> CKestrelView::FindAt(int x, int y) {
-    const CNavigate* node = NodeAt(m_SkizzeRef.Root(), x, y);
-    if (!node) return std::nullopt;
+    m_pHotNode = nullptr;
+    m_HotSpot.reset();
+    CNavigate* root = m_SkizzeRef.Root();
+    if (!root) return std::nullopt;
     SkizzenTreffer t;
+    if (m_Doc.m_nBelegungsModus != 0) {
+        int offset = -200;
+        const CNavPosM* r = root->FindHotSpot(x, y, &offset);
+        if (!r) return std::nullopt;
+        m_HotSpot = *r;
+        m_nHotOffset = offset;
+        t.kind = r->m_nKind;
+        // The click carries the occupancy in the low word, the number in the high word.
+        t.number = ((r->m_nOccupancy & 0xFFFF) | (r->m_nNumber << 16)) + 1;
+        // In the point's units, right and bottom edges outside.
+        t.left = r->m_Rect.left - offset;
+        t.top = r->m_Rect.top;
+        t.right = r->m_Rect.right - offset - 1;
+        t.bottom = r->m_Rect.bottom - 1;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, LoadString(10020).c_str(), r->m_nOccupancy, r->m_nNumber);
+        t.hint = LoadString(static_cast<unsigned>(r->m_nHintId)) + buffer;
+        return t;
+    }
+    CNavigate* node = root->FindNodeAt(x, y);
+    if (!node || node->m_nKind == 0) return std::nullopt;
+    m_pHotNode = node;
     t.kind = node->m_nKind;
     t.number = node->m_nNumber;
-    t.left = node->m_Rect.left;
-    t.top = node->m_Rect.top;
-    t.right = node->m_Rect.right;
-    t.bottom = node->m_Rect.bottom;
+    t.left = std::min(node->m_Rect.left, node->m_Rect.right);
+    t.top = std::min(node->m_Rect.top, node->m_Rect.bottom);
+    t.right = std::max(node->m_Rect.left, node->m_Rect.right) - 1;
+    t.bottom = std::max(node->m_Rect.top, node->m_Rect.bottom) - 1;
     std::string number;
     node->FormatNumber(number);
     t.hint = (node->m_nHintId ? LoadString(static_cast<unsigned>(node->m_nHintId)) : std::string()) + number;
@@ -143,14 +182,20 @@ void CKestrelView::CaptureMouse(bool capture) {
         releaseMouse();
 }
 
-void CKestrelView::PrepareWerteInfo(const SkizzenTreffer& element) {
-    m_pWerteInfo->setText(QString::fromStdString(element.hint));
-    m_pWerteInfo->adjustSize();
-    m_pWerteInfo->move(mapFromGlobal(QCursor::pos()) + QPoint(16, 16));
-    m_pWerteInfo->hide();
+void CKestrelView::PrepareWerteInfo(const SkizzenTreffer&) {
+    CNavigate* root = m_SkizzeRef.Root();
+    if (m_HotSpot && root) {
+        root->ShowWerteInfoMF(this, m_pWerteInfo, PlanKomponente(m_Doc, *m_HotSpot), m_HotSpot->m_nKind,
+                              m_HotSpot->m_Rect, m_nHotOffset, LiesBelegungsDaten(m_Doc).Extent(), m_SkizzeRef.Letzte());
+    } else if (m_pHotNode) {
+        m_pHotNode->ShowWerteInfo(this, m_pWerteInfo, -1, m_SkizzeRef.Letzte(), LiesSkizzenDaten(m_Doc).sauger.werte);
+    }
 }
 
-void CKestrelView::SetWerteInfoVisible(bool visible) { m_pWerteInfo->setVisible(visible); }
+void CKestrelView::SetWerteInfoVisible(bool visible) {
+    if (visible && m_pWerteInfo) m_pWerteInfo->show();
+    if (!visible && m_SkizzeRef.Root()) m_SkizzeRef.Root()->HideHover(m_pWerteInfo);
+}
 
 void CKestrelView::PostToView(const ViewMessage& message) {
     QPointer<CKestrelView> self(this);

@@ -5,9 +5,9 @@
 
 #include "app/gui/KestrelViewLogik.h"
 #include "foundation/app/ViewChannel.h"
+#include "ui/sketch/Navigate.h"
 #include "ui/sketch/SkizzenAnsicht.h"
 
-#include <QLabel>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +19,7 @@ class CKestrelDoc;
 class CMainFrame;
 class CSkizze;
 class CNavigate;
+class CWndWerteInfo;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
 public:
@@ -37,7 +38,7 @@ public:
     void OnCommand(unsigned command);
     // The frame's file commands (new, open, save) go here.
     void SetParentZiel(std::function<void(unsigned)> ziel) { m_fnParent = std::move(ziel); }
-    QLabel* WerteInfo() const noexcept { return m_pWerteInfo; }
+    CWndWerteInfo* WerteInfo() const noexcept { return m_pWerteInfo; }
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
 
@@ -73,7 +74,11 @@ private:
     CMainFrame* m_pFrame;
     CKestrelViewLogik m_Logik;
     QTimer m_Timer;
-    QLabel* m_pWerteInfo;
+    CWndWerteInfo* m_pWerteInfo = nullptr;  // made on the first hover, a child
+    // What the last FindAt found, for the balloon that follows it.
+    CNavigate* m_pHotNode = nullptr;
+    std::optional<CNavPosM> m_HotSpot;
+    int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
 };
 

@@ -102,7 +102,10 @@ void COpti::Sanierung() {
         r->m_dRauigkeit.SetValue(rau);
         r->m_dRauigkeitAussen.SetValue(rau2);
         r->m_dRauigkeitSchacht.SetValue(rau3);
-        r->m_dWandstaerke.SetValue(r->m_Wdw.Schicht(0).m_dDicke.GetValue());
+        // The liner's own thickness is what the ring gap subtracts; it is the
+        // flue's wall as well.
+        r->m_dDicke1.SetValue(r->m_Wdw.Schicht(0).m_dDicke.GetValue());
+        r->m_dWandstaerke.SetValue(r->m_dDicke1.GetValue());
         r->m_dDicke2.SetValue(r->m_Wdw.Schicht(1).m_dDicke.GetValue() + r->m_Wdw.Schicht(2).m_dDicke.GetValue());
         r->m_dWandstaerkeAussen.SetValue(r->m_Wdw.Schicht(4).m_dDicke.GetValue());
         r->m_nWandModus.SetValue(1);

@@ -76,13 +76,7 @@ void CKestrelDoc::SaugerUebernehmen(const CSauger& edited) {
         SetModifiedFlag(true);
     }
     if (m_Sauger.m_nAus != 0) {
-        // Switched off: a fresh fan, never entered, and the system again without it.
-        const CSauger neu;
-        m_Sauger.CopyFrom(neu);
-        m_Sauger.SetStatus(kStatusNotValidated);
-        m_nBerechnet = 0;
-        SetCalculatedFlag(0);
-        View().PostCommand(ViewMsg::kCmdBerechnen);
+        SaugerAusschalten();
         return;
     }
     if (m_nBelegungsModus != 0) return;
@@ -93,6 +87,16 @@ void CKestrelDoc::SaugerUebernehmen(const CSauger& edited) {
     if (din && DocValue(12, 0, 0) != 0) RechneDin18160();
     m_nBerechnet = 1;
     SetCalculatedFlag(1);
+}
+
+void CKestrelDoc::SaugerAusschalten() {
+    // A fresh fan, never entered, and the system again without it.
+    const CSauger neu;
+    m_Sauger.CopyFrom(neu);
+    m_Sauger.SetStatus(kStatusNotValidated);
+    m_nBerechnet = 0;
+    SetCalculatedFlag(0);
+    View().PostCommand(ViewMsg::kCmdBerechnen);
 }
 
 void CKestrelDoc::RechneDin18160() {
@@ -236,10 +240,31 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     SetCurrentStep(0);
     if (m_bDin18160 != 0) return 1;
 
+    // The mixing cases; the search's answers are not evaluated. With an
+    // exhaust-air unit or a draught diverter a found flow replaces its plain
+    // case: the plain step goes and the later steps move down by one, so each
+    // such case runs right after its plain case and takes its place; the cases
+    // keep their order and the first step stays the full-load case. A
+    // secondary-air device keeps both, and its cases follow all plain ones.
+    const bool ersetzt = modus == 2 || modus == 3;
+    const auto mischfall = [&](int set, int code, int ohneMischung) {
+        if (!mischer || modus == 0) return;
+        g.SelectTemperatureSet(set);
+        SetCurrentStep(++step);
+        SetCurrentCaseCode(code);
+        IterateBeimischung(*mischer, modus, ohneMischung);
+        step = CurrentStep();  // the search may have dropped a step
+    };
+    const auto ersetze = [&](int set, int code) {
+        if (ersetzt) mischfall(set, code, step);
+    };
+    ersetze(1, 9);
+
     const bool maxUnterdruck = erste->m_MaxUnterdruckAngabe.GetValue() != 0;
     if (maxUnterdruck) {
         startwerte(twVoll);
         if (!fall(2, 129)) return 0;
+        ersetze(2, 137);
     }
 
     // Part load only when every heat generator allows it without a setting value.
@@ -255,21 +280,15 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
         startwerte(twTeil);
         if (!fall(0, 2)) return 0;
         teilSchritt = step;
+        ersetze(1, 10);
         if (maxUnterdruck) {
             startwerte(twTeil);
             if (!fall(2, 130)) return 0;
+            ersetze(2, 138);
         }
     }
 
-    // The mixing cases; the search's answers are not evaluated.
-    if (mischer && modus != 0) {
-        const auto mischfall = [&](int set, int code, int ohneMischung) {
-            g.SelectTemperatureSet(set);
-            SetCurrentStep(++step);
-            SetCurrentCaseCode(code);
-            IterateBeimischung(*mischer, modus, ohneMischung);
-            step = CurrentStep();  // the search may have dropped a step
-        };
+    if (!ersetzt) {
         mischfall(1, 9, 0);
         if (maxUnterdruck) mischfall(2, 137, 0);
         if (teillast) {

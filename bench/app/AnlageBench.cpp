@@ -32,10 +32,10 @@ namespace {
 
 using bench::umgebung;
 
-std::unique_ptr<CKestrelDoc> standardAnlage() {
+std::unique_ptr<CKestrelDoc> standardAnlage(const test::StandardAnlageWerte& w = {}) {
     umgebung();
     auto doc = std::make_unique<CKestrelDoc>();
-    test::BaueStandardAnlage(*doc);
+    test::BaueStandardAnlage(*doc, w);
     if (doc->CheckEingabe() != 1) std::abort();
     return doc;
 }
@@ -69,6 +69,22 @@ void BM_EinfachbelegungMitSauger(benchmark::State& state) {
     doc->m_pKopf->CutLinks();
 }
 BENCHMARK(BM_EinfachbelegungMitSauger)->Unit(benchmark::kMicrosecond);
+
+// A flue-gas/exhaust-air system (the opening between two sections of 8 m):
+// each case once more with the search for the exhaust-air flow.
+void BM_EinfachbelegungMitAbgasAbluft(benchmark::State& state) {
+    test::StandardAnlageWerte w;
+    w.abgasAbluft = true;
+    w.hoehe = 16.0;
+    auto doc = standardAnlage(w);
+    for (auto _ : state) {
+        doc->CalcEinfachbelegung();
+        benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetSize());
+    }
+    if (doc->m_nBerechnet != 1) state.SkipWithError("the exhaust-air system was not calculated");
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_EinfachbelegungMitAbgasAbluft)->Unit(benchmark::kMicrosecond);
 
 // The DIN 18160 run after the fan page: the full-load case once more.
 void BM_Din18160Lauf(benchmark::State& state) {

@@ -64,8 +64,6 @@ std::string EmpTelFaxf(std::string_view telefon, std::string_view fax) {
     return text;
 }
 
-std::string FormName(int shape) { return LoadString(static_cast<unsigned>(196 + shape)); }
-
 std::string QuerschnittText(const CRohr& r) {
     const int shape = r.m_nQForm.GetValue();
     switch (shape) {
@@ -84,11 +82,12 @@ std::string QuerschnittText(const CRohr& r) {
 }
 
 std::string NlvWertText(double value) {
-    if (value == 0.0) return "-     ";
     CWDouble item;
     item.SetValue(value);
-    return kompakt(item);
+    return NlvWertText(item);
 }
+
+std::string NlvWertText(const CWDouble& item) { return item.GetValue() == 0.0 ? "-     " : kompakt(item); }
 
 std::optional<std::filesystem::path> GasLogoPfad(const std::filesystem::path& datenOrdner, std::string_view name) {
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos)

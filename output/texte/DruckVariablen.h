@@ -3,6 +3,8 @@
 // remark's placeholders, the recipient lines, the cross-section of a pipe
 // section, the secondary-air device's values and the gas supplier's logo.
 
+#include "components/heat/Anschluss.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 namespace kestrel {
 
 class CRohr;
+class CWDouble;
 
 // The project data the placeholders read.
 struct DruckProjekt {
@@ -32,12 +35,12 @@ std::string EmpAnsprech(const DruckProjekt& projekt);
 // "EmpTelFaxf": "Kundentelefon : " + telephone and "Kundenfax : " + fax as far as given.
 std::string EmpTelFaxf(std::string_view telefon, std::string_view fax);
 
-// Strings 196 to 199: "rund", "quadratisch", "rechteckig", "oval".
-std::string FormName(int shape);
+// FormName (the shape names, strings 196 to 199) comes with the connections of the heat generators.
 // "%s %s (%s)" or "%s * %s %s (%s)" of the section's dimensions; empty for another shape.
 std::string QuerschnittText(const CRohr& rohr);
 // A secondary-air device's value: its compact text, "-     " for exactly 0.
 std::string NlvWertText(double value);
+std::string NlvWertText(const CWDouble& item);
 
 // The logo file of a location's picture name: data folder, "JPG", name. A
 // name that is empty, holds a path separator or ".." is refused, so the

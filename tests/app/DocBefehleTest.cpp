@@ -191,7 +191,7 @@ TEST_F(DocBefehleTest, PageCloseProtocolAndModalDialogs) {
     int templateId = 0;
     EXPECT_NE(doc.OpenOberflTemp(templateId), nullptr);
     EXPECT_EQ(templateId, 453);
-    EXPECT_EQ(doc.OpenSauger(templateId), nullptr);
+    EXPECT_NE(doc.OpenSauger(templateId), nullptr);  // the fan page on a copy of the fan
     EXPECT_EQ(templateId, 101);
     SetPageFactory(nullptr);
     EXPECT_TRUE(doc.OwnViewQueue().Empty());  // the dialog reported no change

@@ -16,6 +16,8 @@ std::intptr_t CQMTMessageTarget::SendMessage(unsigned message, std::intptr_t w, 
         case Msg::kItemEdited: return OnItemEdited(id, item);
         case Msg::kShowPrompt: return OnShowPrompt(id, reinterpret_cast<const std::string*>(l));
         case Msg::kSelectComponent: return OnSelectAndClose(w, l);
+        case Msg::kDrawStatic: return OnDrawStatic(nullptr, nullptr);
+        case Msg::kStaticClick: return OnStaticClick(nullptr, reinterpret_cast<const QPoint*>(l));
         case Msg::kFocusToSibling: return OnFocusToSibling(id, window);
         case Msg::kChoiceList: PostChoiceList(item); return 1;
         case Msg::kFocusFromSibling: return OnFocusFromSibling(window);

@@ -5,6 +5,7 @@
 // that takes the library's messages, answering as the message table says; a
 // window that does not handle one answers 0. Posted messages arrive later as
 // queued calls. SendMessage dispatches by number for callers that speak them.
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +40,8 @@ inline constexpr unsigned kEndWithCode = 0x411;
 inline constexpr unsigned kCharAccepted = 0x41B;
 inline constexpr unsigned kIsProgramValue = 0x414;
 inline constexpr unsigned kBitmapButton = 0x415;   // posted
+inline constexpr unsigned kDrawStatic = 0x416;
+inline constexpr unsigned kStaticClick = 0x419;
 inline constexpr unsigned kNextMask = 0x41E;       // posted
 inline constexpr unsigned kPreviousMask = 0x41F;   // posted
 inline constexpr unsigned kComboDisplayText = 0x428;
@@ -75,6 +78,11 @@ public:
     virtual std::intptr_t OnCharAccepted(int /*character*/, CWerte*) { return 0; }
     // 0x428: the text a combo box draws for a list entry, or null for its own.
     virtual const std::string* OnComboDisplayText(int /*index*/, QWidget* /*combo*/) { return nullptr; }
+    // 0x416: draw into the static control whose painting the dialog does
+    // (the painter is open on it; null when sent by number).
+    virtual std::intptr_t OnDrawStatic(QWidget* /*control*/, QPainter* /*painter*/) { return 0; }
+    // 0x419: a left click into that control, client coordinates.
+    virtual std::intptr_t OnStaticClick(QWidget* /*control*/, const QPoint* /*point*/) { return 0; }
     // 0x415, posted: a button of a picture-button group was pressed.
     virtual void OnBitmapButton(int /*index*/, QWidget* /*button*/) {}
     // 0x41E and 0x41F, posted: go to the next or previous input mask.

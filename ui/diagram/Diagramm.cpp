@@ -115,18 +115,28 @@ void CQMTDiagramm::DrawAxes(QPainter& painter) {
 
 void CQMTDiagramm::DrawContent(QPainter&) {}
 
-void CQMTDiagramm::Print(QPainter& painter, const QRect& rect) {
-    SetDeviceRect(rect);
+void CQMTDiagramm::BeginDrawing(QPainter& painter, const QRect* print) {
+    if (print) {
+        SetDeviceRect(*print);
+        return;
+    }
+    painter.fillRect(rect(), Qt::white);
+    SetClientDeviceRect();
+}
+
+void CQMTDiagramm::DrawDiagram(QPainter& painter, const QRect* print) {
+    BeginDrawing(painter, print);
     DrawAxes(painter);
     DrawContent(painter);
 }
 
+QRect CQMTDiagramm::PlotRect() const {
+    return QRect(Map(m_XAchse.Startwert, m_YAchse.Endwert), Map(m_XAchse.Endwert, m_YAchse.Startwert)).normalized();
+}
+
 void CQMTDiagramm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    SetClientDeviceRect();
-    DrawAxes(painter);
-    DrawContent(painter);
+    DrawDiagram(painter, nullptr);
 }
 
 }  // namespace kestrel::ui

@@ -50,8 +50,15 @@ public:
     void SetClientDeviceRect();
     void SetDeviceRect(const QRect& rect);
     virtual void DrawAxes(QPainter& painter);
+    // The whole diagram: on screen (no rectangle) into the window, erased
+    // first; for the print into the rectangle.
+    virtual void DrawDiagram(QPainter& painter, const QRect* print);
     // Draws the whole diagram into a print rectangle (the printout's callbacks).
-    virtual void Print(QPainter& painter, const QRect& rect);
+    void Print(QPainter& painter, const QRect& rect) { DrawDiagram(painter, &rect); }
+    // A value pair through the axes, device units.
+    QPoint Map(double x, double y) const { return {m_XAchse.ValueToPixel(x), m_YAchse.ValueToPixel(y)}; }
+    // The plot's rectangle through the axes.
+    QRect PlotRect() const;
 
     CQMT_X_Achse& XAxis() noexcept { return m_XAchse; }
     CQMT_Y_Achse& YAxis() noexcept { return m_YAchse; }
@@ -68,6 +75,9 @@ protected:
     CQMT_Y_Achse m_YAchse;
     Kanten m_Diag;
     Kanten m_Bereich;
+
+    // The drawing frame's first step: erase and take the client, or the print rectangle.
+    void BeginDrawing(QPainter& painter, const QRect* print);
 
 private:
     void ApplyDevice(const Kanten& device);

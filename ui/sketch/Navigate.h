@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -22,10 +23,20 @@
 namespace kestrel {
 
 class CQMTBase;
+class CWndWerteInfo;
 
 struct NavRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const NavRect&) const = default;
+    // Smaller x left, smaller y top.
+    NavRect Normalised() const {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    }
+    // Half-open, as the hit tests count: the right and bottom edges are outside.
+    bool Contains(int x, int y) const {
+        const NavRect n = Normalised();
+        return x >= n.left && x < n.right && y >= n.top && y < n.bottom;
+    }
 };
 
 // A clickable region of the multiple-occupancy plan.
@@ -61,6 +72,8 @@ struct CSkizzenKontext {
     bool gebaeude = true;      // "LuL" / "Gebauede"
     QFont font;                // the sketch font, pixel size in sketch units
     QFont symbolFont;
+    const BelegungsDaten* belegung = nullptr;  // the occupancy plan's data
+    int extent = 1250;         // the plan's square extent
 
     // Colour means the screen, or printing with the colour mode on.
     bool Farbe() const noexcept { return !print || colourMode; }
@@ -93,6 +106,50 @@ public:
     // After a screen drawing: the first node whose next is the joining piece
     // 1 shares the union of both areas with it.
     void JoinPairRects();
+
+    // --- The multiple-occupancy plan, on the root ------------------------------------
+    // Into a window's client area (plan units y down, stretched to the client).
+    // The main view (the window stored in m_pView) gets the texts, any other
+    // window the caption and the selection mark. xShift: 200 from the main
+    // view, -1 from the navigation strip. k receives the figures.
+    void DrawSketchMF(QPainter& painter, QSize client, const void* window, int xShift, const BelegungsDaten& d,
+                      CSkizzenKontext& k);
+    // Draws the plan into (0, 0, E, E) and rebuilds the regions; without a
+    // painter in k it only lays them out.
+    void DrawPlanMF(CSkizzenKontext& k, int xShift);
+    void DrawMarksMF(CSkizzenKontext& k, const void* window);
+    // The regions as a drawing from that window would leave them, nothing painted.
+    void LayoutMF(const BelegungsDaten& d, int xShift);
+    // The plan of the proof print, in the painter's own units (y down).
+    void PrintSketchMF(QPainter& painter, const QRect& area, const BelegungsDaten& d);
+    // The text of key (occupancy, number) at the box's top left, clipped to
+    // the box; the box then moves down by step.
+    static void PrintLineMF(QPainter& painter, const BelegungsDaten& d, int key, int occupancy, int number, int step,
+                            QRect& box);
+
+    // --- Hit test and hover -----------------------------------------------------------
+    // A client point of a window of that size in sketch units (y up), and in
+    // plan units of a plan with that many occupancies (y down).
+    static QPoint SketchPointFromView(QSize client, QPoint point);
+    static QPoint SketchPointFromViewMF(QSize client, QPoint point, int occupancies);
+    // The node whose area holds the point (right and bottom edges outside):
+    // the node, then its next chain, then its branch.
+    CNavigate* FindNodeAt(int x, int y);
+    // The first region in list order that holds (x + offset, y). The offset
+    // is adjusted for the wide layout (-200 becomes 0, -1 becomes 300) and
+    // written back.
+    const CNavPosM* FindHotSpot(int x, int y, int* offset) const;
+    // Fills and places the balloon (made on first use as a hidden child of
+    // view) for this node; kind -1: the node's own, 10 the fan (its values
+    // from fan). last: the figures of the last drawing (mode, box width).
+    void ShowWerteInfo(QWidget* view, CWndWerteInfo*& window, int kind, const CSkizzenKontext& last,
+                       CQMTBase* fan);
+    // The same on the root for a region of the plan and its component;
+    // nothing more while it is the region last shown.
+    void ShowWerteInfoMF(QWidget* view, CWndWerteInfo*& window, CQMTBase* component, int kind, const NavRect& region,
+                         int offset, int extent, const CSkizzenKontext& last);
+    // Hides the balloon and forgets the region; whether it was visible.
+    bool HideHover(CWndWerteInfo* window);
 
     // --- Drawing helpers of the symbols ------------------------------------------------
     static void DrawLegendStrip(CSkizzenKontext& k);

@@ -202,4 +202,38 @@ const QPicture* CSkizze::DrawTestMetafile(QRect target, const SkizzenDaten& date
     return m_pRoot->m_pMetafile.get();
 }
 
+int CSkizze::BelegungsModus() const {
+    CKestrelDoc* doc = Dokument();
+    return doc ? doc->m_nBelegungsModus : 0;
+}
+
+int CSkizze::Belegungen() const {
+    CKestrelDoc* doc = Dokument();
+    return doc ? LiesBelegungsDaten(*doc).N() : 0;
+}
+
+void CSkizze::DrawSketchMF(QPainter& painter, QSize client, const void* window, int xShift) {
+    CKestrelDoc* doc = Dokument();
+    if (!doc || doc->m_nBelegungsModus == 0) return;
+    const BelegungsDaten daten = LiesBelegungsDaten(*doc);
+    DrawSketchMF(painter, client, window, xShift, daten);
+}
+
+void CSkizze::DrawSketchMF(QPainter& painter, QSize client, const void* window, int xShift,
+                           const BelegungsDaten& daten) {
+    if (!m_pRoot) return;
+    CSkizzenKontext k;
+    k.withResults = m_nWithResults;
+    m_pRoot->m_bMultiMode = 1;
+    m_pRoot->DrawSketchMF(painter, client, window, xShift, daten, k);
+    k.belegung = nullptr;
+    m_Letzte = k;
+}
+
+void CSkizze::PrintSketchMF(QPainter& painter, QRect target) {
+    CKestrelDoc* doc = Dokument();
+    if (!doc || !m_pRoot) return;
+    m_pRoot->PrintSketchMF(painter, target, LiesBelegungsDaten(*doc));
+}
+
 }  // namespace kestrel

@@ -49,6 +49,16 @@ public:
     const QPicture* DrawTestMetafile(QRect target);
     const QPicture* DrawTestMetafile(QRect target, const SkizzenDaten& daten);
 
+    // The occupancy plan into a window (see CNavigate::DrawSketchMF); nothing
+    // without a document in multiple occupancy.
+    void DrawSketchMF(QPainter& painter, QSize client, const void* window, int xShift);
+    void DrawSketchMF(QPainter& painter, QSize client, const void* window, int xShift, const BelegungsDaten& daten);
+    // The plan of the proof print into the rectangle.
+    void PrintSketchMF(QPainter& painter, QRect target);
+    // The document's occupancy mode and number of occupancies (0 without a document).
+    int BelegungsModus() const;
+    int Belegungen() const;
+
     // The figures of the last drawing (the value balloon reads its mode).
     const CSkizzenKontext& Letzte() const noexcept { return m_Letzte; }
     int m_nWithResults = 0;  // set by the view

@@ -17,6 +17,12 @@ CSkizzenAnsicht::CSkizzenAnsicht(CSkizze& skizze, bool mainView, QWidget* parent
 void CSkizzenAnsicht::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_Skizze.BelegungsModus() != 0) {
+        // The main view shifts the plan right and gets its texts.
+        if (m_bMainView && m_Skizze.Root()) m_Skizze.Root()->m_pView = this;
+        m_Skizze.DrawSketchMF(painter, size(), this, m_bMainView ? 200 : -1);
+        return;
+    }
     m_Skizze.DrawSketch(painter, size(), m_nMode, m_bMainView);
 }
 

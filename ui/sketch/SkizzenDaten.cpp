@@ -7,6 +7,8 @@
 #include "components/flue/verb/Verb.h"
 #include "foundation/app/DocumentQuery.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 SkizzenDaten LiesSkizzenDaten(CKestrelDoc& doc) {
@@ -42,6 +44,26 @@ SkizzenDaten LiesSkizzenDaten(CKestrelDoc& doc) {
         }
         d.schorn.push_back(a);
     }
+    return d;
+}
+
+int BelegungsDaten::Wert(int key, int a, int b) const {
+    return abfrage ? static_cast<int>(abfrage(key, a, b)) : 0;
+}
+
+std::string BelegungsDaten::Text(int key, int a, int b) const {
+    const std::intptr_t answer = abfrage ? abfrage(key, a, b) : 0;
+    return answer ? *reinterpret_cast<const std::string*>(answer) : std::string();
+}
+
+BelegungsDaten LiesBelegungsDaten(CKestrelDoc& doc) {
+    const CAufBauE& s = doc.m_AufBau;
+    BelegungsDaten d;
+    const int n = std::clamp(s.m_AnzBelegung.GetValue(), 0, s.BelegungCount());
+    for (int row = 0; row < n; ++row) d.wrz.push_back(s.BelegAnzWrz(row));
+    d.lage = s.m_Lage.GetValue();
+    d.schornCount = std::max(s.m_AbsSchorn.GetValue(), 0) + (s.m_Aufsatz.GetValue() != 0 ? 1 : 0);
+    d.abfrage = [&doc](int key, std::intptr_t a, std::intptr_t b) { return doc.DocValue(key, a, b); };
     return d;
 }
 

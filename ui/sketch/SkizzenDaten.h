@@ -5,6 +5,8 @@
 // reach into the document themselves (and tests can hand in values).
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kestrel {
@@ -57,5 +59,26 @@ struct SkizzenDaten {
 };
 
 SkizzenDaten LiesSkizzenDaten(CKestrelDoc& doc);
+
+// What the occupancy plan and its print read of the document: the
+// occupancies, and the keyed query for everything else (numbers, or the
+// address of a text). Tests hand in their own query.
+struct BelegungsDaten {
+    std::vector<int> wrz;      // heat generators per occupancy, index 0 is occupancy 1
+    int lage = 0;              // the structure's placement
+    int schornCount = 0;       // sections above the occupancies, the top extension included
+    std::function<std::intptr_t(int key, std::intptr_t a, std::intptr_t b)> abfrage;
+
+    int N() const noexcept { return static_cast<int>(wrz.size()); }
+    // n(k) of occupancy k from 1; 0 outside.
+    int Wrz(int k) const noexcept { return k >= 1 && k <= N() ? wrz[static_cast<std::size_t>(k - 1)] : 0; }
+    // The plan's square extent: 1250, or 250 per occupancy from 6 on.
+    int Extent() const noexcept { return N() < 6 ? 1250 : 250 * N(); }
+    int Wert(int key, int a = 0, int b = 0) const;
+    // A text key's answer; empty for a null answer.
+    std::string Text(int key, int a = 0, int b = 0) const;
+};
+
+BelegungsDaten LiesBelegungsDaten(CKestrelDoc& doc);
 
 }  // namespace kestrel

@@ -148,6 +148,25 @@ public:
     void AusgabeLaengenAnteile(int& counter, int spare, AusgabeZeilen& lines) const;
     void AusgabeEinzelwiderstaende(int& counter, int spare, AusgabeZeilen& lines, const CZeta* zeta) const;
     void AusgabeSchichten(int& counter, int spare, AusgabeZeilen& lines) const;
+    // The value listing of the calculation steps, both condition sets
+    // (RohrAusgabe.cpp); a step whose set-0 state or duct record is missing
+    // ends the listing, the lines so far stay.
+    void AddAusgabe(AusgabeZeilen& lines, int& counter) override { AusgabeWerte(lines, counter); }
+    void AusgabeWerte(AusgabeZeilen& lines, int& counter) const;
+    // The fit warning for the diameter and the first clear width; empty otherwise.
+    std::string GetExtraText(int what) const override;
+    // Intermediate results of the steps first to end - 1, one column per
+    // step, after those of the modules upstream (RohrZwischen.cpp).
+    void AddZwischenergebnisse(AusgabeZeilen& lines, int& counter, int first, int end) override {
+        AusgabeZwischenergebnisse(first, end, counter, lines);
+    }
+    void AusgabeZwischenergebnisse(int first, int end, int& counter, AusgabeZeilen& lines);
+    // The input data for the printout (RohrPrint.cpp).
+    void Print(AusgabeZeilen& lines, int& counter, int flag) override;
+    void AusgabeSchacht(int& counter, int flag, AusgabeZeilen& lines) const;
+    void AusgabeEinsatzrohr(int& counter, int flag, AusgabeZeilen& lines) const;
+    // The name of the section's manufacturer in the manufacturers table; empty when not found.
+    std::string GetHerstellerName() const;
 
     // --- Operations the section kinds answer --------------------------------
     // The flue-gas temperature at which the wall's resistance is determined.
@@ -236,7 +255,7 @@ public:
 
     // --- Geometry ---------------------------------------------------------
     // The clear gap between the inner pipe and the outer pipe or shaft.
-    double CalcRingspalt();
+    double CalcRingspalt() const;
     // Makes the air gap wall layer 4.
     void SetLuftschicht();
     // Whether the concentric gap is computed in segments.
@@ -257,7 +276,7 @@ public:
     // --- Presets, defaults --------------------------------------------------
     // The inner-pipe fit check; appends the message to text, sets *flag and
     // adds the control shown to failedIds; returns text.
-    std::string CheckInnenrohrInSchacht(std::string& text, std::vector<int>* failedIds, int* flag);
+    std::string CheckInnenrohrInSchacht(std::string& text, std::vector<int>* failedIds, int* flag) const;
     void SetDefaultWiderstand();
     std::string GetDefBauArt(int kind, bool outer) const;
     std::string GetZulassung() const;

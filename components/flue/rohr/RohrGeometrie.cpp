@@ -94,7 +94,7 @@ int CRohr::UpdateLuftGeometrie() {
     return 1;
 }
 
-double CRohr::CalcRingspalt() {
+double CRohr::CalcRingspalt() const {
     double f = 1.0;
     if (!m_bIstVerbindung && m_pSettings) {
         const IAufBauERohr* aufbau = Aufbau();

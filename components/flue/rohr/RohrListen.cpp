@@ -1,7 +1,15 @@
-// Listing blocks of a pipe section's printed data: cross-section, zones,
-// single resistances and wall layers, appended under the caller's group.
+// A pipe section's printed data: the section's own rows and its listing
+// blocks (cross-section, zones, single resistances and wall layers),
+// appended under the caller's group.
 
+#include "components/flue/abluftventil/AbluftVentil.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/flue/rohr/RohrAufbau.h"
+#include "components/flue/ueberstroem/UeberStroem.h"
+#include "components/flue/verbluft/VerbLuft.h"
+#include "foundation/tables/ConstructionTables.h"
+#include "foundation/tables/Datenbank.h"
+#include "foundation/tables/ProductTables.h"
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
@@ -20,6 +28,17 @@ void wert(AusgabeZeilen& lines, int group, const CModul& m, std::string label, c
     CAusgabeZeile& line = zeile(lines, group, m, CAusgabeZeile::kWertZeile, std::move(label));
     line.m_Spalte[CAusgabeZeile::kWert1] = item.GetCompactText(false);
     if (unit) line.m_Spalte[CAusgabeZeile::kEinheit] = std::string(item.GetUnitName());
+}
+
+void info(AusgabeZeilen& lines, int group, const CModul& m, std::string label, std::string text) {
+    zeile(lines, group, m, CAusgabeZeile::kInfoZeile, std::move(label)).m_Spalte[CAusgabeZeile::kWert1] =
+        std::move(text);
+}
+
+bool istLasSystem(int sysnr) {
+    CDatenbank* db = GetDatenbank();
+    CBauartTable* t = db ? db->Bauart() : nullptr;
+    return t && t->IsOpen() && t->IsLasSystem(sysnr);
 }
 
 }  // namespace
@@ -64,7 +83,8 @@ void CRohr::AusgabeEinzelwiderstaende(int& counter, int, AusgabeZeilen& lines, c
         }
         CAusgabeZeile& line = zeile(lines, counter, *this, CAusgabeZeile::kWertZeile, e.m_Name.GetValue());
         line.m_Spalte[CAusgabeZeile::kWert1] = e.m_Count.GetCompactText(false);
-        if (e.m_nAngleAdjustable && e.m_nType != 22) line.m_Spalte[CAusgabeZeile::kWert1 + 1] = e.m_Angle.GetCompactText(false);
+        if (e.m_nAngleAdjustable && e.m_nType != 22)
+            line.m_Spalte[CAusgabeZeile::kWert1 + 1] = e.m_Angle.GetCompactText(false);
         line.m_Spalte[CAusgabeZeile::kWert1 + 2] = e.m_Zeta.GetCompactText(true);
     }
     if (zeta->m_AbsorberLoss.GetValue() != 0.0 || zeta->m_AbsorberZeta.GetValue() != 0.0) {
@@ -104,6 +124,140 @@ void CRohr::AusgabeSchichten(int& counter, int, AusgabeZeilen& lines) const {
             line.m_Spalte[CAusgabeZeile::kWert1 + 1] = s.m_dWdw.GetCompactText(false);
         line.m_Spalte[CAusgabeZeile::kWert1 + 2] = s.m_dDicke.GetCompactText(false);
     }
+}
+
+std::string CRohr::GetHerstellerName() const {
+    CDatenbank* db = GetDatenbank();
+    CHerstellTable* t = db ? db->Herstell() : nullptr;
+    return t && t->IsOpen() ? t->GetNameByHnr(m_nHerstellerSystem) : std::string();
+}
+
+namespace {
+
+// The rows that recur in the printed data of a section.
+struct PrintZeilen {
+    const CRohr& r;
+    AusgabeZeilen& lines;
+    int& counter;
+
+    void hersteller() const {
+        const bool erlaubt =
+            CKestrelApp::GetProfileInt("LuL", r.IstVerbindungsstueck() ? "PrintHrstVerb" : "PrintHrstSchorn", 1) != 0;
+        if (erlaubt && r.m_nHerstellerSystem > 0) info("Hersteller", r.GetHerstellerName());
+    }
+    void bauart() const {
+        info("Bauart", r.m_Wdw.Schicht(0).m_strName.GetValue() + " " + r.GetZulassung());
+    }
+    void wert(std::string label, const CWDouble& item, bool unit = true) const {
+        ::kestrel::wert(lines, counter, r, std::move(label), item, unit);
+    }
+    void info(std::string label, std::string text) const {
+        ::kestrel::info(lines, counter, r, std::move(label), std::move(text));
+    }
+    // The section carries its own combustion-air duct in the printout.
+    bool kanalBedingung() const {
+        const IAufBauERohr* a = r.Aufbau();
+        if (!a) return false;
+        return (a->MatchSchachtCode(0x1000) && (r.IstVerbindungsstueck() || a->GetVerbindungsstueck() == -1)) ||
+               (a->MatchSchachtCode(0x2000) && !r.IstVerbindungsstueck()) || a->MatchSchachtCode(0x3000);
+    }
+};
+
+}  // namespace
+
+void CRohr::Print(AusgabeZeilen& lines, int& counter, int flag) {
+    ++counter;
+    std::string titel;
+    GetSectionTitle(&titel);
+    zeile(lines, counter, *this, CAusgabeZeile::kWertZeile, std::move(titel));
+    const PrintZeilen p{*this, lines, counter};
+    const auto kanal = [&] {
+        if (!m_pVerbLuft || !p.kanalBedingung()) return;
+        ++counter;
+        m_pVerbLuft->AddAusgabe(lines, counter);
+    };
+
+    if (m_nLuftFuehrung != 0) {
+        AusgabeSchacht(counter, flag, lines);
+        AusgabeEinsatzrohr(counter, flag, lines);
+        kanal();
+    } else {
+        p.hersteller();
+        p.bauart();
+        p.info("Klassifizierung", m_Klassifizierung.GetBezeichnung());
+        p.wert("gestreckte Länge", m_dLaenge);
+        p.wert("wirksame Höhe", m_dWirksameHoehe);
+        AusgabeQuerschnitt(counter, flag, lines, m_nQForm.GetValue(), &m_dDurchmesser, &m_dWeite1, &m_dWeite2);
+        p.wert("Wärmedurchlaßwiderstand", m_dWdw);
+        p.wert("Wangendicke", m_dWandstaerke);
+        p.wert("mittlere Rauhigkeit", m_dRauigkeit);
+        AusgabeLaengenAnteile(counter, flag, lines);
+        AusgabeSchichten(counter, flag, lines);
+        AusgabeEinzelwiderstaende(counter, flag, lines, &m_Zeta);
+        p.wert("Summe Einzelwiderstandszahlen", m_dZetaSumme, false);
+
+        const IAufBauERohr* a = Aufbau();
+        if (a && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0 && a->IsAbgasAbluftAnlage() &&
+            a->GetBelegAbluft(m_nNummer - 1) != 0) {
+            const CAbluftVentil& v = AbluftVentil();
+            p.info("ABLUFTVENTILE", "");
+            const auto ventil = [&](const CWString& typ, const CWDouble& wert) {
+                zeile(lines, counter, *this, CAusgabeZeile::kWertZeile, typ.GetValue())
+                    .m_Spalte[CAusgabeZeile::kWert1 + 2] = wert.GetCompactText(false);
+            };
+            ventil(v.m_Typ1, v.m_Zeta1);
+            if (v.m_nZweitesVentil) ventil(v.m_Typ2, v.m_Zeta2);
+            CAusgabeZeile& strom = zeile(lines, counter, *this, CAusgabeZeile::kWertZeile, "Volumenstrom");
+            strom.m_Spalte[CAusgabeZeile::kWert1] = v.m_Volumenstrom.GetCompactText(false);
+            strom.m_Spalte[CAusgabeZeile::kEinheit] = "m³/h";
+        }
+        if (!m_bSonderabschnitt) kanal();
+    }
+    if (m_pUeberStroem) m_pUeberStroem->Print(lines, counter, flag);
+}
+
+void CRohr::AusgabeSchacht(int& counter, int flag, AusgabeZeilen& lines) const {
+    const PrintZeilen p{*this, lines, counter};
+    if (istLasSystem(GetBauartNr())) {
+        p.hersteller();
+        p.info("Bauart", m_strBezeichnungSchacht.GetValue());
+        p.info("SCHACHT", "");
+    } else {
+        p.info("SCHACHT", "");
+        p.info("Bauart", m_strBezeichnungSchacht.GetValue());
+    }
+    p.info("Klassifizierung", m_Klassifizierung.GetBezeichnung());
+    p.wert("gestreckte Länge", m_dLaenge);
+    p.wert("wirksame Höhe", m_dWirksameHoehe);
+    AusgabeQuerschnitt(counter, flag, lines, m_nQFormAussen.GetValue(), &m_dDurchmesserAussen, &m_dWeite1Aussen,
+                       &m_dWeite2Aussen);
+    p.wert("Wangendicke", m_dWandstaerkeAussen);
+    p.wert("mittlere Rauhigkeit", m_dRauigkeitSchacht);
+    AusgabeLaengenAnteile(counter, flag, lines);
+    AusgabeEinzelwiderstaende(counter, flag, lines, &m_ZetaLuft);
+    p.wert("Summe Einzelwiderstandszahlen", m_dZetaSummeLuft, false);
+}
+
+void CRohr::AusgabeEinsatzrohr(int& counter, int flag, AusgabeZeilen& lines) const {
+    const PrintZeilen p{*this, lines, counter};
+    p.info("EINSATZROHR", "");
+    if (!istLasSystem(GetBauartNr())) {
+        p.hersteller();
+        p.bauart();
+    }
+    p.wert(" - Wangendicke", m_dDicke1);
+    p.info("Isolierung", m_strBezeichnung2.GetValue());
+    p.wert(" - Wangendicke", m_dDicke2);
+    AusgabeQuerschnitt(counter, flag, lines, m_nQForm.GetValue(), &m_dDurchmesser, &m_dWeite1, &m_dWeite2);
+    p.wert("mittlere Rauhigkeit", m_dRauigkeit);
+    if (m_nLuftFuehrung == 3) p.wert("mittlere Rauhigkeit außen", m_dRauigkeitAussen);
+    p.wert("getreckte Länge über Schacht", m_dLaengeUeberSchacht);
+    AusgabeEinzelwiderstaende(counter, flag, lines, &m_Zeta);
+    p.wert("Summe Einzelwiderstandszahlen", m_dZetaSumme, false);
+    p.info("Wärmedurchlaßwiderstand", "Schacht und Einsatzrohr");
+    p.wert("Wärmedurchlaßwiderstand", m_dWdw);
+    p.wert("Wangendicke", m_dWandstaerke);
+    AusgabeSchichten(counter, flag, lines);
 }
 
 }  // namespace kestrel

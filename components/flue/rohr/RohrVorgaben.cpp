@@ -34,7 +34,7 @@ constexpr Zulassung kZulassungen[] = {
 
 }  // namespace
 
-std::string CRohr::CheckInnenrohrInSchacht(std::string& text, std::vector<int>* failedIds, int* flag) {
+std::string CRohr::CheckInnenrohrInSchacht(std::string& text, std::vector<int>* failedIds, int* flag) const {
     if (CalcRingspalt() - m_dDicke2.GetValue() < 0.0) {
         text += LoadString(kTextPasstNicht);
         text += "\r\n";

@@ -1,9 +1,13 @@
 // The section's single resistances in the tag description: one WIDERSTAND
-// start tag per used entry of the flue-gas resistance set and one for the
-// silencer. Designations get the tag writer's quote replacement like every
+// start tag per used entry of the flue-gas resistance set, one for the
+// silencer and, on the chimney sections of a one-section chimney, one for
+// the head's attachment. Designations get the tag writer's quote replacement like every
 // other value, so a user text cannot end its attribute.
 
 #include "components/flue/rohr/Rohr.h"
+#include "components/flue/skopf/SKopf.h"
+#include "foundation/app/DocumentQuery.h"
+#include "foundation/app/KestrelApp.h"
 #include "foundation/util/TextHelpers.h"
 #include "platform/text/Format.h"
 
@@ -41,6 +45,17 @@ void CRohr::AusgabeWiderstaende(std::string& text) const {
     if (const std::string& name = m_Zeta.m_AbsorberName.GetValue(); !name.empty())
         elemente += text::Format("<WIDERSTAND ANZAHL=1 TYP=\"SCHALLDAEMPFER\" BEZEICHNUNG=\"%s\" WINKEL=0 DURCHM=0>",
                                  ReplaceQuotes(name));
+    if (!IstVerbindungsstueck() && CKestrelApp::QueryActiveDocument(DocKey::kLargestChimneyNumber) == 1) {
+        const auto* kopf = reinterpret_cast<const CSKopf*>(CKestrelApp::QueryActiveDocument(DocKey::kChimneyHead));
+        if (kopf && kopf->m_nAufsatzCode != 32) {
+            const char* typ = kopf->m_nAufsatzCode == 13   ? "REGENHAUBE"
+                              : kopf->m_nAufsatzCode == 33 ? "AUFSATZ"
+                              : kopf->m_nAufsatzCode == 34 ? "LASAUFSATZ"
+                                                           : "UNBEKANNT";
+            elemente += text::Format("<WIDERSTAND ANZAHL=1 TYP=\"%s\" BEZEICHNUNG=\"%s\" WINKEL=0 DURCHM=0>", typ,
+                                     ReplaceQuotes(kopf->m_strAufsatz));
+        }
+    }
     text += elemente;
 }
 

@@ -43,6 +43,8 @@ class IKopfSauger {
 public:
     virtual ~IKopfSauger() = default;
     virtual double CalcDruckZeta(double massFlow, double density) = 0;
+    // The fan's switch for the fan rule of DIN 18160-1 is set.
+    virtual bool IsDin18160() const { return false; }
 };
 
 // The document's components and helpers the head calculation reads.

@@ -222,6 +222,11 @@ public:
     double m_dQuerschnitt = 0.0;  // area of the chimney section the head sits on
     std::int32_t m_nForm = 0;     // its shape
     std::int32_t m_bSatz1 = 0;    // multiple occupancy: the set being calculated
+    // The attachment on the outlet as the tag description names it: code 32
+    // none, 13 rain cap, 33 attachment, 34 air/flue attachment, with its
+    // designation. Nothing of the input fills them yet; they are not stored.
+    std::int32_t m_nAufsatzCode = 32;
+    std::string m_strAufsatz;
 
 private:
     void SetItemAttributes();

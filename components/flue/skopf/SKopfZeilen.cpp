@@ -91,6 +91,8 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
         };
         int index = -1;
         std::string titel;
+        const IKopfSauger* sauger = m_pDokument ? m_pDokument->GetSauger() : nullptr;
+        const bool din18160 = sauger && sauger->IsDin18160() && docValue(DocKey::kFanInUse) != 0;
         switch (g) {
             case 0: index = einfach ? finde(1, 65) : finde(9, 1); break;
             case 1:
@@ -99,7 +101,7 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
                 break;
             case 2:
                 index = einfach ? finde(9, 0) : -1;
-                titel = LoadString(10298) + LoadString(10300);
+                titel = LoadString(din18160 ? 10775 : 10298) + LoadString(10300);
                 break;
             default:
                 index = einfach ? finde(10, 0) : -1;
@@ -247,6 +249,14 @@ int CSKopf::AusgabeAbschnitte(int& cursor, ValueLine& line, int selector, int) {
     if (selector == 6) {
         if (t >= zeilen || wert(t, 2) == 0.0) return ende();
         temperatur(t, wert(t, 2) - wert(t, 3));
+        return 1;
+    }
+    if (selector == 7) {
+        // The slenderness reserve: the result's second value less its first.
+        if (t > 0) return ende();
+        const double v = mf->m_dWertB - mf->m_dWertA;
+        line.label = FormatString(10314, v);
+        if (v < 0.0) fehler();
         return 1;
     }
     return ende();

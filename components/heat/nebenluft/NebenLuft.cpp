@@ -240,7 +240,10 @@ AbgasZustand* CNebenLuft::Calc(AbgasZustand* in, int caseCode, int step, AbgasZu
 
     if (!m_pSnapshot) {
         m_pSnapshot = std::make_unique<AbgasZustand>(m_Zustand);
-        m_dPVorher = m_pSnapshot->m_dPzeSumme;
+        // What the flue gas still needs at the device: its required draught
+        // less the draught that the sections below the device already produce
+        // (none where the device joins below the chimney).
+        m_dPVorher = m_pSnapshot->m_dPzeSumme - m_pSnapshot->m_dPzSumme;
         m_dMassenstromL.SetValue(0.01 * m_pSnapshot->m_dMassenstrom);
     }
     const auto index = static_cast<std::size_t>(m_nLetzterSchritt);
@@ -270,12 +273,16 @@ AbgasZustand* CNebenLuft::Calc(AbgasZustand* in, int caseCode, int step, AbgasZu
     mische(m_Zustand.m_Satz1, e1);
     // The mixed-in air travels as the second mass flow of the state; what the
     // path requires from here on starts with the device's own pressure and the
-    // room's supply-air requirement.
+    // room's supply-air requirement. The draught of the sections below the
+    // device stays in both sums, so that the head's draught and required
+    // draught remain those at the flue-gas inlet; the device's own pressure
+    // has it taken off already.
+    const double zugUnten = m_pSnapshot->m_dPzSumme;
     m_Zustand.m_dMassenstrom2 = m_dMassenstromL.GetValue();
     m_Zustand.m_dPSumme2 = 0.0;
-    m_Zustand.m_dPzeSumme = e0.m_dWert10 + e0.m_dPl;
+    m_Zustand.m_dPzeSumme = e0.m_dWert10 + e0.m_dPl + zugUnten;
     m_Zustand.m_dPLuftSumme2 = e0.m_dPl;
-    m_Zustand.m_dPzSumme = 0.0;
+    m_Zustand.m_dPzSumme = zugUnten;
 
     std::string text = " (";
     text += LoadString((caseCode & 1) ? kTextVollast : (caseCode & 2) ? kTextTeillast : kTextAus);

@@ -54,6 +54,7 @@ public:
     bool CalcBetriebspunkt();
     // Resistance pressure out of operation: omega * m^2 / x; 0 for x == 0.
     double CalcDruckZeta(double massFlow, double divisor) override;
+    bool IsDin18160() const override { return m_Din18160.GetValue() != 0; }
     // The data sheet of the printout.
     void Datenblatt(int& counter, AusgabeZeilen& lines);
 

@@ -2,6 +2,7 @@
 // the opening window and the start dialog; pictures for review under
 // <build>/screenshots.
 #include "tests/app/AnlageFixture.h"
+#include "tests/app/StandardAnlageMF.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "app/doc/KestrelDoc.h"
@@ -18,6 +19,7 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "ui/controls/SmallControls.h"
+#include "ui/sketch/WerteInfo.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -129,6 +131,34 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     view->Logik().OnKeyDown('O');
     QApplication::processEvents();
     EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
+}
+
+// A system of three floors: the view draws the occupancy plan shifted by
+// 200; the hover over heat generator 1.1 (plan 440 .. 540 drawn at 640 ..
+// 740) gives its hint and, on the timer, the value balloon.
+TEST_F(MainWindowTest, OccupancyPlanWithBalloon) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1, 1};
+    BaueStandardAnlageMF(*doc, w);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    view->repaint();
+    view->Logik().OnMouseMove(650, 1100);
+    EXPECT_EQ(frame.StatusText().toStdString(), LoadString(61216) + " (Belegung 1.1)");
+    ASSERT_NE(view->WerteInfo(), nullptr);
+    EXPECT_FALSE(view->WerteInfo()->isVisible());
+    for (int i = 0; i < 4; ++i) view->Logik().OnTimer();
+    EXPECT_TRUE(view->WerteInfo()->isVisible());
+    EXPECT_FALSE(view->WerteInfo()->m_Labels.empty());
+    SaveScreenshot(frame, "main_window_occupancy_plan");
+    view->Logik().OnMouseMove(5, 5);
+    EXPECT_FALSE(view->WerteInfo()->isVisible());
 }
 
 // The shipped example project opened into the main window.

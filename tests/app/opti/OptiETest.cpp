@@ -147,5 +147,40 @@ TEST_F(OptiE, SanierungSetztDasEinsatzrohrInDenSchacht) {
     }
 }
 
+// The liner starts at the heat generator's outlet (0.13 m) in the shaft that
+// the chimney's old flue becomes; the construction type of the profile gives
+// its wall, 1 mm of stainless steel. The ring gap (shaft - liner - 2 x 1 mm) / 2
+// must be positive, else the liner takes the next smaller standard diameter
+// (... 0.06, 0.07, ..., 0.12, 0.125, 0.13, ...):
+//   shaft 0.20: 0.034 at 0.13;  0.13: 0.0015 only at 0.125;  0.125: 0.0015 at 0.12;
+//   0.061: -0.0005 even at the smallest 0.06, where the step-down ends.
+TEST_F(OptiE, SanierungStuftDasEinsatzrohrBisZumPositivenRingspaltAb) {
+    CKestrelApp::WriteProfileString("SCHORN", "DefBauArt16", "Edelstahlrohr");
+    const struct {
+        double schacht, einsatzrohr;
+    } faelle[] = {{0.20, 0.13}, {0.13, 0.125}, {0.125, 0.12}, {0.061, 0.06}};
+    for (const auto& f : faelle) {
+        doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        for (int i = 0; i < doc->GetSchornAnzahl(); ++i) {
+            CSchorn& s = *doc->GetSchornAt(i);
+            Rund(s, f.schacht, 0.005, 4.0, 4.0, 0.40, 0.001);
+            s.SetStatus(kStatusValid);
+        }
+        COpti_E o;
+        o.SetDocument(doc.get());
+        o.Wert(COpti_E::kSanierungTemperatur) = COpti::kGewaehlt;
+        o.Apply();
+        for (int i = 0; i < doc->GetSchornAnzahl(); ++i) {
+            CSchorn& s = *doc->GetSchornAt(i);
+            EXPECT_NEAR(s.m_dDurchmesserAussen.GetValue(), f.schacht, 1e-12) << f.schacht;
+            EXPECT_DOUBLE_EQ(s.m_dDurchmesser.GetValue(), f.einsatzrohr) << f.schacht;
+            EXPECT_NEAR(s.m_dFlaeche.GetValue(), 3.141592654 * f.einsatzrohr * f.einsatzrohr / 4.0, 1e-9) << f.schacht;
+            EXPECT_DOUBLE_EQ(s.m_dDicke1.GetValue(), 0.001) << f.schacht;
+            EXPECT_EQ(s.CalcRingspalt() > 0.0, f.schacht > 0.1) << f.schacht;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::test

@@ -567,6 +567,12 @@ TEST_F(Physik, EigenschaftenEinesRichtigenNachweises) {
          }},
         {"a heat exchanger cools the gas", nullptr, [](StandardAnlageWerte& w) { w.waermetauscher = 1; },
          [](const Lauf& a, const Lauf& b) { return b.voll->m_dTob < a.voll->m_dTob; }},
+        {"a mixing unit lowers the dew point", [](StandardAnlageWerte& w) { w.hoehe = 16.0; },
+         [](StandardAnlageWerte& w) {
+             w.hoehe = 16.0;
+             w.abgasAbluft = true;
+         },
+         [](const Lauf& a, const Lauf& b) { return b.voll->m_dTg < a.voll->m_dTg - 10.0; }},
     };
     for (const Eigenschaft& e : eigenschaften) {
         const Lauf a = Rechne(e.a);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace kestrel::test {
@@ -116,18 +117,132 @@ TEST_F(GeraeteAnlage, AbgeschalteterSaugerRechnetNeu) {
     EXPECT_TRUE(Gepostet(ViewMsg::kCmdBerechnen));
 }
 
-TEST_F(GeraeteAnlage, AbgasAbluftAnlageWirdBerechnet) {
+// Expected values from abgasabluft_werte.py beside this file: the exhaust-air
+// flow at which the upper section's draught just covers what the opening needs;
+// the head's draught and required draught count from the flue-gas inlet.
+TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     StandardAnlageWerte w;
     w.abgasAbluft = true;
-    w.hoehe = 16.0;  // draught left over in the middle temperature set
+    w.hoehe = 16.0;  // the opening between two sections of 8 m
     Baue(w);
     Rechne();
     EXPECT_TRUE(Meldungen().empty()) << Meldungen().front();
     ASSERT_EQ(doc->m_nBerechnet, 1);
+
+    // Each mixing case took the place of its plain case, under the plain code.
+    std::vector<int> codes;
+    for (int i = 0; i < Ergebnisse().GetSize(); ++i) codes.push_back(Ergebnisse().GetAt(i)->m_nBetriebsfall);
+    EXPECT_EQ(codes, (std::vector<int>{1, 129, 2, 130}));
+
+    struct Erwartet {
+        int code;
+        double mL, vL, tM, h2o, pze, tg, tiob, tob;
+    };
+    const Erwartet faelle[] = {
+        {1, 0.020175, 64.707, 34.920, 5.9991, 25.3455, 34.893, 32.602, 38.904},
+        {2, 0.017907, 57.433, 15.619, 3.2525, 14.6770, 24.256, 14.420, 18.408},
+    };
     const CAbgasAbluft& aa = *doc->GetAbgasAbluft();
-    // The mixing cases ran (the head keeps them under the plain case codes).
-    EXPECT_FALSE(aa.Werte(0).empty());
-    EXPECT_NE(Fall(1), nullptr);
+    for (const Erwartet& f : faelle) {
+        const int i = Ergebnisse().FindErgebnis(f.code);
+        ASSERT_GE(i, 0) << f.code;
+        const CErgebnis& r = *Ergebnisse().GetAt(i);
+        ASSERT_LT(static_cast<std::size_t>(i), aa.Werte(0).size());
+        const CNebWerte& e = *aa.Werte(0)[static_cast<std::size_t>(i)];
+        // The search stops within 0.005 Pa, which is some 5e-6 kg/s of exhaust air.
+        EXPECT_NEAR(e.m_dMassenstromL, f.mL, 2e-5) << f.code;
+        EXPECT_NEAR(e.m_dWert9, f.vL, 0.1) << f.code;
+        EXPECT_NEAR(e.m_dTM, f.tM, 0.01) << f.code;
+        EXPECT_NEAR(e.m_dH2O, f.h2o, 0.003) << f.code;
+        EXPECT_DOUBLE_EQ(r.m_dPz, r.m_dPze) << f.code;
+        EXPECT_NEAR(r.m_dPze, f.pze, 0.01) << f.code;
+        // Without the exhaust air the dew point is 52.539 / 51.588 degC.
+        EXPECT_NEAR(r.m_dTg, f.tg, 0.01) << f.code;
+        EXPECT_NEAR(r.m_dTiob, f.tiob, 0.01) << f.code;
+        EXPECT_NEAR(r.m_dTob, f.tob, 0.01) << f.code;
+    }
+    EXPECT_EQ(aa.GetAbluftVolumenText(), "64.7");
+}
+
+// A draught stabiliser between the two sections of 8 m (abgasabluft_werte.py):
+// the flue gas needs 17.72 Pa at the inlet but the lower section makes
+// 24.28 Pa, so the setting pressure of 10 Pa decides; at full load the upper
+// section's draught lets 3.076 g/s in, at part load nothing.
+TEST_F(GeraeteAnlage, NebenluftUeberDemUnterenAbschnittRechnetMitDessenZug) {
+    StandardAnlageWerte w;
+    w.hoehe = 16.0;
+    Baue(w);
+    doc->m_AufBau.m_Nebenluft.SetValue(1);
+    doc->m_AufBau.m_NebenluftOrt.SetValue(5);
+    doc->BuildAnlage();
+    doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+    doc->m_NebenLuft.UpdateGroessenklasse();
+    doc->m_NebenLuft.SetStatus(kStatusValid);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_EQ(Ergebnisse().FindErgebnis(10), -1);
+    const int i = Ergebnisse().FindErgebnis(9);
+    ASSERT_GE(i, 0);
+    const CErgebnis& r = *Ergebnisse().GetAt(i);
+    const CNebWerte& e = *doc->m_NebenLuft.Werte(0).at(static_cast<std::size_t>(i));
+    EXPECT_NEAR(e.m_dMassenstromL, 0.003076, 1e-5);
+    EXPECT_NEAR(e.m_dTM, 58.150, 0.01);
+    EXPECT_DOUBLE_EQ(e.m_dWert9, 10.0);
+    EXPECT_DOUBLE_EQ(r.m_dPz, r.m_dPze);
+    EXPECT_NEAR(r.m_dPze, 37.2173, 0.01);
+    EXPECT_NEAR(r.m_dTg, 47.966, 0.01);
+    EXPECT_NEAR(r.m_dTiob, 42.142, 0.01);
+    EXPECT_NEAR(r.m_dTob, 59.368, 0.01);
+}
+
+// Before the fan page opens the fan takes the system's operating data. The
+// standard system's cases (the chain's reference script): full load
+// Pz 20.2558 / Pze 18.0114, part load 11.6178 / 10.4294; the smaller surplus
+// is 1.19 Pa (the cold-set cases between them count as limits). Natural gas: R = 288 (1 + 0.0032 x 9.2) = 296.479, mass flow
+// 0.01067 kg/s, fan kind 2, no throttle preset; wood gives kind 1 and P_D 25.
+TEST_F(GeraeteAnlage, SaugerseiteUebernimmtDieBetriebsdaten) {
+    struct Fall {
+        int brstnr;
+        int art;
+        double pd;
+    };
+    for (const Fall f : {Fall{0, 2, 0.0}, Fall{11, 1, 25.0}}) {
+        StandardAnlageWerte w;
+        w.brstnr = f.brstnr;
+        Baue(w);
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        int templateId = 0;
+        doc->OpenSauger(templateId);
+        EXPECT_EQ(templateId, 101);
+        const CSauger& fan = doc->m_Sauger;
+        EXPECT_EQ(fan.m_nSaugerArt, f.art) << f.brstnr;
+        EXPECT_DOUBLE_EQ(fan.m_dPD.GetValue(), f.pd) << f.brstnr;
+        EXPECT_EQ(fan.m_Drossel.GetValue(), 0) << "single occupancy has a throttle choice";
+        EXPECT_DOUBLE_EQ(fan.m_dSE, 1.5);
+        EXPECT_DOUBLE_EQ(fan.m_dFlaeche, 3.141592653589793 * 0.13 * 0.13 / 4.0);
+        ASSERT_NE(doc->m_pSaugerSeite, nullptr);
+        EXPECT_TRUE(doc->m_pSaugerSeite->IsEqual(fan)) << "the page edits a copy";
+        if (f.brstnr != 0) {
+            // OK on the page's copy with a fan in use: the document takes it.
+            doc->m_pSaugerSeite->m_nAus = 0;
+            doc->OnPageClosed(nullptr, 101, 1, false);
+            EXPECT_EQ(doc->m_pSaugerSeite, nullptr);
+            EXPECT_EQ(doc->m_Sauger.m_nAus, 0);
+            EXPECT_EQ(doc->m_nBerechnet, 1);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(fan.m_dPVerf, 1.19);
+        EXPECT_NEAR(fan.m_dR, 296.479, 1e-3);
+        EXPECT_NEAR(fan.m_dMassenstrom, 0.01067, 1e-9);
+
+        // Cancelled on a fan never entered: no fan, and the system again without it.
+        doc->OnPageClosed(nullptr, 101, 2, false);
+        EXPECT_EQ(doc->m_pSaugerSeite, nullptr);
+        EXPECT_EQ(doc->m_Sauger.m_nAus, 1);
+        EXPECT_EQ(doc->m_nBerechnet, 0);
+        EXPECT_TRUE(Gepostet(ViewMsg::kCmdBerechnen));
+    }
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ def section(s, gas, t_e, m, t_u, s_h, area_up):
     p_r = (psi * length / dh + 0.0) * rho / 2.0 * w * w
     p_g = rho_o * w_o * w_o / 2.0 - rho_e * w_e * w_e / 2.0
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
-    return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a,
+    return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a, p_r=p_r, p_g=p_g,
+                rho_o=rho_o, w_o=w_o,
                 dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height, temps=temps)
 
 
@@ -223,6 +224,7 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
             if not s["top"]:
                 tiob_lower.append(r1["tiob"])
         last1, last0 = r1, r0
+        r0["p_h"] = p_h
         if details is not None:
             details.append((r1, r0))
     # The head.
@@ -279,5 +281,21 @@ def main():
                   f"{r['tirb']:.4f}, {r['tg']:.4f}, {r['tob']:.4f}, {r['wm']:.5f}, {str(r['ok']).lower()}}},")
 
 
+
+def listing():
+    """The values of the section listings of the standard system at full load (code 1)."""
+    w = dict(fuel=0, q=20.0, eta=86.3, co2=9.2, t_w=140.0, pw=19.52)
+    m, sections = system(w["fuel"], w["q"], w["eta"], w["co2"], w["t_w"], w["pw"], 50.0, 0.13, 0.40, 0.05, 0.0, 20.0)
+    details = []
+    case(m, w["co2"], w["t_w"], w["pw"], w["fuel"], sections, 0, False, None, details)
+    print("// Listing Standard, code 1: section, set 1 (t_m, t_o, rho, w, alpha_i, k), set 0 (the same), "
+          "set 0 (p_r, p_g, p_h)")
+    for nr, (r1, r0) in enumerate(details):
+        vals = [r1[k] for k in ("t_m", "t_o", "rho", "w", "ai", "k")] + \
+               [r0[k] for k in ("t_m", "t_o", "rho", "w", "ai", "k")] + [r0["p_r"], r0["p_g"], r0["p_h"]]
+        print(f"{{{nr}, {{" + ", ".join(f"{v:.4f}" for v in vals) + "}},")
+
+
 if __name__ == "__main__":
     main()
+    listing()

@@ -208,6 +208,23 @@ TEST_F(NebenLuftTest, CalcStartsAtOnePercentAndKeepsTheInletOfTheStep) {
     EXPECT_EQ(d->Werte(0)[1]->m_strBetriebsfall, " (TL, NL aktiv)");
 }
 
+// Above a chimney section the inlet already carries that section's draught;
+// the flue gas needs only the rest at the device: 30 - 22 = 8 Pa, below the
+// setting pressure of 12 Pa, which therefore holds.
+TEST_F(NebenLuftTest, TheDraughtBelowTheDeviceIsCredited) {
+    auto d = Device(CNebenLuft::kNebenluftvorrichtung);
+    AbgasZustand in = Rauchgas();
+    in.m_dPzeSumme = 30.0;
+    in.m_dPzSumme = 22.0;
+    const AbgasZustand* out = d->Calc(&in, 9, -1, nullptr, 0);
+    EXPECT_DOUBLE_EQ(d->m_dPVorher, 8.0);
+    const CNebWerte& e = *d->Werte(0)[0];
+    EXPECT_DOUBLE_EQ(e.m_dWert9, 12.0);
+    // Downstream both sums still count from the flue-gas inlet.
+    EXPECT_DOUBLE_EQ(out->m_dPzSumme, 22.0);
+    EXPECT_DOUBLE_EQ(out->m_dPzeSumme, e.m_dWert10 + e.m_dPl + 22.0);
+}
+
 TEST_F(NebenLuftTest, WithoutTheMixingCaseTheDeviceIsTransparent) {
     auto d = Device(CNebenLuft::kNebenluftvorrichtung);
     AbgasZustand in = Rauchgas();

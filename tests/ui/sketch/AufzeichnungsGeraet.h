@@ -23,6 +23,8 @@ struct Primitiv {
     qreal penWidth = 0;
     QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
     QString text;
+    bool clip = false;  // a clip was set
+    int fontPixels = 0; // a text's font size, pixels of the painter's units
 
     // Sketch coordinates on a 1250 x 1250 device.
     QPolygonF Skizze() const {
@@ -46,6 +48,8 @@ public:
         if (flags & DirtyBrush) m_Brush = s.brush();
         if (flags & DirtyTransform) m_Transform = s.transform();
         if (flags & DirtyCompositionMode) m_Composition = s.compositionMode();
+        if (flags & (DirtyClipEnabled | DirtyClipRegion | DirtyClipPath))
+            m_bClip = s.isClipEnabled() && s.clipOperation() != Qt::NoClip;
     }
     void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i) Log(Primitiv::Rechteck, QPolygonF(rects[i]));
@@ -77,6 +81,7 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         Log(Primitiv::Text, QPolygonF({p}));
         m_Log.back().text = item.text();
+        m_Log.back().fontPixels = item.font().pixelSize();
     }
 
 private:
@@ -90,6 +95,7 @@ private:
         e.penStyle = m_Pen.style();
         e.penWidth = m_Pen.widthF();
         e.composition = m_Composition;
+        e.clip = m_bClip;
         m_Log.push_back(e);
     }
     std::vector<Primitiv>& m_Log;
@@ -97,6 +103,7 @@ private:
     QBrush m_Brush;
     QTransform m_Transform;
     QPainter::CompositionMode m_Composition = QPainter::CompositionMode_SourceOver;
+    bool m_bClip = false;
 };
 
 class CAufzeichnungsGeraet : public QPaintDevice {

@@ -4,6 +4,8 @@
 
 #include "tests/components/flue/rohr/RohrTestEnv.h"
 
+#include "components/flue/skopf/SKopf.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrel::test {
@@ -56,6 +58,40 @@ TEST_F(RohrWiderstaendeTest, EntriesSilencerAndQuotes) {
               "<WIDERSTAND ANZAHL=3 TYP=\"BOGEN\" BEZEICHNUNG=\"\" WINKEL=90.0 DURCHM=0>"
               "<WIDERSTAND ANZAHL=1 TYP=\"UNBEKANNT\" BEZEICHNUNG=\"Klappe 'X' <1>\" WINKEL=0 DURCHM=0>"
               "<WIDERSTAND ANZAHL=1 TYP=\"SCHALLDAEMPFER\" BEZEICHNUNG=\"SD '100'\" WINKEL=0 DURCHM=0>");
+}
+
+TEST_F(RohrWiderstaendeTest, HeadAttachmentOnTheOnlyChimneySection) {
+    CSKopf kopf;
+    kopf.m_strAufsatz = "Haube \"A\"";
+    document.values[DocKey::kChimneyHead] = reinterpret_cast<std::intptr_t>(&kopf);
+    CTestRohr r;
+    const auto text = [&] {
+        std::string t;
+        r.AusgabeWiderstaende(t);
+        return t;
+    };
+    struct Fall {
+        int code;
+        int groesste;
+        const char* expected;
+    } const faelle[] = {
+        {32, 1, ""},
+        {13, 1, "<WIDERSTAND ANZAHL=1 TYP=\"REGENHAUBE\" BEZEICHNUNG=\"Haube 'A'\" WINKEL=0 DURCHM=0>"},
+        {33, 1, "<WIDERSTAND ANZAHL=1 TYP=\"AUFSATZ\" BEZEICHNUNG=\"Haube 'A'\" WINKEL=0 DURCHM=0>"},
+        {34, 1, "<WIDERSTAND ANZAHL=1 TYP=\"LASAUFSATZ\" BEZEICHNUNG=\"Haube 'A'\" WINKEL=0 DURCHM=0>"},
+        {12, 1, "<WIDERSTAND ANZAHL=1 TYP=\"UNBEKANNT\" BEZEICHNUNG=\"Haube 'A'\" WINKEL=0 DURCHM=0>"},
+        {13, 2, ""},
+    };
+    for (const Fall& f : faelle) {
+        kopf.m_nAufsatzCode = f.code;
+        document.values[DocKey::kLargestChimneyNumber] = f.groesste;
+        EXPECT_EQ(text(), f.expected) << f.code << " " << f.groesste;
+    }
+    // A connecting piece never names the attachment.
+    kopf.m_nAufsatzCode = 13;
+    document.values[DocKey::kLargestChimneyNumber] = 1;
+    r.m_bIstVerbindung = 1;
+    EXPECT_EQ(text(), "");
 }
 
 }  // namespace

@@ -259,6 +259,25 @@ std::vector<std::string> Texte(const std::vector<ValueLine>& lines) {
     return texts;
 }
 
+TEST_F(SKopfHtmlTest, SetValueTitleUnderTheFanRule) {
+    Fall(9, 20.0, 18.0);
+    SetCalculatedFlag(1);
+    const auto titel = [&] {
+        for (const std::string& t : Texte(Zeilen(kopf, 0, 0)))
+            if (t.rfind("Pz - Pze@", 0) == 0) return t.substr(9, t.find('|') - 9);
+        return std::string();
+    };
+    EXPECT_EQ(titel(), "Volllast/Einstellwert/NLV");
+    struct DinSauger : FakeSauger {
+        bool IsDin18160() const override { return true; }
+    } sauger;
+    doc.sauger = &sauger;
+    EXPECT_EQ(titel(), "Volllast/Einstellwert/NLV");  // the fan is not in use
+    document.values[DocKey::kFanInUse] = 1;
+    EXPECT_EQ(titel(), "DIN18160-1 (S.47,A.11.2)/NLV");
+    doc.sauger = nullptr;
+}
+
 TEST_F(SKopfHtmlTest, SingleOccupancyValueLines) {
     CErgebnis& voll = Fall(1, 20.004, 25.0);
     voll.m_dTiob = 60.04;
@@ -333,6 +352,13 @@ TEST_F(SKopfHtmlTest, MultipleOccupancyValueLines) {
     // Wet operation inside: only the last row of the unbroken run from row 0.
     aufbau.feucht = true;
     EXPECT_EQ(Texte(Zeilen(kopf, 0, 5)), (std::vector<std::string>{"B2 : 1.0 ||"}));
+    // The slenderness reserve: the second value less the first, one line.
+    mf.m_dWertA = 20.0;
+    mf.m_dWertB = 25.3;
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 7)), (std::vector<std::string>{"S : 5.3 ||"}));
+    mf.m_dWertB = 19.0;
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 7)), (std::vector<std::string>{"S : -1.0 ||-"}));
+    EXPECT_FALSE(kopf.IsNachweisErfuellt());
 }
 
 // --- Printed proof ---------------------------------------------------------------------------------
