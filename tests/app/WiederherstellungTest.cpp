@@ -218,5 +218,30 @@ TEST_F(Wiederherstellung, BerechnungImStartmodus) {
     SetAutoModeFlag(0);
 }
 
+// Damaged files of either kind give a message; nothing escapes, the new
+// document stays as it was.
+TEST_F(Wiederherstellung, BeschaedigteDateienMeldenSich) {
+    SchreibeTransferdatei(dir() / "ganz.dat");
+    std::vector<std::uint8_t> halb = lese(dir() / "ganz.dat");
+    halb.resize(halb.size() / 2);
+    std::ofstream(dir() / "halb.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(halb.data()), static_cast<std::streamsize>(halb.size()));
+    CKestrelDoc doc;
+    EXPECT_NO_THROW(doc.LoadRecoveryFile(dir() / "halb.dat"));
+    EXPECT_EQ(doc.GetWaermeAnzahl(), 0);
+    ASSERT_FALSE(prompter.Requests().empty());
+    EXPECT_EQ(prompter.Requests().back().text, "Fehler beim Laden der Berechnung.\nLaden Sie die Berechnung erneut.");
+
+    FakeFenster fenster;
+    CStartModi modi;
+    CKestrelAppInstance app(fenster, modi, Db());
+    ASSERT_TRUE(modi.ScanTags("<BERECHNUNG DATEI=\"" + (dir() / "halb.dat").string() + "\">", app));
+    SetAutoModeFlag(1);
+    CKestrelDoc neu;
+    EXPECT_NO_THROW(modi.OnNewDocument(app, neu));
+    SetAutoModeFlag(0);
+    EXPECT_NE(prompter.Requests().back().text.find("halb.dat kann nicht geöffnet werden"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kestrel::test
