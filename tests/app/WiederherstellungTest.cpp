@@ -197,25 +197,36 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     EXPECT_EQ(zweites.GetWaermeAnzahl(), 0);
 }
 
+// A run of the real start modes for "<BERECHNUNG DATEI=file>".
+struct BerechnungsLauf {
+    BerechnungsLauf(CDatenbank& db, const fs::path& datei) : app(fenster, modi, db) {
+        EXPECT_TRUE(modi.ScanTags("<BERECHNUNG DATEI=\"" + datei.string() + "\">", app));
+        SetAutoModeFlag(1);
+    }
+    ~BerechnungsLauf() { SetAutoModeFlag(0); }
+    BerechnungsLauf(const BerechnungsLauf&) = delete;
+    BerechnungsLauf& operator=(const BerechnungsLauf&) = delete;
+    void Neu(CKestrelDoc& doc) { modi.OnNewDocument(app, doc); }
+
+    FakeFenster fenster;
+    CStartModi modi;
+    CKestrelAppInstance app;
+};
+
 // The start modes of the program: "<BERECHNUNG DATEI=...>" fills the first
 // new document from the file and calculates it; the next one stays new.
 TEST_F(Wiederherstellung, BerechnungImStartmodus) {
     SchreibeTransferdatei(dir() / "berechnung.dat");
-    FakeFenster fenster;
-    CStartModi modi;
-    CKestrelAppInstance app(fenster, modi, Db());
-    ASSERT_TRUE(modi.ScanTags("<BERECHNUNG DATEI=\"" + (dir() / "berechnung.dat").string() + "\">", app));
-    SetAutoModeFlag(1);
+    BerechnungsLauf lauf(Db(), dir() / "berechnung.dat");
     CKestrelDoc doc;
-    modi.OnNewDocument(app, doc);
+    lauf.Neu(doc);
     EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "T-1");
     ASSERT_EQ(doc.GetWaermeAnzahl(), 1);
     // Calculated at once: the empty shipped heat-generator table stops it there.
     EXPECT_EQ(Meldungen().back(), 186u);
     CKestrelDoc zweites;
-    modi.OnNewDocument(app, zweites);
+    lauf.Neu(zweites);
     EXPECT_EQ(zweites.m_Projekt.m_Nummer.GetValue(), "");
-    SetAutoModeFlag(0);
 }
 
 // Damaged files of either kind give a message; nothing escapes, the new
@@ -232,14 +243,9 @@ TEST_F(Wiederherstellung, BeschaedigteDateienMeldenSich) {
     ASSERT_FALSE(prompter.Requests().empty());
     EXPECT_EQ(prompter.Requests().back().text, "Fehler beim Laden der Berechnung.\nLaden Sie die Berechnung erneut.");
 
-    FakeFenster fenster;
-    CStartModi modi;
-    CKestrelAppInstance app(fenster, modi, Db());
-    ASSERT_TRUE(modi.ScanTags("<BERECHNUNG DATEI=\"" + (dir() / "halb.dat").string() + "\">", app));
-    SetAutoModeFlag(1);
+    BerechnungsLauf lauf(Db(), dir() / "halb.dat");
     CKestrelDoc neu;
-    EXPECT_NO_THROW(modi.OnNewDocument(app, neu));
-    SetAutoModeFlag(0);
+    EXPECT_NO_THROW(lauf.Neu(neu));
     EXPECT_NE(prompter.Requests().back().text.find("halb.dat kann nicht geöffnet werden"), std::string::npos);
 }
 
