@@ -80,7 +80,11 @@ int festeLuftFuehrung(const CAufBauE& s, CSchorn& section) {
         return 0;
     if (matchAny(s, {0x10000110u, 0x20001110u, 0x20003110u, 0x20012110u})) return 1;
     if (matchAny(s, {0x10000120u, 0x20001120u, 0x20003120u, 0x20012120u})) return 2;
-    if (matchAny(s, {0x20001130u, 0x20010130u})) return 3;
+    if (matchAny(s, {0x20001130u, 0x20010130u})) {
+        // Every concentric section computes its own gap, not only the first.
+        section.CreateVerbLuft(&s);
+        return 3;
+    }
     return -1;
 }
 

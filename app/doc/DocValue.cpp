@@ -215,7 +215,8 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
             }
         }
         if (changed) {
-            // The multiple-occupancy tree is rebuilt by the structure changes once they exist.
+            // Fewer connecting-piece sections: the tree is built anew from the grid.
+            BuildAnlageMF();
             for (const auto& v : m_arrVerb)
                 if (auto* owner = dynamic_cast<CQMTBase*>(v.get())) owner->SetStatus(kStatusFaulty);
             View().UpdateAllViews(ViewHint::kAufbauGeaendert);

@@ -3,6 +3,7 @@
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/MasterAnbindung.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
@@ -67,6 +68,8 @@ CKestrelView::CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame,
 
 CKestrelView::~CKestrelView() {
     m_Timer.stop();
+    m_Logik.SetMaster(nullptr);
+    m_pMaster.reset();
     m_Doc.AttachView(nullptr);
 }
 
@@ -234,14 +237,34 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
     }
 }
 
+CMasterAnbindung& CKestrelView::Master() {
+    if (!m_pMaster) {
+        m_pMaster = std::make_unique<CMasterAnbindung>(m_Doc, m_SkizzeRef, this,
+                                                       [this](unsigned id, std::intptr_t w, std::intptr_t l) {
+                                                           Post(id, w, l);
+                                                       });
+        m_Logik.SetMaster(m_pMaster.get());
+    }
+    return *m_pMaster;
+}
+
 void CKestrelView::OnCommand(unsigned command) {
     CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
     switch (command) {
+        case ViewBefehl::kProjekt:
+        case ViewBefehl::kGrunddaten:
+        case ViewBefehl::kAufstellraum:
+        case ViewBefehl::kWaerme:
+        case ViewBefehl::kVerb:
+        case ViewBefehl::kSchorn:
+        case ViewBefehl::kKopf:
+        case ViewBefehl::kNebenluft:
+        case ViewBefehl::kWTauscher: Master().SelectComponent(command); return;
         case ViewBefehl::kBerechnen: m_Doc.OnBerechnungDurchfuehren(); break;
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
         case ViewBefehl::kRedo: m_Doc.OnRedo(); break;
-        // The pages of the components, print and preview come with their windows.
+        // Print and preview come with their windows.
         default: return;
     }
     UpdateSkizzeBar();

@@ -19,6 +19,7 @@ class CKestrelDoc;
 class CMainFrame;
 class CSkizze;
 class CNavigate;
+class CMasterAnbindung;
 class CWndWerteInfo;
 
 class CKestrelView : public CSkizzenAnsicht, public IViewFenster, public ISkizzenSuche, public IViewChannel {
@@ -41,6 +42,8 @@ public:
     CWndWerteInfo* WerteInfo() const noexcept { return m_pWerteInfo; }
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
+    // The master dialog of input masks, made on the first page command.
+    CMasterAnbindung& Master();
 
     // --- IViewFenster ------------------------------------------------------------------
     void Post(unsigned id, std::intptr_t wParam, std::intptr_t lParam) override;
@@ -80,6 +83,7 @@ private:
     std::optional<CNavPosM> m_HotSpot;
     int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
+    std::unique_ptr<CMasterAnbindung> m_pMaster;
 };
 
 }  // namespace kestrel

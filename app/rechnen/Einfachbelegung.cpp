@@ -16,6 +16,7 @@
 #include "foundation/util/Numeric.h"
 
 #include <memory>
+#include <tuple>
 #include <stdexcept>
 
 namespace kestrel {
@@ -27,6 +28,8 @@ constexpr int kPassGrenze = 350;
 constexpr int kRundenGrenze = 250;
 constexpr int kDinKorrekturBis = 175;  // passes after which DinKorrektur is given up
 constexpr double kMaxDistanceGrenze = 9000.0;
+constexpr double kLuftSchritt = 0.1;     // first step of the gap-air search, K
+constexpr double kLuftToleranz = 0.01;   // the air at the top against its ambient, K
 
 double maxDistanceAusProfil() {
     return StringToDouble(CKestrelApp::GetProfileString("Global", "MaxDistance", ".3"));
@@ -335,23 +338,62 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
     std::unique_ptr<CCalcExeption> vorige;
     bool vollendet = false;  // a case counts only with a walk that completed
 
+    // The assumed temperature of the air leaving a concentric gap at the
+    // heat generator is sought until the air entering the gap at the top is
+    // at the ambient temperature there: walked up from a wrong assumption the
+    // gap air runs away (hundreds of degrees at the top in part load) and
+    // with it the flue-gas temperatures of the proof. The sections store
+    // their upper air temperatures in the same members during the walk, so
+    // the assumptions live here. Each set has its own history.
+    SecantState luft1{.x = m_dLuftTemp1, .stepWidth = kLuftSchritt, .tolerance = kLuftToleranz};
+    SecantState luft0{.x = m_dLuftTemp0, .stepWidth = kLuftSchritt, .tolerance = kLuftToleranz};
+    CModul& verlauf1 = *m_pKopf;
+    CModul& verlauf0 = GetWaermeAnzahl() > 0 ? *m_arrWaerme.front() : *m_pKopf;
+    bool luft1Gefunden = false;
+    bool luft0Gefunden = false;
+
     for (;;) {
         ++passes;
         ++rounds;
         if (passes > kDinKorrekturBis) m_bDinKorrektur = 0;
+        m_dLuftTemp1 = luft1.x;
+        m_dLuftTemp0 = luft0.x;
+        bool luftWeiter = false;
         try {
-            m_pKopf->CalcTree();
-            // The walk completed. No component asks for a further walk (the
-            // state's continuation flag stays clear), so the case ends here.
+            const AbgasZustand* z = m_pKopf->CalcTree();
             vorige.reset();
-            vollendet = true;
-            break;
+            if (z && z->m_bSegmentiert != 0) {
+                luft1.r = z->m_Satz1.m_dTLuftAus - z->m_dTUmgebungLuft;
+                luft1.accept = z->m_bOk1 != 0;
+                luft0.r = z->m_Satz0.m_dTLuftAus - m_AufBau.m_Grunddaten.GetTlAktuell();
+                luft0.accept = z->m_bOk0 != 0;
+                if (!luft1Gefunden) luft1Gefunden = !verlauf1.IterateSecant(luft1);
+                if (!luft0Gefunden) luft0Gefunden = !verlauf0.IterateSecant(luft0);
+                // A search that gave up leaves the case without a solution.
+                if (luft1.stop || luft0.stop) break;
+                luftWeiter = !(luft1Gefunden && luft0Gefunden);
+            }
+            if (!luftWeiter) {
+                vollendet = true;
+                break;
+            }
         } catch (CCalcExeption& e) {
             const double schritt = 5.0 / k;
             k += 1.0;
             if (k > 20.0) k = 1.0;
-            const double current = e.m_bFlag1 != 0 ? m_dLuftTemp1 : m_dLuftTemp0;
+            // The step starts from the assumptions of the failed walk.
+            m_dLuftTemp1 = luft1.x;
+            m_dLuftTemp0 = luft0.x;
+            const double current = e.m_bFlag1 != 0 ? luft1.x : luft0.x;
             StepLuftTemperatur(rounds, e, nichtKonvergiert1, nichtKonvergiert0, current, schritt, vorige.get());
+            // The secant starts again from where the step left the assumption.
+            for (auto [state, wert, gefunden] : {std::tuple{&luft1, m_dLuftTemp1, &luft1Gefunden},
+                                                 std::tuple{&luft0, m_dLuftTemp0, &luft0Gefunden}}) {
+                if (state->x == wert) continue;
+                state->x = wert;
+                state->counter = 0;
+                *gefunden = false;
+            }
             // Every second failure keeps its exception for the bisection of the next.
             if (!vorige)
                 vorige = std::make_unique<CCalcExeption>(e);
@@ -363,7 +405,7 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
                 m_bDinKorrektur = 0;
             if (e.m_bFlag3 != 0) m_bDinKorrektur = 0;
         }
-        if (!(nichtKonvergiert1 || nichtKonvergiert0) || m_bAbbruch != 0 || rounds >= kRundenGrenze ||
+        if (!(luftWeiter || nichtKonvergiert1 || nichtKonvergiert0) || m_bAbbruch != 0 || rounds >= kRundenGrenze ||
             passes >= kPassGrenze)
             break;
     }

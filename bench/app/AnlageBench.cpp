@@ -2,8 +2,10 @@
 // master data: one natural-gas heat generator, one connecting piece, two
 // chimney sections and the head, over its four operating cases (full and
 // part load, each with the cold temperature set), as command 40005 runs it;
-// and one cross-section optimisation over every size of the system.
+// the same on an air-flue system; and one cross-section optimisation over
+// every size of the system.
 
+#include "tests/app/LasAnlage.h"
 #include "tests/app/StandardAnlage.h"
 #include "tests/app/StandardAnlageMF.h"
 
@@ -51,6 +53,23 @@ void BM_Einfachbelegung(benchmark::State& state) {
     doc->m_pKopf->CutLinks();
 }
 BENCHMARK(BM_Einfachbelegung)->Unit(benchmark::kMicrosecond);
+
+// The driver on the air-flue system: both concentric gaps segment by
+// segment, the air leaving the gap sought walk by walk.
+void BM_EinfachbelegungLuftAbgas(benchmark::State& state) {
+    umgebung();
+    auto doc = std::make_unique<CKestrelDoc>();
+    test::BaueLasAnlage(*doc);
+    if (doc->CheckEingabe() != 1) std::abort();
+    for (auto _ : state) {
+        doc->CalcEinfachbelegung();
+        benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetSize());
+    }
+    if (doc->m_nBerechnet != 1) state.SkipWithError("the air-flue system was not calculated");
+    state.counters["Durchgaenge"] = doc->m_nDurchgaenge;  // walks of one run
+    doc->m_pKopf->CutLinks();
+}
+BENCHMARK(BM_EinfachbelegungLuftAbgas)->Unit(benchmark::kMicrosecond);
 
 // The driver with the fan measure: the fan in use, the heat generators at
 // their minimum flow, the fan page requested after the run.

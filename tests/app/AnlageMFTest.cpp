@@ -6,6 +6,7 @@
 #include "tests/app/AnlageFixture.h"
 
 #include "components/flue/Abzweige.h"
+#include "foundation/app/ProcessValues.h"
 #include "foundation/app/RecordingPageFactory.h"
 
 #include <set>
@@ -169,6 +170,32 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "K S3 J[V3.1 W3.1|S1 J[V1.3 J[V1.2 W1.2|V1.1 W1.1]|]]", {"S3", "S1"}}),
     [](const auto& fall) { return "Fall" + std::to_string(fall.index); });
+
+TEST_F(AnlageMF, Key21SetztVerbindungsstueckeZurueckUndBautNeu) {
+    // The lowest floor's piece to the chimney in two sections.
+    doc->m_AufBau.m_AbschnitteVerb.At(0, 2).SetValue(2);
+    doc->m_AufBau.m_Grunddaten.m_dSe.SetState(kStateUser);
+    doc->BuildAnlageMF();
+    ASSERT_EQ(doc->GetVerbAnzahl(), 7);
+
+    doc->DocValue(21, 1, 0);  // calculation kind 0: only modified
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_AufBau.m_AbschnitteVerb.Value(0, 2), 2);
+    EXPECT_EQ(doc->GetVerbAnzahl(), 7);
+
+    SetRestrictiveCalcFlag(1);
+    doc->OwnViewQueue().Clear();
+    doc->DocValue(21, 1, 0);
+    SetRestrictiveCalcFlag(0);
+    EXPECT_EQ(doc->m_AufBau.m_AbschnitteVerb.Value(0, 2), 1);
+    EXPECT_EQ(doc->m_AufBau.m_Grunddaten.m_dSe.GetState(), kStatePreset);
+    // The tree has the one-section piece again, and every piece asks for its input.
+    EXPECT_EQ(baum(doc->TreeRoot()), "K S2 J[V2.3 J[V2.2 W2.2|V2.1 W2.1]|S1 J[V1.3 J[V1.2 W1.2|V1.1 W1.1]|]]");
+    ASSERT_EQ(doc->GetVerbAnzahl(), 6);
+    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) EXPECT_EQ(doc->GetVerbAt(i)->GetStatus(), kStatusFaulty);
+    ASSERT_FALSE(doc->OwnViewQueue().Pending().empty());
+    EXPECT_EQ(doc->OwnViewQueue().Pending().back().hint, ViewHint::kAufbauGeaendert);
+}
 
 TEST_F(AnlageMF, EinfachbelegungLaesstKeinenRaumZeigerZurueck) {
     doc->BuildAnlageMF();

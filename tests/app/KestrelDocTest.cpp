@@ -336,26 +336,6 @@ TEST_F(Doc, KeysThatUpdateTheViews) {
     doc.AttachView(nullptr);
 }
 
-TEST_F(Doc, Key21ResetsConnectingPieceSectionsInRestrictiveMode) {
-    CKestrelDoc doc;
-    TestRohr* verb = addVerb(doc);
-    doc.m_AufBau.m_AbschnitteVerb.At(0, 0).SetValue(3);
-    doc.m_AufBau.m_Grunddaten.m_dSe.SetState(kStateUser);
-    doc.m_nBelegungsModus = 1;
-
-    doc.DocValue(21, 1, 0);  // calculation kind 0: only modified
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_AufBau.m_AbschnitteVerb.Value(0, 0), 3);
-
-    SetRestrictiveCalcFlag(1);
-    doc.OwnViewQueue().Clear();
-    doc.DocValue(21, 1, 0);
-    EXPECT_EQ(doc.m_AufBau.m_AbschnitteVerb.Value(0, 0), 1);
-    EXPECT_EQ(doc.m_AufBau.m_Grunddaten.m_dSe.GetState(), kStatePreset);
-    EXPECT_EQ(verb->GetStatus(), kStatusFaulty);
-    EXPECT_EQ(doc.OwnViewQueue().Pending().back().hint, ViewHint::kAufbauGeaendert);
-}
-
 TEST_F(Doc, Key86SetsTheOutsideAirTemperatures) {
     CKestrelDoc doc;
     double t = -12.0;

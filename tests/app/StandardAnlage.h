@@ -22,6 +22,7 @@
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/tables/BrstTable.h"
 
+#include <cstdint>
 #include <numbers>
 
 namespace kestrel::test {
@@ -97,27 +98,41 @@ inline void SetzeWaermeWerte(CWaerme& wrz, const StandardAnlageWerte& w) {
     wrz.SetStatus(kStatusValid);
 }
 
-// The standard system into doc: structure, BuildAnlage, then the values.
-inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
+// The structure of a single-occupancy system with one heat generator and
+// one connecting piece, dry, negative pressure; then the components are built.
+struct AufbauWerte {
+    int absSchorn = 1;                    // chimney sections less one
+    int waermetauscher = 0;
+    bool abgasAbluft = false;
+    int zuluft = 0;                       // "Verbrennungsluft": 1 room-air independent
+    std::uint32_t schachtCode = 0x10000000;
+};
+
+inline void BaueAufbau(CKestrelDoc& doc, const AufbauWerte& a) {
     CAufBauE& s = doc.m_AufBau;
-    s.m_AbsSchorn.SetValue(1);
+    s.m_AbsSchorn.SetValue(a.absSchorn);
     s.m_AbsVerb.SetValue(0);
     s.m_AnzWrz.SetValue(0);
     s.m_ArtWrz.SetValue(0);
     s.m_Aufsatz.SetValue(0);
     s.m_Hosenstueck.SetValue(0);
     s.m_Nebenluft.SetValue(0);
-    s.m_Waermetauscher.SetValue(w.waermetauscher);
-    s.m_AbgasAbluft.SetValue(w.abgasAbluft ? 1 : 0);
+    s.m_Waermetauscher.SetValue(a.waermetauscher);
+    s.m_AbgasAbluft.SetValue(a.abgasAbluft ? 1 : 0);
     s.m_Ueberdruck.SetValue(0);
     s.m_Feucht.SetValue(0);
-    s.m_Zuluft.SetValue(0);
+    s.m_Zuluft.SetValue(a.zuluft);
     s.m_Lage.SetValue(0);
-    s.m_SchachtCode.SetValue(0x10000000);
+    s.m_SchachtCode.SetValue(static_cast<int>(a.schachtCode));
     s.ApplyBetriebsweise();
     s.SetStatus(kStatusValid);
     s.m_Grunddaten.SetStatus(kStatusValid);
     doc.BuildAnlage();
+}
+
+// The standard system into doc: structure, BuildAnlage, then the values.
+inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = {}) {
+    BaueAufbau(doc, {.waermetauscher = w.waermetauscher, .abgasAbluft = w.abgasAbluft});
 
     SetzeWaermeWerte(*doc.GetWaermeAt(0), w);
 

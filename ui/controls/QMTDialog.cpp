@@ -53,12 +53,14 @@ void CQMTDialog::SetUnitChooser(UnitChooser chooser) { Chooser() = std::move(cho
 
 CQMTDialog::CQMTDialog(int templateId, QWidget* parent, CQMTBase* owner, int promptMode)
     : QDialog(parent), m_pOwner(owner), m_nPromptMode(promptMode), m_nTemplateId(templateId) {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_FocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if ((old && isAncestorOf(old)) || (now && isAncestorOf(now))) RefreshColours();
     });
 }
 
-CQMTDialog::~CQMTDialog() = default;
+// The children go after this part of the dialog: their focus changes must
+// not reach it any more.
+CQMTDialog::~CQMTDialog() { disconnect(m_FocusConnection); }
 
 void CQMTDialog::AddItem(CWerte* item) {
     if (item && std::find(m_Items.begin(), m_Items.end(), item) == m_Items.end()) m_Items.push_back(item);

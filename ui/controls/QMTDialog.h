@@ -61,7 +61,7 @@ public:
     virtual void OnOK();
 
     // The colours of every control after a change of focus, errors or values.
-    void RefreshColours();
+    virtual void RefreshColours();
 
     // Fields as the derived dialogs use them.
     bool m_bActive = true;
@@ -104,6 +104,7 @@ private:
     CParsedEdit* EditOf(int controlId);
     void WarnWithF8(const std::string& text);
     bool m_bInitialised = false;
+    QMetaObject::Connection m_FocusConnection;
 };
 
 }  // namespace kestrel::ui

@@ -15,6 +15,11 @@
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/GuiPages.h"
+#include "app/gui/MasterAnbindung.h"
+#include "dialogs/base/KtrMasterDLG.h"
+#include "dialogs/base/MaskTree.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "dialogs/start/DlgOpen.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -36,7 +41,19 @@
 namespace kestrel::test {
 namespace {
 
-class MainWindowTest : public AnlageTest {};
+class MainWindowTest : public AnlageTest {
+protected:
+    // The standard system in a new document frame of the shown main window.
+    static CKestrelView* ZeigeStandardAnlage(CAppFenster& fenster) {
+        if (!fenster.CreateMainFrame()) return nullptr;
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        CKestrelView* view = fenster.AddDocument(std::move(doc));
+        fenster.MainFrame()->resize(1024, 740);
+        ShowActive(*fenster.MainFrame());
+        return view;
+    }
+};
 
 TEST_F(MainWindowTest, ToolbarFollowsTheOfferProgram) {
     struct Fall {
@@ -91,15 +108,10 @@ TEST_F(MainWindowTest, PrinterDropDown) {
 // bar with the labelling after a calculation, the status text of hovering.
 TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    auto doc = std::make_unique<CKestrelDoc>();
-    CKestrelDoc& d = *doc;
-    BaueStandardAnlage(d);
-    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    CKestrelView* view = ZeigeStandardAnlage(fenster);
     ASSERT_NE(view, nullptr);
+    CKestrelDoc& d = view->Dokument();
     CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1024, 740);
-    ShowActive(frame);
     EXPECT_EQ(fenster.ActiveView(), view);
     EXPECT_FALSE(frame.SkizzeBar()->Combo()->isEnabled());  // no results yet
 
@@ -131,6 +143,59 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     view->Logik().OnKeyDown('O');
     QApplication::processEvents();
     EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
+}
+
+// A click on the connecting piece of the calculated standard system opens the
+// master dialog on it; walking to its resistances page and leaving by
+// Abbruch leaves the document as it was.
+TEST_F(MainWindowTest, ClickOnTheConnectingPieceOpensTheMaster) {
+    CGuiPageFactory pages;
+    ScopedPageFactory guard(pages);
+    CAppFenster fenster;
+    CKestrelView* view = ZeigeStandardAnlage(fenster);
+    ASSERT_NE(view, nullptr);
+    CKestrelDoc& d = view->Dokument();
+    view->OnCommand(40005);
+    QApplication::processEvents();
+    ASSERT_EQ(d.m_nBerechnet, 1);
+    view->repaint();
+
+    // The connecting piece under a point of the view.
+    std::optional<QPoint> hit;
+    for (int y = 0; y < view->height() && !hit; y += 3)
+        for (int x = 0; x < view->width() && !hit; x += 3) {
+            const QPoint s = view->SketchPoint({x, y});
+            if (const auto found = view->FindAt(s.x(), s.y()); found && found->kind == 5) hit = QPoint(x, y);
+        }
+    ASSERT_TRUE(hit);
+    CVerb before;
+    before.CopyFrom(*d.GetVerbAt(0));
+    const bool modified = d.IsModified();
+    QTest::mouseClick(view, Qt::LeftButton, {}, *hit);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    ui::CKtrMasterDLG* master = view->Master().Dialog();
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->isVisible());
+    ASSERT_NE(master->CurrentComponentItem(), nullptr);
+    EXPECT_EQ(ui::ItemKind(master->CurrentComponentItem()), ui::MaskObjekt::kVerb);
+
+    for (int i = 0; i < 2; ++i) {
+        qobject_cast<QPushButton*>(ui::FindControl(master, 1))->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(master->CurrentPage(), 2);
+    ASSERT_NE(master->Page(2), nullptr);
+    EXPECT_TRUE(master->Page(2)->IsZetaPage());
+    EXPECT_TRUE(master->Page(2)->isVisible());
+    SaveScreenshot(*master, "MainWindowTest_MasterOnTheConnectingPiece");
+
+    qobject_cast<QPushButton*>(ui::FindControl(master, 2))->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(master->isVisible());
+    EXPECT_TRUE(master->Pages().empty());
+    EXPECT_FALSE(d.GetVerbAt(0)->IstUngleich(before));
+    EXPECT_EQ(d.IsModified(), modified);
+    EXPECT_EQ(d.m_nBerechnet, 1);
 }
 
 // A system of three floors: the view draws the occupancy plan shifted by

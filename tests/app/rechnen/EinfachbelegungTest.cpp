@@ -4,6 +4,7 @@
 // properties every correct proof must have.
 
 #include "tests/app/rechnen/RechnenTestEnv.h"
+#include "tests/app/LasAnlage.h"
 
 #include "calc/rechnen/RechenAbbruch.h"
 #include "components/flue/rohr/Rohr.h"
@@ -165,6 +166,47 @@ TEST_F(Einfachbelegung, EinFehlschlagWirdMitDerNaechstenWanderungGeheilt) {
     EXPECT_EQ(stoerer.walks, 5);
     EXPECT_EQ(doc->m_nDurchgaenge, 5);
     ASSERT_EQ(Ergebnisse().GetSize(), 4);
+}
+
+TEST_F(Einfachbelegung, LuftsucheOhneGueltigenSatzGibtAuf) {
+    // An air-flue system whose set 1 never succeeds: the search for the air
+    // leaving the gap goes on walk after walk without an exception; after 175
+    // passes DinKorrektur is given up, after 250 rounds the case.
+    doc = std::make_unique<CKestrelDoc>();
+    BaueLasAnlage(*doc);
+    std::vector<int> din;
+    CWaerme* waerme = doc->GetWaermeAt(0);
+    StoererEinbauen().action = [&] {
+        din.push_back(doc->m_bDinKorrektur);
+        waerme->m_Zustand.m_bOk1 = 0;
+    };
+    Rechne();
+    ErwarteAufgegeben(250);
+    ASSERT_EQ(din.size(), 250u);
+    EXPECT_EQ(din[174], 1);
+    EXPECT_EQ(din[175], 0);
+}
+
+TEST_F(Einfachbelegung, EinFehlschlagLaesstDieAnnahmeDesAnderenSatzes) {
+    // A section has stored the air at its upper end for set 0 (key 75) when a
+    // later one fails in set 1: the next walk starts set 0 from its assumption
+    // again, not from what the section stored.
+    Baue();
+    std::vector<double> luft0;
+    StoererEinbauen().action = [&] {
+        luft0.push_back(doc->m_dLuftTemp0);
+        if (stoerer.walks != 1) return;
+        double oben = 99.0;
+        doc->DocValue(75, 2, reinterpret_cast<std::intptr_t>(&oben));
+        CCalcExeption e;
+        e.m_bFlag1 = 1;
+        e.m_dWert1 = 1.0;
+        throw e;
+    };
+    Rechne();
+    ASSERT_GE(luft0.size(), 2u);
+    EXPECT_DOUBLE_EQ(luft0[1], luft0[0]);
+    EXPECT_EQ(doc->m_nBerechnet, 1);
 }
 
 TEST_F(Einfachbelegung, GanzzahligerAbbruchLaesstUnberechnet) {
@@ -380,12 +422,7 @@ TEST_F(Einfachbelegung, KondensationswaermeNurBeiInnenwandUnterNull) {
         std::vector<double> alphaOben, alphaUnten;
     };
     const auto rechne = [&](bool feucht, bool waerme) {
-        StandardAnlageWerte w;
-        w.tw = 45.0;
-        w.twTL = 35.0;
-        w.wdwSchorn = 0.02;
-        w.anteilFreien = 100.0;
-        Baue(w);
+        Baue(KuehleAnlageImFreien());
         doc->m_AufBau.m_Feucht.SetValue(feucht ? 1 : 0);
         doc->m_AufBau.ApplyBetriebsweise();
         doc->DocValue(41, waerme ? 1 : 0, 0);

@@ -35,6 +35,17 @@ private:
     double m_dLuft = 0.0;
 };
 
+// A cool flue gas (45 / 35 degC) in thin chimney walls whose upper section
+// stands fully outdoors: in wet operation its inner wall falls below 0 degC.
+inline StandardAnlageWerte KuehleAnlageImFreien() {
+    StandardAnlageWerte w;
+    w.tw = 45.0;
+    w.twTL = 35.0;
+    w.wdwSchorn = 0.02;
+    w.anteilFreien = 100.0;
+    return w;
+}
+
 class RechnenTest : public AnlageTest {
 protected:
     void SetUp() override {

@@ -6,7 +6,9 @@
 // program; its rows are pasted below.
 
 #include "tests/app/rechnen/RechnenTestEnv.h"
+#include "tests/app/LasAnlage.h"
 
+#include <initializer_list>
 #include <utility>
 #include <array>
 #include <string>
@@ -28,6 +30,15 @@ constexpr double kW = 5e-5;
 
 class Referenzkette : public RechnenTest {
 protected:
+    // Efficiency, CO2 and draught as entered, not the fuel's proposals.
+    void Eingeben(std::initializer_list<std::pair<CWDouble CWaerme::*, double>> eingaben) {
+        CWaerme& wrz = *doc->GetWaermeAt(0);
+        for (const auto& [item, value] : eingaben) {
+            (wrz.*item).SetValue(value);
+            (wrz.*item).SetState(kStateUser);
+        }
+        wrz.CalcBrennstoffWerte();
+    }
     void Pruefe(const std::vector<Referenz>& zeilen) {
         ASSERT_EQ(doc->m_nBerechnet, 1);
         const CWaerme& w = *doc->GetWaermeAt(0);
@@ -63,22 +74,65 @@ TEST_F(Referenzkette, Standardanlage) {
     });
 }
 
+TEST_F(Referenzkette, StandardanlageFeucht) {
+    // Wet operation, neither the condensation heat nor the interpolated gas
+    // constant: where the inner wall falls below the dew point the section
+    // takes the condensing gas constant (set 0 the one set 1 ended with);
+    // outlet and open air at -15 degC, the limit temperature 0 degC.
+    Baue();
+    doc->m_AufBau.m_Feucht.SetValue(1);
+    doc->m_AufBau.ApplyBetriebsweise();
+    ASSERT_EQ(doc->DocValue(DocKey::kInterpolateDryWet, 0, 0), 0);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.2558, 18.0114, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.91875, true},
+        {129, 0.01067, 28.5677, 47.8737, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.88996, true},
+        {2, 0.00339, 9.5111, 10.5418, 0.0000, 15.1724, 39.1203, 0.0000, 39.9108, 0.24568, false},
+        {130, 0.00339, 14.8567, 48.2810, 0.0000, 15.1458, 39.1117, 0.0000, 39.9775, 0.22865, true},
+    });
+    // "interpolieren zwischen trocknen und feuchten Bereich": set 1 does not
+    // decide its state, so nothing condenses (set 0 would interpolate behind a
+    // condensing set 1 over the dry length, the whole section without the
+    // condensation heat): the dry gas constant throughout.
+    doc->DocValue(60, 1, 0);
+    ASSERT_NE(doc->DocValue(DocKey::kInterpolateDryWet, 0, 0), 0);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.2558, 18.0114, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.91875, true},
+        {129, 0.01067, 28.5677, 47.8737, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.88996, true},
+        {2, 0.00339, 11.6178, 10.4294, 0.0000, 15.0191, 39.0688, 0.0000, 40.2971, 0.25248, true},
+        {130, 0.00339, 17.1391, 48.1672, 0.0000, 14.9921, 39.0593, 0.0000, 40.3651, 0.23515, true},
+    });
+}
+
+TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
+    // Wet, a cool flue gas and the upper section fully outdoors: its inner
+    // wall falls below 0 degC, and with "Kondensationswärme berücksichtigen"
+    // its passes from then on march the section with the latent heat of the
+    // condensing wall. Efficiency, CO2 and draught entered.
+    Baue(KuehleAnlageImFreien());
+    Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
+              {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
+    doc->m_AufBau.m_Feucht.SetValue(1);
+    doc->m_AufBau.ApplyBetriebsweise();
+    doc->DocValue(41, 1, 0);
+    Rechne();
+    Pruefe({
+        {1, 0.00978, 3.9437, 9.6324, 0.0000, -8.9927, 21.4320, 0.0000, 14.5050, 0.68469, false},
+        {129, 0.00978, 10.3507, 49.0224, 0.0000, -8.9911, 21.4320, 0.0000, 14.5060, 0.64765, true},
+        {2, 0.00306, 1.6317, 4.6957, 0.0000, -13.4261, 16.5526, 0.0000, -5.5164, 0.20694, false},
+        {130, 0.00306, 4.5847, 49.1347, 0.0000, -13.4232, 16.5540, 0.0000, -5.4635, 0.18842, true},
+    });
+}
+
 TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
     StandardAnlageWerte w;
     w.brstnr = 6;  // "Heizöl EL"
     w.tw = 160.0;
     w.twTL = 110.0;
     Baue(w);
-    // Efficiency, CO2 and draught as entered, not the fuel's proposals.
-    CWaerme& wrz = *doc->GetWaermeAt(0);
-    const std::pair<CWDouble*, double> eingaben[] = {{&wrz.m_dEtaVL, 92.0}, {&wrz.m_dEtaTL, 92.0},
-                                                     {&wrz.m_dCO2VL, 12.0}, {&wrz.m_dCO2TL, 11.0},
-                                                     {&wrz.m_dPwVL, 10.0},  {&wrz.m_dPwTL, 5.0}};
-    for (const auto& [item, value] : eingaben) {
-        item->SetValue(value);
-        item->SetState(kStateUser);
-    }
-    wrz.CalcBrennstoffWerte();
+    Eingeben({{&CWaerme::m_dEtaVL, 92.0}, {&CWaerme::m_dEtaTL, 92.0}, {&CWaerme::m_dCO2VL, 12.0},
+              {&CWaerme::m_dCO2TL, 11.0}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
     CSchorn& unten = *doc->GetSchornAt(0);
     unten.m_dAnteilFreien.SetValue(50.0);
     unten.m_dLaengeFreien.SetValue(2.0);
@@ -134,6 +188,79 @@ TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
         for (std::size_t l = 0; l < 3; ++l) EXPECT_NEAR(s1.m_dTSchichtMittel[l].GetValue(), w.schichten[l], kK);
     }
     EXPECT_NEAR(doc->GetSchorn(1)->m_dWandstaerke.GetValue(), 0.0312, 1e-12);
+}
+
+TEST_F(Referenzkette, LuftAbgasSystemMitKonzentrischenSpalten) {
+    // The combustion air comes down the gaps of the connecting piece and of
+    // the one chimney section, which stands 0.3 m above its shaft; both gaps
+    // are computed segment by segment. The air leaving the gap at the heat
+    // generator is sought until the air entering at the top is at the
+    // ambient temperature there (0 degC for set 1, the outside air for set 0).
+    doc = std::make_unique<CKestrelDoc>();
+    BaueLasAnlage(*doc);
+    Rechne();
+    const CRohr& verb = *doc->GetVerb(0);
+    const CRohr& schorn = *doc->GetSchorn(0);
+    ASSERT_TRUE(verb.m_bRingspaltIsoliert);
+    ASSERT_TRUE(schorn.m_bRingspaltIsoliert);
+    Pruefe({
+        {1, 0.01067, 18.5298, 14.0847, 5.6700, 43.6105, 9999.0, 52.5827, 92.3668, 0.99400, false},
+        {129, 0.01067, 25.7359, 55.6569, 7.8678, 43.6145, 9999.0, 52.4911, 92.3752, 0.98317, true},
+        {2, 0.00339, 12.5250, 7.3226, 3.6321, 13.7255, 9999.0, 51.6314, 40.0649, 0.27744, false},
+        {130, 0.00339, 18.5743, 53.9624, 5.8885, 13.7197, 9999.0, 51.5404, 40.1710, 0.26944, true},
+    });
+    // The pressure and room conditions hold, the outlet is too cold; the air
+    // at the upper end of each gap, set 1 and set 0, per step.
+    struct Luft {
+        int code;
+        std::array<double, 4> oben;  // connecting piece set 1, chimney set 1, connecting piece set 0, chimney set 0
+    };
+    const Luft luft[] = {
+        {1, {37.0291, 0.0001, 47.9634, 15.0037}},
+        {129, {37.0243, 0.0000, 26.1663, -14.9992}},
+        {2, {28.9443, 0.0001, 39.4666, 14.9959}},
+        {130, {28.9083, 0.0010, 18.1664, -15.0000}},
+    };
+    for (std::size_t schritt = 0; schritt < std::size(luft); ++schritt) {
+        const Luft& l = luft[schritt];
+        SCOPED_TRACE(l.code);
+        const CErgebnis* e = Fall(l.code);
+        ASSERT_NE(e, nullptr);
+        if ((l.code & 128) == 0) {
+            EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungDruck], 1);
+            EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungTemperatur], 0);
+            EXPECT_EQ(e->m_bBedingung[CErgebnis::kBedingungAufstellraum], 1);
+        }
+        const int i = static_cast<int>(schritt);
+        const double oben[] = {verb.Zustand(i, true)->m_dToLuft.GetValue(), schorn.Zustand(i, true)->m_dToLuft.GetValue(),
+                               verb.Zustand(i, false)->m_dToLuft.GetValue(),
+                               schorn.Zustand(i, false)->m_dToLuft.GetValue()};
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(oben[k], l.oben[k], kK);
+    }
+}
+
+TEST_F(Referenzkette, LuftAbgasSystemMitZweiAbschnitten) {
+    // The same shaft in two chimney sections of 3 m, each with its own gap:
+    // the lower hands its air on to the connecting piece and its inner wall
+    // at the outlet counts for the proof (Tirb).
+    doc = std::make_unique<CKestrelDoc>();
+    LasAnlageWerte w;
+    w.abschnitte = 2;
+    BaueLasAnlage(*doc, w);
+    Rechne();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(doc->GetSchorn(i)->m_bRingspaltIsoliert) << i;
+    EXPECT_TRUE(Meldungen().empty());
+    Pruefe({
+        {1, 0.01067, 18.4976, 14.1226, 5.7079, 43.5374, 61.7903, 52.5827, 92.3008, 0.97136, false},
+        {129, 0.01067, 25.6845, 55.6873, 7.8981, 43.5414, 61.7893, 52.4911, 92.3094, 0.95463, true},
+        {2, 0.00339, 12.4656, 7.3540, 3.6635, 14.0262, 25.9011, 51.6314, 40.0063, 0.26931, false},
+        {130, 0.00339, 18.4523, 53.9956, 5.9217, 14.0204, 25.8857, 51.5404, 40.1125, 0.25810, true},
+    });
+    // The air at the upper end of each gap from the bottom, set 1 then set 0, in full load.
+    const double oben[] = {37.0515, 21.6693, 0.0001, 47.9844, 34.2429, 15.0040};
+    const CRohr* rohre[] = {doc->GetVerb(0), doc->GetSchorn(0), doc->GetSchorn(1)};
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(rohre[k % 3]->Zustand(0, k < 3)->m_dToLuft.GetValue(), oben[k], kK) << k;
 }
 
 }  // namespace

@@ -32,12 +32,16 @@ def share(t, variante):
     return min(max(eta, 0.1), 0.8)
 
 
-def march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, area, sh, variante=0):
-    alpha, ks, e, k_sum, m_w, t = ALPHA_I, 0.0, 0.0, 0.0, m_q, te
+def march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, area, sh, variante=0, alpha_i=ALPHA_I, cp=CP, r=R,
+          p_l=P_L):
+    """The fixture's section, or any other with its own alpha_i, c_p, R and p_L."""
+    alpha, ks, e, k_sum, m_w, t = alpha_i, 0.0, 0.0, 0.0, m_q, te
     grenz = -1.0
     dx = length
     while dx > 0.05:
         dx /= 2.0
+    if te >= 80.0:
+        return None  # no condensation
     r_o = rw + dh / (dha * alpha_a)
     g_w = u * dx / r_o
     a_s = u * dx
@@ -56,14 +60,14 @@ def march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, area, sh, variante=0)
             ks = 1.0 / (1.0 / alpha + r_o * sh)
             f = t - d_t * ks / alpha
             g = t_b - (t_b - tu) * ks / alpha
-            s = (p_s(f) / (P_L - p_s(f)) - p_s(g) / (P_L - p_s(g))) * R / 496.0
+            s = (p_s(f) / (p_l - p_s(f)) - p_s(g) / (p_l - p_s(g))) * r / 496.0
             q_k = l_k * s * eta
             w = (t_w - tu) * g_w - q_k
-            x = t_w + w / (u * ALPHA_I * dx)
+            x = t_w + w / (u * alpha_i * dx)
             alpha_k = q_k / ((x - t_w) * a_s)
-            alpha = ALPHA_I + alpha_k
+            alpha = alpha_i + alpha_k
             m_w = m_s - s * m
-            t_b = (m_s * CP * t - w) / (m_w * CP)
+            t_b = (m_s * cp * t - w) / (m_w * cp)
             t_a = 2.0 * x - t_b
             if i == 1:
                 nxt = t_w + 0.2 if t_a < t else t_w - 0.2
@@ -72,13 +76,13 @@ def march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, area, sh, variante=0)
                 if nxt > 273.15:
                     nxt = t_w - 0.1
                 if nxt == t_w or nxt == t_w_prev:
-                    nxt, alpha, t_b = f, ALPHA_I, t - 0.2
+                    nxt, alpha, t_b = f, alpha_i, t - 0.2
             t_w_prev, t_a_prev, t_w = t_w, t_a, nxt
             if round_to(t_a, 100) == round_to(t, 100):
                 break
         else:
             raise RuntimeError("no convergence")
-        kk = ks * u * dx / (m * CP)
+        kk = ks * u * dx / (m * cp)
         if g < 0.0 and grenz < 0.0:
             grenz = e
         k_sum += kk
@@ -86,7 +90,7 @@ def march(length, tu, m_q, m, te, rw, alpha_a, dh, dha, u, area, sh, variante=0)
         t = t_b
     t_o = t
     t_m = tu + (te - tu) * (1.0 - math.exp(-k_sum)) / k_sum
-    rho = P_L / R / (t_m + 273.15)
+    rho = p_l / r / (t_m + 273.15)
     return dict(t_o=t_o, t_m=t_m, k=ks, k_sum=k_sum, alpha_k=alpha_k, rest=m_w, grenz=grenz, rho=rho,
                 w=m / area / rho)
 

@@ -353,3 +353,26 @@ TEST_F(DialogBaseTest, PromptUnitAndHistoryWindows) {
 
 }  // namespace
 }  // namespace kestrel::ui
+
+namespace kestrel::ui {
+namespace {
+
+// A dialog deleted while one of its controls has the focus: the focus leaves
+// the control while the dialog part is already gone, and must not reach it.
+TEST(DialogBaseLifetimeTest, DeletedWithAFocusedControl) {
+    QWidget host;
+    auto* dialog = new CQMTDialog(0, nullptr, nullptr, 0);
+    auto* edit = new CParsedEdit(dialog);
+    SetControlId(edit, 1001);
+    dialog->setParent(&host, Qt::Widget);
+    host.show();
+    host.activateWindow();
+    (void)QTest::qWaitForWindowActive(&host);
+    dialog->show();
+    edit->setFocus();
+    delete dialog;
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace kestrel::ui

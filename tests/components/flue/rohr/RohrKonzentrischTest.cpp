@@ -339,6 +339,19 @@ TEST_F(RohrKonzentrischTest, LuftseitigeDruecke) {
     const double p13 = 0.35 * 0.25 * 1.1 / 2.0 * 25.0;
     EXPECT_NEAR(s0.m_dP13Luft.GetValue(), p13, 1e-12);
     EXPECT_NEAR(p, s0.m_dPHLuft.GetValue() + 1.2 * s0.m_dPRLuft.GetValue() + pgMf + 1.2 * p13, 1e-12);
+
+    // A branch: half the air flow (v = 0.5) through a gap of half the area
+    // (a = 0.5) at 60 degrees: zeta = (1 + 0.25^2 - 2 * 0.25 * 0.5) * (1 - 0.3 *
+    // 0.5^0.27 * 0.5^0.11) = 0.8125 * 0.769468 = 0.625193, times 1.1 / 2 * 5^2.
+    z.m_nAbzweigArt = 2;
+    z.m_dEintrittsSpaltFlaeche = 0.01;
+    z.m_dSpaltFlaecheZweig = 0.02;
+    z.m_dEintrittsWinkel = 60.0;
+    const double pZweig = r->CalcDruckTerme(&z, 1, 0, 0.01, &s0);
+    EXPECT_NEAR(s0.m_dZeta23Luft.GetValue(), 0.625193, 1e-6);
+    EXPECT_NEAR(s0.m_dP23Luft.GetValue(), 8.59641, 1e-5);
+    EXPECT_DOUBLE_EQ(s0.m_dP13Luft.GetValue(), 0.0);
+    EXPECT_NEAR(pZweig, s0.m_dPHLuft.GetValue() + 1.2 * s0.m_dPRLuft.GetValue() + pgMf + 1.2 * 8.59641, 1e-5);
 }
 
 }  // namespace

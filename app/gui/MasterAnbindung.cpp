@@ -1,0 +1,49 @@
+#include "app/gui/MasterAnbindung.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "dialogs/base/KtrMasterDLG.h"
+#include "dialogs/base/MaskTree.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
+#include "components/heat/waerme/Waerme.h"
+#include "components/heat/wtauscher/WTauscher.h"
+
+namespace kestrel {
+
+CMasterAnbindung::CMasterAnbindung(CKestrelDoc& doc, CSkizze& skizze, QWidget* view, Post post)
+    : m_Doc(doc), m_pDlg(std::make_unique<ui::CKtrMasterDLG>(doc, &skizze, view, std::move(post))) {
+    m_pDlg->hide();
+}
+
+CMasterAnbindung::~CMasterAnbindung() = default;
+
+unsigned CMasterAnbindung::StorePages() { return static_cast<unsigned>(m_pDlg->StorePages()); }
+
+void CMasterAnbindung::CloseAll() { m_pDlg->OnClosePages(2); }
+
+const void* CMasterAnbindung::ObjectOf(unsigned command) const {
+    CKestrelDoc& d = m_Doc;
+    switch (command) {
+        case ViewBefehl::kWaerme: return static_cast<CModul*>(d.GetWaermeAt(d.m_nAktWaerme));
+        case ViewBefehl::kVerb: return static_cast<CModul*>(d.GetVerbAt(d.m_nAktVerb));
+        case ViewBefehl::kSchorn: return static_cast<CModul*>(d.GetSchornAt(d.m_nAktSchorn));
+        case ViewBefehl::kKopf: return static_cast<CModul*>(d.GetKopf());
+        case ViewBefehl::kNebenluft: return static_cast<CModul*>(&d.m_NebenLuft);
+        case ViewBefehl::kWTauscher: return static_cast<CModul*>(d.GetWTauscher());
+        case ViewBefehl::kGrunddaten: return d.m_AufBau.GetGrunddaten();
+        case ViewBefehl::kProjekt: return &d.m_Projekt;
+        case ViewBefehl::kAufstellraum:
+            if (d.m_nBelegungsModus == 0) return &d.m_AufRaum;
+            return d.m_arrAufRaumMF.empty() ? nullptr : d.m_arrAufRaumMF.front().get();
+        default: return nullptr;
+    }
+}
+
+void CMasterAnbindung::SelectComponent(unsigned command) {
+    // Without an open object the tree follows the document as it is now.
+    if (!m_pDlg->CurrentComponentItem()) m_pDlg->RebuildTree();
+    m_pDlg->SelectComponent(ObjectOf(command));
+}
+
+}  // namespace kestrel

@@ -1,0 +1,18 @@
+#pragma once
+// A page factory for the window tests: the pages the test registers, a
+// stand-in for every other class, children of the master's page frame.
+#include "dialogs/base/KtrPages.h"
+#include "foundation/app/PageFactory.h"
+
+namespace kestrel::test {
+
+class TestSeitenFabrik : public IPageFactory {
+public:
+    std::unique_ptr<IPage> CreatePage(const PageRequest& request) override {
+        return fabrik.Create(request, ui::ScopedPageParent::Current());
+    }
+    int RunModal(const PageRequest&) override { return 2; }
+    ui::CKtrSeitenFabrik fabrik;
+};
+
+}  // namespace kestrel::test
