@@ -40,6 +40,15 @@ void CAufBauE::Serialize(CArchive& ar) {
     auto loaded = std::make_unique<CAufBauE>();
     loaded->CopyFrom(*this);
     loaded->SerializeMembers(ar);
+    // The document builds this many components from the counts: a damaged
+    // count must not make it allocate far beyond what any file can hold.
+    for (const auto& [item, what] : {std::pair{&loaded->m_AnzWrz, "AnzWrz"}, std::pair{&loaded->m_AbsVerb, "AbsVerb"},
+                                     std::pair{&loaded->m_AbsSchorn, "AbsSchorn"}}) {
+        const int value = item->GetValue();
+        if (value < -1 || value > kMaxCount)
+            throw ArchiveError(ArchiveError::Cause::BadLength,
+                               text::Format("Systemaufbau: %s %d ausserhalb -1 bis %d", what, value, kMaxCount));
+    }
     const std::vector<std::uint8_t>& bytes = ar.Bytes();
     CArchive again = CArchive::ForLoading(
         std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(start),
@@ -102,6 +111,13 @@ void CAufBauE::SerializeBelegung(CArchive& ar) {
     } else {
         const int rows = readCount(ar, "Belegung");
         const int columns = readCount(ar, "BelegFst");
+        // Seven cells of two columns per heat-generator position follow, each
+        // at least a short: counts that the rest of the file cannot hold are
+        // damage, and the grids are not made for them.
+        const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(2 * columns) * 7;
+        if (cells * sizeof(std::int16_t) > ar.Remaining())
+            throw ArchiveError(ArchiveError::Cause::BadLength,
+                               text::Format("Systemaufbau: Belegung %d x %d passt nicht in die Datei", rows, columns));
         SetCounts(rows, columns);
     }
     const int rows = m_nBelegungCount;

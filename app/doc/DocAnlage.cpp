@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace kestrel {
 namespace {
@@ -97,9 +98,18 @@ CVerb* CKestrelDoc::GetVerbAt(int index) const { return elementAt<CVerb>(m_arrVe
 CSchorn* CKestrelDoc::GetSchornAt(int index) const { return elementAt<CSchorn>(m_arrSchorn, index); }
 CRohr* CKestrelDoc::GetVerb(int index) const { return elementAt<CRohr>(m_arrVerb, index); }
 CRohr* CKestrelDoc::GetSchorn(int index) const { return elementAt<CRohr>(m_arrSchorn, index); }
-CSKopf* CKestrelDoc::GetKopf() const { return dynamic_cast<CSKopf*>(m_pKopf.get()); }
+// The components ask for the head at every pass of a walk: a head of exactly
+// the head's class is known without searching the class hierarchy.
+CSKopf* CKestrelDoc::GetKopf() const {
+    CModul* head = m_pKopf.get();
+    if (head && typeid(*head) == typeid(CSKopf)) return static_cast<CSKopf*>(head);
+    return dynamic_cast<CSKopf*>(head);
+}
 
 IDocKopf* CKestrelDoc::Kopf() const {
+    if (CModul* head = m_pKopf.get();
+        head && m_pKopfAdapter && m_pKopfAdapterFuer == head && typeid(*head) == typeid(CSKopf))
+        return m_pKopfAdapter.get();
     if (auto* own = dynamic_cast<IDocKopf*>(m_pKopf.get())) return own;
     CSKopf* kopf = GetKopf();
     if (!kopf) return nullptr;
@@ -113,7 +123,12 @@ IDocKopf* CKestrelDoc::Kopf() const {
 IKopfWaerme* CKestrelDoc::GetErsteWaerme() const { return GetWaermeAt(0); }
 
 std::optional<DocRohrWerte> LeseRohrWerte(const CModul* module) {
-    if (const auto* r = dynamic_cast<const CRohr*>(module)) {
+    // Asked for every section at every pass: the two section classes are
+    // known by their exact type without searching the hierarchy.
+    const CRohr* exakt = nullptr;
+    if (module && (typeid(*module) == typeid(CSchorn) || typeid(*module) == typeid(CVerb)))
+        exakt = static_cast<const CRohr*>(module);
+    if (const auto* r = exakt ? exakt : dynamic_cast<const CRohr*>(module)) {
         DocRohrWerte w;
         w.laenge = r->m_dLaenge.GetValue();
         w.hoehe = r->m_dWirksameHoehe.GetValue();
@@ -703,7 +718,9 @@ void CKestrelDoc::BuildAnlageMF() {
         CVerb* letztes = nullptr;
         const auto neuesVerb = [&]() -> CVerb& {
             const int index = verbIndex++;
-            InsertVerbMF(index, 0, f, laufend);
+            // Value 1: the piece stays a connecting piece, whose resistance
+            // the pressure walk counts as required pressure of its heat generator.
+            InsertVerbMF(index, 1, f, laufend);
             CVerb& fresh = *GetVerbAt(index);
             if (auto old = nimmAlt<CVerb>(altVerb, fresh.m_nNummer, fresh.m_nSubNummer)) {
                 old->m_nBelegungsId = fresh.m_nBelegungsId;

@@ -29,6 +29,7 @@
 #include "foundation/tables/Datenbank.h"
 #include "foundation/values/QMTBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -77,6 +78,30 @@ int GespeicherterStartIndex(const CArchive& ar, int v) {
     if (value < 0 || value > CAufBauE::kMaxCount)
         throw ArchiveError(ArchiveError::Cause::BadLength, "Projektdatei: Startindex ausserhalb des Bereichs");
     return value;
+}
+
+// Every component the builders make from a structure reads a record of its
+// own from the file. A damaged count must not make the document build (and
+// link) far more components than the rest of the file could ever hold, so
+// the structure is refused when even the shortest records would not fit.
+constexpr std::size_t kKuerzesterDatensatz = 16;
+
+std::size_t KomponentenHoechstens(const CAufBauE& s, bool mehrfach) {
+    const auto nichtNegativ = [](int v) { return static_cast<std::size_t>(std::max(v, 0)); };
+    std::size_t n = nichtNegativ(s.m_AbsSchorn.GetValue()) + 1;
+    if (!mehrfach) {
+        const std::size_t wrz = nichtNegativ(s.m_AnzWrz.GetValue());
+        return n + (wrz + 1) + (nichtNegativ(s.m_AbsVerb.GetValue()) + 2 * wrz + 1);
+    }
+    for (int row = 0; row < s.BelegungCount(); ++row) {
+        // The value items hold whatever 32 bits the file had: counted wide.
+        const std::size_t d = nichtNegativ(s.BelegAnzWrz(row));
+        n += d + 2;  // heat generators, junction and chimney section of the floor
+        const std::size_t spalten = std::min<std::size_t>(2 * d, nichtNegativ(s.m_AbschnitteVerb.GetColumns()));
+        for (std::size_t c = 0; c < spalten; ++c)
+            n += 2 * nichtNegativ(std::max(s.m_AbschnitteVerb.Value(row, static_cast<int>(c)), 1));
+    }
+    return n;
 }
 
 }  // namespace
@@ -173,6 +198,9 @@ void CKestrelDoc::Load(CArchive& ar) {
     // a floor has depends on the start index, which the file keeps near its
     // end (row 28, then row 29): it is taken from there before the rebuild,
     // so that a file opens whatever this user's profile proposes.
+    if (KomponentenHoechstens(m_AufBau, m_nBelegungsModus != 0) > ar.Remaining() / kKuerzesterDatensatz)
+        throw ArchiveError(ArchiveError::Cause::BadLength,
+                           "Projektdatei: der Systemaufbau verlangt mehr Komponenten, als die Datei enthalten kann");
     if (m_nBelegungsModus != 0) m_nStartIndex = GespeicherterStartIndex(ar, v);
     if (m_nBelegungsModus != 0) BuildAnlageMF();
     else BuildAnlage();

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -694,13 +695,16 @@ void CKestrelDoc::CalcRaumDruckMF(int step, int) {
         }
         return;
     }
+    std::vector<const CWaerme*> alle;
+    alle.reserve(m_arrWaerme.size());
+    for (const auto& m : m_arrWaerme)
+        if (const CWaerme* w = waerme(m)) alle.push_back(w);
     for (const auto& raum : m_arrAufRaumMF) {
         if (!raum) continue;
         raum->m_dRefMassenstrom = 0.0;
         raum->m_dAktMassenstrom = 0.0;
-        for (const auto& m : m_arrWaerme) {
-            const CWaerme* w = waerme(m);
-            if (!w || w->m_RaumNr.GetValue() != raum->m_nRaumNr) continue;
+        for (const CWaerme* w : alle) {
+            if (w->m_RaumNr.GetValue() != raum->m_nRaumNr) continue;
             w->AddMassenstroeme(step, raum->m_dRefMassenstrom, raum->m_dAktMassenstrom);
             raum->CalcDruck();
         }

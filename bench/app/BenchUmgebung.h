@@ -5,6 +5,7 @@
 #include "calc/tables/TableSources.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ScriptedPrompter.h"
+#include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
 #include "platform/profile/ProgramFolder.h"
 

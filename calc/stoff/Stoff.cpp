@@ -8,7 +8,9 @@
 #include "foundation/util/Numeric.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <type_traits>
 
@@ -170,9 +172,26 @@ void CStoff::CalcSpecificHeat(double t, double co2, double c0, double c1, double
 
 void CStoff::CalcPrandtl() { m_dPrandtl.SetValue(m_dEta.GetValue() * m_dCp.GetValue() / m_dLambda.GetValue()); }
 
-void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
-    const double re = std::max(m_dRe.GetValue(), 2300.0);
-    const double relativeRoughness = roughness / (3.71 * dh);
+namespace {
+
+// The friction coefficient is a function of the Reynolds number and the
+// relative roughness alone. The walks of multiple occupancy ask for the same
+// pair again and again (sections at the minimum Reynolds number, heat
+// generators out of operation, passes that have settled), so the last answers
+// are kept; a hit returns exactly what the iteration would.
+struct ReibungsWert {
+    double re = -1.0;
+    double rauigkeit = -1.0;
+    double psi = 0.0;
+};
+
+double colebrook(double re, double relativeRoughness) {
+    constexpr std::size_t kPlaetze = 64;
+    thread_local std::array<ReibungsWert, kPlaetze> bekannt{};
+    const std::size_t platz =
+        (std::hash<double>{}(re) ^ (std::hash<double>{}(relativeRoughness) * 31u)) % kPlaetze;
+    ReibungsWert& eintrag = bekannt[platz];
+    if (eintrag.re == re && eintrag.rauigkeit == relativeRoughness) return eintrag.psi;
     double psi = 0.00002;
     double previous = 0.0;
     for (int pass = 0; pass < kFrictionMaxPasses; ++pass) {
@@ -181,7 +200,16 @@ void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
         const double inner = -2.0 * std::log10(2.51 / (re * std::sqrt(psi)) + relativeRoughness);
         psi = 1.0 / (inner * inner);
     }
-    (roughness == 0.0 ? m_dPsiGlatt : m_dPsi).SetValue(psi);
+    eintrag = {re, relativeRoughness, psi};
+    return psi;
+}
+
+}  // namespace
+
+void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
+    const double re = std::max(m_dRe.GetValue(), 2300.0);
+    const double relativeRoughness = roughness / (3.71 * dh);
+    (roughness == 0.0 ? m_dPsiGlatt : m_dPsi).SetValue(colebrook(re, relativeRoughness));
 }
 
 void CStoff::CalcNusselt(double dh, double length) {

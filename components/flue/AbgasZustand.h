@@ -50,8 +50,13 @@ public:
     AbgasZustand(const AbgasZustand&) = default;
     AbgasZustand& operator=(const AbgasZustand&) = default;
 
-    // Everything 0 (fresh value record, no head), both success flags 1.
-    void Init() { *this = AbgasZustand{}; }
+    // Everything 0 (fresh value record, no head), both success flags 1. Taken
+    // from one fresh state: the walks reset states at every module, and a
+    // new one would build its resistance entry's value items each time.
+    void Init() {
+        static const AbgasZustand fresh;
+        *this = fresh;
+    }
     AbgasZustand& CopyFrom(const AbgasZustand& other) {
         if (&other != this) *this = other;
         return *this;

@@ -8,6 +8,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/text/Format.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -86,14 +87,26 @@ std::string_view ClassName(const CObject& object) { return object.GetRuntimeClas
 
 int GetModulKind(const CObject* object) {
     if (!object) return ModulKind::kUnbekannt;
+    // The walks ask for the kind of every module at every pass; a class's
+    // place in the hierarchy never changes, so the answer is kept per class.
+    const archive::CRuntimeClass* runtimeClass = object->GetRuntimeClass();
+    thread_local std::array<std::pair<const archive::CRuntimeClass*, int>, 16> known{};
+    thread_local std::size_t knownCount = 0;
+    for (std::size_t i = 0; i < knownCount; ++i)
+        if (known[i].first == runtimeClass) return known[i].second;
     static constexpr std::pair<const char*, int> kKinds[] = {
         {"CAbzweige", ModulKind::kAbzweige}, {"CWaerme", ModulKind::kWaerme},   {"CNebenLuft", ModulKind::kNebenLuft},
         {"CSchorn", ModulKind::kSchorn},     {"CVerb", ModulKind::kVerb},       {"CSKopf", ModulKind::kSKopf},
         {"CWTauscher", ModulKind::kWTauscher}, {"CSauger", ModulKind::kSauger},
     };
+    int result = ModulKind::kUnbekannt;
     for (const auto& [name, kind] : kKinds)
-        if (IsKindOfName(*object, name)) return kind;
-    return ModulKind::kUnbekannt;
+        if (IsKindOfName(*object, name)) {
+            result = kind;
+            break;
+        }
+    if (knownCount < known.size()) known[knownCount++] = {runtimeClass, result};
+    return result;
 }
 
 // --- Copy ---------------------------------------------------------------------

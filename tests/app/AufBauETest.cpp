@@ -4,6 +4,8 @@
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/TextTables.h"
 
+#include <algorithm>
+
 namespace kestrel::test {
 namespace {
 
@@ -361,6 +363,26 @@ TEST_F(Aufbau, ArchiveRoundTripIsByteExact) {
     EXPECT_EQ(back.m_Grunddaten.GetGeoHoehe(), 512.5);
     EXPECT_EQ(Store(back), bytes);
     EXPECT_EQ(OccupancyCount(), 7);  // the result tables follow the file read
+}
+
+// Counts that the rest of the record cannot hold are refused before the
+// grids are made for them (255 x 255 would be some 400 000 items).
+TEST_F(Aufbau, CountsTheRecordCannotHoldAreRefusedBeforeTheGridsAreMade) {
+    CAufBauE s;
+    s.SetCounts(201, 203);
+    const std::vector<std::uint8_t> bytes = Store(s);
+    const std::uint8_t pair[] = {201, 0, 0, 0, 203, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(pair), std::end(pair));
+    ASSERT_NE(at, bytes.end());
+    CAufBauE back;
+    try {
+        Load(back, std::vector<std::uint8_t>(bytes.begin(), at + 8 + 4000), kCurrentFileVersion);
+        FAIL() << "a short record was read";
+    } catch (const archive::ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("Belegung 201 x 203 passt nicht"), std::string::npos) << e.what();
+    }
+    SetFileVersion(kCurrentFileVersion);
+    EXPECT_EQ(back.BelegungCount(), 5);  // the structure is as it was
 }
 
 TEST_F(Aufbau, ReadsVersion53AndConvertsTheOldOptions) {

@@ -6,7 +6,9 @@
 // generator, 0.3 m for the piece that joins the floor's junction to the
 // chimney), one chimney section of 3 m per floor and one of 4 m above the
 // highest floor (0.2 m round, insulated, half of the top one in the open; 0.25 m and 8 m by default);
-// one installation room per floor; dry, negative pressure. Everything is
+// one installation room per floor; dry, negative pressure. Every piece and
+// section with an inlet has the branch entry its pages propose, and every
+// heat generator the curves its page derives. Everything is
 // entered, so the input is complete. No test framework here, so that the
 // benchmarks can build it too.
 
@@ -15,6 +17,7 @@
 #include "app/doc/KestrelDoc.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/verb/Verb.h"
+#include "calc/kennlinie/WRZKennlinie.h"
 #include "components/heat/aufraum/AufRaum.h"
 
 #include <vector>
@@ -32,6 +35,27 @@ struct StandardAnlageMFWerte {
     bool einRaum = false;           // all heat generators in one installation room
     StandardAnlageMFWerte() { waerme.maxUnterdruck = false; }
 };
+
+// The curves the heat generator's page of multiple occupancy derives for a
+// gas burner with fan (curve type 3), through the nominal values.
+inline void SetzeKennlinien(CWaerme& w) {
+    CWRZKennlinie& k = w.m_Kennlinie;
+    k.SetKurvenTyp(3);
+    k.OnValueChanged(k.KurvenTypItem());
+    k.SelectSets(KennlinienArt::kAbgastempVollast, w.m_dTwVL.GetValue());
+    k.SelectSets(KennlinienArt::kAbgastempEinstellwert, w.m_dTwE.GetValue());
+    k.SelectSets(KennlinienArt::kAbgastempTeillast, w.m_dTwTL.GetValue());
+    k.SelectSets(KennlinienArt::kFoerderdruckVollast, w.m_dPwVL.GetValue());
+    k.SelectSets(KennlinienArt::kFoerderdruckTeillast, w.m_dPwTL.GetValue());
+    k.SelectSets(KennlinienArt::kFoerderdruckEinstellwert, w.m_dPwE.GetValue());
+}
+
+// The inlet resistance the section's pages propose (a branch at 87 degrees), then complete.
+inline void MitEintritt(CRohr& r) {
+    r.SetStatus(kStatusNotValidated);
+    r.SetDefaultWiderstand();
+    r.SetStatus(kStatusValid);
+}
 
 inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& w = {}) {
     doc.m_nBelegungsModus = 1;
@@ -59,14 +83,18 @@ inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& 
     doc.BuildAnlageMF();
 
     const StandardAnlageWerte& v = w.waerme;
-    for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) SetzeWaermeWerte(*doc.GetWaermeAt(i), v);
+    for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) {
+        CWaerme& wrz = *doc.GetWaermeAt(i);
+        SetzeWaermeWerte(wrz, v);
+        SetzeKennlinien(wrz);
+    }
     for (int i = 0; i < doc.GetVerbAnzahl(); ++i) {
         CVerb& verb = *doc.GetVerbAt(i);
         // The piece from the floor's junction into the chimney is short and level.
         const bool sammelnd = verb.m_nSubNummer > doc.m_AufBau.BelegAnzWrz(verb.m_nNummer - 1);
         Rund(verb, v.durchmesser, 0.001, sammelnd ? 0.3 : v.verbLaenge, sammelnd ? 0.0 : v.verbHoehe, v.wdwVerb,
              v.rauigkeit);
-        verb.SetStatus(kStatusValid);
+        MitEintritt(verb);
     }
     for (int i = 0; i < doc.GetSchornAnzahl(); ++i) {
         CSchorn& schorn = *doc.GetSchornAt(i);
@@ -76,7 +104,7 @@ inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& 
             schorn.m_dAnteilFreien.SetValue(50.0);
             schorn.m_dLaengeFreien.SetValue(h / 2.0);
         }
-        schorn.SetStatus(kStatusValid);
+        MitEintritt(schorn);
     }
     if (CSKopf* kopf = doc.GetKopf()) kopf->SetStatus(kStatusValid);
     doc.m_AufRaum.SetStatus(kStatusValid);

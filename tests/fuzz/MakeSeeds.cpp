@@ -4,15 +4,22 @@
 // profile writer and the transfer file. Usage: fuzz_seeds <folder>.
 
 #include "app/aufbau/AufBauE.h"
+#include "app/doc/KestrelDoc.h"
 #include "app/doc/TransferIni.h"
+#include "app/modus/Befehlszeile.h"
 #include "components/flue/abluftventil/AbluftVentil.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
+#include "components/flue/verb/Verb.h"
 #include "components/flue/verbluft/VerbLuft.h"
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/ProcessValues.h"
 #include "platform/archive/Archive.h"
+#include "foundation/strings/StringTable.h"
 #include "platform/dbase/DbTable.h"
+#include "platform/ipc/DdeSocket.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Format.h"
 #include "tests/fuzz/FuzzInputs.h"
@@ -146,6 +153,105 @@ void profileSeeds(const fs::path& folder) {
     writeSeed(folder, "transfer", {bytes.begin(), bytes.end()});
 }
 
+std::vector<std::uint8_t> withSelector(std::uint8_t selector, const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> out = {selector};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+std::vector<std::uint8_t> textBytes(const std::string& text) { return {text.begin(), text.end()}; }
+const fs::path kExamples = fs::path(KESTREL_SOURCE_DIR) / "data" / "examples";
+
+// The shipped examples, a new document and a ".SPD" form; selector 0 .qv1, 1 .qv3, 2 .SPD.
+void projectSeeds(const fs::path& folder) {
+    writeSeed(folder, "einfach", withSelector(0, fuzz::ReadWholeFile((kExamples / "Beispiel-Einfach.qv1").string())));
+    writeSeed(folder, "mehrfach", withSelector(1, fuzz::ReadWholeFile((kExamples / "Beispiel-Mehrfach.qv3").string())));
+    {
+        CKestrelDoc doc;
+        auto ar = archive::CArchive::ForStoring("ANLAGE.qv1");
+        doc.Serialize(ar);
+        writeSeed(folder, "neu", withSelector(0, ar.TakeBytes()));
+        if (doc.m_pKopf) doc.m_pKopf->CutLinks();
+    }
+    CKestrelDoc doc;
+    auto in = archive::CArchive::ForLoading(fuzz::ReadWholeFile((kExamples / "Beispiel-Einfach.qv1").string()),
+                                            "Beispiel-Einfach.qv1");
+    doc.Serialize(in);
+    auto spd = archive::CArchive::ForStoring("ANLAGE.SPD");
+    doc.Serialize(spd);
+    writeSeed(folder, "spd", withSelector(2, spd.TakeBytes()));
+    if (doc.m_pKopf) doc.m_pKopf->CutLinks();
+}
+
+void commandLineSeeds(const fs::path& folder) {
+    const char* texts[] = {
+        "AUTO",
+        "\"<PRINT PROJEKT=\"/home/a/Anlage.qv1\" DATEI=\"/tmp/a.pdf\" FORMAT=\"Nachweis\">",
+        "\"<BERECHNUNG DATEI=\"/tmp/berechnung.dat\">",
+        "\"<VOSTRANE DATENPFAD=\"/tmp/daten/\" ABGASANLAGENID=12 BERECHNUNGSID=3>",
+        "\"<PELVANET PROJEKTID=P-1>\"",
+        "<HARKEMO IN=\"Brennwert.IN\" OUT=\"Brennwert.OUT\" DEBUG=0 ANZEIGE=VERBORGEN></HARKEMO>",
+        "/p /home/a/Anlage.qv1",
+        "-pt /home/a/Anlage.qv1 Drucker Treiber Port",
+        "/cdstart /dde -embedding",
+    };
+    int i = 0;
+    for (const char* t : texts) writeSeed(folder, "cmd" + std::to_string(i++), textBytes(t));
+}
+
+void ipcSeeds(const fs::path& folder) {
+    const ipc::DdeTransaction transactions[] = {
+        {ipc::DdeKind::Request, "KESTREL", "System", ipc::kCfText, "Status"},
+        {ipc::DdeKind::Poke, "KESTREL", "Anlage", ipc::kCfText, "<ABGASANLAGE FORMAT=0></ABGASANLAGE>"},
+        {ipc::DdeKind::Execute, "KESTREL", "System", ipc::kCfText, "[Berechnen()]"},
+    };
+    int i = 0;
+    for (const auto& t : transactions) writeSeed(folder, "transaction" + std::to_string(i++), textBytes(ipc::EncodeTransaction(t)));
+    writeSeed(folder, "answer", textBytes(ipc::EncodeAnswer({ipc::kDdeFack, "OK"})));
+}
+
+void stringTableSeeds(const fs::path& folder) {
+    const std::string file = fuzz::ScratchFolder() + "/strings.txt";
+    WriteStringTableFile(file);
+    const std::vector<std::uint8_t> whole = fuzz::ReadWholeFile(file);
+    // Pieces of the table: the whole of it would slow every mutation down.
+    std::size_t cut = 0;
+    int lines = 0;
+    for (const int until : {40, 400}) {
+        for (; cut < whole.size() && lines < until; ++cut)
+            if (whole[cut] == '\n') ++lines;
+        writeSeed(folder, "zeilen" + std::to_string(until), {whole.begin(), whole.begin() + static_cast<long>(cut)});
+    }
+}
+
+// Selector 0 HARKEMO, 1 sweep record, 2 plant import, 3 BERECHNUNG transfer file.
+void transferSeeds(const fs::path& folder) {
+    writeSeed(folder, "harkemo", withSelector(0, fuzz::ReadWholeFile((kExamples / "Brennwert.IN").string())));
+    writeSeed(folder, "kehrdaten",
+              withSelector(1, textBytes("[Abgasanlage]\r\nGestreckteLänge=9,5\r\nWirksameHöhe=8,0\r\n"
+                                        "Querschnittsform=Rechteckig\r\nLänge=20\r\nBreite=16\r\nMaterial=Edelstahl\r\n"
+                                        "[Verbindungsstück-1]\r\nEintrittsWinkel=45\r\n")));
+    writeSeed(folder, "anlagenimport",
+              withSelector(2, textBytes("[Liegenschaft]\nKd-Nr=K-17\nStraße=Hauptstr. 1\nOrt=80331 München\n"
+                                        "[Eigentümer]\nAnrede=Herr\nName=Huber\nOrt=94032 Passau\nZusatz=c/o Bau\n"
+                                        "[Abgasanlage]\nBetriebsart=Überdruck\nHinterlüftung=Gegenstrom\n")));
+    CKestrelDoc quelle;
+    auto in = archive::CArchive::ForLoading(fuzz::ReadWholeFile((kExamples / "Beispiel-Einfach.qv1").string()),
+                                            "Beispiel-Einfach.qv1");
+    quelle.Serialize(in);
+    auto ar = archive::CArchive::ForStoring();
+    ar << static_cast<std::int32_t>(kCurrentFileVersion) << "eins" << "zwei";
+    quelle.m_Bemerkung.Serialize(ar);
+    quelle.m_AufBau.Serialize(ar);
+    quelle.m_AufRaum.Serialize(ar);
+    quelle.GetWaermeAt(0)->Serialize(ar);
+    quelle.GetVerbAt(0)->Serialize(ar);
+    quelle.GetSchornAt(0)->Serialize(ar);
+    quelle.m_Projekt.Serialize(ar);
+    quelle.GetKopf()->Serialize(ar);
+    writeSeed(folder, "berechnung", withSelector(3, ar.TakeBytes()));
+    if (quelle.m_pKopf) quelle.m_pKopf->CutLinks();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +264,10 @@ int main(int argc, char** argv) {
     tableSeeds(out / "fuzz_dbf");
     expressionSeeds(out / "fuzz_expression");
     profileSeeds(out / "fuzz_profile");
+    projectSeeds(out / "fuzz_projekt");
+    commandLineSeeds(out / "fuzz_befehlszeile");
+    ipcSeeds(out / "fuzz_ipc");
+    stringTableSeeds(out / "fuzz_strings");
+    transferSeeds(out / "fuzz_uebergabe");
     return 0;
 }

@@ -127,7 +127,12 @@ int CRohr::AddRechnen(Zustaende& list) {
 
 // --- Structure -------------------------------------------------------------------------
 
-const IAufBauERohr* CRohr::Aufbau() const { return dynamic_cast<const IAufBauERohr*>(m_pSettings); }
+void CRohr::SetSettings(const IAufBauEWerte* settings) {
+    m_pSettings = settings;
+    m_pAufbau = dynamic_cast<const IAufBauERohr*>(settings);
+}
+
+const IAufBauERohr* CRohr::Aufbau() const { return m_pAufbau; }
 
 CGrunddaten* CRohr::Grunddaten() const { return m_pSettings ? m_pSettings->GetGrunddaten() : nullptr; }
 
@@ -421,6 +426,7 @@ void CRohr::CopyFrom(const CRohr& o) {
 
     if (mode & RohrKopie::kBauart) {
         m_pSettings = o.m_pSettings;
+        m_pAufbau = o.m_pAufbau;
         m_bSchichtSatz = o.m_bSchichtSatz;
         m_strBezeichnung.CopyFrom(o.m_strBezeichnung);
         m_strHerstellerKennzeichnung.CopyFrom(o.m_strHerstellerKennzeichnung);
@@ -679,9 +685,9 @@ double CRohr::GetBauartKennwert() const {
 
 bool CRohr::IsKonzentrisch(const IAufBauEWerte* settings) {
     const IAufBauEWerte* own = m_pSettings;
-    m_pSettings = settings;
+    SetSettings(settings);
     const int routing = GetLuftFuehrung();
-    m_pSettings = own;
+    SetSettings(own);
     return routing == 3;
 }
 

@@ -312,7 +312,7 @@ public:
     // --- Structure ------------------------------------------------------------
     // The structure (not owned); its further values through a cross-cast.
     const IAufBauEWerte* GetSettings() const noexcept { return m_pSettings; }
-    void SetSettings(const IAufBauEWerte* settings) noexcept { m_pSettings = settings; }
+    void SetSettings(const IAufBauEWerte* settings);
     const IAufBauERohr* Aufbau() const;
     CGrunddaten* Grunddaten() const;
 
@@ -430,6 +430,7 @@ public:
 
 protected:
     const IAufBauEWerte* m_pSettings = nullptr;
+    const IAufBauERohr* m_pAufbau = nullptr;  // m_pSettings as a section sees it: cast once, asked at every pass
 
 private:
     // The file counts as a ".SPD" file (exact case of the last four characters).

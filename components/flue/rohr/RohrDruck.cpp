@@ -41,8 +41,7 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
     const int step = static_cast<std::int16_t>(stepArg);
 
     // 1. Working and outgoing state; the section state of the step.
-    AbgasZustand work;
-    work.CopyFrom(*state);
+    AbgasZustand work(*state);
     m_Zustand.CopyFrom(*state);
     const bool mf = rohr::Mehrfachbelegung();
     const bool set1 = mf && state->m_bSatz1 != 0;
@@ -68,20 +67,23 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
     else
         st.CalcGeschwindigkeitsdruck();
 
-    // 5. Junction (flows join: P13) and branch (P23) terms.
+    // 5. Junction (flows join: P13) and branch (P23) terms. Both coefficients
+    // take the joining chain's share of the combined flow, which the section
+    // above passed on as its entry flow; the inverse ratio would grow with
+    // every floor and turn the coefficients into a draught of their own.
     const double staudruckVor = state->m_dRhoVor / 2.0 * state->m_dWVor * state->m_dWVor;
     double zeta13 = 0.0, p13 = 0.0, zeta23 = 0.0, p23 = 0.0;
     if (state->m_nAbzweigArt == 1) {
         if (state->m_dMassenstromZweig > 0.0) {
             zeta13 = m_Zeta.CalcJunctionZeta(-1, state->m_dEintrittsFlaeche, state->m_dFlaecheZweig,
-                                             state->m_dEintrittsMassenstrom, state->m_dMassenstromZweig,
+                                             state->m_dMassenstromZweig, state->m_dEintrittsMassenstrom,
                                              state->m_dEintrittsWinkel);
             p13 = zeta13 * staudruckVor;
         }
     } else if (state->m_nAbzweigArt == 2) {
         if (state->m_Eintritt.m_nType == ZetaTyp::kAbzweig) {
             zeta23 = m_Zeta.CalcBranchZeta(-1, state->m_dEintrittsFlaeche, state->m_dFlaecheZweig,
-                                           state->m_dEintrittsMassenstrom, state->m_dMassenstromZweig,
+                                           state->m_dMassenstromZweig, state->m_dEintrittsMassenstrom,
                                            state->m_dEintrittsWinkel);
         } else if (state->m_Eintritt.m_nType != ZetaTyp::kLeer) {
             CZeta eintritt;

@@ -170,10 +170,10 @@ AbgasZustand* CRohr::Calc(AbgasZustand* in, int caseCode, int stepArg, AbgasZust
     const int step = static_cast<std::int16_t>(stepArg);
 
     // 1., 2. A fresh outgoing state; the input (the air-transfer opening's air state, if any).
-    AbgasZustand z;
     m_Zustand.Init();
     const AbgasZustand* input = in;
     if (m_pUeberStroem) input = m_pUeberStroem->Calc(in, caseCode, step, nullptr, arg);
+    AbgasZustand z;
     if (input) z.CopyFrom(*input);
 
     const bool mf = rohr::Mehrfachbelegung();

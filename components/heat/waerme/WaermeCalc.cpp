@@ -468,7 +468,8 @@ AbgasZustand* CWaerme::CalcDruecke(AbgasZustand* state, int caseCode, int step, 
     if (!geschlossen) {
         r.m_dPwIst = CalcFoerderdruckKennlinie(load, false, 0.0);
         r.m_dPw = CalcFoerderdruckKennlinie(load, true, 0.0);
-        if (!pwuModus() && betrieb && r.m_dPw < 0.0) r.m_dPwIst = 0.0;
+        // The profile is read only where it decides: every read asks the file system.
+        if (betrieb && r.m_dPw < 0.0 && !pwuModus()) r.m_dPwIst = 0.0;
     }
 
     if (luftUeberLeitung())

@@ -120,14 +120,106 @@ TEST_F(Mehrfachbelegung, ZweiEtagenMitJeZweiWaermeerzeugernWerdenBerechnet) {
     }
 }
 
+// Every variant of cascades, collectors and common rooms of two and five
+// floors finds its balance within the bounds: no outer iteration of any step
+// needs MaxIteration + 1 rounds.
+TEST_F(Mehrfachbelegung, AlleVariantenFindenIhrGleichgewicht) {
+    struct Fall {
+        std::string name;
+        std::vector<int> etagen;
+        int verbArt;
+        bool einRaum;
+    };
+    const std::vector<int> zwei1{1, 1}, zwei2{2, 2}, fuenf2{2, 2, 2, 2, 2};
+    std::vector<Fall> faelle;
+    for (const auto& [name, etagen] : {std::pair{"2x1", zwei1}, std::pair{"2x2", zwei2}, std::pair{"5x2", fuenf2}}) {
+        faelle.push_back({std::string(name) + " cascade", etagen, 0, false});
+        faelle.push_back({std::string(name) + " collector", etagen, 1, false});
+        faelle.push_back({std::string(name) + " common room", etagen, 0, true});
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        StandardAnlageMFWerte w;
+        w.etagen = f.etagen;
+        w.verbArt = f.verbArt;
+        w.einRaum = f.einRaum;
+        w.waerme.maxUnterdruck = true;
+        BaueMF(w);
+        Rechne();
+        ASSERT_NE(MF(), nullptr);
+        const int waerme = doc->GetWaermeAnzahl();
+        // Full and part load of all, one single case per heat generator and load, both cold cases, temperature.
+        ASSERT_EQ(MF()->m_Statistik.size(), static_cast<std::size_t>(2 + 2 * waerme + 3));
+        for (std::size_t i = 0; i < MF()->m_Statistik.size(); ++i)
+            EXPECT_LT(MF()->m_Statistik[i]->m_nRunden, doc->m_nMaxIteration + 1) << "step " << i;
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+// At the balance of full and part load every heat generator's draught meets
+// its requirement to a tenth of a pascal; the requirement is its curve at the
+// flow it found (the fan curve -50 + 50 (m / m ref)^2 Pa) plus the pressure
+// of its floor's room (Pl (sum m / sum m VL)^n of the floor's two heat
+// generators) plus what its connecting piece asks; and the topmost section
+// carries what all of them send.
+TEST_F(Mehrfachbelegung, MassenstromIterationFindetDasGleichgewicht) {
+    StandardAnlageMFWerte w;
+    w.etagen = {2, 2, 2};
+    BaueMF(w);
+    Rechne();
+    for (const int fall : {KopfFall::kVolllastAlle, KopfFall::kTeillastAlle}) {
+        SCOPED_TRACE(fall);
+        const int step = Schritt(fall);
+        double summe = 0.0;
+        std::vector<double> etage(3, 0.0), etageRef(3, 0.0);
+        for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) {
+            const CWaerme& wrz = *doc->GetWaermeAt(i);
+            const CRechnen* r = wrz.Schritt(0, step);
+            ASSERT_NE(r, nullptr);
+            etage.at(static_cast<std::size_t>(wrz.m_nNummer - 1)) += r->m_dMassenstrom;
+            etageRef.at(static_cast<std::size_t>(wrz.m_nNummer - 1)) += wrz.m_dMVL.GetValue();
+        }
+        for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) {
+            const CWaerme& wrz = *doc->GetWaermeAt(i);
+            const CRechnen* r = wrz.Schritt(0, step);
+            ASSERT_NE(r, nullptr);
+            const double ref = fall == KopfFall::kVolllastAlle ? wrz.m_dMVL.GetValue() : wrz.m_dMTL.GetValue();
+            const double c = r->m_dMassenstrom / ref;
+            EXPECT_NEAR(r->m_dPwIst, -50.0 + 50.0 * c * c, 1e-9);
+            ASSERT_NE(wrz.m_pAufRaum, nullptr);
+            const auto e = static_cast<std::size_t>(wrz.m_nNummer - 1);
+            EXPECT_NEAR(r->m_dPwLuft,
+                        wrz.m_pAufRaum->m_Pl.GetValue() *
+                            std::pow(etage[e] / etageRef[e], wrz.m_pAufRaum->m_dExponent.GetValue()),
+                        1e-9);
+            // The connecting piece in front of it adds its resistance less its buoyancy.
+            const CRechnen* verb = nullptr;
+            for (int v = 0; v < doc->GetVerbAnzahl(); ++v)
+                if (doc->GetVerbAt(v)->m_pVor == &wrz) verb = doc->GetVerbAt(v)->Zustand(step, false);
+            ASSERT_NE(verb, nullptr);
+            EXPECT_NEAR(r->m_dPze,
+                        r->m_dPwLuft + r->m_dPwIst + verb->m_dPRges.GetValue() - verb->m_dPH.GetValue(), 1e-9);
+            EXPECT_LE(std::fabs(r->m_dPz - r->m_dPze), 0.105);
+            EXPECT_GT(c, 0.5);
+            EXPECT_LT(c, 2.0);
+            summe += r->m_dMassenstrom;
+        }
+        const CRechnen* oben = doc->GetSchorn(0)->Zustand(step, false);
+        ASSERT_NE(oben, nullptr);
+        EXPECT_NEAR(oben->m_dMassenstrom, summe, 1e-12);
+    }
+    doc->m_pKopf->CutLinks();
+}
+
 // A variant that gives up leaves no message; the document ends calculated and
 // the table shows the failed cells. Its step gives DinKorrektur up after half
 // of MaxIteration.
 TEST_F(Mehrfachbelegung, EineVarianteOhneLoesungGibtStillAuf) {
-    StandardAnlageMFWerte w;
-    w.durchmesser = 0.2;
-    w.obenHoehe = 4.0;
-    BaueMF(w);
+    BaueMF();
+    // At full load every heat generator asks for 500 Pa whatever its flow:
+    // no chimney gives that.
+    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i)
+        doc->GetWaermeAt(i)->m_Kennlinie.GetSatz(CWRZKennlinie::kVollast).m_dFaktor[CWRZKennlinieFaktoren::kB0].SetValue(500.0);
     Rechne();
     EXPECT_TRUE(Meldungen().empty());
     EXPECT_EQ(doc->m_nBerechnet, 1);

@@ -345,6 +345,13 @@ TEST_F(DbTableTest, DamagedFilesGiveErrorCodesAndStayUntouched) {
     mutate("truncated", [](auto& b) { b.resize(b.size() - 30); });
     mutate("record count", [](auto& b) { b[4] = 0xFF; b[5] = 0xFF; b[6] = 0xFF; });
     mutate("empty", [](auto& b) { b.resize(10); });
+    // cut inside the header, inside the field descriptors, at the terminator and inside the first record
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{31}, std::size_t{32 + 16}, std::size_t{32 + 32 * 6},
+                                  std::size_t{32 + 32 * 6 + 1 + 7}})
+        mutate("truncated at an offset", [cut](auto& b) { b.resize(cut); });
+    // a field length of 0, one far beyond the record, and one that a signed reading makes negative
+    for (const unsigned char length : {0x00, 0xFF, 0x80})
+        mutate("field length", [length](auto& b) { b[32 + 16] = length; });
     for (const Case& c : cases) {
         testing::WriteBytes(dir / "KLEIN.DBF", c.bytes);
         env.clearError();

@@ -65,14 +65,16 @@ TEST_F(RohrRechenTest, ZusammenflussUndAbzweig) {
     EXPECT_DOUBLE_EQ(Satz0(*v).m_dP13.GetValue(), 0.0);
     EXPECT_DOUBLE_EQ(Satz0(*v).m_dP23.GetValue(), 0.0);
 
-    // With a second flow: zeta of EN 13384-2 on the state's areas, flows and angle.
+    // With a second flow: zeta of EN 13384-2 on the state's areas, angle and
+    // the joining chain's share of the combined flow (0.01 of 0.02; the
+    // branch is the smaller area, so J = 1):
+    // 0.03 (1 - 0.5)^2 - (1 + 1.62 (cos 45 - 1)) 0.5^2 + 0.5 (1 - 0.5).
     z.m_dMassenstromZweig = 0.01;
     v->CalcDruecke(&z, 1, 0, 0);
-    CZeta referenz;
-    const double zeta = referenz.CalcJunctionZeta(-1, Kreis(0.15), Kreis(0.1), 0.02, 0.01, 45.0);
+    const double zeta = 0.12612175361944825;
     const CRechnen& s = Satz0(*v);
-    EXPECT_NEAR(s.m_dZeta13.GetValue(), zeta, 1e-12);
-    EXPECT_NEAR(s.m_dP13.GetValue(), zeta * 0.85 / 2.0 * 1.5 * 1.5, 1e-12);
+    EXPECT_NEAR(s.m_dZeta13.GetValue(), zeta, 1e-9);  // pi to ten digits
+    EXPECT_NEAR(s.m_dP13.GetValue(), zeta * 0.85 / 2.0 * 1.5 * 1.5, 1e-9);
     const double p13 = s.m_dP13.GetValue();
     EXPECT_NEAR(s.m_dPRges.GetValue(),
                 1.5 * s.m_dPR.GetValue() + s.m_dPG.GetValue() + (p13 > 0.0 ? 1.5 : 1.0) * p13, 1e-12);
@@ -81,9 +83,10 @@ TEST_F(RohrRechenTest, ZusammenflussUndAbzweig) {
     z.m_nAbzweigArt = 2;
     z.m_Eintritt.m_nType = ZetaTyp::kAbzweig;
     v->CalcDruecke(&z, 1, 0, 0);
-    const double zetaB = referenz.CalcBranchZeta(-1, Kreis(0.15), Kreis(0.1), 0.02, 0.01, 45.0);
-    EXPECT_NEAR(Satz0(*v).m_dZeta23.GetValue(), zetaB, 1e-12);
-    EXPECT_NEAR(Satz0(*v).m_dP23.GetValue(), zetaB * 0.85 / 2.0 * 2.25, 1e-12);
+    // 0.5 (1 - 0.5) - (1.2 (cos 45 - 1) 0.5^2 + 0.92 (1 - 0.5)^2).
+    const double zetaB = 0.10786796564403572;
+    EXPECT_NEAR(Satz0(*v).m_dZeta23.GetValue(), zetaB, 1e-9);
+    EXPECT_NEAR(Satz0(*v).m_dP23.GetValue(), zetaB * 0.85 / 2.0 * 2.25, 1e-9);
     EXPECT_DOUBLE_EQ(Satz0(*v).m_dP13.GetValue(), 0.0);
     // Another entry is evaluated by its type (here 2 pieces of 0.35); an empty one gives none.
     z.m_Eintritt.m_nType = ZetaTyp::kZetaJeStueck;
