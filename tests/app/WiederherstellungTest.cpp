@@ -3,12 +3,13 @@
 
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/BeispielProjekte.h"
+#include "tests/app/TransferDatei.h"
+#include "tests/app/start/StartFakes.h"
 
 #include "app/doc/Lebenslauf.h"
 #include "app/doc/Wiederherstellung.h"
 #include "app/modus/StartModi.h"
 #include "app/start/StartValues.h"
-#include "tests/app/start/StartFakes.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -145,9 +146,7 @@ TEST_F(Wiederherstellung, DerBerechnungsbefehlSchreibtVorDerPruefung) {
     instance.Beenden();
 }
 
-// The BERECHNUNG transfer file: version, two texts, remarks, structure,
-// room, heat generator, connecting piece, chimney section, project, head.
-// A transfer file as the handing program writes it.
+// The BERECHNUNG transfer file, as the handing program writes it.
 void SchreibeTransferdatei(const fs::path& path) {
     CKestrelDoc quelle;
     BaueStandardAnlage(quelle);
@@ -155,17 +154,9 @@ void SchreibeTransferdatei(const fs::path& path) {
     quelle.GetWaermeAt(0)->m_Hersteller.SetValue("Hersteller A");
     quelle.m_Bemerkung.SetValue("aus der Übergabe");
     quelle.m_Projekt.m_Nummer.SetValue("T-1");
-    auto ar = archive::CArchive::ForStoring();
-    ar << static_cast<std::int32_t>(kCurrentFileVersion) << "eins" << "zwei";
-    quelle.m_Bemerkung.Serialize(ar);
-    quelle.m_AufBau.Serialize(ar);
-    quelle.m_AufRaum.Serialize(ar);
-    quelle.GetWaermeAt(0)->Serialize(ar);
-    quelle.GetVerbAt(0)->Serialize(ar);
-    quelle.GetSchornAt(0)->Serialize(ar);
-    quelle.m_Projekt.Serialize(ar);
-    quelle.GetKopf()->Serialize(ar);
-    ar.SaveFile(path);
+    const std::vector<std::uint8_t> bytes = TransferDatei(quelle);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
