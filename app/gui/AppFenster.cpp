@@ -7,10 +7,17 @@
 #include "app/gui/MainFrame.h"
 #include "app/start/StartValues.h"
 #include "dialogs/start/DlgOpen.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/util/Paths.h"
+#include "masterdata/anwender/DlgAnwender.h"
+#include "platform/profile/ProgramFolder.h"
+#include "platform/shell/Help.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/Progress.h"
+#include "output/print/DruckBefehle.h"
 #include "ui/sketch/Skizze.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -103,6 +110,26 @@ ISplashWindow* CAppFenster::ShowSplash(std::function<void()> onEnd) {
 
 bool CAppFenster::CreateMainFrame() {
     m_pMainFrame = std::make_unique<CMainFrame>(ScreenWidth(), [this](unsigned c) { OnCommand(c); });
+    QObject::connect(m_pMainFrame->Area(), &QMdiArea::subWindowActivated, m_pMainFrame.get(), [this] { OnActivate(); });
+    // Only the user's choice: refilling the bar changes the index too.
+    QObject::connect(m_pMainFrame->SkizzeBar()->Combo(), &QComboBox::activated, m_pMainFrame.get(), [this](int index) {
+        if (CKestrelView* view = ActiveView()) view->OnSkizzenWahl(index);
+    });
+    m_pMainFrame->befehlAktiv = [this](unsigned c) {
+        if (CKestrelView* view = ActiveView()) return view->Logik().BefehlAktiv(c);
+        // Without a document only the application's own commands.
+        return c == 57600 || c == 57601 || c == kCmdBeenden || c == kCmdVoreinstellung || c == kCmdAnwender ||
+               c == kCmdHilfeSeite || (c >= 57666 && c <= 57671);
+    };
+    m_pMainFrame->onUpdateCommand = [this](QAction* a) {
+        CKestrelView* view = ActiveView();
+        const unsigned c = a->data().toUInt();
+        if (c == ViewBefehl::kInfo || c == ViewBefehl::kMassnahmen) a->setEnabled(view && view->Logik().InfoEnabled());
+        if (c == ViewBefehl::kInfoAutomatik) {
+            a->setCheckable(true);
+            a->setChecked(view ? view->Logik().InfoAuto() : false);
+        }
+    };
     m_pMainFrame->resize(1024, 740);
     m_pStatus = std::make_unique<CBStatusFenster>(m_pMainFrame.get());
     SetProgress(m_pStatus.get());
@@ -147,7 +174,45 @@ CKestrelView* CAppFenster::AddDocument(std::unique_ptr<CKestrelDoc> doc) {
     CDocumentRegistry::Instance().SetActiveDocument(e.doc.get());
     m_Dokumente.push_back(std::move(e));
     view->UpdateSkizzeBar();
+    OnActivate();
     return view;
+}
+
+void CAppFenster::OnActivate() {
+    CKestrelView* active = ActiveView();
+    if (!active) return;
+    m_pMainFrame->AdjustMenuOnce();
+    for (const Eintrag& e : m_Dokumente)
+        if (e.view && e.view != active) e.view->SetAktiv(false);
+    active->SetAktiv(true);
+}
+
+bool CAppFenster::RunAnwenderDialog(AnwenderDaten& daten) {
+    // An automatic run has no one to answer: the first start's question would hold it for ever.
+    if (AutoModeFlag() != 0 && !m_bDateiStart) return false;
+    CDlgAnwender dialog(m_pMainFrame.get());
+    dialog.m_Daten = daten;
+    if (dialog.exec() != 1) return false;
+    daten = dialog.m_Daten;
+    return true;
+}
+
+std::string CAppFenster::HilfeDatei() {
+    return profile::FindNoCase(GetProgramDir(), "BRX6130K.HTM").string();
+}
+
+void CAppFenster::ShowHelp(int topic, unsigned) {
+    const std::string datei = HilfeDatei();
+    switch (shell::ShowHelpTopic(datei, topic)) {
+        case shell::HelpResult::Shown: return;
+        case shell::HelpResult::FileMissing:
+            MessageBox("Die Hilfedatei " + datei + " wurde nicht gefunden.", MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        case shell::HelpResult::ViewerMissing:
+            MessageBox("Für die Hilfe wird ein Programm zum Anzeigen von HTML-Seiten (xdg-open) benötigt.",
+                       MsgButtons::Ok, MsgIcon::Warning);
+            return;
+    }
 }
 
 CKestrelView* CAppFenster::ActiveView() const {
@@ -163,12 +228,18 @@ void CAppFenster::OnCommand(unsigned command) {
         if (m_pMainFrame) m_pMainFrame->close();
         return;
     }
-    if (command == 57600 || command == 57601 || command == 57603 || command == kCmdVoreinstellung) {
+    const bool hilfe = command == kCmdHilfeSeite || (command >= 57666 && command <= 57671);
+    if (command == 57600 || command == 57601 || command == 57603 || command == kCmdVoreinstellung ||
+        command == kCmdAnwender || command == kCmdAngebot || hilfe) {
         if (m_fnApp) m_fnApp(command);
         else if (command == 57600) CreateNewDocument();
         return;
     }
     if (CKestrelView* view = ActiveView()) view->OnCommand(command);
+}
+
+bool CAppFenster::PrintDocument(CKestrelDoc& doc, const std::string& printer) {
+    return DruckeDokument(doc, printer, m_pMainFrame.get());
 }
 
 int CAppFenster::RunStartDialog() {

@@ -51,11 +51,14 @@ public:
     CKestrelDoc* CreateNewDocument() override;
     // The project in a new frame; null after the document's message.
     CKestrelDoc* OpenDocumentFile(const std::string& path) override;
-    bool PrintDocument(CKestrelDoc&, const std::string&) override { return false; }
+    bool PrintDocument(CKestrelDoc& doc, const std::string& printer) override;
     int RunStartDialog() override;
-    bool RunAnwenderDialog(AnwenderDaten&) override { return false; }
+    bool RunAnwenderDialog(AnwenderDaten& daten) override;
     std::optional<std::string> RunFileOpenDialog(const FileOpenRequest& request) override;
-    void ShowHelp(int, unsigned) override {}
+    // The topic of the help file beside the profile; a missing file gets a message.
+    void ShowHelp(int topic, unsigned command) override;
+    // The help file: the program's name with ".HTM" in the program folder.
+    static std::string HilfeDatei();
 
     CMainFrame* MainFrame() const noexcept { return m_pMainFrame.get(); }
     // Takes a document built elsewhere into a frame of its own.
@@ -69,6 +72,8 @@ public:
 
 private:
     void OnCommand(unsigned command);
+    // A document frame became active: only its view's windows show.
+    void OnActivate();
 
     struct Eintrag {
         std::unique_ptr<CKestrelDoc> doc;

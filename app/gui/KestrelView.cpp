@@ -9,8 +9,10 @@
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
+#include "dialogs/base/KtrMasterDLG.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
+#include "output/print/DruckBefehle.h"
 #include "ui/sketch/Skizze.h"
 #include "ui/sketch/WerteInfo.h"
 
@@ -63,6 +65,9 @@ CKestrelView::CKestrelView(CKestrelDoc& doc, CSkizze& skizze, CMainFrame* frame,
     m_Timer.setInterval(hoverTick);
     connect(&m_Timer, &QTimer::timeout, this, [this] { m_Logik.OnTimer(); });
     m_Timer.start();
+    m_pErgebnisFenster = std::make_unique<CErgebnisFenster>(
+        *this, m_Doc, [this](unsigned id, std::intptr_t w, std::intptr_t l) { Post(id, w, l); });
+    m_Logik.SetErgebnisFenster(m_pErgebnisFenster.get());
     m_Doc.AttachView(this);
 }
 
@@ -142,8 +147,46 @@ void CKestrelView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint p = SketchPoint(event->position().toPoint());
         m_Logik.OnLButtonDown(p.x(), p.y());
+    } else if (event->button() == Qt::RightButton && CalculatedFlag() != 0) {
+        // A right click on an element shows the values of the whole calculation.
+        const QPoint p = SketchPoint(event->position().toPoint());
+        if (FindAt(p.x(), p.y())) ZeigeInterneWerte(m_Doc, window());
     }
     CSkizzenAnsicht::mousePressEvent(event);
+}
+
+void CKestrelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        const QPoint p = SketchPoint(event->position().toPoint());
+        m_Logik.OnRButtonUp(p.x(), p.y());
+    }
+    CSkizzenAnsicht::mouseReleaseEvent(event);
+}
+
+void CKestrelView::OnSkizzenWahl(int index) {
+    if (index < 0) return;
+    m_Doc.m_nBeschriftung = index;
+    m_Doc.View().UpdateAllViews(ViewHint::kRefresh);
+}
+
+void CKestrelView::SetAktiv(bool aktiv) {
+    m_pErgebnisFenster->SetVisible(aktiv);
+    // The master dialog of another document goes; this one's comes back when it holds pages.
+    if (ui::CKtrMasterDLG* master = m_pMaster ? m_pMaster->Dialog() : nullptr) {
+        if (!aktiv && master->isVisible()) {
+            m_bMasterVersteckt = true;
+            master->hide();
+        } else if (aktiv && m_bMasterVersteckt) {
+            m_bMasterVersteckt = false;
+            master->show();
+        }
+    }
+    if (aktiv) {
+        CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
+        UpdateSkizzeBar();
+    } else {
+        m_Logik.OnKillFocus();
+    }
 }
 
 void CKestrelView::keyPressEvent(QKeyEvent* event) {
@@ -215,7 +258,7 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
     switch (m.kind) {
         case ViewMessage::Kind::UpdateAllViews:
             UpdateSkizzeBar();
-            update();
+            m_Logik.OnUpdate(m.hint);
             if (onViewsUpdated) onViewsUpdated();
             return 0;
         case ViewMessage::Kind::PostCommand: OnCommand(m.id); return 0;
@@ -226,10 +269,10 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
         case ViewMsg::kSelectComponent: m_Logik.OnSelectComponent(static_cast<int>(m.wParam), m.lParam); return 1;
         case ViewMsg::kQTabLine: m_Logik.OnQTabLine(static_cast<int>(m.wParam), m.lParam); return 1;
         case ViewMsg::kDialogClosed:
-            if (m.wParam == 200) m_Logik.OnQTabClosed(m.lParam == 2);
-            update();
+            m_Logik.OnDialogClosed(static_cast<int>(m.wParam));
             setFocus();
             return 1;
+        case ViewMsg::kOpenMassnahmen: setFocus(); return m_Logik.OnMassnahmen();
         case ViewMsg::kStopOptimierung: m_Doc.m_nStopOptimierung = 1; return 1;
         case ViewMsg::kDlgCloseMessage:
             return m_Logik.OnCloseMessage(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
@@ -264,8 +307,12 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
         case ViewBefehl::kRedo: m_Doc.OnRedo(); break;
-        // Print and preview come with their windows.
-        default: return;
+        case ViewBefehl::kInfo: m_Logik.OnInfo(); return;
+        case ViewBefehl::kInfoAutomatik: m_Logik.OnInfoAutomatik(); return;
+        case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
+        default:
+            if (!OnDruckBefehl(command, m_Doc, window())) return;
+            break;
     }
     UpdateSkizzeBar();
     update();

@@ -3,6 +3,7 @@
 // sketch, hands pointer, key and timer events to its controller, carries out
 // the document's posted commands and keeps the sketch bar in step.
 
+#include "app/gui/ErgebnisFenster.h"
 #include "app/gui/KestrelViewLogik.h"
 #include "foundation/app/ViewChannel.h"
 #include "ui/sketch/Navigate.h"
@@ -40,6 +41,11 @@ public:
     // The frame's file commands (new, open, save) go here.
     void SetParentZiel(std::function<void(unsigned)> ziel) { m_fnParent = std::move(ziel); }
     CWndWerteInfo* WerteInfo() const noexcept { return m_pWerteInfo; }
+    CErgebnisFenster& ErgebnisFenster() noexcept { return *m_pErgebnisFenster; }
+    // Activation of the document frame: only the active view's windows show.
+    void SetAktiv(bool aktiv);
+    // The sketch bar's labelling chosen: the document shows that record, every view follows.
+    void OnSkizzenWahl(int index);
     // Sketch coordinates of a point of the widget, by the last drawing.
     QPoint SketchPoint(QPoint widgetPoint) const;
     // The master dialog of input masks, made on the first page command.
@@ -66,6 +72,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -83,6 +90,8 @@ private:
     std::optional<CNavPosM> m_HotSpot;
     int m_nHotOffset = 0;
     std::function<void(unsigned)> m_fnParent;
+    std::unique_ptr<CErgebnisFenster> m_pErgebnisFenster;
+    bool m_bMasterVersteckt = false;  // hidden by the activation of another document
     std::unique_ptr<CMasterAnbindung> m_pMaster;
 };
 

@@ -1,18 +1,24 @@
 #include "app/gui/KestrelViewLogik.h"
 
 #include "app/doc/KestrelDoc.h"
+#include "app/opti/Opti.h"
+#include "calc/ergebnis/ErgebnisMF.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/app/KestrelApp.h"
 #include "foundation/app/ViewChannel.h"
+#include "foundation/strings/StringTable.h"
+#include "platform/text/Format.h"
 
 namespace kestrel {
 
 using namespace ViewBefehl;
 
 CKestrelViewLogik::CKestrelViewLogik(CKestrelDoc& doc, IViewFenster& fenster, ISkizzenSuche& suche)
-    : m_Doc(doc), m_Fenster(fenster), m_Suche(suche) {}
+    : m_Doc(doc), m_Fenster(fenster), m_Suche(suche),
+      m_bInfoAuto(CKestrelApp::GetProfileInt("Global", "Info", 1) != 0) {}
 
 bool CKestrelViewLogik::Berechnet() const { return CalculatedFlag() != 0; }
 
@@ -218,18 +224,188 @@ void CKestrelViewLogik::OnQTabLine(int line, std::intptr_t lParam) {
         ApplyQuerschnitt(e.m_nForm, e.m_dAbschnitt[0], e.m_dAbschnitt[1], e.m_dAbschnitt[2]);
     } else {
         if (line < 0 || line >= static_cast<int>(m_Doc.m_arrOptiErgebnisseMF.size())) return;
-        ApplyQuerschnitt(m_Doc.m_nOptiForm, m_Doc.m_dOptiDurchmesser, m_Doc.m_dOptiWeite1, m_Doc.m_dOptiWeite2);
+        const auto& kandidat = m_Doc.m_arrOptiErgebnisseMF[static_cast<std::size_t>(line)];
+        if (!kandidat) return;
+        // The head's result takes the candidate's values, the sections its size.
+        if (CSKopf* kopf = m_Doc.GetKopf()) {
+            auto& results = kopf->GetErgebnisse();
+            CErgebnis_MF* mf = results.GetErgebnisMF();
+            if (!mf) mf = &results.CreateErgebnisMF();
+            mf->CopyFrom(*kandidat);
+        }
+        ApplyQuerschnitt(kandidat->m_nForm, kandidat->m_dMasse[0], kandidat->m_dMasse[1], kandidat->m_dMasse[2]);
     }
     if (lParam == 0) m_Fenster.Repaint();
 }
 
 void CKestrelViewLogik::OnQTabClosed(bool cancelled) {
     if (cancelled) ApplyQuerschnitt(m_Doc.m_nQForm, m_Doc.m_dDurchmesser, m_Doc.m_dWeite1, m_Doc.m_dWeite2);
+    if (m_pErgebnis) m_pErgebnis->QTabSchliessen();
     m_Doc.m_nBerechnet = 0;
     SetCalculatedFlag(0);
     m_Doc.m_nOptimierung = 0;
     m_Fenster.Post(kBerechnen);
     m_Fenster.Repaint();
+}
+
+void CKestrelViewLogik::OnDialogClosed(int which) {
+    if (which == 200) OnQTabClosed(m_pErgebnis && m_pErgebnis->QTabAbgebrochen());
+    if (which == 294 && m_pErgebnis) m_pErgebnis->InfoSchliessen();
+    m_Fenster.Repaint();
+}
+
+void CKestrelViewLogik::OnRButtonUp(int x, int y) {
+    // The text-list editor that "Global"/"Translate" asks for first belongs
+    // to the master-data maintenance, which has no window yet.
+    if (!m_pErgebnis) return;
+    if (const auto found = m_Suche.FindAt(x, y)) m_pErgebnis->WerteTabelle(*found);
+}
+
+int CKestrelViewLogik::OnMassnahmen() {
+    if (!m_pErgebnis) return 1;
+    bool angewandt = false;
+    if (m_Doc.m_nBelegungsModus != 0) {
+        COpti_M copy;
+        if (const auto* own = dynamic_cast<const COpti_M*>(m_Doc.m_pOpti.get())) copy.CopyFrom(*own);
+        if (m_pErgebnis->MassnahmenM(copy) == 1) angewandt = m_Doc.MassnahmenAnwenden(copy);
+    } else {
+        COpti_E copy;
+        if (const auto* own = dynamic_cast<const COpti_E*>(m_Doc.m_pOpti.get())) copy.CopyFrom(*own);
+        if (m_pErgebnis->MassnahmenE(copy) == 1) angewandt = m_Doc.MassnahmenAnwenden(copy);
+    }
+    if (angewandt && m_pMaster) m_pMaster->RebuildTree();
+    return 1;
+}
+
+void CKestrelViewLogik::OnUpdate(int hint) {
+    m_Fenster.Repaint();
+    if (hint == ViewHint::kAufbauGeaendert) {
+        if (m_pMaster) m_pMaster->RebuildTree();
+        hint = ViewHint::kRefresh;
+    }
+    SetCalculatedFlag(m_Doc.m_nBerechnet);
+    if (m_Doc.m_nBerechnet) {
+        if (m_Doc.m_nBelegungsModus == 0)
+            ShowErgebnisTabelle(hint);
+        else
+            ShowErgebnisTabelleMF(hint);
+    }
+    if (m_bInfoAuto && Berechnet()) ShowInfo();
+    // The pressure-ratio check runs once per calculation, not on every repaint.
+    if (hint == ViewHint::kBerechnet && m_Doc.m_nBerechnet && m_Doc.m_nBelegungsModus != 0)
+        m_Doc.CheckDruckverhaeltnisse();
+}
+
+std::string CKestrelViewLogik::QTabZeile(const std::vector<std::unique_ptr<CErgebnis>>& kandidat, bool nebenluft) {
+    std::string zeile;
+    if (kandidat.empty() || !kandidat.front()) return zeile;
+    const CErgebnis& erster = *kandidat.front();
+    const auto& m = erster.m_dAbschnitt;
+    switch (erster.m_nForm) {
+        case 0: zeile = text::Format(LoadString(10084), m[0]); break;
+        case 1: zeile = text::Format(LoadString(10085), m[1]); break;
+        case 2: zeile = text::Format(LoadString(10086), m[1], m[2]); break;
+        case 3: zeile = text::Format(LoadString(10087), m[1], m[2]); break;
+        default: break;
+    }
+    for (const auto& r : kandidat) {
+        if (!r) continue;
+        std::string fall;
+        if (r->HatBit(1)) fall = LoadString(10088);
+        if (r->HatBit(2)) fall = LoadString(10089);
+        zeile += fall;
+        if (r->HatBit(8) && nebenluft) zeile += LoadString(10090);
+        zeile += r->m_bGesamt ? " +" : " -";
+    }
+    return zeile;
+}
+
+void CKestrelViewLogik::ShowErgebnisTabelle(int hint) {
+    if (m_Doc.m_bAutomatikJob || !m_pErgebnis) return;
+    if (!m_Doc.m_nOptimierung) {
+        m_pErgebnis->QTabSchliessen();
+        return;
+    }
+    if (hint == 0) return;
+    m_pErgebnis->QTabOeffnen(m_Doc.m_nQForm, m_Doc.m_dDurchmesser, m_Doc.m_dWeite1, m_Doc.m_dWeite2);
+    const bool nebenluft = m_Doc.m_AufBau.m_Nebenluft.GetValue() != 0;
+    std::vector<std::string> rows;
+    int selected = -1;
+    for (const auto& kandidat : m_Doc.m_arrOptiErgebnisse) {
+        rows.push_back(QTabZeile(kandidat, nebenluft));
+        const bool alle = std::all_of(kandidat.begin(), kandidat.end(), [](const auto& r) { return r && r->m_bGesamt; });
+        if (selected < 0 && alle) selected = static_cast<int>(rows.size()) - 1;
+    }
+    if (selected < 0) selected = 0;
+    m_pErgebnis->QTabFuellen({}, rows, selected);
+    OnQTabLine(selected, 1);
+}
+
+void CKestrelViewLogik::ShowErgebnisTabelleMF(int hint) {
+    if (m_Doc.m_bAutomatikJob || !m_pErgebnis) return;
+    if (m_Doc.m_arrOptiErgebnisseMF.empty() || m_Doc.m_nOptimierung) {
+        m_pErgebnis->QTabSchliessen();
+        return;
+    }
+    if (hint == 0) return;
+    m_pErgebnis->QTabOeffnen(m_Doc.m_nQForm, m_Doc.m_dDurchmesser, m_Doc.m_dWeite1, m_Doc.m_dWeite2);
+    std::vector<std::string> rows;
+    int selected = -1;
+    for (const auto& kandidat : m_Doc.m_arrOptiErgebnisseMF) {
+        rows.push_back(kandidat ? kandidat->BuildZeile() : std::string());
+        if (selected < 0 && kandidat && kandidat->CheckDruckBedingungen()) selected = static_cast<int>(rows.size()) - 1;
+    }
+    if (selected < 0) selected = 0;
+    m_pErgebnis->QTabFuellen(LoadString(10379), rows, selected);
+    OnQTabLine(selected, 1);
+}
+
+std::string CKestrelViewLogik::InfoText() {
+    std::string text;
+    if (Berechnet() && !m_Doc.m_nOptimierung && m_Doc.m_AufBau.m_AbgasAbluft.GetValue() == 0 && !m_Doc.m_bAutomatikJob)
+        m_Doc.GetErgebnisInfo(text);
+    return text;
+}
+
+void CKestrelViewLogik::ShowInfo() {
+    if (!m_pErgebnis) return;
+    const std::string text = InfoText();
+    if (text.empty() || m_pErgebnis->QTabOffen()) {
+        m_pErgebnis->InfoSchliessen();
+        return;
+    }
+    m_pErgebnis->InfoZeigen(text);
+}
+
+void CKestrelViewLogik::OnInfo() {
+    if (m_pErgebnis && m_pErgebnis->InfoOffen())
+        m_pErgebnis->InfoSchliessen();
+    else
+        ShowInfo();
+}
+
+void CKestrelViewLogik::OnInfoAutomatik() {
+    m_bInfoAuto = !m_bInfoAuto;
+    CKestrelApp::WriteProfileInt("Global", "Info", m_bInfoAuto ? 1 : 0);
+}
+
+bool CKestrelViewLogik::InfoEnabled() { return Berechnet() && !InfoText().empty(); }
+
+bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
+    const auto& bau = m_Doc.m_AufBau;
+    switch (command) {
+        case kVerb: return m_Doc.GetVerbAnzahl() > 0;
+        case kAufstellraum: return bau.m_Zuluft.GetValue() == 0;
+        case kNebenluft: return bau.m_Nebenluft.GetValue() != 0 && m_Doc.m_nBelegungsModus == 0;
+        case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
+        case kOberflTemp:
+        case kDrucken:
+        case kVorschau:
+        case kDruckerDef: return Berechnet();
+        case kInfo:
+        case kMassnahmen: return InfoEnabled();
+        default: return true;
+    }
 }
 
 }  // namespace kestrel

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -64,6 +65,8 @@ public:
     virtual void CloseAll() = 0;
     // Selects the component of a page command and shows its page.
     virtual void SelectComponent(unsigned command) = 0;
+    // Clears and refills the tree from the document's components.
+    virtual void RebuildTree() {}
 };
 
 // The open stand-alone page (fan or surface temperature), as far as the view ends it.
@@ -74,12 +77,41 @@ public:
     virtual void EndWithoutNotify() = 0;
 };
 
+class COpti_E;
+class COpti_M;
+class CErgebnis;
+
+// The view's result windows: the cross-section table and the information
+// page (modeless, one each), the value table and the measures (modal).
+class IErgebnisFenster {
+public:
+    virtual ~IErgebnisFenster() = default;
+    virtual bool QTabOffen() const = 0;
+    // Makes the table when it is not open, with the stored cross-section.
+    virtual void QTabOeffnen(int shape, double d, double w1, double w2) = 0;
+    // Shows the rows with the selected one; an empty heading keeps the legend.
+    virtual void QTabFuellen(const std::string& heading, const std::vector<std::string>& rows, int selected) = 0;
+    // The open table was left with cancel.
+    virtual bool QTabAbgebrochen() const = 0;
+    virtual void QTabSchliessen() = 0;
+    virtual bool InfoOffen() const = 0;
+    // Makes the page when it is not open and shows the text.
+    virtual void InfoZeigen(const std::string& text) = 0;
+    virtual void InfoSchliessen() = 0;
+    // The internal values of the element, modal.
+    virtual void WerteTabelle(const SkizzenTreffer& element) = 0;
+    // The measures dialogs on a copy; 1 for OK.
+    virtual int MassnahmenE(COpti_E& copy) = 0;
+    virtual int MassnahmenM(COpti_M& copy) = 0;
+};
+
 namespace ViewBefehl {
 inline constexpr unsigned kWaerme = 32771, kVerb = 32780, kSchorn = 32785, kGrunddaten = 40001, kKopf = 40003,
                           kAufstellraum = 40006, kProjekt = 32783, kNebenluft = 40004, kWTauscher = 41538,
                           kAufbau = 32777, kSauger = 41033, kOberflTemp = 41037, kBemerkung = 40007,
                           kDrucken = 40009, kVorschau = 40010, kUndo = 40018, kRedo = 40019, kBerechnen = 40005,
-                          kOptimieren = 40014, kNeu = 57600, kOeffnen = 57601, kSpeichern = 57603;
+                          kOptimieren = 40014, kNeu = 57600, kOeffnen = 57601, kSpeichern = 57603,
+                          kInfo = 40016, kInfoAutomatik = 41024, kMassnahmen = 41028, kDruckerDef = 41036;
 inline constexpr int kOberflTempVorlage = 453;
 }  // namespace ViewBefehl
 
@@ -93,6 +125,7 @@ public:
     CKestrelViewLogik(CKestrelDoc& doc, IViewFenster& fenster, ISkizzenSuche& suche);
 
     void SetMaster(IMasterDialog* master) noexcept { m_pMaster = master; }
+    void SetErgebnisFenster(IErgebnisFenster* fenster) noexcept { m_pErgebnis = fenster; }
     // The document's fan counts as active when this says so.
     void SetSaugerAktiv(std::function<bool()> aktiv) { m_fnSaugerAktiv = std::move(aktiv); }
 
@@ -113,6 +146,34 @@ public:
     void OnQTabLine(int line, std::intptr_t lParam);
     // 0x412 with 200: the table closed; cancelled gives the stored size back.
     void OnQTabClosed(bool cancelled);
+    // 0x412: a dialog of the view closed (200 the cross-section table, 294 the information page).
+    void OnDialogClosed(int which);
+    // Right button released: the value table of the element under the point.
+    void OnRButtonUp(int x, int y);
+    // 0x417 and 41028: the measures dialog; the answer 1.
+    int OnMassnahmen();
+
+    // --- Update and results -------------------------------------------------------------
+    // "Update all views" with its hint.
+    void OnUpdate(int hint);
+    // The cross-section table after a calculation (single and multiple occupancy).
+    void ShowErgebnisTabelle(int hint);
+    void ShowErgebnisTabelleMF(int hint);
+    // A line of the table for one candidate of single occupancy.
+    static std::string QTabZeile(const std::vector<std::unique_ptr<CErgebnis>>& kandidat, bool nebenluft);
+    // The information page's text; empty when it has none to show.
+    std::string InfoText();
+    // Shows the information page, or closes it when there is nothing to show.
+    void ShowInfo();
+    // 40016: shows or closes it.
+    void OnInfo();
+    // 41024: the automatic information page on or off ("Global"/"Info").
+    void OnInfoAutomatik();
+    bool InfoAuto() const noexcept { return m_bInfoAuto; }
+    // Enable states of 40016 and 41028.
+    bool InfoEnabled();
+    // The update handlers: whether a command of the view can be given now.
+    bool BefehlAktiv(unsigned command);
 
     // --- Stand-alone pages --------------------------------------------------------------
     // Makes the page the open one (closing the one that is open), opened by command.
@@ -138,6 +199,8 @@ private:
     IViewFenster& m_Fenster;
     ISkizzenSuche& m_Suche;
     IMasterDialog* m_pMaster = nullptr;
+    IErgebnisFenster* m_pErgebnis = nullptr;
+    bool m_bInfoAuto = true;
     std::function<bool()> m_fnSaugerAktiv;
     std::unique_ptr<IStandAlonePage> m_pPage;
     unsigned m_nLastCommand = 0;

@@ -95,6 +95,10 @@ int run(int argc, char** argv) {
         if (command == 57600) app.OnFileNew();
         else if (command == 57601) app.OnFileOpen();
         else if (command == kCmdVoreinstellung) app.OnVoreinstellung();
+        else if (command == kCmdAnwender) app.OnAnwender();
+        // Context help (Shift+F1) has its own topic; the other help commands show the contents.
+        else if (command == 57669) app.WinHelp(65536 + command, 1);
+        else if (command == kCmdHilfeSeite || (command >= 57666 && command <= 57671)) app.WinHelp(0, 1);
     });
 
     if (!app.InitInstance()) {

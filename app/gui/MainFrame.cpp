@@ -3,12 +3,14 @@
 #include "app/gui/KestrelView.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
+#include "ui/controls/Pictures.h"
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -24,7 +26,12 @@ CStandardToolBar::CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel zi
     : QToolBar(parent) {
     setObjectName("Standard");
     setMovable(false);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(22, 20));
+    // The bar's small font: the texts fit the buttons' share of the screen.
+    QFont klein = font();
+    klein.setPointSizeF(std::max(7.0, klein.pointSizeF() - 1.5));
+    setFont(klein);
     const auto eintraege = StandardToolbarEintraege(angebot);
     m_nButtons = static_cast<int>(std::count_if(eintraege.begin(), eintraege.end(),
                                                 [](const ToolEintrag& e) { return e.command != kToolSeparator; }));
@@ -36,6 +43,8 @@ CStandardToolBar::CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel zi
         }
         auto* button = new QToolButton(this);
         button->setText(QString::fromStdString(e.text));
+        button->setIcon(QIcon(ui::LoadPicture(QString::fromStdString(ToolbarBild(e.command)), QSize(22, 20))));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setMinimumWidth(m_Breite.min);
         button->setMaximumWidth(m_Breite.max);
@@ -65,7 +74,11 @@ void CStandardToolBar::FillDruckerMenu() {
     if (!m_pDrucker) return;
     const auto texte = DruckerMenuTexte();
     const auto actions = m_pDrucker->actions();
-    for (int i = 0; i < 2 && i < actions.size(); ++i) actions[i]->setText(QString::fromStdString(texte[static_cast<std::size_t>(i)]));
+    const auto aktiv = DruckerMenuAktiv();
+    for (int i = 0; i < 2 && i < actions.size(); ++i) {
+        actions[i]->setText(QString::fromStdString(texte[static_cast<std::size_t>(i)]));
+        actions[i]->setEnabled(aktiv[static_cast<std::size_t>(i)]);
+    }
 }
 
 CdlgSkizzeBar::CdlgSkizzeBar(QWidget* parent)
@@ -133,7 +146,8 @@ void CSplitterFrame::resizeEvent(QResizeEvent* event) {
 
 CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
     : m_pToolBar(new CStandardToolBar(AngebotAktiv(), screenWidth, ziel, this)),
-      m_pSkizzeBar(new CdlgSkizzeBar(this)), m_pArea(new QMdiArea(this)), m_pMessage(new QLabel(this)) {
+      m_pSkizzeBar(new CdlgSkizzeBar(this)), m_pArea(new QMdiArea(this)), m_pMessage(new QLabel(this)), m_fnZiel(ziel),
+      m_pLeerlauf(new QTimer(this)) {
     setWindowTitle("Kestrel");
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     addToolBarBreak(Qt::TopToolBarArea);
@@ -142,7 +156,7 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
     band->setMovable(false);
     band->addWidget(m_pSkizzeBar);
     addToolBar(Qt::TopToolBarArea, band);
-    // The menu of the commands that exist so far; the others come with their pages.
+    // The document menu; the pages' commands reach the active view.
     struct Eintrag {
         const char* text;
         unsigned command;
@@ -151,16 +165,71 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
         QMenu* m = menuBar()->addMenu(QString::fromUtf8(title));
         for (const Eintrag& e : items) {
             const unsigned c = e.command;
-            if (c == kToolSeparator)
+            if (c == kToolSeparator) {
                 m->addSeparator();
-            else
-                m->addAction(QString::fromUtf8(e.text), this, [ziel, c] { ziel(c); });
+                continue;
+            }
+            QAction* a = m->addAction(QString::fromUtf8(e.text), this, [ziel, c] { ziel(c); });
+            a->setData(c);
         }
+        return m;
     };
-    menu("&Datei", {{"&Neu\tStrg+N", 57600}, {"Ö&ffnen...\tStrg+O", 57601}, {"", kToolSeparator}, {"&Beenden", kCmdBeenden}});
-    menu("&Bearbeiten", {{"&Rückgängig\tStrg+Z", 40018}, {"&Wiederherstellen\tStrg+Y", 40019}});
-    menu("B&erechnung", {{"&Berechnung durchführen\tStrg+E", 40005}, {"Querschnitt &optimieren\tStrg+Q", 40014}});
+    menu("&Datei", {{"&Neu\tStrg+N", 57600}, {"Ö&ffnen...\tStrg+O", 57601}, {"&Speichern\tStrg+S", 57603},
+                    {"", kToolSeparator}, {"&Drucken...\tStrg+P", 40009}, {"Sei&tenansicht", 40010},
+                    {"Speichern &als PDF...", 41541}, {"&Email senden...", 57612}, {"F&ormular...", 40011},
+                    {"D&rucker definieren...", 41036}, {"", kToolSeparator}, {"&Beenden", kCmdBeenden}});
+    menu("E&ingabe", {{"P&rojektdaten...\tStrg+R", 32783}, {"&Grunddaten...\tStrg+G", 40001},
+                      {"&Aufbau...\tStrg+A", 32777}, {"", kToolSeparator}, {"&Wärmeerzeuger...\tStrg+W", 32771},
+                      {"&Verbindungsstück...\tStrg+I", 32780}, {"&Schornstein...\tStrg+T", 32785},
+                      {"Schornstein&kopf...\tStrg+K", 40003}, {"Aufstell&raum...\tStrg+M", 40006},
+                      {"&Nebenluftvorrichtung\tStrg+L", 40004}, {"Wärmetauscher...", 41538},
+                      {"Rauchsauger...", 41033}, {"&Oberflächentemperatur...", 41037}, {"", kToolSeparator},
+                      {"&Bemerkungen...\tStrg+B", 40007}});
+    menu("&Bearbeiten", {{"&Rückgängig\tStrg+Z", 40018}, {"&Wiederherstellen\tStrg+Y", 40019},
+                         {"", kToolSeparator}, {"A&nwender...", kCmdAnwender}});
+    QMenu* berechnung = menu("B&erechnung", {{"&Berechnung durchführen\tStrg+E", 40005},
+                                             {"Querschnitt &optimieren\tStrg+Q", 40014}, {"", kToolSeparator},
+                                             {"&Info", 40016}, {"I&nfo Automatik", 41024}, {"&Maßnahmen...", 41028}});
     menu("&Voreinstellung", {{"&Allgemeine Voreinstellungen...", kCmdVoreinstellung}});
+    QMenu* ansicht = menu("&Ansicht", {{"&Symbolleiste", 59392}, {"S&tatusleiste", 59393}});
+    for (QAction* a : ansicht->actions()) {
+        const bool leiste = a->data().toUInt() == 59392;
+        disconnect(a, nullptr, nullptr, nullptr);
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::toggled, this, [this, leiste](bool on) {
+            if (leiste) m_pToolBar->setVisible(on);
+            else statusBar()->setVisible(on);
+        });
+    }
+    QMenu* fenster = menu("&Fenster", {{"Über&lappend", 57650}, {"Ne&beneinander", 57651}, {"&Symbole anordnen", 57649}});
+    menu("&?", {{"&Inhalt", 57666}, {"&Hilfe verwenden", 57668}});
+    // The window commands are the document area's own.
+    for (QAction* a : fenster->actions()) {
+        const unsigned c = a->data().toUInt();
+        disconnect(a, nullptr, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [this, c] {
+            if (c == 57651) m_pArea->tileSubWindows();
+            else m_pArea->cascadeSubWindows();
+        });
+    }
+    // Enable and check states, asked of the active view as a menu opens.
+    for (QAction* popup : menuBar()->actions())
+        if (QMenu* m = popup->menu(); m && m != fenster && m != ansicht)
+            connect(m, &QMenu::aboutToShow, this, [this] { UpdateBefehle(); });
+    connect(berechnung, &QMenu::aboutToShow, this, [this, berechnung] {
+        for (QAction* a : berechnung->actions())
+            if (onUpdateCommand && !a->isSeparator()) onUpdateCommand(a);
+    });
+    // The toolbar follows at idle, as the framework's update handlers do.
+    connect(m_pLeerlauf, &QTimer::timeout, this, [this] { UpdateBefehle(); });
+    m_pLeerlauf->start(300);
+    for (const Tastenkuerzel& k : WirksameTastenkuerzel()) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(k.taste)), this);
+        const unsigned c = k.command;
+        connect(shortcut, &QShortcut::activated, this, [ziel, c] { ziel(c); });
+        m_Kuerzel.emplace_back(k.taste, shortcut);
+    }
     setCentralWidget(m_pArea);
     m_pArea->setViewMode(QMdiArea::SubWindowView);
     statusBar()->addWidget(m_pMessage, 1);
@@ -176,6 +245,57 @@ void CMainFrame::AddFrame(CSplitterFrame* frame, const QString& title) {
     QMdiSubWindow* sub = m_pArea->addSubWindow(frame);
     sub->setWindowTitle(title);
     sub->showMaximized();
+}
+
+void CMainFrame::UpdateBefehle() {
+    if (!befehlAktiv) return;
+    for (const auto& e : StandardToolbarEintraege(true))
+        if (QToolButton* b = e.command == kToolSeparator ? nullptr : m_pToolBar->Button(e.command))
+            b->setEnabled(befehlAktiv(e.command));
+    for (QAction* popup : menuBar()->actions()) {
+        QMenu* m = popup->menu();
+        if (!m) continue;
+        for (QAction* a : m->actions())
+            if (const unsigned c = a->data().toUInt(); c != 0 && !a->isCheckable()) a->setEnabled(befehlAktiv(c));
+    }
+}
+
+QMenu* CMainFrame::Popup(int index) const {
+    const auto actions = menuBar()->actions();
+    return index >= 0 && index < actions.size() ? actions[index]->menu() : nullptr;
+}
+
+QShortcut* CMainFrame::Kuerzel(const std::string& taste) const {
+    for (const auto& [t, s] : m_Kuerzel)
+        if (t == taste) return s;
+    return nullptr;
+}
+
+namespace {
+bool g_bMenuAdjusted = false;
+}
+
+bool CMainFrame::MenuAdjusted() { return g_bMenuAdjusted; }
+void CMainFrame::ResetMenuAdjusted() { g_bMenuAdjusted = false; }
+
+void CMainFrame::AdjustMenuOnce() {
+    QMenu* berechnung = Popup(3);
+    if (g_bMenuAdjusted || !berechnung || berechnung->actions().isEmpty() ||
+        berechnung->actions().front()->data().toUInt() != 40005)
+        return;
+    if (CKestrelApp::GetProfileInt("Global", "Quorvel", 0) != 0) {
+        if (QMenu* bearbeiten = Popup(2)) {
+            bearbeiten->addSeparator();
+            QAction* a = bearbeiten->addAction(QStringLiteral("Angebo&t erstellen"), this, [this] {
+                if (m_fnZiel) m_fnZiel(kCmdAngebot);
+            });
+            a->setData(kCmdAngebot);
+        }
+    }
+    if (QMenu* voreinstellung = Popup(4))
+        for (QAction* a : voreinstellung->actions())
+            if (a->data().toUInt() == 41542) voreinstellung->removeAction(a);
+    g_bMenuAdjusted = true;
 }
 
 void CMainFrame::SetStatusText(const QString& text) { m_pMessage->setText(text); }

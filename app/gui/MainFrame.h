@@ -13,11 +13,13 @@
 #include <QTextBrowser>
 
 #include "output/pane/FunkView.h"
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
 #include <vector>
 
+class QShortcut;
 class QToolButton;
 
 namespace kestrel {
@@ -90,12 +92,30 @@ public:
     void AddFrame(CSplitterFrame* frame, const QString& title);
     void SetStatusText(const QString& text);
     QString StatusText() const;
+    // The popup of the menu bar at that index, or null.
+    QMenu* Popup(int index) const;
+    // The shortcut of an accelerator key ("Ctrl+E"), or null.
+    QShortcut* Kuerzel(const std::string& taste) const;
+    // At the first activation of a view in the run: the offer entry into
+    // "&Bearbeiten" when the offer program is on, and entry 41542 out of
+    // "&Voreinstellung"; once only.
+    void AdjustMenuOnce();
+    static bool MenuAdjusted();
+    static void ResetMenuAdjusted();
+    // Asked for each result command as its menu opens (enable, check).
+    std::function<void(QAction*)> onUpdateCommand;
+    // Whether a command can be given now; the menus ask as they open, the toolbar at idle.
+    std::function<bool(unsigned)> befehlAktiv;
+    void UpdateBefehle();
 
 private:
     CStandardToolBar* m_pToolBar;
     CdlgSkizzeBar* m_pSkizzeBar;
     QMdiArea* m_pArea;
     QLabel* m_pMessage;
+    BefehlsZiel m_fnZiel;
+    std::vector<std::pair<std::string, QShortcut*>> m_Kuerzel;
+    QTimer* m_pLeerlauf;
 };
 
 }  // namespace kestrel

@@ -47,6 +47,40 @@ ButtonBreite ToolbarButtonBreite(int screenWidth, int buttons, int entries) {
     return b;
 }
 
+std::array<bool, 2> DruckerMenuAktiv() {
+    return {!CKestrelApp::GetProfileString("LuL", "Drucker1", "").empty(),
+            !CKestrelApp::GetProfileString("LuL", "Drucker2", "").empty()};
+}
+
+std::string ToolbarBild(unsigned command) { return "TB" + std::to_string(command); }
+
+const std::vector<Tastenkuerzel>& TastenkuerzelTabelle() {
+    static const std::vector<Tastenkuerzel> t{
+        {"Ctrl+A", 32777},         {"Ctrl+B", 40007},        {"Ctrl+E", 40005},      {"Ctrl+G", 40001},
+        {"Ctrl+I", 32780},         {"Ctrl+K", 40003},        {"Ctrl+L", 40004},      {"Ctrl+M", 40006},
+        {"Ctrl+N", 57600},         {"Ctrl+O", 57601},        {"Ctrl+P", 40009},      {"Ctrl+Q", 40014},
+        {"Ctrl+R", 32783},         {"Ctrl+S", 57603},        {"Ctrl+T", 32785},      {"Ctrl+U", 40010},
+        {"Alt+Backspace", 57643},  {"Shift+Del", 57635},     {"F1", 32773},          {"Shift+F1", 32773},
+        {"F6", 57680},             {"Shift+F6", 57681},      {"Ctrl+Ins", 57634},    {"Shift+Ins", 57637},
+        {"Ctrl+Tab", 57680},       {"Ctrl+Shift+Tab", 57680}, {"Ctrl+W", 32771},     {"Ctrl+Y", 40019},
+        {"Ctrl+Z", 40018},         {"F1", 57670},            {"Shift+F1", 57669},
+    };
+    return t;
+}
+
+std::vector<Tastenkuerzel> WirksameTastenkuerzel() {
+    std::vector<Tastenkuerzel> out;
+    std::vector<std::string_view> belegt;
+    for (const auto& k : TastenkuerzelTabelle()) {
+        if (std::find(belegt.begin(), belegt.end(), k.taste) != belegt.end()) continue;
+        belegt.emplace_back(k.taste);
+        const bool widget = k.command == 57634 || k.command == 57635 || k.command == 57637 || k.command == 57643 ||
+                            k.command == 57680 || k.command == 57681;
+        if (!widget) out.push_back(k);
+    }
+    return out;
+}
+
 std::array<std::string, 2> DruckerMenuTexte() {
     std::array<std::string, 2> out{"undefiniert", "undefiniert"};
     if (auto n = CKestrelApp::GetProfileString("LuL", "Drucker1", ""); !n.empty()) out[0] = n;

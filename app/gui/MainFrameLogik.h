@@ -39,5 +39,24 @@ ButtonBreite ToolbarButtonBreite(int screenWidth, int buttons, int entries);
 // Items 40039 and 40040 of the drop-down: "LuL"/"Drucker1" and "Drucker2",
 // "undefiniert" where a name is empty.
 std::array<std::string, 2> DruckerMenuTexte();
+// An item prints only with its printer named.
+std::array<bool, 2> DruckerMenuAktiv();
+
+// The picture of a toolbar button: "TB" and its command.
+std::string ToolbarBild(unsigned command);
+
+inline constexpr unsigned kCmdHilfeSeite = 32773;  // help of the open page, or of the window
+inline constexpr unsigned kCmdAnwender = 40008;    // "A&nwender..."
+inline constexpr unsigned kCmdAngebot = 40017;     // "Angebo&t erstellen"
+
+struct Tastenkuerzel {
+    const char* taste;  // in the portable form of key sequences: "Ctrl+A", "Shift+F1"
+    unsigned command;
+};
+// The main frame's accelerators in table order.
+const std::vector<Tastenkuerzel>& TastenkuerzelTabelle();
+// The keys that take effect: the first entry of a key; copy, cut, paste,
+// undo of an edit and the next and previous pane stay with the widgets.
+std::vector<Tastenkuerzel> WirksameTastenkuerzel();
 
 }  // namespace kestrel

@@ -46,4 +46,8 @@ void CMasterAnbindung::SelectComponent(unsigned command) {
     m_pDlg->SelectComponent(ObjectOf(command));
 }
 
+void CMasterAnbindung::RebuildTree() {
+    if (m_pDlg) m_pDlg->RebuildTree();
+}
+
 }  // namespace kestrel

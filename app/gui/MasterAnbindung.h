@@ -26,6 +26,7 @@ public:
     unsigned StorePages() override;
     void CloseAll() override;
     void SelectComponent(unsigned command) override;
+    void RebuildTree() override;
     // The object a page command opens, as the mask tree holds it; null for another command.
     const void* ObjectOf(unsigned command) const;
     ui::CKtrMasterDLG* Dialog() const { return m_pDlg.get(); }

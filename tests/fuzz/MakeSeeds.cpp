@@ -22,6 +22,7 @@
 #include "platform/ipc/DdeSocket.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Format.h"
+#include "tests/app/TransferDatei.h"
 #include "tests/fuzz/FuzzInputs.h"
 
 #include <cstdio>
@@ -238,17 +239,7 @@ void transferSeeds(const fs::path& folder) {
     auto in = archive::CArchive::ForLoading(fuzz::ReadWholeFile((kExamples / "Beispiel-Einfach.qv1").string()),
                                             "Beispiel-Einfach.qv1");
     quelle.Serialize(in);
-    auto ar = archive::CArchive::ForStoring();
-    ar << static_cast<std::int32_t>(kCurrentFileVersion) << "eins" << "zwei";
-    quelle.m_Bemerkung.Serialize(ar);
-    quelle.m_AufBau.Serialize(ar);
-    quelle.m_AufRaum.Serialize(ar);
-    quelle.GetWaermeAt(0)->Serialize(ar);
-    quelle.GetVerbAt(0)->Serialize(ar);
-    quelle.GetSchornAt(0)->Serialize(ar);
-    quelle.m_Projekt.Serialize(ar);
-    quelle.GetKopf()->Serialize(ar);
-    writeSeed(folder, "berechnung", withSelector(3, ar.TakeBytes()));
+    writeSeed(folder, "berechnung", withSelector(3, test::TransferDatei(quelle)));
     if (quelle.m_pKopf) quelle.m_pKopf->CutLinks();
 }
 

@@ -52,13 +52,13 @@ void CComboDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 CMyComboBox::CMyComboBox(QWidget* parent) : QComboBox(parent) {
     m_pControl = this;
     setItemDelegate(new CComboDelegate(this));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_FocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == this && old != this) OnSetFocus(old);
         if (old == this && now != this) OnKillFocus(now);
     });
 }
 
-CMyComboBox::~CMyComboBox() = default;
+CMyComboBox::~CMyComboBox() { disconnect(m_FocusConnection); }
 
 QLineEdit* CMyComboBox::DisplayWindow() const { return m_pDisplay ? m_pDisplay->Edit() : nullptr; }
 

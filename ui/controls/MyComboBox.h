@@ -93,6 +93,8 @@ private:
     int m_nMode = 0;
     int m_nPartnerId = 0;
     int m_nDropDownWidth = 0;
+    // Dropped first: a combo that loses the focus while it is destroyed must not hear of it.
+    QMetaObject::Connection m_FocusConnection;
 };
 
 // The display window of a combo box: an edit of the dialog that stands in for

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -276,7 +277,7 @@ void CListDlg::LeaveList(bool forward) {
     }
 }
 
-CLBQtabStd::CLBQtabStd(QWidget* parent) : QWidget(parent) {}
+CLBQtabStd::CLBQtabStd(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 int CLBQtabStd::AddRow(const std::string& text) {
     m_Rows.push_back(text);
@@ -302,6 +303,24 @@ std::pair<QColor, QColor> CLBQtabStd::RowColours(const std::string& text, bool s
     return minus ? std::pair{QColor(255, 255, 255), QColor(255, 0, 0)} : std::pair{QColor(0, 0, 0), QColor(0, 255, 0)};
 }
 
+void CLBQtabStd::Choose(int index) {
+    if (index < 0 || index >= static_cast<int>(m_Rows.size()) || index == m_nSelected) return;
+    SetSelected(index);
+    if (onSelChange) onSelChange(index);
+}
+
+void CLBQtabStd::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const int h = std::max(kRowHeight, fontMetrics().height());
+    Choose(static_cast<int>(event->position().y()) / h);
+}
+
+void CLBQtabStd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Down) Choose(m_nSelected + 1);
+    else if (event->key() == Qt::Key_Up) Choose(m_nSelected - 1);
+    else QWidget::keyPressEvent(event);
+}
+
 QSize CLBQtabStd::sizeHint() const {
     const int h = std::max(kRowHeight, fontMetrics().height());
     return {420, h * static_cast<int>(std::max<std::size_t>(m_Rows.size(), 1))};
@@ -318,7 +337,12 @@ void CLBQtabStd::paintEvent(QPaintEvent*) {
         painter.fillRect(r, background);
         painter.setPen(text);
         const QStringList columns = QString::fromStdString(m_Rows[i]).split(QLatin1Char('\t'));
-        for (int c = 0; c < columns.size(); ++c) painter.drawText(r.adjusted(c * 60, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, columns[c]);
+        // The size takes the first column, each case a narrower one after it.
+        const int first = fontMetrics().horizontalAdvance(QStringLiteral("0.000 x 0.000 m ")) + 4;
+        const int next = fontMetrics().horizontalAdvance(QStringLiteral("VL NLV + ")) + 4;
+        for (int c = 0; c < columns.size(); ++c)
+            painter.drawText(r.adjusted(4 + (c == 0 ? 0 : first + (c - 1) * next), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                             columns[c]);
         if (selected) {
             painter.setPen(Qt::black);
             painter.drawRect(r.adjusted(0, 0, -1, -1));

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QTabWidget;
@@ -128,15 +129,21 @@ public:
     void ResetRows();
     void SetSelected(int index);
     int Selected() const noexcept { return m_nSelected; }
+    int RowCount() const noexcept { return static_cast<int>(m_Rows.size()); }
     // The colours a row is drawn in: text, background.
     static std::pair<QColor, QColor> RowColours(const std::string& text, bool selected);
     static constexpr int kRowHeight = 8;
+    // A row chosen by the mouse or the arrow keys (not by SetSelected).
+    std::function<void(int)> onSelChange;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QSize sizeHint() const override;
 
 private:
+    void Choose(int index);
     std::vector<std::string> m_Rows;
     int m_nSelected = -1;
 };

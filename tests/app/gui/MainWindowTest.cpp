@@ -15,14 +15,23 @@
 #include "app/gui/DlgVoreinstellung.h"
 #include "app/gui/KestrelView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ShtMassnahmeMF.h"
+#include "dialogs/opti/DlgQTab.h"
 #include "app/gui/GuiPages.h"
 #include "app/gui/MasterAnbindung.h"
 #include "dialogs/base/KtrMasterDLG.h"
 #include "dialogs/base/MaskTree.h"
 #include "foundation/app/RecordingPageFactory.h"
 #include "dialogs/start/DlgOpen.h"
+#include "foundation/app/ScriptedPrompter.h"
+#include "masterdata/anwender/DlgAnwender.h"
+#include "platform/profile/Profile.h"
+#include "ui/controls/BitmapButtons.h"
+#include "ui/controls/Pictures.h"
+#include "ui/controls/PropertySheet.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "platform/report/ReportEngine.h"
 #include "ui/controls/SmallControls.h"
 #include "ui/sketch/WerteInfo.h"
 
@@ -31,7 +40,9 @@
 #include <QPushButton>
 #include <QGroupBox>
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -100,8 +111,12 @@ TEST_F(MainWindowTest, PrinterDropDown) {
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), "Laser Flur");
     EXPECT_EQ(actions[1]->text(), "undefiniert");
+    // The chosen item's command goes on; an item without a printer prints nothing.
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
+    actions[0]->trigger();
     actions[1]->trigger();
-    EXPECT_EQ(chosen, std::vector<unsigned>{kCmdDrucker2});
+    EXPECT_EQ(chosen, std::vector<unsigned>{kCmdDrucker1});
 }
 
 // The standard system in the main window: the split frame, the sketch, the
@@ -122,6 +137,11 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     EXPECT_GE(frame.SkizzeBar()->Combo()->count(), 1);
     EXPECT_FALSE(frame.SkizzeBar()->Text()->text().isEmpty());
     view->repaint();
+    // The labelling chosen in the bar becomes the document's.
+    const int last = frame.SkizzeBar()->Combo()->count() - 1;
+    emit frame.SkizzeBar()->Combo()->activated(last);
+    EXPECT_EQ(d.m_nBeschriftung, last);
+    EXPECT_EQ(frame.SkizzeBar()->GetComboSel(), last);
 
     // The result pane takes a quarter of the width, the sketch the rest.
     auto* split = dynamic_cast<CSplitterFrame*>(view->parentWidget()->parentWidget());
@@ -143,6 +163,36 @@ TEST_F(MainWindowTest, StandardSystemInTheMainWindow) {
     view->Logik().OnKeyDown('O');
     QApplication::processEvents();
     EXPECT_EQ(app, (std::vector<unsigned>{57600, kCmdVoreinstellung, 57601}));
+}
+
+// The frame's print commands reach the print module: the preview of the
+// calculated system, and the shell's print on the default printer.
+TEST_F(MainWindowTest, PrintCommandsReachThePrintModule) {
+    report::CReportEngine& engine = report::CReportEngine::Instance();
+    int seiten = 0;
+    report::ReportDialoge dialoge;
+    dialoge.vorschau = [&](const std::vector<QImage>& s, QWidget*, const QString&) {
+        seiten = static_cast<int>(s.size());
+        return 0;
+    };
+    engine.SetDialoge(dialoge);
+    engine.SetDruckerImSpeicher(true);
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    fenster.AddDocument(std::move(doc));
+    for (QAction* a : fenster.MainFrame()->findChildren<QAction*>())
+        if (a->text() == "Sei&tenansicht") a->trigger();
+    EXPECT_GE(seiten, 2);
+    EXPECT_EQ(CalculatedFlag(), 0);
+    EXPECT_TRUE(fenster.PrintDocument(d, ""));
+    EXPECT_EQ(d.m_nBerechnet, 1);  // the shell's print calculates first
+    EXPECT_EQ(engine.LetzterDruck().ziel, "Drucker");
+    EXPECT_GE(engine.LetzterDruck().seiten, 2);
+    engine.SetDialoge(report::StandardDialoge());
+    engine.SetDruckerImSpeicher(false);
 }
 
 // A click on the connecting piece of the calculated standard system opens the
@@ -426,6 +476,235 @@ TEST_F(MainWindowTest, SettingsDialog) {
                                Schluessel{"WRZ", "PwuModus", 0}, Schluessel{"Global", "RSVariante", 0},
                                Schluessel{"Global", "EN13384A3", 0}})
         EXPECT_EQ(CKestrelApp::GetProfileInt(k.section, k.key, -1), k.wert) << k.section << "/" << k.key;
+}
+
+// Every button has its own picture; the accelerators take the first entry of a key.
+TEST_F(MainWindowTest, ToolbarPicturesAndAccelerators) {
+    for (const auto& e : StandardToolbarEintraege(true)) {
+        if (e.command == kToolSeparator) continue;
+        EXPECT_TRUE(ui::HasPicture(QString::fromStdString(ToolbarBild(e.command)))) << e.command;
+    }
+
+    const auto keys = WirksameTastenkuerzel();
+    auto command = [&](std::string_view key) -> unsigned {
+        for (const auto& k : keys) {
+            if (key == k.taste) return k.command;
+        }
+        return 0;
+    };
+    EXPECT_EQ(command("F1"), 32773u);        // not 57670, the later F1
+    EXPECT_EQ(command("Shift+F1"), 32773u);  // not 57669
+    EXPECT_EQ(command("Ctrl+E"), 40005u);
+    EXPECT_EQ(command("Ctrl+Ins"), 0u);      // copy stays with the widgets
+    EXPECT_EQ(command("Ctrl+Tab"), 0u);
+
+    std::vector<unsigned> got;
+    CMainFrame frame(1280, [&](unsigned c) { got.push_back(c); });
+    frame.resize(1280, 300);
+    ShowActive(frame);
+    for (const auto& e : StandardToolbarEintraege(false)) {
+        if (e.command == kToolSeparator) continue;
+        EXPECT_FALSE(frame.ToolBar()->Button(e.command)->icon().isNull());
+    }
+    ASSERT_NE(frame.Kuerzel("Ctrl+E"), nullptr);
+    emit frame.Kuerzel("Ctrl+E")->activated();
+    emit frame.Kuerzel("Ctrl+W")->activated();
+    EXPECT_EQ(got, (std::vector<unsigned>{40005, 32771}));
+
+    // Without a document only the application's commands can be given.
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    CMainFrame& leer = *fenster.MainFrame();
+    leer.UpdateBefehle();
+    EXPECT_FALSE(leer.ToolBar()->Button(40005)->isEnabled());
+    EXPECT_TRUE(leer.ToolBar()->Button(57601)->isEnabled());
+    auto doc = std::make_unique<CKestrelDoc>();
+    BaueStandardAnlage(*doc);
+    fenster.AddDocument(std::move(doc));
+    leer.UpdateBefehle();
+    EXPECT_TRUE(leer.ToolBar()->Button(40005)->isEnabled());
+}
+
+// Once per run, with the offer program on: "Angebo&t erstellen" under
+// "&Bearbeiten"; a second window does not add it again.
+TEST_F(MainWindowTest, MenuAdjustedOnce) {
+    CMainFrame::ResetMenuAdjusted();
+    CKestrelApp::WriteProfileInt("Global", "Quorvel", 1);
+    auto angebote = [](CMainFrame& f) {
+        int n = 0;
+        for (QAction* a : f.Popup(2)->actions()) n += a->data().toUInt() == kCmdAngebot;
+        return n;
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        CAppFenster fenster;
+        ASSERT_TRUE(fenster.CreateMainFrame());
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        fenster.AddDocument(std::move(doc));
+        EXPECT_TRUE(CMainFrame::MenuAdjusted());
+        EXPECT_EQ(angebote(*fenster.MainFrame()), runde == 0 ? 1 : 0);
+        EXPECT_EQ(fenster.MainFrame()->Popup(3)->actions().front()->data().toUInt(), 40005u);
+    }
+    CMainFrame::ResetMenuAdjusted();
+}
+
+// Two documents: activating one hides the cross-section table of the other.
+TEST_F(MainWindowTest, ActivationHidesTheOtherDocumentsWindows) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    std::vector<CKestrelView*> views;
+    for (int i = 0; i < 2; ++i) {
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        views.push_back(fenster.AddDocument(std::move(doc)));
+    }
+    CMainFrame& frame = *fenster.MainFrame();
+    ShowActive(frame);
+    const auto subs = frame.Area()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    frame.Area()->setActiveSubWindow(subs[0]);
+    QApplication::processEvents();
+    ASSERT_EQ(fenster.ActiveView(), views[0]);
+    CErgebnisFenster& erste = views[0]->ErgebnisFenster();
+    erste.QTabOeffnen(0, 0.2, 0, 0);
+    erste.QTabFuellen({}, {"Dh = 0.180 m\tVL -", "Dh = 0.200 m\tVL +"}, 1);
+    ASSERT_NE(erste.QTab(), nullptr);
+    EXPECT_TRUE(erste.QTab()->isVisible());
+
+    frame.Area()->setActiveSubWindow(subs[1]);
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.ActiveView(), views[1]);
+    EXPECT_FALSE(erste.QTab()->isVisible());
+    frame.Area()->setActiveSubWindow(subs[0]);
+    QApplication::processEvents();
+    EXPECT_TRUE(erste.QTab()->isVisible());
+    EXPECT_EQ(&CDocumentRegistry::Instance().FindTarget()->m_AufBau, &views[0]->Dokument().m_AufBau);
+    SaveScreenshot(*erste.QTab(), "cross_section_table_in_the_main_window");
+}
+
+// An optimisation in the window ends with the cross-section table beside
+// the sketch; closing it keeps the chosen size and calculates again.
+TEST_F(MainWindowTest, OptimisationShowsTheCrossSectionTable) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    auto doc = std::make_unique<CKestrelDoc>();
+    CKestrelDoc& d = *doc;
+    BaueStandardAnlage(d);
+    CKestrelView* view = fenster.AddDocument(std::move(doc));
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1024, 740);
+    ShowActive(frame);
+    view->OnCommand(40005);
+    view->OnCommand(40014);
+    QApplication::processEvents();
+    ASSERT_FALSE(d.m_arrOptiErgebnisse.empty());
+    CDlgQTab* table = view->ErgebnisFenster().QTab();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->Liste()->RowCount(), static_cast<int>(d.m_arrOptiErgebnisse.size()));
+    SaveScreenshot(*table, "cross_section_table_after_optimisation");
+    SaveScreenshot(frame, "main_window_after_optimisation");
+
+    table->OnSchliessen(false);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(view->ErgebnisFenster().QTab(), nullptr);
+    EXPECT_EQ(d.m_nOptimierung, 0);
+    EXPECT_EQ(d.m_nBerechnet, 1);  // calculated again with the chosen size
+}
+
+// The measures of multiple occupancy: a click on another heat generator
+// keeps the first one's choice and shows the second one's.
+TEST_F(MainWindowTest, MeasuresSheetOfMultipleOccupancy) {
+    SetOccupancyCount(3);
+    SetHeatGeneratorsPerOccupancy(3);
+    CAufBauE aufbau;
+    aufbau.m_AnzBelegung.SetValue(3);
+    for (int i = 0; i < 3; ++i) aufbau.m_BelegAnzWrz[static_cast<std::size_t>(i)].SetValue(3 - i);
+    CShtMassnahme_MF sheet;
+    COpti_M& m = sheet.Massnahmen();
+    m.Zellen(COpti_M::kAbgasklappe).At(0, 0) = COpti::kAnwendbar;
+    m.Zellen(COpti_M::kAbgasklappe).At(1, 0) = COpti::kGewaehlt;
+    m.Wert(COpti_M::kAufsatz) = COpti::kAnwendbar;
+    sheet.Druck().SetAufbau(&aufbau);
+    sheet.resize(760, 420);
+    sheet.Open();
+    QApplication::processEvents();
+    auto titel = [&] { return qobject_cast<QLabel*>(ui::FindControl(&sheet.Druck(), 1311))->text().toStdString(); };
+    EXPECT_EQ(titel(), "feuerstättenpezifische Maßnahmen (1.1)");
+    EXPECT_EQ(qobject_cast<QPushButton*>(ui::FindControl(&sheet, 1))->text(), "&Lösung");
+    ui::CQMTBitmapButton* klappe = sheet.Druck().Button(1494);
+    ASSERT_NE(klappe, nullptr);
+    EXPECT_TRUE(klappe->isEnabled());
+    EXPECT_FALSE(sheet.Druck().Button(1482)->isEnabled());  // -1: not offered
+    QTest::mouseClick(klappe, Qt::LeftButton);
+    SaveScreenshot(sheet, "measures_sheet_multiple_occupancy");
+
+    CBelegZelle zelle;
+    ASSERT_TRUE(aufbau.GetCellRect(zelle, 2, 1));
+    sheet.Druck().OnKlick((zelle.left + zelle.right) / 2, (zelle.top + zelle.bottom) / 2);
+    EXPECT_EQ(titel(), "feuerstättenpezifische Maßnahmen (2.1)");
+    EXPECT_TRUE(klappe->Pressed());  // the second heat generator's choice
+    EXPECT_EQ(m.Zellen(COpti_M::kAbgasklappe).Get(0, 0), COpti::kGewaehlt);  // the first one's kept
+    sheet.Druck().OnKlick(-100, -100);  // outside every cell: nothing
+    EXPECT_EQ(sheet.Druck().Belegung(), 2);
+    sheet.close();
+}
+
+// The user data: "&Weiter" writes all ten keys, Cancel writes nothing.
+TEST_F(MainWindowTest, UserDataDialog) {
+    const std::string datei = (dir() / "Anwender.dat").string();
+    CKestrelApp::WriteProfileString("Global", "AnwenderDAT", datei);
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    for (const bool weiter : {false, true}) {
+        AnwenderDaten daten;
+        daten.name1 = "Kaminbau Muster";
+        QTimer::singleShot(50, [weiter] {
+            CDlgAnwender* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<CDlgAnwender*>(w); d && d->isVisible()) dialog = d;
+            if (!dialog) {
+                ADD_FAILURE() << "no user data dialog";
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                return;
+            }
+            EXPECT_EQ(dialog->Edit(0)->text(), "Kaminbau Muster");
+            dialog->Edit(5)->setText("0123 4567");
+            SaveScreenshot(*dialog, "user_data_dialog");
+            if (weiter)
+                dialog->EndWithResult();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(fenster.RunAnwenderDialog(daten), weiter);
+        profile::ForgetCachedFiles();
+        if (!weiter) {
+            EXPECT_FALSE(std::filesystem::exists(datei));
+            EXPECT_EQ(daten.tel, "");
+            continue;
+        }
+        EXPECT_EQ(daten.tel, "0123 4567");
+        EXPECT_EQ(profile::ReadString(datei, "Anwender", "TEL", "-"), "0123 4567");
+        EXPECT_EQ(profile::ReadString(datei, "Anwender", "Name1", "-"), "Kaminbau Muster");
+        const auto keys = profile::KeyNames(datei, "Anwender");
+        EXPECT_EQ(keys, (std::vector<std::string>{"Name1", "Name2", "Name3", "Strasse", "PLZOrt", "FAX", "TEL", "Handy",
+                                                  "eMail", "WWW"}));
+    }
+    // An automatic run asks no one.
+    SetAutoModeFlag(1);
+    AnwenderDaten daten;
+    EXPECT_FALSE(fenster.RunAnwenderDialog(daten));
+    SetAutoModeFlag(0);
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileGivesAMessage) {
+    std::filesystem::remove(CAppFenster::HilfeDatei());
+    ScriptedPrompter prompter;
+    ScopedPrompter scoped(prompter);
+    CAppFenster fenster;
+    fenster.ShowHelp(52, 1);
+    ASSERT_EQ(prompter.Requests().size(), 1u);
+    EXPECT_NE(prompter.Requests()[0].text.find("BRX6130K.HTM"), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "tests/app/AnlageFixture.h"
 
 #include "app/gui/KestrelViewLogik.h"
+#include "app/opti/Opti.h"
 #include "calc/ergebnis/Ergebnis.h"
+#include "calc/ergebnis/ErgebnisMF.h"
+#include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 
@@ -54,7 +57,57 @@ struct FakeMaster : IMasterDialog {
     }
     void CloseAll() override { ++closed; }
     void SelectComponent(unsigned) override {}
+    int rebuilt = 0;
+    void RebuildTree() override { ++rebuilt; }
 };
+
+// The result windows as the controller sees them.
+struct FakeErgebnis : IErgebnisFenster {
+    bool qtab = false, cancelled = false;
+    int qtabForm = -1;
+    std::string heading, info;
+    std::vector<std::string> rows;
+    int selected = -1;
+    bool infoOpen = false;
+    std::vector<int> werte;
+    std::function<int(COpti_E&)> massnahmen;
+    bool QTabOffen() const override { return qtab; }
+    void QTabOeffnen(int shape, double, double, double) override {
+        qtab = true;
+        qtabForm = shape;
+    }
+    void QTabFuellen(const std::string& h, const std::vector<std::string>& r, int s) override {
+        heading = h;
+        rows = r;
+        selected = s;
+    }
+    bool QTabAbgebrochen() const override { return cancelled; }
+    void QTabSchliessen() override { qtab = false; }
+    bool InfoOffen() const override { return infoOpen; }
+    void InfoZeigen(const std::string& t) override {
+        infoOpen = true;
+        info = t;
+    }
+    void InfoSchliessen() override { infoOpen = false; }
+    void WerteTabelle(const SkizzenTreffer& e) override { werte.push_back(e.number); }
+    int MassnahmenE(COpti_E& copy) override { return massnahmen ? massnahmen(copy) : 2; }
+    int MassnahmenM(COpti_M&) override { return 2; }
+};
+
+// A tried size of single occupancy: one record per case (flags, fulfilled).
+std::vector<std::unique_ptr<CErgebnis>> Kandidat(int form, double d, double w1, double w2,
+                                                 std::initializer_list<std::pair<int, bool>> faelle) {
+    std::vector<std::unique_ptr<CErgebnis>> out;
+    for (const auto& [flags, ok] : faelle) {
+        auto e = std::make_unique<CErgebnis>();
+        e->m_nForm = static_cast<std::int16_t>(form);
+        e->m_dAbschnitt = {d, w1, w2, 0.0, 0.0};
+        e->m_nBetriebsfall = flags;
+        e->m_bGesamt = ok ? 1 : 0;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
 
 struct FakePage : IStandAlonePage {
     int* ended;
@@ -230,6 +283,210 @@ TEST_F(ViewLogikTest, CrossSectionTableCancelGivesTheStoredSizeBack) {
     }
     logik.OnQTabLine(5, 0);  // no such candidate: nothing
     EXPECT_DOUBLE_EQ(doc.GetSchorn(0)->m_dDurchmesser.GetValue(), 0.18);
+}
+
+// Lines written out by hand from the table's rule: the size by shape, then
+// per case "\tVL" or "\tTL", " NLV" for an active secondary-air device, " +" or " -".
+TEST_F(ViewLogikTest, CrossSectionTableLines) {
+    struct Fall {
+        int form;
+        double d, w1, w2;
+        std::initializer_list<std::pair<int, bool>> faelle;
+        bool nebenluft;
+        const char* zeile;
+    };
+    const Fall faelle[] = {
+        {0, 0.16, 0, 0, {{1, false}, {2, true}}, false, "Dh = 0.160 m\tVL -\tTL +"},
+        {1, 0.2, 0.18, 0.18, {{1 | 8, true}}, true, "Lw = 0.180 m\tVL NLV +"},
+        {2, 0.2, 0.14, 0.2, {{1 | 8, true}}, false, "0.140 x 0.200 m\tVL +"},
+        {3, 0.2, 0.15, 0.25, {{3, true}, {0, false}}, false, "0.150 x 0.250 m\tTL + -"},
+        {7, 0.2, 0.15, 0.25, {{1, true}}, false, "\tVL +"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(CKestrelViewLogik::QTabZeile(Kandidat(f.form, f.d, f.w1, f.w2, f.faelle), f.nebenluft), f.zeile);
+}
+
+TEST_F(ViewLogikTest, CrossSectionTableAfterAnOptimisation) {
+    FakeErgebnis ergebnis;
+    logik.SetErgebnisFenster(&ergebnis);
+    doc.m_arrOptiErgebnisse.push_back(Kandidat(0, 0.14, 0, 0, {{1, false}}));
+    doc.m_arrOptiErgebnisse.push_back(Kandidat(0, 0.16, 0, 0, {{1, true}, {2, false}}));
+    doc.m_arrOptiErgebnisse.push_back(Kandidat(0, 0.18, 0, 0, {{1, true}, {2, true}}));
+    doc.m_arrOptiErgebnisse.push_back(Kandidat(0, 0.20, 0, 0, {{1, true}}));
+    doc.m_nOptimierung = 1;
+    doc.m_nQForm = 0;
+
+    logik.ShowErgebnisTabelle(0);  // a plain repaint opens nothing
+    EXPECT_FALSE(ergebnis.qtab);
+    logik.ShowErgebnisTabelle(1);
+    ASSERT_TRUE(ergebnis.qtab);
+    EXPECT_EQ(ergebnis.rows.size(), 4u);
+    EXPECT_EQ(ergebnis.selected, 2);  // the first line whose cases all hold
+    EXPECT_DOUBLE_EQ(doc.GetSchorn(0)->m_dDurchmesser.GetValue(), 0.18);
+    ASSERT_NE(doc.GetKopf(), nullptr);
+    EXPECT_EQ(doc.GetKopf()->GetErgebnisse().m_Ergebnisse.size(), 2u);  // the candidate's records
+
+    // No line holds: line 0.
+    for (auto& k : doc.m_arrOptiErgebnisse) k.back()->m_bGesamt = 0;
+    logik.ShowErgebnisTabelle(1);
+    EXPECT_EQ(ergebnis.selected, 0);
+    // Without the optimisation flag the table closes.
+    doc.m_nOptimierung = 0;
+    logik.ShowErgebnisTabelle(1);
+    EXPECT_FALSE(ergebnis.qtab);
+
+    // Closed with cancel through 0x412: the stored size comes back and the table goes.
+    doc.m_dDurchmesser = 0.13;
+    doc.m_nOptimierung = 1;
+    logik.ShowErgebnisTabelle(1);
+    ergebnis.cancelled = true;
+    fenster.posts.clear();
+    logik.OnDialogClosed(200);
+    EXPECT_FALSE(ergebnis.qtab);
+    EXPECT_DOUBLE_EQ(doc.GetSchorn(0)->m_dDurchmesser.GetValue(), 0.13);
+    EXPECT_EQ(fenster.Ids(), std::vector<unsigned>{ViewBefehl::kBerechnen});
+}
+
+// Multiple occupancy: a browsed line gives the head that candidate's result
+// and the sections that candidate's size (not the size applied last).
+TEST_F(ViewLogikTest, CrossSectionTableOfMultipleOccupancyAppliesTheLineBrowsed) {
+    FakeErgebnis ergebnis;
+    logik.SetErgebnisFenster(&ergebnis);
+    doc.m_nBelegungsModus = 1;
+    for (double d : {0.20, 0.25}) {
+        auto mf = std::make_unique<CErgebnis_MF>();
+        mf->Aufbauen();
+        mf->m_nForm = 0;
+        mf->m_dMasse = {d, 0.0, 0.0};
+        mf->m_dPZO = d * 100;
+        doc.m_arrOptiErgebnisseMF.push_back(std::move(mf));
+    }
+    doc.m_nOptiForm = 0;
+    doc.m_dOptiDurchmesser = 0.25;  // the last size the driver applied
+    logik.OnQTabLine(0, 0);
+    for (int i = 0; i < doc.GetSchornAnzahl(); ++i) EXPECT_DOUBLE_EQ(doc.GetSchorn(i)->m_dDurchmesser.GetValue(), 0.20);
+    const CErgebnis_MF* head = doc.GetKopf()->GetErgebnisse().GetErgebnisMF();
+    ASSERT_NE(head, nullptr);
+    EXPECT_DOUBLE_EQ(head->m_dPZO, 20.0);
+
+    // The table shows after the driver has finished (its flag cleared), with its heading.
+    doc.m_nOptimierung = 0;
+    logik.ShowErgebnisTabelleMF(1);
+    ASSERT_TRUE(ergebnis.qtab);
+    EXPECT_EQ(ergebnis.rows.size(), 2u);
+    EXPECT_EQ(ergebnis.heading.rfind("\"+\" erfüllt", 0), 0u);
+    doc.m_nOptimierung = 1;  // still optimising: closed
+    logik.ShowErgebnisTabelleMF(1);
+    EXPECT_FALSE(ergebnis.qtab);
+}
+
+TEST_F(ViewLogikTest, InformationPageFollowsTheCalculation) {
+    SetDatenbank(&Db());  // the advice texts come from the info table
+    struct Zurueck {
+        ~Zurueck() { SetDatenbank(nullptr); }
+    } zurueck;
+    FakeErgebnis ergebnis;
+    logik.SetErgebnisFenster(&ergebnis);
+    EXPECT_TRUE(logik.InfoAuto());
+    logik.OnUpdate(1);  // not calculated: no text, no page
+    EXPECT_FALSE(ergebnis.infoOpen);
+    EXPECT_FALSE(logik.InfoEnabled());
+
+    doc.OnBerechnungDurchfuehren();
+    ASSERT_EQ(doc.m_nBerechnet, 1);
+    // A failed temperature condition gives the advice of info entry 8.
+    for (auto& e : doc.GetKopf()->GetErgebnisse().m_Ergebnisse) e->m_bBedingung[CErgebnis::kBedingungTemperatur] = 0;
+    const std::string text = logik.InfoText();
+    ASSERT_FALSE(text.empty());
+    doc.m_nOptimierung = 1;  // after an optimisation the table speaks instead
+    EXPECT_TRUE(logik.InfoText().empty());
+    doc.m_nOptimierung = 0;
+    logik.OnUpdate(1);
+    EXPECT_TRUE(ergebnis.infoOpen);
+    EXPECT_EQ(ergebnis.info, text);
+    EXPECT_TRUE(logik.InfoEnabled());
+    logik.OnDialogClosed(294);
+    EXPECT_FALSE(ergebnis.infoOpen);
+    logik.OnInfo();  // 40016 shows it, and again closes it
+    EXPECT_TRUE(ergebnis.infoOpen);
+    logik.OnInfo();
+    EXPECT_FALSE(ergebnis.infoOpen);
+    // While the cross-section table is open the page stays shut.
+    ergebnis.qtab = true;
+    logik.ShowInfo();
+    EXPECT_FALSE(ergebnis.infoOpen);
+    ergebnis.qtab = false;
+    // Automatic off: stored, and an update no longer opens it.
+    logik.OnInfoAutomatik();
+    EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "Info", 1), 0);
+    logik.OnUpdate(1);
+    EXPECT_FALSE(ergebnis.infoOpen);
+}
+
+TEST_F(ViewLogikTest, MeasuresAreTakenOnlyWhenTheyChanged) {
+    FakeErgebnis ergebnis;
+    FakeMaster master;
+    logik.SetErgebnisFenster(&ergebnis);
+    logik.SetMaster(&master);
+    auto own = std::make_unique<COpti_E>();
+    own->Wert(COpti_E::kQuerschnitt) = COpti::kAnwendbar;
+    own->SetDocument(&doc);
+    doc.m_pOpti = std::move(own);
+    auto& queue = dynamic_cast<ViewQueue&>(doc.View());
+    queue.Clear();
+
+    struct Fall {
+        int antwort;       // the dialog's result
+        int querschnitt;   // the measure as the dialog leaves it
+        std::vector<unsigned> posted;
+        int rebuilt;
+    };
+    const Fall faelle[] = {
+        {2, 1, {}, 0},                                  // cancelled
+        {1, 0, {}, 0},                                  // OK, nothing changed
+        {1, 1, {ViewMsg::kCmdOptimieren}, 1},           // the optimisation chosen
+    };
+    for (const auto& f : faelle) {
+        ergebnis.massnahmen = [&](COpti_E& copy) {
+            EXPECT_EQ(copy.Wert(COpti_E::kQuerschnitt), COpti::kAnwendbar);  // a copy of the document's
+            copy.Wert(COpti_E::kQuerschnitt) = f.querschnitt;
+            return f.antwort;
+        };
+        EXPECT_EQ(logik.OnMassnahmen(), 1);
+        std::vector<unsigned> posted;
+        for (const auto& m : queue.Take()) posted.push_back(m.id);
+        EXPECT_EQ(posted, f.posted);
+        EXPECT_EQ(master.rebuilt, f.rebuilt);
+        if (f.rebuilt) {
+            EXPECT_EQ(doc.m_nBerechnet, 0);
+        }
+    }
+}
+
+TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
+    using namespace ViewBefehl;
+    EXPECT_TRUE(logik.BefehlAktiv(kBerechnen));
+    EXPECT_FALSE(logik.BefehlAktiv(kDrucken));  // nothing calculated yet
+    EXPECT_FALSE(logik.BefehlAktiv(kOberflTemp));
+    SetCalculatedFlag(1);
+    EXPECT_TRUE(logik.BefehlAktiv(kDrucken));
+    EXPECT_TRUE(logik.BefehlAktiv(kVorschau));
+    EXPECT_EQ(logik.BefehlAktiv(kVerb), doc.GetVerbAnzahl() > 0);
+    doc.m_AufBau.m_Zuluft.SetValue(1);  // supply air from outside: no installation room
+    EXPECT_FALSE(logik.BefehlAktiv(kAufstellraum));
+    doc.m_AufBau.m_Nebenluft.SetValue(1);
+    EXPECT_TRUE(logik.BefehlAktiv(kNebenluft));
+    doc.m_nBelegungsModus = 1;  // not in multiple occupancy
+    EXPECT_FALSE(logik.BefehlAktiv(kNebenluft));
+    EXPECT_EQ(logik.BefehlAktiv(kWTauscher), doc.m_AufBau.m_Waermetauscher.GetValue() != 0);
+}
+
+TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {
+    FakeErgebnis ergebnis;
+    logik.SetErgebnisFenster(&ergebnis);
+    logik.OnRButtonUp(450, 250);
+    logik.OnRButtonUp(-50, -50);  // off every element: nothing
+    EXPECT_EQ(ergebnis.werte, std::vector<int>{1});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Outside programs by path and argument vector; libraries from the program
 // folder only; the web-interface library's buffer contract on a stub.
 
+#include "platform/shell/Help.h"
 #include "platform/shell/Library.h"
 #include "platform/shell/PelvanetBibliothek.h"
 #include "platform/shell/Process.h"
@@ -112,6 +113,18 @@ TEST_F(ShellTest, PufferVertragDerWebBibliothek) {
     EXPECT_EQ(web->WriteErgebnis("P-1", "00", "", "", "", 0), 0);
     web.reset();
     EXPECT_EQ(std::string(protokoll()), "GetProjektDaten|P-1\nWriteErgebnis|P-1|00||||0\nStoppDAO\n");
+}
+
+}  // namespace
+}  // namespace kestrel::shell
+
+namespace kestrel::shell {
+namespace {
+
+TEST(HelpTest, TopicAddressAndMissingFile) {
+    EXPECT_EQ(HelpTopicUrl("/opt/kestrel prog/BRX6130K.HTM", 52), "file:///opt/kestrel%20prog/BRX6130K.HTM#t52");
+    EXPECT_EQ(HelpTopicUrl("/a/#b", 1), "file:///a/%23b#t1");  // a "#" of the name does not become the anchor
+    EXPECT_EQ(ShowHelpTopic("/nonexistent/BRX6130K.HTM", 1), HelpResult::FileMissing);
 }
 
 }  // namespace
