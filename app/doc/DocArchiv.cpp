@@ -18,6 +18,7 @@
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/Lebenslauf.h"
+#include "calc/stoff/Stoff.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -158,6 +159,9 @@ void CKestrelDoc::Load(CArchive& ar) {
     if (version > kCurrentFileVersion) throw NeuereDateiversion(version);
 
     SerialisierGuard guard(*this);
+    // The step records read and copied below create flue-gas states by the
+    // hundred: they take the profile's correction switch read once.
+    const CDinKorrekturLauf dinKorrektur;
     // 2. Open pages close as cancelled.
     View().SendMessage(ViewMsg::kDlgCloseMessage, 0, -4);
     // 3.
@@ -236,6 +240,9 @@ void CKestrelDoc::Load(CArchive& ar) {
     if (v >= 103) archive::SerializeInt(ar, m_nDruckFlag);
     // 13.
     SetLadeMeldung(true);
+    // 14. The print job prints the file as it stands: no comparison copy, no
+    // new calculation.
+    if (GetStartModi().druckauftrag) return;
     // 15.
     m_pVergleich->CopyDocument(*this);
     // 16. Calculated by the rules of its time: checked and calculated again now.

@@ -29,6 +29,39 @@ using archive::CArchive;
 
 namespace {
 
+// The kind of a head's value line as the hand-over reads it: 0 the pressure
+// condition ("Pz - Pze", with overpressure "Pzoe - Pzo", in the first group
+// without a title), 3 the temperature condition ("Tiob - Tg"); -1 any other.
+int Zeilenart(const ValueLine& line) {
+    for (unsigned id : {10290u, 10291u}) {
+        const std::string label = LoadString(id);
+        if (line.label == label || line.label.starts_with(label + "@")) return 0;
+    }
+    return line.label == LoadString(10292) ? 3 : -1;
+}
+
+// The verdicts of single occupancy from the head's value lines: every
+// pressure line until the first temperature line, which ends the walk.
+void KopfUrteile(CSKopf& kopf, int selection, std::string& text1, std::string& text2, int& flag1, int& flag2) {
+    int cursor = 0;
+    ValueLine line;
+    // The head ends its listing after a few hundred lines at most.
+    for (int n = 0; n < 4096 && kopf.GetValueLine(cursor, line, selection, 0) != 0; ++n) {
+        const int art = Zeilenart(line);
+        if (art != 0 && art != 3) continue;
+        const std::string text = FormatText("%s = %s %s", line.label, line.value, line.unit);
+        const bool erfuellt = !line.value.starts_with("-");
+        if (art == 0) {
+            text1 = text;
+            if (erfuellt) flag1 = 1;
+            continue;
+        }
+        text2 = text;
+        flag2 = erfuellt ? 1 : 0;
+        break;
+    }
+}
+
 constexpr std::string_view kLadeFehler = "Fehler beim Laden der Berechnung.\nLaden Sie die Berechnung erneut.";
 
 class AbbrechendeDateiWahl : public IDateiWahl {
@@ -100,7 +133,7 @@ StartModi& GetStartModi() {
 // --- Open -------------------------------------------------------------------------------
 
 bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
+    std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
     if (!bytes) {
         MessageBox(FormatString(10993, path.string()), MsgButtons::Ok, MsgIcon::Error);
         return false;
@@ -109,7 +142,7 @@ bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
     SetModifiedFlag(true);
     if (!bytes->empty()) {
         try {
-            CArchive ar = CArchive::ForLoading(*bytes, path.string());
+            CArchive ar = CArchive::ForLoading(std::move(*bytes), path.string());
             Serialize(ar);
         } catch (const NeuereDateiversion& e) {
             vorher.Zurueck(*this);
@@ -179,17 +212,20 @@ void CKestrelDoc::UebergebeDatenzugriff(bool headVerdicts) {
     Serialize(ar);
     const std::vector<std::uint8_t> bytes = ar.TakeBytes();
     // The verdicts: the pressure and temperature conditions of a multiple-
-    // occupancy result; the head's value lines of single occupancy carry no
-    // line kinds yet, so their verdicts stay empty.
+    // occupancy result, else those of the head's value lines.
     std::string text1, text2;
     int flag1 = 0, flag2 = 0;
-    const CSKopf* kopf = GetKopf();
-    if (const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr;
-        mf && m_nBelegungsModus != 0 && !headVerdicts) {
-        flag1 = mf->CheckDruckBedingung(CErgebnis_MF::kDruck) ? 1 : 0;
-        flag2 = mf->CheckDruckBedingung(CErgebnis_MF::kTemperatur) ? 1 : 0;
-        text1 = std::string(flag1 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
-        text2 = std::string(flag2 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+    CSKopf* kopf = GetKopf();
+    if (m_nBelegungsModus != 0 && !headVerdicts) {
+        if (const CErgebnis_MF* mf = kopf ? kopf->GetErgebnisse().GetErgebnisMF() : nullptr) {
+            flag1 = mf->CheckDruckBedingung(CErgebnis_MF::kDruck) ? 1 : 0;
+            flag2 = mf->CheckDruckBedingung(CErgebnis_MF::kTemperatur) ? 1 : 0;
+            text1 = std::string(flag1 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+            text2 = std::string(flag2 ? "OK" : "nicht OK") + " (Mehrfachbelegung)";
+        }
+    } else if (kopf) {
+        const ScopedActiveDocument aktiv(*this);
+        KopfUrteile(*kopf, headVerdicts ? 1 : 0x10000, text1, text2, flag1, flag2);
     }
     StartModi& modi = GetStartModi();
     const bool handedOver = modi.bibliothek && modi.bibliothek->WriteBerechnung(modi.anlageId, &modi.modusWert,
@@ -269,9 +305,21 @@ void CKestrelDoc::SetPathName(std::string path, bool /*addToRecentList*/) {
 // --- Recovery and transfer files -------------------------------------------------------
 
 void CKestrelDoc::LoadRecoveryFile(const fs::path& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
+    std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
     if (!bytes || bytes->empty()) return;
-    CArchive ar = CArchive::ForLoading(*bytes, path.string());
+    // A damaged file is found on a scratch document first: the new document
+    // stays whole, and the user hears of it.
+    const AppZustand vorher;
+    try {
+        CKestrelDoc probe(DocRole::Kopie);
+        CArchive ar = CArchive::ForLoading(*bytes, path.string());
+        probe.Serialize(ar);
+    } catch (const std::exception&) {
+        vorher.Zurueck(*this);
+        MessageBox(kLadeFehler, MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    CArchive ar = CArchive::ForLoading(std::move(*bytes), path.string());
     Serialize(ar);
 }
 

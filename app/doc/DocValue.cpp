@@ -467,7 +467,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
             return 0;
         }
         return m_AufRaum.m_Art.GetValue() != ZuluftArt::kLueftungsverbund ? 1 : 0;
-    case 82: m_nDruckOption = static_cast<int>(a); return 0;
+    case 82: m_nOrtId = static_cast<int>(a); return 0;  // the location, found by its place (row 27 of the file)
     case 83: {  // the first heat generator's "Einstellwert" box
         const CWaerme* w = m_arrWaerme.empty() ? nullptr : asWaerme(m_arrWaerme.front().get());
         return w && w->m_EinstellwertAktiv.GetValue() != 0 ? 1 : 0;

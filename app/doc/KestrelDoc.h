@@ -525,7 +525,7 @@ public:
     CHosenSt m_HosenSt;                // trouser piece
     CLuftVerbund m_LuftVerbund;        // combustion-air composite of connected rooms
     COberflTemp m_OberflTemp;          // surface-temperature proof
-    int m_nOrtId = 0;                  // record id of the project's location
+    int m_nOrtId = 0;                  // record id of the project's location (key 82; print reads it)
     bool m_bGespeichert = false;       // stored: the next SetPathName writes the companion file
     CWString m_Bemerkung;
     std::vector<CModul*> m_ModulListe;
@@ -563,7 +563,6 @@ public:
     int m_nSchichten = 1;
     int m_nEN13384 = 1;
     int m_nDruckFlag = 1;
-    int m_nDruckOption = 0;
     std::uint8_t m_bDin18160 = 0;
 
     // Results of the cross-section optimisation: one result list per tried

@@ -82,6 +82,7 @@ struct StartModi {
     int modusWert = 0;               // written by the library, if at all
     IDatenzugriff* bibliothek = nullptr;  // null: the library is not available
     std::filesystem::path berechnungDatei;  // BERECHNUNG: the transfer file; empty: none
+    bool druckauftrag = false;       // the print job: a loaded file is printed as it stands
 };
 StartModi& GetStartModi();
 

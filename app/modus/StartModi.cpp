@@ -1,9 +1,14 @@
 #include "app/modus/StartModi.h"
 
 #include "app/doc/DocumentRegistry.h"
+#include "app/doc/KestrelDoc.h"
+#include "app/doc/Lebenslauf.h"
 #include "app/modus/Angebot.h"
 
 #include "app/start/StartValues.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/strings/FormatText.h"
+#include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 
 #include <filesystem>
@@ -59,10 +64,30 @@ void CStartModi::OnNewDocument(CKestrelAppInstance& app, CKestrelDoc& document) 
     a.m_bOpenLastProject = OpenLastProjectFlag() != 0;
     a.m_bFirstDocument = app.m_bFirstDocument != 0;
     a.m_bRestoreRecovery = app.m_bRestoreRecovery != 0;
+    GetStartModi().druckauftrag = a.m_bPrintJob;
 
     auto job = std::make_unique<CAutomatik>(document, a);
     job->m_Dienste = m_Dienste;
     job->m_Dienste.datenbank = &app.Datenbank();
+    // The transfer file of BERECHNUNG: only the first new document of the
+    // run loads it; later ones stay new documents.
+    if (!job->m_Dienste.transferDatei)
+        job->m_Dienste.transferDatei = [this, &a](CKestrelDoc& doc) {
+            if (m_bTransferGeladen) return true;
+            m_bTransferGeladen = true;
+            const std::filesystem::path datei = profile::ResolveFileName(a.m_strDatei);
+            try {
+                return doc.LoadTransferFile(datei) != 0;
+            } catch (const std::exception& e) {
+                MessageBox(FormatString(10993, datei.string()) + "\n" + e.what(), MsgButtons::Ok, MsgIcon::Error);
+                return false;
+            }
+        };
+    // The restored new document loads the file the start-up claimed.
+    if (!job->m_Dienste.sicherungLaden)
+        job->m_Dienste.sicherungLaden = [&app](CKestrelDoc& doc) {
+            if (const auto& datei = app.RecoveryFile()) doc.LoadRecoveryFile(*datei);
+        };
     const bool automatisch = a.m_bAutoMode;
     job->OnNewDocument();
     // Without a window nobody else runs what the document posted.

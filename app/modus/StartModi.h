@@ -31,6 +31,7 @@ private:
     CStartAuftrag m_Auftrag;
     CKestrelDDE m_dde;
     std::vector<std::unique_ptr<CAutomatik>> m_Jobs;
+    bool m_bTransferGeladen = false;  // BERECHNUNG's file went into the first new document
 };
 
 }  // namespace kestrel

@@ -36,6 +36,14 @@ void CProjektSeitenLogik::Init(const Tagesdatum& heute) {
     m_Projekt.m_Nummer.SetValue(std::to_string(nummer));
 }
 
+void CProjektSeitenLogik::HoehenNachschlagen(CPlzOrtTable* orte) {
+    const auto hoehe = [orte](const CWString& plz, const CWString& ort) {
+        return orte ? orte->GetGeoH(plz.GetValue(), ort.GetValue()) : CProjekt::kKeineHoehe;
+    };
+    m_Projekt.m_dEmpfaengerHoehe = hoehe(m_Projekt.m_EPlz, m_Projekt.m_EOrt);
+    m_Projekt.m_dStandortHoehe = hoehe(m_Projekt.m_SPlz, m_Projekt.m_SOrt);
+}
+
 void CProjektSeitenLogik::EndWithResult() {
     const std::string& editor = m_Projekt.m_Bearbeiter.GetValue();
     if (editor.empty()) return;

@@ -6,6 +6,7 @@
 // editor combo and calls these at its initialisation and confirmation.
 
 #include "app/projekt/Projekt.h"
+#include "foundation/tables/TextTables.h"
 
 #include <filesystem>
 #include <string>
@@ -30,6 +31,12 @@ public:
     // The page is confirmed (its controls are already in the project): a new
     // editor joins the list, which is written back sorted, and becomes "Letzter".
     void EndWithResult();
+    // Before EndWithResult on every confirmation (and when an address is
+    // taken over): the altitudes of the recipient's and then the site's
+    // place from the location table, -99 for a place it does not know (and
+    // without a table). A place found hands its location id to the active
+    // document, which stores it with the project.
+    void HoehenNachschlagen(CPlzOrtTable* orte);
 
     // The editor combo's entries, sorted.
     const std::vector<std::string>& Bearbeiter() const noexcept { return m_Bearbeiter; }

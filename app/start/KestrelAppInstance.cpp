@@ -88,6 +88,7 @@ CKestrelAppInstance::CKestrelAppInstance(IAppFenster& fenster, IStartModes& mode
 
 CKestrelAppInstance::~CKestrelAppInstance() {
     *m_alive = false;
+    if (CWiederherstellung::Aktiv() == m_pWiederherstellung.get()) CWiederherstellung::SetAktiv(nullptr);
     m_tableSources.reset();
     m_db.SetHooks({});
     if (GetDatenbank() == &m_db) SetDatenbank(nullptr);
@@ -112,10 +113,10 @@ void CKestrelAppInstance::ShowSplash() {
     });
 }
 
-bool CKestrelAppInstance::HasRecoveryFile() const {
-    const std::string path = RecoveryFilePath();
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
+bool CKestrelAppInstance::HasRecoveryFile() {
+    if (!m_verwaist && m_pWiederherstellung) m_verwaist = m_pWiederherstellung->UebernimmVerwaiste();
+    if (!m_verwaist) return false;
+    std::ifstream in(*m_verwaist, std::ios::binary);
     return static_cast<bool>(in);
 }
 
@@ -180,6 +181,16 @@ bool CKestrelAppInstance::InitInstance() {
 
     m_nCmdShow = ShowCommand::ShowMaximized;
     SetProfileName();
+    // The recovery file of this run, in the user's private folder; without
+    // one the calculations run without a snapshot.
+    if (const std::optional<fs::path> ordner = CWiederherstellung::Ordner(); ordner && !m_pWiederherstellung) {
+        try {
+            m_pWiederherstellung = std::make_unique<CWiederherstellung>(*ordner);
+            CWiederherstellung::SetAktiv(m_pWiederherstellung.get());
+        } catch (const std::exception&) {
+            m_pWiederherstellung.reset();
+        }
+    }
     // A profile that is there but cannot be understood would make every
     // setting silently take its default: stop and say which file.
     if (auto problem = CheckProfileFile(GetMainProfile())) {
@@ -280,10 +291,13 @@ bool CKestrelAppInstance::InitInstance() {
 int CKestrelAppInstance::ExitInstance() {
     if (m_bDdeStarted) m_modes.StopDde(*this);
     m_bDdeStarted = false;
-    if (const std::string path = RecoveryFilePath(); !path.empty()) {
-        std::error_code ec;
-        fs::remove(path, ec);
+    // A normal end: this run's recovery files go.
+    if (m_pWiederherstellung) {
+        m_pWiederherstellung->Beenden();
+        if (CWiederherstellung::Aktiv() == m_pWiederherstellung.get()) CWiederherstellung::SetAktiv(nullptr);
+        m_pWiederherstellung.reset();
     }
+    m_verwaist.reset();
     m_tableSources.reset();
     return m_nExitCode;
 }

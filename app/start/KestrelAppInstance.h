@@ -14,12 +14,14 @@
 // IStartModes (the tags, the DDE service, the mode a new document runs);
 // neither is owned.
 
+#include "app/doc/Wiederherstellung.h"
 #include "app/start/AppServices.h"
 #include "app/start/StartFenster.h"
 #include "foundation/app/KestrelApp.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,8 +104,12 @@ public:
     // The profile file name, absolute, with the language variant.
     void SetProfileName();
     void ShowSplash();
-    bool HasRecoveryFile() const;
+    // The recovery file an ended run of the program left (claimed for this
+    // run); see CWiederherstellung.
+    bool HasRecoveryFile();
     bool AskLoadRecoveryFile();
+    // The file the restored new document loads; none without one.
+    const std::optional<std::filesystem::path>& RecoveryFile() const noexcept { return m_verwaist; }
     void LoadAnwenderDat();
     void LoadDefaultBrennstoffe();
 
@@ -172,6 +178,8 @@ private:
     CKestrelMultiDoc m_docTemplate;
     std::vector<std::string> m_recentFiles;
     std::unique_ptr<CTableSources> m_tableSources;
+    std::unique_ptr<CWiederherstellung> m_pWiederherstellung;  // this run's recovery file
+    std::optional<std::filesystem::path> m_verwaist;          // claimed from an ended run
     std::shared_ptr<bool> m_alive;  // lets the opening window's end report find out whether we still exist
     bool m_bShellMarked = false;
     bool m_bDdeStarted = false;

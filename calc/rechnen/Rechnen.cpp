@@ -8,6 +8,7 @@
 #include "foundation/util/Numeric.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kestrel {
@@ -244,17 +245,37 @@ void CRechnen::CalcKondensation(double length, double tu, double heatMassFlow, d
 
 void CRechnen::SetBetriebsfallText(int flags) {
     m_nBetriebsfall = flags;
-    std::string partA;
-    if (m_nZustand == kZustandKondensierend) partA = ", " + LoadString(137);  // "mit Kondensation"
-    std::string partB;
+    const bool kondensation = m_nZustand == kZustandKondensierend;
+    bool nebenluft = false;
     if ((flags & 8) != 0) {
         const IAufBauEWerte* structure = AktiveAufBauE();
-        if (structure && structure->HatNebenluft()) partB = ", " + LoadString(138);  // "NL aktiv"
+        nebenluft = structure && structure->HatNebenluft();
     }
     unsigned caseId = 141;              // "Wrz. aus"
     if ((flags & 1) != 0) caseId = 139;  // "VL/Einstellwert"
     else if ((flags & 2) != 0) caseId = 140;  // "TL"
-    m_strBetriebsfall = " (" + LoadString(caseId) + partA + partB + ")";
+
+    // Every walk labels every state: the few texts are composed once per table.
+    struct Texte {
+        unsigned generation = ~0u;
+        std::array<std::string, 12> text;
+        std::array<bool, 12> fertig{};
+    };
+    thread_local Texte texte;
+    if (texte.generation != StringTableGeneration()) {
+        texte = Texte{};
+        texte.generation = StringTableGeneration();
+    }
+    const std::size_t index = (caseId - 139) * 4 + (kondensation ? 2 : 0) + (nebenluft ? 1 : 0);
+    if (!texte.fertig[index]) {
+        std::string partA;
+        if (kondensation) partA = ", " + LoadString(137);  // "mit Kondensation"
+        std::string partB;
+        if (nebenluft) partB = ", " + LoadString(138);  // "NL aktiv"
+        texte.text[index] = " (" + LoadString(caseId) + partA + partB + ")";
+        texte.fertig[index] = true;
+    }
+    m_strBetriebsfall = texte.text[index];
 }
 
 CRechnen& CRechnen::CopyFrom(const CRechnen& o) {

@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <type_traits>
 
@@ -186,17 +187,21 @@ struct ReibungsWert {
 };
 
 double colebrook(double re, double relativeRoughness) {
-    constexpr std::size_t kPlaetze = 64;
+    constexpr std::size_t kPlaetze = 256;
     thread_local std::array<ReibungsWert, kPlaetze> bekannt{};
-    const std::size_t platz =
-        (std::hash<double>{}(re) ^ (std::hash<double>{}(relativeRoughness) * 31u)) % kPlaetze;
+    // The slot from the bit patterns (std::hash of a double hashes its bytes the slow way).
+    const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
+                              std::bit_cast<std::uint64_t>(relativeRoughness) * 0xC2B2AE3D27D4EB4Full;
+    const std::size_t platz = static_cast<std::size_t>((mix ^ (mix >> 29)) % kPlaetze);
     ReibungsWert& eintrag = bekannt[platz];
     if (eintrag.re == re && eintrag.rauigkeit == relativeRoughness) return eintrag.psi;
     double psi = 0.00002;
-    double previous = 0.0;
+    // The previous value rounded: this pass's rounding is the next pass's comparison.
+    double previousRounded = RoundTo(0.0, 100000.0);
     for (int pass = 0; pass < kFrictionMaxPasses; ++pass) {
-        if (RoundTo(psi, 100000.0) == RoundTo(previous, 100000.0)) break;
-        previous = psi;
+        const double rounded = RoundTo(psi, 100000.0);
+        if (rounded == previousRounded) break;
+        previousRounded = rounded;
         const double inner = -2.0 * std::log10(2.51 / (re * std::sqrt(psi)) + relativeRoughness);
         psi = 1.0 / (inner * inner);
     }
@@ -213,9 +218,19 @@ void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
 }
 
 void CStoff::CalcNusselt(double dh, double length) {
-    const double ratio = std::pow(m_dPsi.GetValue() / m_dPsiGlatt.GetValue(), 0.67);
+    // A smooth wall gives the ratio 1 exactly (pow(1, y) is 1); the length term
+    // is fixed for a section, and the passes of one section follow each other.
+    const double psi = m_dPsi.GetValue();
+    const double psiGlatt = m_dPsiGlatt.GetValue();
+    const double ratio = psi == psiGlatt && psi != 0.0 && std::isfinite(psi) ? 1.0 : std::pow(psi / psiGlatt, 0.67);
+    struct Laengenterm {
+        double dh = -1.0, length = -1.0, term = 0.0;
+    };
+    thread_local Laengenterm letzter;
+    if (letzter.dh != dh || letzter.length != length)
+        letzter = {dh, length, 1.0 + std::pow(dh / length, 0.67)};
     const double nu = ratio * 0.0214 * (std::pow(m_dRe.GetValue(), 0.8) - 100.0) *
-                      std::pow(m_dPrandtl.GetValue(), 0.4) * (1.0 + std::pow(dh / length, 0.67));
+                      std::pow(m_dPrandtl.GetValue(), 0.4) * letzter.term;
     m_dNu.SetValue(nu);
 }
 

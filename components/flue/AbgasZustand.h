@@ -18,6 +18,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <type_traits>
 
 namespace kestrel {
 
@@ -41,8 +46,104 @@ struct AbgasGas {
     double m_dLuftFuehrung = 0.0;
 };
 
-// The copy of a resistance entry that a section with an inlet passes on.
-using AbgasZustandWerte = ZetaEntry;
+// One value item of the entry the state passes on: the value with its state,
+// without the input attributes and the undo history of the entry's own items
+// (every module of every walk copies the state).
+template <class T>
+struct AbgasWert {
+    T m_Wert{};
+    short m_nState = 0;
+    T GetValue() const noexcept { return m_Wert; }
+    void SetValue(T wert) noexcept { m_Wert = wert; }
+    short GetState() const noexcept { return m_nState; }
+    void SetState(short state) noexcept { m_nState = state; }
+};
+
+// The name item. Its texts are kept once for the process (the names of the
+// entries a system has), so the state stays a plain record that copies as a
+// block, and a copy shares nothing that could change under it.
+struct AbgasName {
+    const std::string* m_pText = nullptr;
+    short m_nState = 0;
+    const std::string& GetValue() const noexcept {
+        static const std::string leer;
+        return m_pText ? *m_pText : leer;
+    }
+    void SetValue(const std::string& text) {
+        static std::mutex sperre;
+        static std::set<std::string, std::less<>> texte;
+        if (text.empty()) {
+            m_pText = nullptr;
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(sperre);
+        m_pText = &*texte.insert(text).first;
+    }
+    short GetState() const noexcept { return m_nState; }
+    void SetState(short state) noexcept { m_nState = state; }
+};
+
+// The copy of a resistance entry that a section with an inlet passes on: the
+// entry's fields as a plain record.
+struct AbgasZustandWerte {
+    int m_nType = ZetaTyp::kLeer;
+    AbgasWert<int> m_Count;
+    AbgasName m_Name;
+    AbgasWert<double> m_Angle;
+    AbgasWert<double> m_Zeta;
+    int m_nAngleAdjustable = 0;
+    double m_dValue1 = 0.0;
+    double m_dValue2 = 0.0;
+    int m_nReserved = 0;
+    int m_nAutoInserted = 0;
+
+    AbgasZustandWerte& operator=(const ZetaEntry& entry) { return CopyFrom(entry); }
+
+    AbgasZustandWerte& CopyFrom(const AbgasZustandWerte& other) {
+        *this = other;
+        return *this;
+    }
+    AbgasZustandWerte& CopyFrom(const ZetaEntry& entry) {
+        m_nType = entry.m_nType;
+        take(m_Count, entry.m_Count);
+        if (entry.m_Name.GetValue() != m_Name.GetValue()) m_Name.SetValue(entry.m_Name.GetValue());
+        m_Name.SetState(entry.m_Name.GetState());
+        take(m_Angle, entry.m_Angle);
+        take(m_Zeta, entry.m_Zeta);
+        m_nAngleAdjustable = entry.m_nAngleAdjustable;
+        m_dValue1 = entry.m_dValue1;
+        m_dValue2 = entry.m_dValue2;
+        m_nReserved = entry.m_nReserved;
+        m_nAutoInserted = entry.m_nAutoInserted;
+        return *this;
+    }
+    // Back into an entry of a resistance list (values and states).
+    void CopyTo(ZetaEntry& entry) const {
+        entry.m_nType = m_nType;
+        give(m_Count, entry.m_Count);
+        entry.m_Name.SetValue(m_Name.GetValue());
+        entry.m_Name.SetState(m_Name.GetState());
+        give(m_Angle, entry.m_Angle);
+        give(m_Zeta, entry.m_Zeta);
+        entry.m_nAngleAdjustable = m_nAngleAdjustable;
+        entry.m_dValue1 = m_dValue1;
+        entry.m_dValue2 = m_dValue2;
+        entry.m_nReserved = m_nReserved;
+        entry.m_nAutoInserted = m_nAutoInserted;
+    }
+
+private:
+    template <class W, class I>
+    static void take(W& mine, const I& item) {
+        mine.SetValue(item.GetValue());
+        mine.SetState(item.GetState());
+    }
+    template <class W, class I>
+    static void give(const W& mine, I& item) {
+        item.SetValue(mine.GetValue());
+        item.SetState(mine.GetState());
+    }
+};
 
 class AbgasZustand {
 public:
@@ -143,5 +244,8 @@ public:
     std::uint8_t m_bOk1 = 1;           // ... in set 1
     std::uint8_t m_bSegmentiert = 0;   // a segmented air-gap section lies on the path
 };
+
+// Copied at every module of every walk: a block copy.
+static_assert(std::is_trivially_copyable_v<AbgasZustand>);
 
 }  // namespace kestrel

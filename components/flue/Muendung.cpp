@@ -114,8 +114,11 @@ double CMuendung::CalcGeschwindigkeitsdruck() {
         return 0.0;
     }
     const bool coast = m_nRegion.GetValue() == kKueste;
-    const double p = StringToDouble(CKestrelApp::GetProfileString(kWindSection, coast ? "PL_KUESTE" : "PL_INLAND",
-                                                                  coast ? "40.0" : "25.0"));
+    // Read only where an outlet lies in a zone: every read asks the file system.
+    const auto p = [coast] {
+        return StringToDouble(
+            CKestrelApp::GetProfileString(kWindSection, coast ? "PL_KUESTE" : "PL_INLAND", coast ? "40.0" : "25.0"));
+    };
     const double a = m_dA.GetValue();
     const double h = m_dH.GetValue();
     const double pitch = m_dDachneigung.GetValue();
@@ -125,19 +128,19 @@ double CMuendung::CalcGeschwindigkeitsdruck() {
     if (a < kAbstandZone && h < kHoeheZone) {
         const double t = std::tan(pitch * kPi / 180.0);
         if (pitch > 40.0) {
-            pl = p;
+            pl = p();
             d = (kAbstandZone - a) * t;
         } else if (pitch > 25.0 && m_nLuftSeite.GetValue() == kGegenueber) {
             if (h >= 0.0) {
                 if (a > 1.0) {
-                    pl = p;
+                    pl = p();
                     d = (a - 1.0) * t;
                 }
             } else {
                 const double x = std::fabs(h) * t + a;
                 // Only an outlet inside the zone gets the advice to leave it.
                 if (x > 1.0) {
-                    pl = p;
+                    pl = p();
                     d = (a - x) * t;
                 }
             }
@@ -148,7 +151,7 @@ double CMuendung::CalcGeschwindigkeitsdruck() {
         d = 0.0;
         if (m_nHindernisse.GetValue() != kKeineHindernisse) {
             BerechneWinkel();
-            if (m_dL.GetValue() <= 15.0 && m_dAlpha.GetValue() > 30.0 && m_dBeta.GetValue() > 10.0) pl = p;
+            if (m_dL.GetValue() <= 15.0 && m_dAlpha.GetValue() > 30.0 && m_dBeta.GetValue() > 10.0) pl = p();
         }
     }
     m_dPL.SetValue(pl);

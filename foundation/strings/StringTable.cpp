@@ -21,6 +21,11 @@ std::optional<Table>& replacement() {
     return table;
 }
 
+unsigned& generation() {
+    static unsigned count = 0;
+    return count;
+}
+
 std::string escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -65,9 +70,15 @@ void ReplaceStringTable(Table entries) {
         else unique.push_back(std::move(entry));
     }
     replacement() = std::move(unique);
+    ++generation();
 }
 
-void RestoreBuiltInStrings() { replacement().reset(); }
+void RestoreBuiltInStrings() {
+    replacement().reset();
+    ++generation();
+}
+
+unsigned StringTableGeneration() { return generation(); }
 
 Table ParseStringTableText(std::string_view content) {
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);

@@ -37,6 +37,9 @@ std::span<const StringEntry> BuiltInStrings();
 void ReplaceStringTable(std::vector<std::pair<unsigned, std::string>> entries);
 // Back to the built-in table.
 void RestoreBuiltInStrings();
+// Counts the changes of the table, so that texts composed from it can be kept
+// until it changes.
+unsigned StringTableGeneration();
 
 class StringTableFileError : public std::runtime_error {
 public:

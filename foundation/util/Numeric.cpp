@@ -7,15 +7,6 @@
 
 namespace kestrel {
 
-double RoundTo(double x, double factor) {
-    const double offset = x < 0.0 ? -0.5 : 0.5;
-    const double y = x * factor + offset;
-    // Truncation toward zero as through an integer, without its range limit
-    // (the integer conversion is the fast way; it also turns -0 into 0).
-    const double t = std::fabs(y) < 9.0e18 ? static_cast<double>(static_cast<long long>(y)) : std::trunc(y);
-    return t / factor;
-}
-
 double Sign(double x) {
     if (x < 0.0) return -1.0;
     if (x > 0.0) return 1.0;

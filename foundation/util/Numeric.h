@@ -1,6 +1,7 @@
 #pragma once
 // Numeric helpers shared by the whole program.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,15 @@ namespace kestrel {
 // x rounded to 1/factor (factor 10, 100, 1000 ...), halves away from zero:
 // RoundTo(2.5, 1) == 3, RoundTo(-0.05, 10) == -0.1. The iterations compare
 // values rounded with it, so its result must not depend on anything else.
-double RoundTo(double x, double factor);
+// Inline: the iterations call it in their innermost loops.
+inline double RoundTo(double x, double factor) {
+    const double offset = x < 0.0 ? -0.5 : 0.5;
+    const double y = x * factor + offset;
+    // Truncation toward zero as through an integer, without its range limit
+    // (the integer conversion is the fast way; it also turns -0 into 0).
+    const double t = std::fabs(y) < 9.0e18 ? static_cast<double>(static_cast<long long>(y)) : std::trunc(y);
+    return t / factor;
+}
 
 // -1, 0 or 1.
 double Sign(double x);

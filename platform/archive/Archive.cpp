@@ -19,11 +19,6 @@ namespace kestrel::archive {
 namespace {
 
 template <class U>
-void putLittle(std::vector<std::uint8_t>& out, U v) {
-    for (std::size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-template <class U>
 U getLittle(const std::uint8_t* p) {
     U v = 0;
     for (std::size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
@@ -81,12 +76,10 @@ std::size_t CArchive::Remaining() const noexcept {
     return m_mode == load && m_pos < m_bytes.size() ? m_bytes.size() - m_pos : 0;
 }
 
-void CArchive::need(std::size_t size) const {
+void CArchive::needFailed(std::size_t size) const {
     requireMode(IsLoading(), "reading from an archive that stores");
-    if (size > Remaining())
-        throw ArchiveError(ArchiveError::Cause::EndOfFile,
-                           "archive ends" + where(m_bytes.size()) + ", " + std::to_string(size) +
-                               " bytes needed" + where(m_pos));
+    throw ArchiveError(ArchiveError::Cause::EndOfFile, "archive ends" + where(m_bytes.size()) + ", " +
+                                                           std::to_string(size) + " bytes needed" + where(m_pos));
 }
 
 void CArchive::Write(const void* data, std::size_t size) {
@@ -103,24 +96,7 @@ void CArchive::Read(void* data, std::size_t size) {
 
 // --- storing ---------------------------------------------------------------
 
-#define KESTREL_STORE(T, U)                                             \
-    CArchive& CArchive::operator<<(T v) {                               \
-        requireMode(IsStoring(), "writing into an archive that loads"); \
-        putLittle(m_bytes, static_cast<U>(v));                          \
-        return *this;                                                   \
-    }
-KESTREL_STORE(std::int8_t, std::uint8_t)
-KESTREL_STORE(std::uint8_t, std::uint8_t)
-KESTREL_STORE(std::int16_t, std::uint16_t)
-KESTREL_STORE(std::uint16_t, std::uint16_t)
-KESTREL_STORE(std::int32_t, std::uint32_t)
-KESTREL_STORE(std::uint32_t, std::uint32_t)
-KESTREL_STORE(std::int64_t, std::uint64_t)
-KESTREL_STORE(std::uint64_t, std::uint64_t)
-#undef KESTREL_STORE
-
-CArchive& CArchive::operator<<(float v) { return *this << std::bit_cast<std::uint32_t>(v); }
-CArchive& CArchive::operator<<(double v) { return *this << std::bit_cast<std::uint64_t>(v); }
+void CArchive::storeFailed() { throw std::logic_error("writing into an archive that loads"); }
 
 CArchive& CArchive::operator<<(std::string_view utf8) {
     requireMode(IsStoring(), "writing into an archive that loads");
@@ -154,37 +130,6 @@ CArchive& CArchive::operator<<(std::string_view utf8) {
 }
 
 // --- loading ---------------------------------------------------------------
-
-#define KESTREL_LOAD(T, U)                                            \
-    CArchive& CArchive::operator>>(T& v) {                            \
-        need(sizeof(U));                                              \
-        v = static_cast<T>(getLittle<U>(m_bytes.data() + m_pos));     \
-        m_pos += sizeof(U);                                           \
-        return *this;                                                 \
-    }
-KESTREL_LOAD(std::int8_t, std::uint8_t)
-KESTREL_LOAD(std::uint8_t, std::uint8_t)
-KESTREL_LOAD(std::int16_t, std::uint16_t)
-KESTREL_LOAD(std::uint16_t, std::uint16_t)
-KESTREL_LOAD(std::int32_t, std::uint32_t)
-KESTREL_LOAD(std::uint32_t, std::uint32_t)
-KESTREL_LOAD(std::int64_t, std::uint64_t)
-KESTREL_LOAD(std::uint64_t, std::uint64_t)
-#undef KESTREL_LOAD
-
-CArchive& CArchive::operator>>(float& v) {
-    std::uint32_t u = 0;
-    *this >> u;
-    v = std::bit_cast<float>(u);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& v) {
-    std::uint64_t u = 0;
-    *this >> u;
-    v = std::bit_cast<double>(u);
-    return *this;
-}
 
 CArchive& CArchive::operator>>(std::string& out) {
     const std::size_t start = m_pos;

@@ -17,12 +17,15 @@
 // throws ArchiveError; the value read so far is not assigned. Storing a text
 // with a character that Windows-1252 cannot hold throws ArchiveError as well.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kestrel::archive {
@@ -60,17 +63,17 @@ public:
     // True when the file name ends in ext, compared without regard to case (".SPD").
     bool FileNameEndsWith(std::string_view ext) const;
 
-    // Storing.
-    CArchive& operator<<(std::int8_t v);
-    CArchive& operator<<(std::uint8_t v);
-    CArchive& operator<<(std::int16_t v);
-    CArchive& operator<<(std::uint16_t v);
-    CArchive& operator<<(std::int32_t v);
-    CArchive& operator<<(std::uint32_t v);
-    CArchive& operator<<(std::int64_t v);
-    CArchive& operator<<(std::uint64_t v);
-    CArchive& operator<<(float v);
-    CArchive& operator<<(double v);
+    // Storing, inline as the loading.
+    CArchive& operator<<(std::int8_t v) { return put(static_cast<std::uint8_t>(v)); }
+    CArchive& operator<<(std::uint8_t v) { return put(v); }
+    CArchive& operator<<(std::int16_t v) { return put(static_cast<std::uint16_t>(v)); }
+    CArchive& operator<<(std::uint16_t v) { return put(v); }
+    CArchive& operator<<(std::int32_t v) { return put(static_cast<std::uint32_t>(v)); }
+    CArchive& operator<<(std::uint32_t v) { return put(v); }
+    CArchive& operator<<(std::int64_t v) { return put(static_cast<std::uint64_t>(v)); }
+    CArchive& operator<<(std::uint64_t v) { return put(v); }
+    CArchive& operator<<(float v) { return put(std::bit_cast<std::uint32_t>(v)); }
+    CArchive& operator<<(double v) { return put(std::bit_cast<std::uint64_t>(v)); }
     // UTF-8 in, counted Windows-1252 out.
     CArchive& operator<<(std::string_view text);
     CArchive& operator<<(const std::string& text) { return *this << std::string_view(text); }
@@ -78,17 +81,18 @@ public:
     CArchive& operator<<(bool) = delete;  // say BOOL (32 bits) or BYTE explicitly
     void Write(const void* data, std::size_t size);
 
-    // Loading.
-    CArchive& operator>>(std::int8_t& v);
-    CArchive& operator>>(std::uint8_t& v);
-    CArchive& operator>>(std::int16_t& v);
-    CArchive& operator>>(std::uint16_t& v);
-    CArchive& operator>>(std::int32_t& v);
-    CArchive& operator>>(std::uint32_t& v);
-    CArchive& operator>>(std::int64_t& v);
-    CArchive& operator>>(std::uint64_t& v);
-    CArchive& operator>>(float& v);
-    CArchive& operator>>(double& v);
+    // Loading. The numbers are read inline: a project file holds tens of
+    // thousands of them.
+    CArchive& operator>>(std::int8_t& v) { return take<std::uint8_t>(v); }
+    CArchive& operator>>(std::uint8_t& v) { return take<std::uint8_t>(v); }
+    CArchive& operator>>(std::int16_t& v) { return take<std::uint16_t>(v); }
+    CArchive& operator>>(std::uint16_t& v) { return take<std::uint16_t>(v); }
+    CArchive& operator>>(std::int32_t& v) { return take<std::uint32_t>(v); }
+    CArchive& operator>>(std::uint32_t& v) { return take<std::uint32_t>(v); }
+    CArchive& operator>>(std::int64_t& v) { return take<std::uint64_t>(v); }
+    CArchive& operator>>(std::uint64_t& v) { return take<std::uint64_t>(v); }
+    CArchive& operator>>(float& v) { return take<std::uint32_t>(v); }
+    CArchive& operator>>(double& v) { return take<std::uint64_t>(v); }
     // Counted Windows-1252 in, UTF-8 out.
     CArchive& operator>>(std::string& text);
     CArchive& operator>>(bool&) = delete;
@@ -113,7 +117,35 @@ public:
 
 private:
     CArchive(Mode mode, std::vector<std::uint8_t> bytes, std::string fileName);
-    void need(std::size_t size) const;
+    void need(std::size_t size) const {
+        if (m_mode != load || size > m_bytes.size() - m_pos) needFailed(size);
+    }
+    [[noreturn]] void needFailed(std::size_t size) const;
+    [[noreturn]] static void storeFailed();
+    // u as little-endian bytes at the end.
+    template <class U>
+    CArchive& put(U u) {
+        if (m_mode != store) storeFailed();
+        std::uint8_t bytes[sizeof(U)];
+        for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::uint8_t>(u >> (8 * i));
+        m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof(U));
+        return *this;
+    }
+    // The next sizeof(U) bytes as a little-endian U, stored into v as T.
+    template <class U, class T>
+    CArchive& take(T& v) {
+        need(sizeof(U));
+        U u = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&u, m_bytes.data() + m_pos, sizeof u);
+        } else {
+            for (std::size_t i = 0; i < sizeof(U); ++i) u |= static_cast<U>(static_cast<U>(m_bytes[m_pos + i]) << (8 * i));
+        }
+        m_pos += sizeof(U);
+        if constexpr (std::is_floating_point_v<T>) v = std::bit_cast<T>(u);
+        else v = static_cast<T>(u);
+        return *this;
+    }
 
     Mode m_mode;
     std::vector<std::uint8_t> m_bytes;

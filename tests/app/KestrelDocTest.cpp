@@ -123,7 +123,7 @@ TEST_F(Doc, KeyTableOfTheStructureAndSettings) {
     doc.DocValue(77, 0, 0);
     EXPECT_EQ(doc.DocValue(78, 0, 0), 0);
     doc.DocValue(82, 5, 0);
-    EXPECT_EQ(doc.m_nDruckOption, 5);
+    EXPECT_EQ(doc.m_nOrtId, 5);  // the print option is the stored location id
     doc.DocValue(87, 0, 0);
     EXPECT_EQ(doc.m_nDruckFlag, 0);
     doc.DocValue(89, 1, 0);

@@ -9,8 +9,10 @@
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
+#include "foundation/util/Numeric.h"
 #include "platform/text/Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -272,17 +274,29 @@ TEST_F(ProjektDatei, FrageVorDemSchliessen) {
 class Bibliothek : public IDatenzugriff {
 public:
     bool WriteBerechnung(int anlageId, int*, int*, std::span<const std::uint8_t> daten, const std::string& t1,
-                         const std::string& t2, int, int) override {
+                         const std::string& t2, int f1, int f2) override {
         id = anlageId;
         bytes.assign(daten.begin(), daten.end());
         text1 = t1;
         text2 = t2;
+        flag1 = f1;
+        flag2 = f2;
         return true;
     }
     int id = 0;
     Bytes bytes;
     std::string text1, text2;
+    int flag1 = -1, flag2 = -1;
 };
+
+// "<label> = <value> <unit>": the value as a number.
+double urteilsWert(const std::string& text, const std::string& label, const std::string& unit) {
+    EXPECT_TRUE(text.starts_with(label + " = ") && text.ends_with(" " + unit)) << text;
+    if (!text.starts_with(label + " = ") || !text.ends_with(" " + unit)) return 0.0;
+    std::string zahl = text.substr(label.size() + 3, text.size() - label.size() - 4 - unit.size());
+    std::replace(zahl.begin(), zahl.end(), ',', '.');
+    return std::stod(zahl);
+}
 
 TEST_F(ProjektDatei, DatenzugriffUebergibtOderBehaeltDieAenderungen) {
     auto doc = lade(lese(beispiel(kBeispielEinfach)));
@@ -299,6 +313,23 @@ TEST_F(ProjektDatei, DatenzugriffUebergibtOderBehaeltDieAenderungen) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(bibliothek.id, 77);
     EXPECT_EQ(lade(bibliothek.bytes)->GetWaermeAnzahl(), 1);
+    // Changed, hence not calculated: no verdicts.
+    EXPECT_EQ(bibliothek.text1 + bibliothek.text2, "");
+    EXPECT_EQ(bibliothek.flag1 + bibliothek.flag2, 0);
+    // Calculated single occupancy: the head's pressure and temperature
+    // conditions of the full-load result (case code 1), rounded as the head
+    // lists them.
+    auto berechnet = lade(lese(beispiel(kBeispielEinfach)));
+    berechnet->OnDateiSpeichern();
+    const CErgebnisListe& ergebnisse = berechnet->GetKopf()->GetErgebnisse();
+    const CErgebnis* vl = ergebnisse.GetAt(ergebnisse.FindErgebnis(1));
+    ASSERT_NE(vl, nullptr);
+    const double druck = RoundTo(vl->m_dPz, 100.0) - RoundTo(vl->m_dPze, 100.0);
+    const double temperatur = RoundTo(vl->m_dTiob, 10.0) - RoundTo(vl->m_dTg, 10.0);
+    EXPECT_NEAR(urteilsWert(bibliothek.text1, "Pz - Pze", "Pa"), druck, 0.005);
+    EXPECT_NEAR(urteilsWert(bibliothek.text2, "Tiob - Tg", "°C"), temperatur, 0.005);
+    EXPECT_EQ(bibliothek.flag1, druck >= 0.0 ? 1 : 0);
+    EXPECT_EQ(bibliothek.flag2, temperatur >= 0.0 ? 1 : 0);
     // Multiple occupancy: the verdicts of the pressure and temperature checks.
     auto mf = lade(lese(beispiel(kBeispielMehrfach)));
     mf->OnDateiSpeichern();
@@ -421,6 +452,32 @@ TEST_F(ProjektDatei, ProjektseiteSchreibtDieBearbeiterSortiert) {
     p.m_Bearbeiter.SetValue("");
     seite.EndWithResult();
     EXPECT_EQ(key("Letzter"), "Anton");
+}
+
+// Confirming the project page looks both places up; the site's location
+// becomes the document's (row 27 of the file).
+TEST_F(ProjektDatei, ProjektseiteFindetOrtUndStandort) {
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    const ScopedActiveDocument aktiv(doc);
+    CProjekt seite;
+    seite.CopyFrom(doc.m_Projekt);
+    seite.m_EPlz.SetValue("01067");
+    seite.m_EOrt.SetValue("Dresden");
+    seite.m_SPlz.SetValue("02826");
+    seite.m_SOrt.SetValue("Görlitz");
+    CProjektSeitenLogik logik(seite);
+    ASSERT_NE(Db().PlzOrt(), nullptr);
+    logik.HoehenNachschlagen(Db().PlzOrt());
+    EXPECT_EQ(seite.m_dEmpfaengerHoehe, 113.0);
+    EXPECT_EQ(seite.m_dStandortHoehe, 199.0);
+    EXPECT_EQ(doc.m_nOrtId, 2);
+    EXPECT_EQ(lade(speichere(doc))->m_nOrtId, 2);
+    seite.m_SOrt.SetValue("Nirgendwo");
+    logik.HoehenNachschlagen(Db().PlzOrt());
+    EXPECT_EQ(seite.m_dStandortHoehe, CProjekt::kKeineHoehe);
+    logik.HoehenNachschlagen(nullptr);
+    EXPECT_EQ(seite.m_dEmpfaengerHoehe, CProjekt::kKeineHoehe);
 }
 
 TEST_F(ProjektDatei, ProjektUebernahme) {

@@ -4,9 +4,12 @@
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/BeispielProjekte.h"
 #include "tests/app/TransferDatei.h"
+#include "tests/app/start/StartFakes.h"
 
 #include "app/doc/Lebenslauf.h"
 #include "app/doc/Wiederherstellung.h"
+#include "app/modus/StartModi.h"
+#include "app/start/StartValues.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -143,8 +146,8 @@ TEST_F(Wiederherstellung, DerBerechnungsbefehlSchreibtVorDerPruefung) {
     instance.Beenden();
 }
 
-// The BERECHNUNG transfer file.
-TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
+// The BERECHNUNG transfer file, as the handing program writes it.
+void SchreibeTransferdatei(const fs::path& path) {
     CKestrelDoc quelle;
     BaueStandardAnlage(quelle);
     quelle.GetWaermeAt(0)->m_Typ.SetValue("Therme 20");
@@ -152,9 +155,12 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     quelle.m_Bemerkung.SetValue("aus der Übergabe");
     quelle.m_Projekt.m_Nummer.SetValue("T-1");
     const std::vector<std::uint8_t> bytes = TransferDatei(quelle);
-    std::ofstream(dir() / "berechnung.dat", std::ios::binary)
+    std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
+TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
+    SchreibeTransferdatei(dir() / "berechnung.dat");
     GetStartModi().berechnungDatei = dir() / "berechnung.dat";
     CKestrelDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -180,6 +186,58 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     CKestrelDoc zweites;
     ASSERT_TRUE(zweites.OnNewDocument());
     EXPECT_EQ(zweites.GetWaermeAnzahl(), 0);
+}
+
+// A run of the real start modes for "<BERECHNUNG DATEI=file>".
+struct BerechnungsLauf {
+    BerechnungsLauf(CDatenbank& db, const fs::path& datei) : app(fenster, modi, db) {
+        EXPECT_TRUE(modi.ScanTags("<BERECHNUNG DATEI=\"" + datei.string() + "\">", app));
+        SetAutoModeFlag(1);
+    }
+    ~BerechnungsLauf() { SetAutoModeFlag(0); }
+    BerechnungsLauf(const BerechnungsLauf&) = delete;
+    BerechnungsLauf& operator=(const BerechnungsLauf&) = delete;
+    void Neu(CKestrelDoc& doc) { modi.OnNewDocument(app, doc); }
+
+    FakeFenster fenster;
+    CStartModi modi;
+    CKestrelAppInstance app;
+};
+
+// The start modes of the program: "<BERECHNUNG DATEI=...>" fills the first
+// new document from the file and calculates it; the next one stays new.
+TEST_F(Wiederherstellung, BerechnungImStartmodus) {
+    SchreibeTransferdatei(dir() / "berechnung.dat");
+    BerechnungsLauf lauf(Db(), dir() / "berechnung.dat");
+    CKestrelDoc doc;
+    lauf.Neu(doc);
+    EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "T-1");
+    ASSERT_EQ(doc.GetWaermeAnzahl(), 1);
+    // Calculated at once: the empty shipped heat-generator table stops it there.
+    EXPECT_EQ(Meldungen().back(), 186u);
+    CKestrelDoc zweites;
+    lauf.Neu(zweites);
+    EXPECT_EQ(zweites.m_Projekt.m_Nummer.GetValue(), "");
+}
+
+// Damaged files of either kind give a message; nothing escapes, the new
+// document stays as it was.
+TEST_F(Wiederherstellung, BeschaedigteDateienMeldenSich) {
+    SchreibeTransferdatei(dir() / "ganz.dat");
+    std::vector<std::uint8_t> halb = lese(dir() / "ganz.dat");
+    halb.resize(halb.size() / 2);
+    std::ofstream(dir() / "halb.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(halb.data()), static_cast<std::streamsize>(halb.size()));
+    CKestrelDoc doc;
+    EXPECT_NO_THROW(doc.LoadRecoveryFile(dir() / "halb.dat"));
+    EXPECT_EQ(doc.GetWaermeAnzahl(), 0);
+    ASSERT_FALSE(prompter.Requests().empty());
+    EXPECT_EQ(prompter.Requests().back().text, "Fehler beim Laden der Berechnung.\nLaden Sie die Berechnung erneut.");
+
+    BerechnungsLauf lauf(Db(), dir() / "halb.dat");
+    CKestrelDoc neu;
+    EXPECT_NO_THROW(lauf.Neu(neu));
+    EXPECT_NE(prompter.Requests().back().text.find("halb.dat kann nicht geöffnet werden"), std::string::npos);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
                                            state->m_dEintrittsWinkel);
         } else if (state->m_Eintritt.m_nType != ZetaTyp::kLeer) {
             CZeta eintritt;
-            eintritt.m_Entries[0].CopyFrom(state->m_Eintritt);
+            state->m_Eintritt.CopyTo(eintritt.m_Entries[0]);
             eintritt.CalcEntryZeta(0);
             zeta23 = eintritt.m_Entries[0].m_Zeta.GetValue();
         }
@@ -193,7 +193,7 @@ AbgasZustand* CRohr::CalcDruecke(AbgasZustand* state, int caseCode, int stepArg,
         m_Zustand.m_dEintrittsMassenstrom = 0.0;
         m_Zustand.m_dEintrittsFlaeche = 0.0;
         m_Zustand.m_dEintrittsWinkel = 0.0;
-        m_Zustand.m_Eintritt = ZetaEntry{};
+        m_Zustand.m_Eintritt = AbgasZustandWerte{};
         m_Zustand.m_dEintrittsSpaltFlaeche = 0.0;
         m_Zustand.m_dEintrittsMassenstromLuft = 0.0;
     }

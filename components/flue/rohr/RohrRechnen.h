@@ -51,11 +51,23 @@ int SegmentAStand(int pass, double aenderung);
 // 0.001 W, from the second pass on.
 bool SegmentBKonvergiert(int pass, double residuum);
 
+// The outdoor and cold length of the chimney (the height of the outside
+// temperature), asked of the document on first use only: few sections need
+// it, and the question walks all sections.
+class AussenHoehe {
+public:
+    double operator()() const;
+
+private:
+    mutable double m_dWert = 0.0;
+    mutable bool m_bBekannt = false;
+};
+
 // The temperature the inner wall at the outlet is compared with.
-double VergleichsTemperatur(CRohr& rohr, double tu, double height);
+double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height);
 
 // The inner-wall temperature at the outlet against the comparison temperature.
-void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, double height);
+void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const AussenHoehe& height);
 
 }  // namespace rohr
 }  // namespace kestrel

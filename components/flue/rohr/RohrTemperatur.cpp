@@ -136,25 +136,34 @@ bool SegmentBKonvergiert(int pass, double residuum) {
     return pass >= 2 && std::fabs(RoundTo(residuum, 1000.0)) <= 0.001;
 }
 
-double VergleichsTemperatur(CRohr& rohr, double tu, double height) {
+double AussenHoehe::operator()() const {
+    if (!m_bBekannt) {
+        m_dWert = DokumentWert(DocKey::kOutdoorAndColdLength, 0.0);
+        m_bBekannt = true;
+    }
+    return m_dWert;
+}
+
+double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height) {
     const CGrunddaten* grunddaten = rohr.Grunddaten();
     const IAufBauEWerte* settings = rohr.GetSettings();
     const bool feucht = settings && settings->IsFeuchtbetrieb();
     const bool verb = rohr.IstVerbindungsstueck();
-    const bool oberster = !verb && Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer;
+    // Asked last: the document searches all sections for it.
+    const auto oberster = [&] { return !verb && Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer; };
     const auto aussen = [&](double otherwise) {
-        return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, height) : otherwise;
+        return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, height()) : otherwise;
     };
     if (!Mehrfachbelegung()) {
         if (verb) return tu;
-        return oberster || rohr.m_dAnteilFreien.GetValue() > 0.0 ? aussen(tu) : tu;
+        return rohr.m_dAnteilFreien.GetValue() > 0.0 || oberster() ? aussen(tu) : tu;
     }
-    if (oberster || rohr.m_dLaengeFreien.GetValue() != 0.0 || rohr.m_dAnteilKalt.GetValue() != 0.0)
+    if (rohr.m_dLaengeFreien.GetValue() != 0.0 || rohr.m_dAnteilKalt.GetValue() != 0.0 || oberster())
         return aussen(20.0);
     return 20.0;
 }
 
-void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, double height) {
+void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const AussenHoehe& height) {
     const double tx = VergleichsTemperatur(rohr, tu, height);
     const double to = st.m_dTo.GetValue();
     const double alpha = st.m_dAlphaI.GetValue() + st.m_dAlphaKond;
@@ -336,7 +345,7 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
     const bool feucht = m_pSettings && m_pSettings->IsFeuchtbetrieb();
     const bool verb = IstVerbindungsstueck();
     const int routing = GetLuftFuehrung();
-    const double h = rohr::DokumentWert(DocKey::kOutdoorAndColdLength, 0.0);
+    const rohr::AussenHoehe h;
     const double lTotal = m_dLaenge.GetValue() + m_dLaengeUeberSchacht.GetValue();
     const double nusseltLength = m_dLaengeGesamt > 0.0 ? m_dLaengeGesamt : lTotal;
     const double dh = m_dDurchmesser.GetValue();
@@ -441,6 +450,8 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
         m_dWandstaerke.SetValue(m_Wdw.GetDickeGesamt());
         m_dDhAussen.SetValue(dh + 2.0 * m_dWandstaerke.GetValue());
     };
+    // The head's additional insulation does not change while the passes run.
+    const int daemmung = static_cast<int>(rohr::Dokument(DocKey::kHeadInsulationKind));
     for (int pass = 0; pass < kDurchgaengeMax; ++pass) {
         const double tm = st.m_dTm.GetValue();
 
@@ -493,7 +504,6 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
 
         // 5.8 The head's additional insulation.
         double zuschlag = 0.0;
-        const int daemmung = static_cast<int>(rohr::Dokument(DocKey::kHeadInsulationKind));
         if (daemmung != 0) {
             if (IKopfZuschlag* kopf = KopfZuschlag(z->m_pKopf)) {
                 SetZuschlag(kopf->BestimmeZuschlag(dh, dha, st.m_dTo.GetValue(),

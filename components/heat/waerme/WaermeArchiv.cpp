@@ -49,7 +49,11 @@ void CWaerme::Serialize(archive::CArchive& ar) {
     CWaerme loaded(m_pSettings);
     loaded.copyArchived(*this);
     loaded.serializeMembers(ar);
+    // The step records just read are taken over, not copied a second time.
+    std::array<Schritte, 2> schritte = std::move(loaded.m_Schritte);
+    for (Schritte& set : loaded.m_Schritte) set.clear();
     copyArchived(loaded);
+    m_Schritte = std::move(schritte);
 }
 
 void CWaerme::copyArchived(const CWaerme& other) {

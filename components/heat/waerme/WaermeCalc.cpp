@@ -23,9 +23,27 @@
 #include "foundation/util/Numeric.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace kestrel {
 namespace {
+
+// The structure's heat-generator view, remembered for the last object and
+// type: the mass-flow iteration asks at every round, and the cross-cast
+// searches the whole hierarchy.
+const IAufBauEWaerme* waermeAufbau(const IAufBauEWerte* structure) {
+    thread_local const IAufBauEWerte* objekt = nullptr;
+    thread_local const std::type_info* typ = nullptr;
+    thread_local const IAufBauEWaerme* sicht = nullptr;
+    if (!structure) return nullptr;
+    const std::type_info& t = typeid(*structure);
+    if (structure != objekt || &t != typ) {
+        objekt = structure;
+        typ = &t;
+        sicht = dynamic_cast<const IAufBauEWaerme*>(structure);
+    }
+    return sicht;
+}
 
 constexpr double kStartSchritt = 1e-7;
 
@@ -482,7 +500,7 @@ AbgasZustand* CWaerme::CalcDruecke(AbgasZustand* state, int caseCode, int step, 
     }
 
     if (state->m_nAbzweigArt == 2) {
-        const ZetaEntry& entry = state->m_Eintritt;
+        const AbgasZustandWerte& entry = state->m_Eintritt;
         double zeta = entry.m_Zeta.GetValue();
         if (entry.m_nType == ZetaTyp::kAbzweig) {
             CZeta scratch;
@@ -570,7 +588,7 @@ void CWaerme::naechsterMassenstrom(CRechnen& r, int fall, double residual, doubl
     } else {
         const double previousResidual = m_Iteration.vorherPz - m_Iteration.vorherPze;
         double divisor = static_cast<double>(doc(kKeyAnzahlWaerme));
-        const auto* aufbau = dynamic_cast<const IAufBauEWaerme*>(Struktur());
+        const auto* aufbau = waermeAufbau(Struktur());
         if (m_KennlinienEingabe.GetValue() != 0)
             divisor = 1.0;
         else if (aufbau && aufbau->HatUeberstroem() && m_nVariante != 0)

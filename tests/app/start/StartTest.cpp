@@ -5,6 +5,9 @@
 #include "tests/app/AppTestEnv.h"
 #include "tests/app/start/StartFakes.h"
 
+#include "app/doc/KestrelDoc.h"
+#include "app/doc/Wiederherstellung.h"
+#include "app/modus/StartModi.h"
 #include "app/start/ProgramFolderSetup.h"
 #include "app/start/StartValues.h"
 #include "foundation/app/Prompter.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace kestrel::test {
@@ -33,6 +37,12 @@ protected:
         const char* old = std::getenv("TMPDIR");
         m_oldTmp = old ? std::optional<std::string>(old) : std::nullopt;
         ::setenv("TMPDIR", (dir() / "tmp").c_str(), 1);
+        // The recovery files live in the user's private runtime folder.
+        const char* run = std::getenv("XDG_RUNTIME_DIR");
+        m_oldRun = run ? std::optional<std::string>(run) : std::nullopt;
+        fs::create_directory(dir() / "run");
+        fs::permissions(dir() / "run", fs::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", (dir() / "run").c_str(), 1);
         profile::ForgetCachedFiles();
         // Not the first start unless a test says so.
         profile::WriteInt((dir() / "BRX6130K.INI").string(), "Global", "1stemal", 0);
@@ -42,6 +52,8 @@ protected:
         m_db.reset();
         if (m_oldTmp) ::setenv("TMPDIR", m_oldTmp->c_str(), 1);
         else ::unsetenv("TMPDIR");
+        if (m_oldRun) ::setenv("XDG_RUNTIME_DIR", m_oldRun->c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
         ResetStartValues();
         AppTest::TearDown();
     }
@@ -57,7 +69,19 @@ protected:
         cmd.text = std::move(text);
         return cmd;
     }
-    fs::path RecoveryFile() const { return dir() / "tmp" / "KtrTempCalc.$$$"; }
+    // The recovery file a run left that ended without removing it.
+    void LeaveRecoveryFile() {
+        const std::optional<fs::path> folder = CWiederherstellung::Ordner();
+        ASSERT_TRUE(folder);
+        CWiederherstellung ended(*folder);  // its lock goes with it, the file stays
+        WriteFile(ended.Datei(), "x");
+        m_recovery = ended.Datei();
+    }
+    void RemoveRecoveryFiles() {
+        std::error_code ec;
+        fs::remove_all(dir() / "run" / "kestrel", ec);
+        m_recovery.clear();
+    }
 
     FakeFenster fenster;
     FakeModes modes;
@@ -65,6 +89,8 @@ protected:
     std::unique_ptr<CDatenbank> m_db;
     std::unique_ptr<CKestrelAppInstance> m_app;
     std::optional<std::string> m_oldTmp;
+    std::optional<std::string> m_oldRun;
+    fs::path m_recovery;
 };
 
 // The profile's name: the variant of the language selector, one folder in front.
@@ -139,8 +165,8 @@ TEST_F(StartTest, DecisionTable) {
         modes = FakeModes{};
         prompter.Clear();
         fenster.startChoice = row.startChoice;
-        if (row.recovery) WriteFile(RecoveryFile(), "x");
-        else fs::remove(RecoveryFile());
+        RemoveRecoveryFiles();
+        if (row.recovery) LeaveRecoveryFile();
         prompter.Answer(row.answer);
         ScopedPrompter scoped(prompter);
 
@@ -168,15 +194,17 @@ TEST_F(StartTest, NewDocumentFindsTheRequests) {
     EXPECT_EQ(modes.scanned, "");
     EXPECT_EQ(modes.firstDocument, 1);
 
-    WriteFile(RecoveryFile(), "x");
+    LeaveRecoveryFile();
     prompter.Answer(MsgAnswer::Yes);
     ResetStartValues();
     App().InitInstance();
+    ASSERT_TRUE(m_app->RecoveryFile());
+    EXPECT_EQ(*m_app->RecoveryFile(), m_recovery);
     EXPECT_EQ(modes.firstDocument, 0);
     EXPECT_EQ(modes.restoreRecovery, 1);
     EXPECT_NE(prompter.Requests().at(0).text.find("VELAR 13384 wurde bei der letzten Benutzung"), std::string::npos);
 
-    fs::remove(RecoveryFile());
+    RemoveRecoveryFiles();
     fenster.startChoice = 1011;
     App().InitInstance();
     EXPECT_EQ(modes.openLastProject, 1);
@@ -270,15 +298,37 @@ TEST_F(StartTest, ProfileCheck) {
     EXPECT_FALSE(CheckProfileFile(dir() / "NONE.INI").has_value());
 }
 
+// Yes to the recovery question: the new document of the real start modes
+// holds the system the ended run left, marked modified.
+TEST_F(StartTest, RestoredDocumentLoadsTheRecoveryFile) {
+    LeaveRecoveryFile();
+    std::ifstream in(fs::path(KESTREL_SOURCE_DIR) / "data" / "examples" / "Beispiel-Einfach.qv1", std::ios::binary);
+    WriteFile(m_recovery, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    prompter.Answer(MsgAnswer::Yes);
+    ScopedPrompter scoped(prompter);
+    CStartModi echt;
+    m_db = std::make_unique<CDatenbank>();
+    CKestrelAppInstance app(fenster, echt, *m_db);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(fenster.documents.size(), 1u);
+    CKestrelDoc& doc = *fenster.documents.front();
+    EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "2026-001");
+    EXPECT_EQ(doc.GetWaermeAnzahl(), 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(fs::exists(m_recovery));
+}
+
 TEST_F(StartTest, ExitRemovesTheRecoveryFileAndStopsDde) {
-    WriteFile(RecoveryFile(), "x");
+    LeaveRecoveryFile();
     prompter.Answer(MsgAnswer::No);
     ScopedPrompter scoped(prompter);
     CKestrelAppInstance& app = App();
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_TRUE(fs::exists(RecoveryFile()));
+    EXPECT_TRUE(fs::exists(m_recovery));
     EXPECT_EQ(app.ExitInstance(), 0);
-    EXPECT_FALSE(fs::exists(RecoveryFile()));
+    EXPECT_FALSE(fs::exists(m_recovery));
+    EXPECT_TRUE(fs::is_empty(dir() / "run" / "kestrel"));  // this run's own files went too
     EXPECT_EQ(modes.log, (std::vector<std::string>{"dde on", "dde off"}));
 }
 

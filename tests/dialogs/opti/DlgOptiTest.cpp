@@ -8,17 +8,23 @@
 #include "ui/controls/BitmapButtons.h"
 #include "ui/controls/PropertySheet.h"
 #include "ui/controls/QMTMessages.h"
+#include "platform/profile/ProgramFolder.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
 namespace kestrel::test {
 namespace {
 
+namespace fs = std::filesystem;
 using Posted = std::vector<std::tuple<unsigned, std::intptr_t, std::intptr_t>>;
 
 TEST(DlgQTabTest, TitleOfTheOldSize) {
@@ -116,6 +122,18 @@ TEST(DlgOptiQuerschnittTest, EntriesByShape) {
 }
 
 TEST(DlgOptiQuerschnittTest, AnEntryTooSmallIsNotProposedAndWeiterWithoutChoiceCancels) {
+    // An empty program folder: no INNENTAB sizes join the two of the test.
+    const fs::path leer = fs::temp_directory_path() / ("kestrel-opti-" + std::to_string(::getpid()));
+    fs::create_directories(leer);
+    profile::SetProgramFolder(leer);
+    struct Zurueck {
+        fs::path folder;
+        ~Zurueck() {
+            profile::ResetProgramFolder();
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } zurueck{leer};
     CDlgOptiQuerschnitt dialog(nullptr, 0, 99999, 10.0);
     for (const char* e : {"0.200", "0.160"}) dialog.Liste()->addItem(e);
     ShowActive(dialog);
