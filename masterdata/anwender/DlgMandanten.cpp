@@ -28,11 +28,8 @@ CDlgMandanten::CDlgMandanten(QWidget* parent, CKtrAnwenderTable* table)
     : QDialog(parent), m_pTable(table ? table : GetDatenbank() ? GetDatenbank()->KtrAnwender() : nullptr) {
     ui::BuildFromTemplate(*this, kTemplate529);
     setWindowTitle(QString::fromUtf8(kTemplate529.title));
-    QWidget* platz = ui::FindControl(this, 1733);
     auto* liste = new QTableWidget(this);
-    ui::SetControlId(liste, 1733);
-    layout()->replaceWidget(platz, liste);
-    delete platz;
+    ui::ReplaceControl(*this, 1733, liste);
     liste->setColumnCount(4);
     liste->setHorizontalHeaderLabels({"Name 1", "Name 2", "Straße", "Ort"});
     liste->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);  // a quarter each

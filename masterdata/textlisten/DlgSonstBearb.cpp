@@ -56,11 +56,8 @@ CDlgSonstBearb::CDlgSonstBearb(QWidget* parent, CDatenbank* db)
     : QDialog(parent), m_pDb(db ? db : GetDatenbank()) {
     ui::BuildFromTemplate(*this, kTemplate1537);
     setWindowTitle(QString::fromUtf8(kTemplate1537.title));
-    QWidget* platz = ui::FindControl(this, 1539);
     auto* edit = new CTextEdit(this);
-    ui::SetControlId(edit, 1539);
-    layout()->replaceWidget(platz, edit);
-    delete platz;
+    ui::ReplaceControl(*this, 1539, edit);
     edit->setMaximumHeight(120);
     for (int m = 0; m < kModi; ++m) {
         auto* radio = qobject_cast<QRadioButton*>(ui::FindControl(this, 1615 + m));

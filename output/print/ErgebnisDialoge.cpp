@@ -62,11 +62,8 @@ const ui::DialogTemplate kTemplate398 = {398, "Legende Funktionsnachweis",
 // A control of the template replaced by the widget the dialog needs there.
 template <class T>
 T* ersetze(QWidget* dialog, int id) {
-    QWidget* platz = ui::FindControl(dialog, id);
     auto* w = new T(dialog);
-    ui::SetControlId(w, id);
-    dialog->layout()->replaceWidget(platz, w);
-    delete platz;
+    ui::ReplaceControl(*dialog, id, w);
     return w;
 }
 

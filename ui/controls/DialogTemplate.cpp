@@ -92,4 +92,11 @@ void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout) {
     }
 }
 
+void ReplaceControl(QWidget& dialog, int id, QWidget* widget) {
+    QWidget* platz = FindControl(&dialog, id);
+    SetControlId(widget, id);
+    if (platz && dialog.layout()) dialog.layout()->replaceWidget(platz, widget);
+    delete platz;
+}
+
 }  // namespace kestrel::ui

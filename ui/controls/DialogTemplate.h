@@ -30,5 +30,8 @@ struct DialogTemplate {
 
 // Fills the widget from the template; returns the layout's grid.
 void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout);
+// Puts widget (a child of dialog) in the place of the template's control id,
+// under the same id; the placeholder is deleted.
+void ReplaceControl(QWidget& dialog, int id, QWidget* widget);
 
 }  // namespace kestrel::ui
