@@ -126,6 +126,13 @@ TEST_F(KtrPrintTest, MultipleOccupancyDetailListsTheInternalValues) {
     for (int s = 1; s <= engine.LetzterDruck().seiten; ++s) seiten += engine.LetzterDruck().SeitenText(s).join(' ');
     EXPECT_TRUE(seiten.contains("Interne Werte der Berechnung"));
     EXPECT_TRUE(seiten.contains("Alle Feuerstätten bei max. Leistung"));
+    int erste = 1;
+    while (erste < engine.LetzterDruck().seiten &&
+           !engine.LetzterDruck().SeitenText(erste).join(' ').contains("Interne Werte der Berechnung"))
+        ++erste;
+    report::CReportVorschau vorschau(engine.LetzteVorschau(), nullptr, "ktr_MF2.LST");
+    vorschau.ZeigeSeite(erste - 1);
+    ShowActive(vorschau);
     const std::optional<std::string> rtf = BuildRtfTabelle(mf);
     ASSERT_TRUE(rtf);
     EXPECT_NE(rtf->find("Interne Werte der Berechnung"), std::string::npos);
