@@ -71,6 +71,8 @@ std::vector<CVerb*> COpti_M::verbindungen(int occupancy, int position) const {
 
 namespace {
 
+constexpr double kDurchmesserToleranz = 1e-9;  // m: far below any diameter entered
+
 const CWaerme* waermeAt(const CKestrelDoc& doc, int occupancy, int position) {
     for (int i = 0; i < doc.GetWaermeAnzahl(); ++i)
         if (const CWaerme* w = doc.GetWaermeAt(i); w && w->m_nNummer == occupancy + 1 && w->m_nSubNummer == position + 1)
@@ -124,7 +126,9 @@ void COpti_M::CheckDruck(const CErgebnis_MF& result) {
                 if (w) {
                     const double d =
                         RoundTo(std::sqrt(0.24 * std::pow(w->m_dME.GetValue(), 0.7) * 4.0 / 3.141592654), 100.0);
-                    if (std::abs(d - v->m_dDurchmesser.GetValue()) > 0.02) Anwendbar(Zellen(kMatrixQuerschnitt).At(j, i));
+                    // A difference of exactly 0.02 m does not count; in binary 0.13 - 0.11 is a hair above it.
+                    if (std::abs(d - v->m_dDurchmesser.GetValue()) > 0.02 + kDurchmesserToleranz)
+                        Anwendbar(Zellen(kMatrixQuerschnitt).At(j, i));
                 }
             }
             if (w && istGas(*w)) gas = true;

@@ -57,6 +57,16 @@ TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
     };
     const auto rau = [](double k) { return [k](CKestrelDoc& d) { d.GetSchornAt(0)->m_dRauigkeit.SetValue(k); }; };
     const auto wdwVerb = [](double r) { return [r](CKestrelDoc& d) { d.GetVerbAt(0)->m_dWdw.SetValue(r); }; };
+    // A chimney in a shaft, a manufacturer's system without insulation.
+    const auto bauart = [](double r) {
+        return [r](CKestrelDoc& d) {
+            d.m_AufBau.m_SchachtCode.SetValue(0x10000010);
+            CSchorn* s = d.GetSchornAt(0);
+            s->m_dWdw.SetValue(r);
+            s->m_bIstHerstellerSystem = 1;
+            s->m_dDicke2.SetValue(0.0);
+        };
+    };
     const Fall faelle[] = {
         {"branch 1.2", zweig(1.2), true, false, 0.0, COpti_E::kEintritt, -1},
         {"branch 1.21", zweig(1.21), true, false, 0.0, COpti_E::kEintritt, 0},
@@ -64,6 +74,8 @@ TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
         {"roughness 0.0016", rau(0.0016), true, false, 0.0, COpti_E::kSanierungDruck, 0},
         {"connecting piece R 0.12", wdwVerb(0.12), false, true, 0.0, COpti_E::kDaemmungVerb, -1},
         {"connecting piece R 0.119", wdwVerb(0.119), false, true, 0.0, COpti_E::kDaemmungVerb, 0},
+        {"shaft R 0.65", bauart(0.65), false, true, 0.0, COpti_E::kBauart, -1},
+        {"shaft R 0.649", bauart(0.649), false, true, 0.0, COpti_E::kBauart, 0},
         {"Pz - Pze 5", nullptr, false, true, 5.0, COpti_E::kNebenluft, 0},
         {"Pz - Pze 4.99", nullptr, false, true, 4.99, COpti_E::kNebenluft, -1},
         {"no failed proof", nullptr, false, false, 9.0, COpti_E::kQuerschnitt, -1},

@@ -132,5 +132,40 @@ TEST_F(OptiM, TemperaturUndGeschwindigkeitNurAusDenAbschnittszeilen) {
     EXPECT_FALSE(opti.IsSaugerGewaehlt());
 }
 
+// Exactly at the thresholds nothing is applicable, just past them it is: a
+// height-to-length ratio of 0.5 and a diameter 0.02 m off the proposed one.
+TEST_F(OptiM, SchwellenDerVerbindungsstueckeSindStreng) {
+    // 0.24 * 0.016^0.7 * 4 / pi = 0.016902 m^2: a proposed diameter of 0.13 m.
+    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) doc->GetWaermeAt(i)->m_dME.SetValue(0.016);
+    struct Fall {
+        const char* name;
+        double hoehe, laenge, durchmesser;
+        COpti_M::Matrix matrix;
+        int erwartet;
+    };
+    const Fall faelle[] = {
+        {"ratio 0.5", 0.6, 1.2, 0.13, COpti_M::kMatrixHoehe, -1},
+        {"ratio 0.49", 0.49, 1.0, 0.13, COpti_M::kMatrixHoehe, 0},
+        {"0.02 below", 1.0, 1.0, 0.11, COpti_M::kMatrixQuerschnitt, -1},
+        {"0.02 above", 1.0, 1.0, 0.15, COpti_M::kMatrixQuerschnitt, -1},
+        {"0.03 below", 1.0, 1.0, 0.10, COpti_M::kMatrixQuerschnitt, 0},
+        {"0.03 above", 1.0, 1.0, 0.16, COpti_M::kMatrixQuerschnitt, 0},
+    };
+    for (const Fall& f : faelle) {
+        for (int i = 0; i < doc->GetVerbAnzahl(); ++i) {
+            CVerb* v = doc->GetVerbAt(i);
+            v->m_dWirksameHoehe.SetValue(f.hoehe);
+            v->m_dLaenge.SetValue(f.laenge);
+            v->m_dDurchmesser.SetValue(f.durchmesser);
+        }
+        Bestanden();
+        Scheitert(1, 1);
+        COpti_M opti;
+        opti.Analyse(*doc);
+        EXPECT_EQ(opti.Zellen(f.matrix).Get(0, 0), f.erwartet) << f.name;
+        EXPECT_EQ(opti.Zellen(f.matrix).Get(1, 1), -1) << f.name << ": a passing heat generator";
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::test
