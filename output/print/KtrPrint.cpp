@@ -317,6 +317,18 @@ void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc, bool untereGrenze) {
     s->PrintSketch(p, geraet, index);
 }
 
+// The occupancy plan draws in the page's device units as well.
+void DruckeSkizzeMF(report::ObjektNotiz& n, CKestrelDoc& doc) {
+    auto* s = dynamic_cast<CSkizze*>(&doc.Skizze());
+    if (!s || !n.painter) return;
+    QPainter& p = *n.painter;
+    const QRect geraet = p.transform().mapRect(n.rechteck);
+    p.save();
+    p.resetTransform();
+    s->PrintSketchMF(p, geraet);
+    p.restore();
+}
+
 void DruckeSaugerDiagramm(report::ObjektNotiz& n, const CSauger& s) {
     // The diagram's own values from the fan, as its page hands them over.
     ui::CWndDiagSauger d;
@@ -344,7 +356,7 @@ void DruckeSaugerDiagramm(report::ObjektNotiz& n, const CSauger& s) {
 std::optional<int> GemeinsamesObjekt(report::ObjektNotiz& n, CKestrelDoc& doc, const std::string& version, int seite) {
     if (n.name == "FunktionSkizzeMF") {
         if (!n.vorher) return 0;
-        DruckeSkizze(n, doc, false);
+        DruckeSkizzeMF(n, doc);
         return 1;
     }
     if (n.name == "FUSS") {

@@ -228,6 +228,37 @@ TEST_F(KtrPrintTest, CallbackDrawsByNameAndPhase) {
     EXPECT_EQ(KtrPrintNotify(99, *std::make_unique<report::ObjektNotiz>(), 0), 0);
 }
 
+// "FunktionSkizzeMF" draws the occupancy plan of the proof print, not the
+// sketch of a single-occupancy chain.
+TEST_F(KtrPrintTest, MultipleOccupancyObjectDrawsTheOccupancyPlan) {
+    CKestrelDoc mf;
+    CSkizze plan;
+    plan.Anmelden(mf);
+    ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
+    const QRect rechteck(0, 0, 1600, 2200);
+    const auto weiss = [&] {
+        QImage b(rechteck.size(), QImage::Format_RGB32);
+        b.fill(Qt::white);
+        return b;
+    };
+    QImage erwartet = weiss();
+    {
+        QPainter p(&erwartet);
+        plan.PrintSketchMF(p, rechteck);
+    }
+    ASSERT_NE(erwartet, weiss()) << "the plan draws something";
+    QImage bild = weiss();
+    {
+        QPainter p(&bild);
+        report::ObjektNotiz n{"FunktionSkizzeMF", 5, true, &p, rechteck};
+        EXPECT_EQ(KtrPrintNotify(report::kNotifyObjekt, n, reinterpret_cast<std::intptr_t>(&mf)), 1);
+    }
+    QDir().mkpath(KESTREL_SCREENSHOTS);
+    bild.save(QString(KESTREL_SCREENSHOTS) + "/KtrPrint_Belegungsskizze.png");
+    EXPECT_TRUE(bild == erwartet);
+    plan.Abmelden();
+}
+
 // "VBLuft" after the layout's object: the room tree, boxes 30 mm wide one
 // row of 7.5 mm below the other, children 10 mm further in, the rooms'
 // pictures beside them and a connected room's door on its line.
