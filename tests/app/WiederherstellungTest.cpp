@@ -14,6 +14,9 @@
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
+#include "foundation/tables/Datenbank.h"
+#include "foundation/tables/ProductTables.h"
+#include "platform/dbase/DbTable.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -147,9 +150,11 @@ TEST_F(Wiederherstellung, DerBerechnungsbefehlSchreibtVorDerPruefung) {
 }
 
 // The BERECHNUNG transfer file, as the handing program writes it.
-void SchreibeTransferdatei(const fs::path& path) {
+// systemTyp: the handing program's chimney system (0: none given).
+void SchreibeTransferdatei(const fs::path& path, int systemTyp = 0) {
     CKestrelDoc quelle;
     BaueStandardAnlage(quelle);
+    quelle.GetSchornAt(0)->m_nSystemTyp = systemTyp;
     quelle.GetWaermeAt(0)->m_Typ.SetValue("Therme 20");
     quelle.GetWaermeAt(0)->m_Hersteller.SetValue("Hersteller A");
     quelle.m_Bemerkung.SetValue("aus der Übergabe");
@@ -175,8 +180,8 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     doc.OwnViewQueue().Drain([&](const ViewMessage& m) {
         if (m.kind == ViewMessage::Kind::PostCommand && m.id == ViewMsg::kCmdBerechnen) doc.OnBerechnungDurchfuehren();
     });
-    // The shipped heat-generator database is empty: the match finds no
-    // record and says so, and the input check stops at the heat generator.
+    // No heat-generator database here: the match finds no record and says
+    // so, and the input check stops at the heat generator.
     ASSERT_EQ(Meldungen().size(), 2u);
     EXPECT_EQ(Meldungen().back(), 186u);
     EXPECT_EQ(doc.GetWaermeAt(0)->GetStatus(), kStatusFaulty);
@@ -186,6 +191,44 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     CKestrelDoc zweites;
     ASSERT_TRUE(zweites.OnNewDocument());
     EXPECT_EQ(zweites.GetWaermeAnzahl(), 0);
+}
+
+// With its heat generator in the database the handed-over system is
+// calculated to the end: the match fills the heat generator's values.
+TEST_F(Wiederherstellung, TransferdateiMitBekannterFeuerstaetteWirdBerechnet) {
+    // The program registers its database; so does this test, for the match.
+    SetDatenbank(&Db());
+    struct Abmelden {
+        ~Abmelden() { SetDatenbank(nullptr); }
+    } abmelden;
+    dbase::DbTable* tabelle = Db().WaermeDB() ? Db().WaermeDB()->Table() : nullptr;
+    ASSERT_NE(tabelle, nullptr);
+    ASSERT_EQ(tabelle->appendBlank(), dbase::DbStatus::Ok);
+    const std::pair<const char*, const char*> felder[] = {
+        {"HERSTELLER", "Hersteller A"}, {"TYP", "Therme 20"}, {"BRST", "0"},   {"QN", "20"},     {"TW", "150"},
+        {"CO2", "9"},   {"ETA", "92"},   {"TLFLAG", "1"},   {"QN_TL", "6"}, {"TW_TL", "100"}, {"CO2_TL", "7.5"},
+        {"ETA_TL", "92"}, {"M", "0.0106"}, {"M_TL", "0.0038"}, {"BETA", "1.5"}, {"DHW", "0.13"}};
+    for (const auto& [name, wert] : felder) {
+        dbase::DbField* feld = tabelle->field(name);
+        ASSERT_NE(feld, nullptr) << name;
+        ASSERT_EQ(feld->assign(wert), 0) << name;
+    }
+    ASSERT_EQ(tabelle->flush(), 0);
+
+    SchreibeTransferdatei(dir() / "berechnung.dat", 1);
+    GetStartModi().berechnungDatei = dir() / "berechnung.dat";
+    CKestrelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_EQ(doc.GetWaermeAnzahl(), 1);
+    EXPECT_EQ(doc.GetWaermeAt(0)->m_nInDatenbank, 1);
+    EXPECT_DOUBLE_EQ(doc.GetWaermeAt(0)->m_dTwVL.GetValue(), 150.0) << "the record's value, not the handed-over 140";
+    doc.OwnViewQueue().Drain([&](const ViewMessage& m) {
+        if (m.kind == ViewMessage::Kind::PostCommand && m.id == ViewMsg::kCmdBerechnen) doc.OnBerechnungDurchfuehren();
+    });
+    EXPECT_TRUE(Meldungen().empty());
+    EXPECT_EQ(doc.m_nBerechnet, 1);
+    ASSERT_NE(doc.GetKopf(), nullptr);
+    EXPECT_GE(doc.GetKopf()->GetErgebnisse().FindErgebnis(1), 0) << "the full-load case has its record";
 }
 
 // A run of the real start modes for "<BERECHNUNG DATEI=file>".
@@ -213,7 +256,7 @@ TEST_F(Wiederherstellung, BerechnungImStartmodus) {
     lauf.Neu(doc);
     EXPECT_EQ(doc.m_Projekt.m_Nummer.GetValue(), "T-1");
     ASSERT_EQ(doc.GetWaermeAnzahl(), 1);
-    // Calculated at once: the empty shipped heat-generator table stops it there.
+    // Calculated at once: without a heat-generator database it stops there.
     EXPECT_EQ(Meldungen().back(), 186u);
     CKestrelDoc zweites;
     lauf.Neu(zweites);
