@@ -398,7 +398,11 @@ bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
         case kAufstellraum: return bau.m_Zuluft.GetValue() == 0;
         case kNebenluft: return bau.m_Nebenluft.GetValue() != 0 && m_Doc.m_nBelegungsModus == 0;
         case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
-        case kOberflTemp:
+        // Their pages are not built yet: the entries stay shut rather than do nothing.
+        case kAufbau:
+        case kBemerkung:
+        case kSauger:
+        case kOberflTemp: return false;
         case kDrucken:
         case kVorschau:
         case kDruckerDef: return Berechnet();

@@ -480,6 +480,8 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     doc.m_nBelegungsModus = 1;  // not in multiple occupancy
     EXPECT_FALSE(logik.BefehlAktiv(kNebenluft));
     EXPECT_EQ(logik.BefehlAktiv(kWTauscher), doc.m_AufBau.m_Waermetauscher.GetValue() != 0);
+    // Commands whose pages do not exist yet stay shut, calculated or not.
+    for (unsigned c : {kAufbau, kBemerkung, kSauger, kOberflTemp}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
 }
 
 TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {
