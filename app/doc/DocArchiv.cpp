@@ -84,7 +84,9 @@ int GespeicherterStartIndex(const CArchive& ar, int v) {
 // own from the file. A damaged count must not make the document build (and
 // link) far more components than the rest of the file could ever hold, so
 // the structure is refused when even the shortest records would not fit.
-constexpr std::size_t kKuerzesterDatensatz = 16;
+// The shortest record of any version is several kilobytes (a heat generator
+// about 3 KB, a pipe section of version 10 more than 6 KB): 1 KB leaves room.
+constexpr std::size_t kKuerzesterDatensatz = 1024;
 
 std::size_t KomponentenHoechstens(const CAufBauE& s, bool mehrfach) {
     const auto nichtNegativ = [](int v) { return static_cast<std::size_t>(std::max(v, 0)); };

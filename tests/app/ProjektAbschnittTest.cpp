@@ -10,6 +10,8 @@
 #include "components/flue/skopf/SKopf.h"
 #include "foundation/strings/FormatText.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 namespace kestrel::test {
@@ -118,21 +120,35 @@ TEST_F(ProjektAbschnitt, UnmoeglicheAnzahlenImSystemaufbau) {
 
 // The floors of multiple occupancy: a few damaged cells would ask for tens of
 // thousands of heat generators and connecting pieces.
+// A milder damage asks for pieces that would fit into the file at a few
+// bytes each, but not as the records of several kilobytes they are: building
+// them alone took seconds.
 TEST_F(ProjektAbschnitt, MehrfachbelegungVerlangtNichtMehrAlsDieDateiHaelt) {
-    CKestrelDoc quelle;
-    BaueStandardAnlageMF(quelle);
-    CAufBauE& s = quelle.m_AufBau;
-    for (int row = 0; row < s.BelegungCount(); ++row) {
-        s.m_BelegAnzWrz[static_cast<std::size_t>(row)].SetValue(static_cast<short>(s.BelegFstCount()));
-        for (int c = 0; c < s.m_AbschnitteVerb.GetColumns(); ++c) s.m_AbschnitteVerb.At(row, c).SetValue(3000);
+    const auto datei = [](int abschnitte) {
+        CKestrelDoc quelle;
+        BaueStandardAnlageMF(quelle);
+        CAufBauE& s = quelle.m_AufBau;
+        for (int row = 0; row < s.BelegungCount(); ++row) {
+            s.m_BelegAnzWrz[static_cast<std::size_t>(row)].SetValue(static_cast<short>(s.BelegFstCount()));
+            for (int c = 0; c < s.m_AbschnitteVerb.GetColumns(); ++c)
+                s.m_AbschnitteVerb.At(row, c).SetValue(static_cast<short>(abschnitte));
+        }
+        auto ar = archive::CArchive::ForStoring("Anlage.qv3");
+        quelle.Serialize(ar);
+        if (quelle.m_pKopf) quelle.m_pKopf->CutLinks();
+        return std::pair{ar.TakeBytes(), 4 * s.BelegungCount() * s.BelegFstCount()};
+    };
+    // About one piece for every 64 bytes of the file.
+    const auto [probe, jeAbschnitt] = datei(1);
+    const int mild = std::max(2, static_cast<int>(probe.size() / 64) / jeAbschnitt);
+    for (const int abschnitte : {3000, mild}) {
+        const Bytes bytes = datei(abschnitte).first;
+        SetLadeMeldung(false);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Oeffne(bytes, bytes.size())) << abschnitte;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << abschnitte;
+        EXPECT_NE(LetzteMeldung().find("verlangt mehr Komponenten"), std::string::npos) << abschnitte << ": " << LetzteMeldung();
     }
-    auto ar = archive::CArchive::ForStoring("Anlage.qv3");
-    quelle.Serialize(ar);
-    const Bytes bytes = ar.TakeBytes();
-    if (quelle.m_pKopf) quelle.m_pKopf->CutLinks();
-    SetLadeMeldung(false);
-    EXPECT_FALSE(Oeffne(bytes, bytes.size()));
-    EXPECT_NE(LetzteMeldung().find("verlangt mehr Komponenten"), std::string::npos) << LetzteMeldung();
     PruefeUnveraendert();
 }
 
