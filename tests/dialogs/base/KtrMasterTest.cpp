@@ -102,6 +102,10 @@ TEST_F(KtrMasterTest, WeiterAndZurueckWalkTheMasks) {
     // At the first page of the first item Zurück (and the previous page) keep it.
     Click(3);
     EXPECT_EQ(Selected(), "Projektdaten");
+    // The button is shut there; Zurück as the dialog's result keeps it too.
+    m.m_nResultCode = 3;
+    m.EndWithResult();
+    EXPECT_EQ(Selected(), "Projektdaten");
     m.OnPreviousPage();
     EXPECT_EQ(m.CurrentPage(), 0);
     EXPECT_TRUE(m.Page(0)->isVisible());
