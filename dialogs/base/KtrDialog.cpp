@@ -10,6 +10,7 @@
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/ParsedEdit.h"
 #include "ui/controls/QMTMessages.h"
+#include "ui/sketch/QMTStatic.h"
 #include "ui/sketch/SkizzenAnsicht.h"
 
 #include <QApplication>
@@ -100,15 +101,9 @@ std::optional<std::pair<double, double>> ScaleFactors(int screenWidth, int scree
     return std::make_pair(screenWidth / 1024.0, screenHeight / 768.0);
 }
 
+// The strip sends its hints and the chosen component to the dialog.
 QWidget* CreateNavigationStrip(QWidget& dialog, CSkizze* skizze) {
-    if (!skizze || CKestrelApp::GetProfileInt("Global", "Navigate", 1) == 0) return nullptr;
-    QWidget* place = FindControl(&dialog, 1067);
-    if (!place) return nullptr;
-    auto* strip = new CSkizzenAnsicht(*skizze, false, place);
-    auto* layout = place->layout() ? place->layout() : new QVBoxLayout(place);
-    layout->addWidget(strip);
-    strip->setMinimumHeight(60);
-    return strip;
+    return skizze ? CQMTStatic::AttachToPage(*skizze, &dialog) : nullptr;
 }
 
 void AddStandardTooltips(QWidget& dialog, QWidget* strip) {

@@ -25,7 +25,11 @@ CQMTStatic::CQMTStatic(CSkizze& sketch, QWidget* parent, int placeholderId, int)
     if (!placeholder) return;
     QWidget* host = placeholder->parentWidget();
     setParent(host);
-    setGeometry(placeholder->geometry());
+    // In a laid-out page the strip takes the placeholder's place in the layout,
+    // so that it follows the page's size; else its rectangle.
+    if (!(host && host->layout() && host->layout()->replaceWidget(placeholder, this)))
+        setGeometry(placeholder->geometry());
+    setMinimumSize(placeholder->minimumSize());
     placeholder->hide();
     show();
     raise();

@@ -10,9 +10,10 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/RecordingPageFactory.h"
 
+#include "ui/controls/QMTMessages.h"
 #include "ui/sketch/Navigate.h"
+#include "ui/sketch/QMTStatic.h"
 #include "ui/sketch/Skizze.h"
-#include "ui/sketch/SkizzenAnsicht.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -240,6 +241,13 @@ TEST_F(KtrMasterTest, StripAndMarksOfTheSketch) {
     CSkizze skizze;
     skizze.Anmelden(doc);
     ASSERT_NE(skizze.Root(), nullptr);
+    // The strip has no meta-object of its own: find it by its class.
+    const auto strips = [](QWidget& w) {
+        std::vector<CQMTStatic*> found;
+        for (QFrame* f : w.findChildren<QFrame*>())
+            if (auto* s = dynamic_cast<CQMTStatic*>(f)) found.push_back(s);
+        return found;
+    };
     const auto marked = [&](int kind) {
         std::function<bool(const CNavigate*)> any = [&](const CNavigate* n) {
             for (; n; n = n->m_pNext.get())
@@ -250,9 +258,12 @@ TEST_F(KtrMasterTest, StripAndMarksOfTheSketch) {
     };
     {
         CKtrMasterDLG m(doc, &skizze, nullptr, {});
-        QWidget* place = ui::FindControl(&m, 1067);
-        ASSERT_NE(place, nullptr);
-        EXPECT_EQ(place->findChildren<CSkizzenAnsicht*>().size(), 1);
+        // The strip takes the placeholder's place and speaks to the master.
+        ASSERT_EQ(strips(m).size(), 1u);
+        const CQMTStatic* strip = strips(m).front();
+        EXPECT_TRUE(strip->Created());
+        EXPECT_EQ(strip->m_pTarget, ui::MessageTargetOf(&m));
+        EXPECT_FALSE(ui::FindControl(&m, 1067)->isVisibleTo(&m));
         m.SelectComponent(static_cast<CModul*>(doc.GetVerbAt(0)));
         EXPECT_TRUE(marked(5));
         m.OnClosePages(2);
@@ -260,7 +271,7 @@ TEST_F(KtrMasterTest, StripAndMarksOfTheSketch) {
     }
     ASSERT_TRUE(CKestrelApp::WriteProfileString("Global", "Navigate", "0"));
     CKtrMasterDLG m(doc, &skizze, nullptr, {});
-    EXPECT_TRUE(ui::FindControl(&m, 1067)->findChildren<CSkizzenAnsicht*>().isEmpty());
+    EXPECT_TRUE(strips(m).empty());
 }
 
 // Multiple occupancy: the heat generator carries its curves page as a child
