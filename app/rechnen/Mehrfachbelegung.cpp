@@ -36,6 +36,8 @@ constexpr unsigned kTextTemperatur = 10034;
 
 constexpr int kPassGrenze = 500;
 constexpr double kMaxDistanceGrenze = 9000.0;
+constexpr double kLuftSchritt = 0.1;     // first step of the gap-air search, K
+constexpr double kLuftToleranz = 0.01;   // the air at the top against its ambient, K
 constexpr std::uint32_t kMaskeUeberdruckPruefung = 0x20000030u;
 
 // The variants as the shared rounds tell them apart.
@@ -578,6 +580,12 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
     std::unique_ptr<CCalcExeption> gehalten;
     const int maxIteration = m_nMaxIteration;
     double& annahme = set != 0 ? m_dLuftTemp1 : m_dLuftTemp0;
+    // As in single occupancy, the assumed temperature of the air leaving a
+    // concentric gap at the bottom is sought until the air entering the gap
+    // at the top is at its ambient there: walked once from its start value
+    // the gap air runs away, and the flue-gas temperatures with it. Each
+    // round seeks it anew, since the mass flows have moved.
+    SecantState luft{.x = annahme, .stepWidth = kLuftSchritt, .tolerance = kLuftToleranz};
 
     bool ok = false;
     for (;;) {
@@ -586,6 +594,9 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
         double k = 1.0;
         int sekante = 0;
         int weiter = 1;
+        luft.x = annahme;
+        luft.counter = 0;
+        bool luftGefunden = false;
         if (i > maxIteration / 2 && m_bDinKorrektur != 0) m_bDinKorrektur = 0;
         if (m_nStop != 0) throw CRechenAbbruch(m_nStop);
         do {
@@ -594,10 +605,23 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
             ++j;
             const double current = annahme;
             try {
-                m_pKopf->CalcTreePump(0);
-                // No component asks for a further walk (the state's
-                // continuation flag stays clear), so the round's passes end here.
+                const AbgasZustand* z = m_pKopf->CalcTreePump(0);
                 gehalten.reset();
+                // Without a segmented gap on the path the round's passes end
+                // with the first walk that completes.
+                if (z && z->m_bSegmentiert != 0 && !luftGefunden) {
+                    luft.r = set != 0 ? z->m_Satz1.m_dTLuftAus - z->m_dTUmgebungLuft
+                                      : z->m_Satz0.m_dTLuftAus - m_AufBau.m_Grunddaten.GetTlAktuell();
+                    luft.accept = (set != 0 ? z->m_bOk1 : z->m_bOk0) != 0;
+                    luftGefunden = !m_pKopf->IterateSecant(luft);
+                    annahme = luft.x;
+                    // A search that gave up leaves the round without a solution.
+                    if (luft.stop) {
+                        j = maxIteration;
+                        break;
+                    }
+                    if (!luftGefunden) continue;
+                }
                 break;
             } catch (CCalcExeption& e) {
                 const double schritt = 5.0 / k;
@@ -605,6 +629,12 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
                 if (k > 20.0) k = 1.0;
                 int nicht1 = 0, nicht0 = 0;
                 StepLuftTemperatur(sekante, e, nicht1, nicht0, current, schritt, gehalten.get());
+                // The search starts again from where the step left the assumption.
+                if (annahme != luft.x) {
+                    luft.x = annahme;
+                    luft.counter = 0;
+                    luftGefunden = false;
+                }
                 weiter = 1;
                 if (!gehalten)
                     gehalten = std::make_unique<CCalcExeption>(e);

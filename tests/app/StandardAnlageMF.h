@@ -33,6 +33,8 @@ struct StandardAnlageMFWerte {
     double obenHoehe = 8.0;         // section above the highest floor, m
     int verbArt = 0;                // 0 cascade, 1 connecting-piece collector
     bool einRaum = false;           // all heat generators in one installation room
+    std::uint32_t schachtCode = 0x10000000;
+    int zuluft = 0;                 // "Verbrennungsluft": 1 room-air independent
     StandardAnlageMFWerte() { waerme.maxUnterdruck = false; }
 };
 
@@ -66,9 +68,9 @@ inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& 
     s.m_ArtWrz.SetValue(0);
     s.m_Ueberdruck.SetValue(0);
     s.m_Feucht.SetValue(0);
-    s.m_Zuluft.SetValue(0);
+    s.m_Zuluft.SetValue(w.zuluft);
     s.m_Lage.SetValue(0);
-    s.m_SchachtCode.SetValue(0x10000000);
+    s.m_SchachtCode.SetValue(static_cast<int>(w.schachtCode));
     s.m_AnzBelegung.SetValue(static_cast<int>(w.etagen.size()));
     for (int r = 0; r < s.BelegungCount(); ++r) {
         const auto i = static_cast<std::size_t>(r);

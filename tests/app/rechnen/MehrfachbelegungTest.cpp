@@ -3,6 +3,7 @@
 // collector; the variant sequence and its edge cases; the stop by the user;
 // the physical sense of the results.
 
+#include "tests/app/LasAnlage.h"
 #include "tests/app/StandardAnlageMF.h"
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
@@ -154,6 +155,53 @@ TEST_F(Mehrfachbelegung, AlleVariantenFindenIhrGleichgewicht) {
             EXPECT_LT(MF()->m_Statistik[i]->m_nRunden, doc->m_nMaxIteration + 1) << "step " << i;
         doc->m_pKopf->CutLinks();
     }
+}
+
+// An air-flue system of two floors: every piece and section concentric, the
+// combustion air coming down the gaps in counterflow, computed segment by
+// segment. In every case that found its balance the air entering the
+// topmost gap is at its ambient there: for condition set 1 the ambient of
+// the outdoor part, for set 0 the outside air of the case's temperature set.
+TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn) {
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1};
+    w.schachtCode = 0x20010130;
+    w.zuluft = 1;
+    BaueMF(w);
+    LasAnlageWerte las;
+    las.aussen = 0.35;
+    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) {
+        CWaerme& wrz = *doc->GetWaermeAt(i);
+        wrz.m_dLuftVerhaeltnis.SetValue(las.luftVerhaeltnis);
+        wrz.m_dLuftVerhaeltnis.SetState(kStateUser);
+    }
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) Konzentrisch(*doc->GetSchornAt(i), las);
+    las.aussen = 0.20;
+    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) Konzentrisch(*doc->GetVerbAt(i), las);
+    CKestrelApp::WriteProfileInt("Global", "RingSpalt", 0);
+    Rechne();
+    ASSERT_NE(MF(), nullptr);
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+
+    CRohr& oben = *doc->GetSchorn(0);
+    CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
+    const double tu = g.GetUmgebungsTemperatur(oben.GetLuftFuehrung(), doc->m_AufBau.m_Feucht.GetValue(),
+                                               doc->DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
+    int geprueft = 0;
+    for (const int fall : {KopfFall::kVolllastAlle, KopfFall::kTeillastAlle}) {
+        const int schritt = Schritt(fall);
+        ASSERT_GE(schritt, 0) << fall;
+        const CRechnen* satz1 = oben.Zustand(schritt, true);
+        const CRechnen* satz0 = oben.Zustand(schritt, false);
+        ASSERT_NE(satz1, nullptr);
+        ASSERT_NE(satz0, nullptr);
+        g.SelectTemperatureSet(0);
+        EXPECT_NEAR(satz1->m_dToLuft.GetValue(), tu, 0.05) << fall;
+        EXPECT_NEAR(satz0->m_dToLuft.GetValue(), g.GetTlAktuell(), 0.05) << fall;
+        ++geprueft;
+    }
+    EXPECT_EQ(geprueft, 2);
+    doc->m_pKopf->CutLinks();
 }
 
 // At the balance of full and part load every heat generator's draught meets
