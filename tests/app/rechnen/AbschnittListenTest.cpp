@@ -60,6 +60,19 @@ protected:
     }
 };
 
+// Under positive pressure a chimney section is listed as the vertical
+// section of the flue-gas system; the connecting piece keeps its title.
+TEST_F(AbschnittListen, UeberdruckNenntDenSenkrechtenAbschnitt) {
+    doc->m_AufBau.m_Ueberdruck.SetValue(1);
+    for (const auto& [nr, titel] : {std::pair{1, "Senkrechter Abschnitt Abgasanlage"}, std::pair{0, "Verbindungsstück"}}) {
+        AusgabeZeilen lines;
+        int counter = 0;
+        Abschnitt(nr).AusgabeWerte(lines, counter);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0]->m_Spalte[CAusgabeZeile::kBezeichnung], titel);
+    }
+}
+
 TEST_F(AbschnittListen, WerteBeiderSaetzeNachReferenz) {
     for (const Liste& ref : kCode1) {
         SCOPED_TRACE(ref.section);
