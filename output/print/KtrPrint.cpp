@@ -23,6 +23,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kestrel {
 
 namespace {
@@ -304,29 +306,30 @@ void DruckeFuss(QPainter& painter, const QRect& r, const std::string& links, int
     painter.drawText(r, Qt::AlignRight | Qt::AlignBottom, qs(FormatString(10094, seite)));
 }
 
-void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc, bool untereGrenze) {
-    auto* s = dynamic_cast<CSkizze*>(&doc.Skizze());
-    const CSKopf* kopf = doc.GetKopf();
-    if (!s || !kopf || !n.painter) return;
-    int index = kopf->GetErgebnisse().GetMainErgebnisIndex();
-    if (untereGrenze && index < 1) index = 0;
-    // The sketch sets its own transform: hand it the rectangle in device units.
-    QPainter& p = *n.painter;
-    const QRect geraet = p.transform().mapRect(n.rechteck);
-    p.resetTransform();
-    s->PrintSketch(p, geraet, index);
-}
-
-// The occupancy plan draws in the page's device units as well.
-void DruckeSkizzeMF(report::ObjektNotiz& n, CKestrelDoc& doc) {
+// The sketches set their own transform: they draw into the rectangle in the
+// page's device units, and the page's painter is restored afterwards.
+template <class Zeichne>
+void ImGeraet(report::ObjektNotiz& n, CKestrelDoc& doc, Zeichne zeichne) {
     auto* s = dynamic_cast<CSkizze*>(&doc.Skizze());
     if (!s || !n.painter) return;
     QPainter& p = *n.painter;
     const QRect geraet = p.transform().mapRect(n.rechteck);
     p.save();
     p.resetTransform();
-    s->PrintSketchMF(p, geraet);
+    zeichne(*s, p, geraet);
     p.restore();
+}
+
+// The single-occupancy sketch of the head's main result record (0 when there is none).
+void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc) {
+    const CSKopf* kopf = doc.GetKopf();
+    if (!kopf) return;
+    const int index = std::max(kopf->GetErgebnisse().GetMainErgebnisIndex(), 0);
+    ImGeraet(n, doc, [index](CSkizze& s, QPainter& p, QRect r) { s.PrintSketch(p, r, index); });
+}
+
+void DruckeSkizzeMF(report::ObjektNotiz& n, CKestrelDoc& doc) {
+    ImGeraet(n, doc, [](CSkizze& s, QPainter& p, QRect r) { s.PrintSketchMF(p, r); });
 }
 
 void DruckeSaugerDiagramm(report::ObjektNotiz& n, const CSauger& s) {
@@ -378,7 +381,7 @@ int KtrPrintNotify(int code, report::ObjektNotiz& n, std::intptr_t user) {
     if (code == report::kNotifyHilfe) return 1;
     if (code != report::kNotifyObjekt || !doc || !n.painter) return 0;
     if (n.name == "FunktionSkizze") {
-        if (n.vorher) DruckeSkizze(n, *doc, true);
+        if (n.vorher) DruckeSkizze(n, *doc);
         return 0;
     }
     if (n.name == "VBLuft") {  // over what the layout drew there
