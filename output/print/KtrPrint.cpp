@@ -306,6 +306,7 @@ void DruckeFuss(QPainter& painter, const QRect& r, const std::string& links, int
     painter.drawText(r, Qt::AlignRight | Qt::AlignBottom, qs(FormatString(10094, seite)));
 }
 
+namespace {
 // The sketches set their own transform: they draw into the rectangle in the
 // page's device units, and the page's painter is restored afterwards.
 template <class Zeichne>
@@ -320,7 +321,11 @@ void ImGeraet(report::ObjektNotiz& n, CKestrelDoc& doc, Zeichne zeichne) {
     p.restore();
 }
 
-// The single-occupancy sketch of the head's main result record (0 when there is none).
+void DruckeSkizzeMF(report::ObjektNotiz& n, CKestrelDoc& doc) {
+    ImGeraet(n, doc, [](CSkizze& s, QPainter& p, QRect r) { s.PrintSketchMF(p, r); });
+}
+}  // namespace
+
 void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc) {
     const CSKopf* kopf = doc.GetKopf();
     if (!kopf) return;
@@ -328,9 +333,6 @@ void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc) {
     ImGeraet(n, doc, [index](CSkizze& s, QPainter& p, QRect r) { s.PrintSketch(p, r, index); });
 }
 
-void DruckeSkizzeMF(report::ObjektNotiz& n, CKestrelDoc& doc) {
-    ImGeraet(n, doc, [](CSkizze& s, QPainter& p, QRect r) { s.PrintSketchMF(p, r); });
-}
 
 void DruckeSaugerDiagramm(report::ObjektNotiz& n, const CSauger& s) {
     // The diagram's own values from the fan, as its page hands them over.

@@ -74,8 +74,9 @@ std::string DruckerDateiName(int nummer);
 class CSauger;
 // The fan's diagram into the object's rectangle.
 void DruckeSaugerDiagramm(report::ObjektNotiz& record, const CSauger& fan);
-// The sketch into the object's rectangle; untereGrenze: a main result index below 1 counts as 0.
-void DruckeSkizze(report::ObjektNotiz& record, CKestrelDoc& doc, bool untereGrenze);
+// The single-occupancy sketch of the head's main result record into the
+// object's rectangle (a negative index counts as 0).
+void DruckeSkizze(report::ObjektNotiz& record, CKestrelDoc& doc);
 // The objects both printouts draw alike ("FunktionSkizzeMF", "FUSS",
 // "Watermark"): the callback's answer; nothing for any other name.
 std::optional<int> GemeinsamesObjekt(report::ObjektNotiz& record, CKestrelDoc& doc, const std::string& version, int seite);

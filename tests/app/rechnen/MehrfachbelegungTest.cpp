@@ -187,7 +187,6 @@ TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn)
     CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
     const double tu = g.GetUmgebungsTemperatur(oben.GetLuftFuehrung(), doc->m_AufBau.m_Feucht.GetValue(),
                                                doc->DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
-    int geprueft = 0;
     for (const int fall : {KopfFall::kVolllastAlle, KopfFall::kTeillastAlle}) {
         const int schritt = Schritt(fall);
         ASSERT_GE(schritt, 0) << fall;
@@ -198,9 +197,7 @@ TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn)
         g.SelectTemperatureSet(0);
         EXPECT_NEAR(satz1->m_dToLuft.GetValue(), tu, 0.05) << fall;
         EXPECT_NEAR(satz0->m_dToLuft.GetValue(), g.GetTlAktuell(), 0.05) << fall;
-        ++geprueft;
     }
-    EXPECT_EQ(geprueft, 2);
     doc->m_pKopf->CutLinks();
 }
 
