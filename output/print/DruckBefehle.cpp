@@ -7,7 +7,6 @@
 #include "output/print/DruckDialoge.h"
 #include "output/print/ErgebnisDialoge.h"
 #include "output/print/KtrPrint.h"
-#include "output/print/RtfTabelle.h"
 
 namespace kestrel {
 

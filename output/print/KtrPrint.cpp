@@ -34,11 +34,6 @@ report::CReportEngine* g_pEngine = nullptr;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-DruckProjekt projektVon(const CKestrelDoc& doc) {
-    const CProjekt& p = doc.m_Projekt;
-    return {p.m_Nummer.GetValue(), p.m_Anrede.GetValue(), p.m_EAnsprech.GetValue(), p.m_Bearbeiter.GetValue()};
-}
-
 }  // namespace
 
 void CEngineDruckJob::DefineVariable(std::string_view name, std::string_view content, unsigned type) {
@@ -215,7 +210,7 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
 
     // The remark, then the proof page.
     std::string bemerkung = doc.m_Bemerkung.GetValue();
-    ReplacePlatzhalter(bemerkung, projektVon(doc));
+    ReplacePlatzhalter(bemerkung, DruckProjektVon(doc));
     druckschritt::Bemerkung(m_Engine, job, bemerkung);
     m_Engine.DefineVariable(job, "FktNW", "1");
     m_Engine.Print(job);

@@ -1,20 +1,15 @@
 #include "output/print/OftPrint.h"
 
 #include "app/doc/KestrelDoc.h"
-#include "app/start/StartValues.h"
 #include "calc/oberfltemp/OberflTemp.h"
-#include "components/flue/skopf/SKopf.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/Prompter.h"
-#include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/util/Numeric.h"
 #include "foundation/util/Paths.h"
 #include "output/print/KtrPrint.h"
 #include "output/texte/AusgabeTabelle.h"
 #include "output/texte/DruckVariablenGruppen.h"
-#include "platform/text/Format.h"
-#include "ui/sketch/Skizze.h"
 
 #include <QDir>
 #include <QPainter>
@@ -85,21 +80,7 @@ void OftAusgabe(const COberflTemp& proof, int& counter, AusgabeZeilen& lines) {
     AddAusgabeZeile(lines, g + 1, 0, 0, CAusgabeZeile::kWertZeile).m_Spalte[0] = "  ";
 }
 
-void OftPlatzhalter(std::string& text, const CKestrelDoc& doc) {
-    const CProjekt& p = doc.m_Projekt;
-    const std::string anrede = p.m_Anrede.GetValue() == "-" ? std::string() : p.m_Anrede.GetValue();
-    const std::pair<const char*, std::string> platzhalter[] = {
-        {"@PRJNR@", p.m_Nummer.GetValue()}, {"@ANREDE@", anrede}, {"@ANREDENAME@", p.m_EAnsprech.GetValue()}};
-    for (const auto& [key, value] : platzhalter) {
-        std::string gross = text;  // ASCII only, so positions stay those of the text
-        for (char& c : gross)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        const std::size_t pos = gross.find(key);
-        if (pos != std::string::npos) text.replace(pos, std::string_view(key).size(), value);
-    }
-    for (char& c : text)
-        if (c == '\r') c = ' ';
-}
+void OftPlatzhalter(std::string& text, const CKestrelDoc& doc) { ReplaceProjektPlatzhalter(text, DruckProjektVon(doc)); }
 
 COftPrint::COftPrint(QWidget* parent, report::CReportEngine& engine) : m_pParent(parent), m_Engine(engine) {}
 COftPrint::~COftPrint() = default;

@@ -34,19 +34,28 @@ std::string Begruessung(const DruckProjekt& p) {
     return LoadString(10705);
 }
 
-void ReplacePlatzhalter(std::string& text, const DruckProjekt& p) {
+namespace {
+// The first `anzahl` placeholders in their order, each at its first place.
+void ersetze(std::string& text, const DruckProjekt& p, std::size_t anzahl) {
     const std::pair<std::string_view, std::string> ersetzungen[] = {
         {"@PRJNR@", p.prjnr},
         {"@ANREDE@", p.anrede == "-" ? std::string() : p.anrede},
         {"@ANREDENAME@", p.ansprech},
-        {"@BEGRUESSUNG@", Begruessung(p)},
+        {"@BEGRUESSUNG@", anzahl > 3 ? Begruessung(p) : std::string()},
         {"@BEARBEITER@", p.bearbeiter},
     };
-    for (const auto& [platzhalter, ersatz] : ersetzungen)
+    for (std::size_t i = 0; i < anzahl && i < std::size(ersetzungen); ++i) {
+        const auto& [platzhalter, ersatz] = ersetzungen[i];
         if (const std::size_t pos = gross(text).find(platzhalter); pos != std::string::npos)
             text.replace(pos, platzhalter.size(), ersatz);
+    }
     std::replace(text.begin(), text.end(), '\r', ' ');
 }
+}  // namespace
+
+void ReplacePlatzhalter(std::string& text, const DruckProjekt& p) { ersetze(text, p, 5); }
+
+void ReplaceProjektPlatzhalter(std::string& text, const DruckProjekt& p) { ersetze(text, p, 3); }
 
 std::string EmpAnsprech(const DruckProjekt& p) {
     std::string text = p.anrede == "-" ? p.ansprech : p.anrede + " " + p.ansprech;

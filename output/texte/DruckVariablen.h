@@ -27,6 +27,8 @@ struct DruckProjekt {
 // this order, each found regardless of case and replaced at its first place
 // only; then every carriage return becomes a blank.
 void ReplacePlatzhalter(std::string& text, const DruckProjekt& projekt);
+// The same for the first three only, as the surface-temperature remark has them.
+void ReplaceProjektPlatzhalter(std::string& text, const DruckProjekt& projekt);
 // The greeting of "@BEGRUESSUNG@".
 std::string Begruessung(const DruckProjekt& projekt);
 // "EmpAnsprech": salutation, a blank, the contact person (only the contact

@@ -70,12 +70,12 @@ std::string joined(const std::vector<std::string>& texts, std::string_view befor
     return out;
 }
 
-DruckProjekt projekt(const CKestrelDoc& doc) {
+}  // namespace
+
+DruckProjekt DruckProjektVon(const CKestrelDoc& doc) {
     const CProjekt& p = doc.m_Projekt;
     return {p.m_Nummer.GetValue(), p.m_Anrede.GetValue(), p.m_EAnsprech.GetValue(), p.m_Bearbeiter.GetValue()};
 }
-
-}  // namespace
 
 bool IsFunktionErfuellt(CKestrelDoc& doc) {
     CSKopf* kopf = doc.GetKopf();
@@ -116,7 +116,7 @@ void DefineKopfVariablen(IDruckJob& job, CKestrelDoc& doc) {
     d.text("GasLieferant", lieferant);
 
     const CProjekt& p = doc.m_Projekt;
-    const DruckProjekt pr = projekt(doc);
+    const DruckProjekt pr = DruckProjektVon(doc);
     d.text("PrNr", p.m_Nummer.GetValue());
     d.text("Bearbeiter", p.m_Bearbeiter.GetValue());
     d.text("Datum", p.m_Datum.GetValue());

@@ -8,10 +8,15 @@
 // A document without a heat generator declares the variables of the first
 // heat generator empty ("-" where a missing text reads "-").
 
+#include "output/texte/DruckVariablen.h"
+
 namespace kestrel {
 
 class CKestrelDoc;
 class IDruckJob;
+
+// The document's project data that the placeholders read.
+DruckProjekt DruckProjektVon(const CKestrelDoc& doc);
 
 void DefineKopfVariablen(IDruckJob& job, CKestrelDoc& doc);
 void DefineAbschnittVariablen(IDruckJob& job, CKestrelDoc& doc);
