@@ -7,6 +7,7 @@
 #include "dialogs/base/KtrDialog.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "output/print/DruckBefehle.h"
+#include "foundation/util/Numeric.h"
 #include "ui/diagram/Diagramme.h"
 
 namespace kestrel {
@@ -15,7 +16,6 @@ namespace {
 // The start size of an optimisation: the proposed diameter gives the required area.
 int RunOptiQuerschnitt(QWidget* parent, const PageRequest& request) {
     auto& werte = *static_cast<OptiQuerschnittWerte*>(request.object);
-    constexpr double kPi = 3.14159265358979323846;
     CDlgOptiQuerschnitt dialog(parent, werte.form, werte.bauart, kPi * werte.durchmesser * werte.durchmesser / 4.0);
     const int result = dialog.exec();
     if (result != 1) return 2;

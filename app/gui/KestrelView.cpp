@@ -10,6 +10,7 @@
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
 #include "dialogs/base/KtrMasterDLG.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
 #include "output/print/DruckBefehle.h"
@@ -27,28 +28,9 @@ namespace kestrel {
 
 namespace {
 
-// The component behind a region of the occupancy plan.
+// The component behind a region of the occupancy plan; a chimney region names its floor only.
 CQMTBase* PlanKomponente(CKestrelDoc& doc, const CNavPosM& r) {
-    const auto match = [&r](const CModul* m, int sub) {
-        return m && m->m_nNummer == r.m_nOccupancy && m->m_nSubNummer == sub;
-    };
-    switch (r.m_nKind) {
-    case 2:
-        for (int i = 0; i < doc.GetWaermeAnzahl(); ++i)
-            if (match(doc.GetWaermeAt(i), r.m_nNumber)) return doc.GetWaermeAt(i);
-        break;
-    case 5:
-        for (int i = 0; i < doc.GetVerbAnzahl(); ++i)
-            if (match(doc.GetVerbAt(i), r.m_nNumber)) return doc.GetVerbAt(i);
-        break;
-    case 4:
-        for (int i = 0; i < doc.GetSchornAnzahl(); ++i)
-            if (match(doc.GetSchornAt(i), 0)) return doc.GetSchornAt(i);
-        break;
-    case 7: return doc.GetKopf();
-    default: break;
-    }
-    return nullptr;
+    return doc.FindQMTBase(r.m_nKind, r.m_nOccupancy, r.m_nKind == ModulKind::kSchorn ? 0 : r.m_nNumber);
 }
 
 }  // namespace
@@ -117,9 +99,7 @@ std::optional<SkizzenTreffer> CKestrelView::FindAt(int x, int y) {
         t.top = r->m_Rect.top;
         t.right = r->m_Rect.right - offset - 1;
         t.bottom = r->m_Rect.bottom - 1;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, LoadString(10020).c_str(), r->m_nOccupancy, r->m_nNumber);
-        t.hint = LoadString(static_cast<unsigned>(r->m_nHintId)) + buffer;
+        t.hint = LoadString(static_cast<unsigned>(r->m_nHintId)) + FormatString(10020, r->m_nOccupancy, r->m_nNumber);
         return t;
     }
     CNavigate* node = root->FindNodeAt(x, y);

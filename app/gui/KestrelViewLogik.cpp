@@ -6,6 +6,7 @@
 #include "calc/ergebnis/Ergebnis.h"
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/skopf/SKopf.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ViewChannel.h"
@@ -302,10 +303,10 @@ std::string CKestrelViewLogik::QTabZeile(const std::vector<std::unique_ptr<CErge
     const CErgebnis& erster = *kandidat.front();
     const auto& m = erster.m_dAbschnitt;
     switch (erster.m_nForm) {
-        case 0: zeile = text::Format(LoadString(10084), m[0]); break;
-        case 1: zeile = text::Format(LoadString(10085), m[1]); break;
-        case 2: zeile = text::Format(LoadString(10086), m[1], m[2]); break;
-        case 3: zeile = text::Format(LoadString(10087), m[1], m[2]); break;
+        case 0: zeile = FormatString(10084, m[0]); break;
+        case 1: zeile = FormatString(10085, m[1]); break;
+        case 2: zeile = FormatString(10086, m[1], m[2]); break;
+        case 3: zeile = FormatString(10087, m[1], m[2]); break;
         default: break;
     }
     for (const auto& r : kandidat) {

@@ -3,6 +3,7 @@
 #include "app/aufbau/AufBauE.h"
 #include "app/gui/AufbauBild.h"
 #include "dialogs/opti/DlgMassnahmeE.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
 #include "platform/text/Format.h"
 #include "ui/controls/BitmapButtons.h"
@@ -158,7 +159,7 @@ void CPgeMsn_P::Zurueckschreiben() {
 
 void CPgeMsn_P::Titel1311() {
     if (auto* l = qobject_cast<QLabel*>(ui::FindControl(this, 1311)))
-        l->setText(QString::fromStdString(text::Format(LoadString(10388), m_nZeile, m_nSpalte)));
+        l->setText(QString::fromStdString(FormatString(10388, m_nZeile, m_nSpalte)));
 }
 
 void CPgeMsn_P::OnInitDialog() {

@@ -7,6 +7,7 @@
 #include "foundation/tables/Datenbank.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Format.h"
+#include "platform/text/NumberText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -26,7 +27,7 @@ constexpr int kMaxEintraege = 32767;  // what a list box holds
 double Zahl(std::string text) {
     for (char& c : text)
         if (c == ',') c = '.';
-    return std::strtod(text.c_str(), nullptr);
+    return text::ParseLeadingDouble(text);
 }
 
 char Buchstabe(int shape) { return shape == 0 ? 'R' : shape == 1 ? 'Q' : 'O'; }

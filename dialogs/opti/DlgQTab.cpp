@@ -1,5 +1,7 @@
 #include "dialogs/opti/DlgQTab.h"
 
+#include "foundation/app/ViewChannel.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
 #include "platform/text/Format.h"
 #include "ui/controls/PropertySheet.h"
@@ -27,7 +29,6 @@ const ui::DialogTemplate kTemplate200 = {
      {1, CtlKind::DefaultButton, "Schließen", 3, 0},
      {32773, CtlKind::Button, "Hilfe", 3, 1}}};
 
-constexpr unsigned kMsgDialogClosed = 0x412, kMsgQTabLine = 0x413;
 
 }  // namespace
 
@@ -61,10 +62,10 @@ CDlgQTab::CDlgQTab(QWidget* parent) : CQMTDialog(kTemplate, parent, nullptr, 1) 
 std::string CDlgQTab::TitelText(int shape, double d, double w1, double w2) {
     if (d == 0 && w1 == 0 && w2 == 0) return {};
     switch (shape) {
-        case 0: return text::Format(LoadString(1300), d);
-        case 1: return text::Format(LoadString(1310), d);
-        case 2: return text::Format(LoadString(1320), w1, w2);
-        case 3: return text::Format(LoadString(1330), w1, w2);
+        case 0: return FormatString(1300, d);
+        case 1: return FormatString(1310, d);
+        case 2: return FormatString(1320, w1, w2);
+        case 3: return FormatString(1330, w1, w2);
         default: return {};
     }
 }
@@ -116,13 +117,13 @@ void CDlgQTab::SelectRow(int row) {
 }
 
 void CDlgQTab::OnSelChange(int row) {
-    if (m_fnOwner) m_fnOwner(kMsgQTabLine, row, 0);
+    if (m_fnOwner) m_fnOwner(ViewMsg::kQTabLine, row, 0);
 }
 
 void CDlgQTab::OnSchliessen(bool cancel) {
     if (cancel) m_bCancelled = true;
     if (m_fnOwner)
-        m_fnOwner(kMsgDialogClosed, kTemplate, 0);
+        m_fnOwner(ViewMsg::kDialogClosed, kTemplate, 0);
     else
         done(cancel ? 2 : 1);
 }

@@ -34,6 +34,11 @@ report::CReportEngine* g_pEngine = nullptr;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The printout's types go to the engine unchanged: both name the same values.
+static_assert(DruckTyp::kRtf == report::kTypRtf && DruckTyp::kBoolean == report::kTypBoolean &&
+              DruckTyp::kNumerisch == report::kTypNumerisch && DruckTyp::kBitmap == report::kTypBild &&
+              DruckTyp::kMetafile == report::kTypMetafile);
+
 }  // namespace
 
 void CEngineDruckJob::DefineVariable(std::string_view name, std::string_view content, unsigned type) {

@@ -77,9 +77,9 @@ std::optional<std::string> FuelleRtfTabelle(std::string_view vorlage, const Ausg
 }
 
 std::optional<std::string> BuildRtfTabelle(CKestrelDoc& doc) {
+    if (CalculatedFlag() == 0) return std::nullopt;
     std::ifstream in(GetDatabasePath() + "/tabelle.rtf", std::ios::binary);
     if (!in) return std::nullopt;
-    if (CalculatedFlag() == 0) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     AusgabeZeilen lines;

@@ -75,7 +75,7 @@ CReportDesigner::CReportDesigner(const QString& project, const std::vector<Dekla
         const Deklaration& d = decl[i];
         const unsigned typ = d.typ & 0xFF000000u;
         const QString art = typ == kTypRtf ? "RTF" : typ == kTypBoolean ? "Ja/Nein" : typ == kTypNumerisch ? "Zahl"
-                          : typ == 0x20000000u                        ? "Bild"
+                          : typ == (kTypBild & 0xFF000000u)           ? "Bild"
                                                                        : "Text";
         const int r = static_cast<int>(i);
         liste->setItem(r, 0, new QTableWidgetItem((d.feld ? "Feld " : "") + d.name));

@@ -97,13 +97,6 @@ int CReportEngine::SetOption(int handle, int option, std::intptr_t wert) {
     return kOk;
 }
 
-std::intptr_t CReportEngine::GetOption(int handle, int option) const {
-    const CReportJob* j = job(handle);
-    if (!j) return 0;
-    const auto it = j->m_Optionen.find(option);
-    return it == j->m_Optionen.end() ? 0 : it->second;
-}
-
 int CReportEngine::SetOptionString(int handle, int option, const QString& wert) {
     trace("SetOptionString(" + n(option) + ", " + q(wert) + ")");
     CReportJob* j = job(handle);
@@ -209,8 +202,7 @@ int CReportEngine::PrintStart(int handle, int art, const QString& project, int o
     if (!j) return kKeinJob;
     for (const auto& [format, werte] : j->m_Export)
         if (werte.count(QStringLiteral("Export.File")) && format != "PDF" && format != "RTF") return kFormatFehler;
-    QString fehler;
-    if (!j->Starten(project, option, &fehler)) return kLayoutFehler;
+    if (!j->Starten(project, option, nullptr)) return kLayoutFehler;
     m_Vorschau.clear();
     return kOk;
 }

@@ -123,7 +123,6 @@ public:
     int JobOpen(int sprache);
     int JobClose(int job);
     int SetOption(int job, int option, std::intptr_t wert);
-    std::intptr_t GetOption(int job, int option) const;
     int SetOptionString(int job, int option, const QString& wert);
     int SetNotificationCallback(int job, NotifyFunktion callback);
     int PreviewSetTempPath(int job, const QString& pfad);

@@ -1,5 +1,6 @@
 #include "ui/sketch/QMTStatic.h"
 
+#include "foundation/strings/FormatText.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/QMTMessages.h"
@@ -84,9 +85,7 @@ bool CQMTStatic::HitTest(QPoint point, std::string& hint) {
         if (const CNavPosM* r = root->FindHotSpot(p.x(), p.y(), &offset)) {
             // In the point's units: the strip may draw the plan shifted.
             s_HoverRect = {r->m_Rect.left - offset, r->m_Rect.top, r->m_Rect.right - offset, r->m_Rect.bottom};
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, LoadString(10020).c_str(), r->m_nOccupancy, r->m_nNumber);
-            hint = LoadString(static_cast<unsigned>(r->m_nHintId)) + buffer;
+            hint = LoadString(static_cast<unsigned>(r->m_nHintId)) + FormatString(10020, r->m_nOccupancy, r->m_nNumber);
             return true;
         }
     }
