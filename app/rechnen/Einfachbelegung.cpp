@@ -4,6 +4,7 @@
 // after the run.
 
 #include "app/doc/KestrelDoc.h"
+#include "app/rechnen/LuftSuche.h"
 #include "calc/ergebnis/ErgebnisListe.h"
 #include "calc/stoff/Stoff.h"
 #include "components/flue/Querschnitt.h"
@@ -28,8 +29,6 @@ constexpr int kPassGrenze = 350;
 constexpr int kRundenGrenze = 250;
 constexpr int kDinKorrekturBis = 175;  // passes after which DinKorrektur is given up
 constexpr double kMaxDistanceGrenze = 9000.0;
-constexpr double kLuftSchritt = 0.1;     // first step of the gap-air search, K
-constexpr double kLuftToleranz = 0.01;   // the air at the top against its ambient, K
 
 double maxDistanceAusProfil() {
     return StringToDouble(CKestrelApp::GetProfileString("Global", "MaxDistance", ".3"));
@@ -345,8 +344,8 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
     // with it the flue-gas temperatures of the proof. The sections store
     // their upper air temperatures in the same members during the walk, so
     // the assumptions live here. Each set has its own history.
-    SecantState luft1{.x = m_dLuftTemp1, .stepWidth = kLuftSchritt, .tolerance = kLuftToleranz};
-    SecantState luft0{.x = m_dLuftTemp0, .stepWidth = kLuftSchritt, .tolerance = kLuftToleranz};
+    SecantState luft1 = luftsuche::Start(m_dLuftTemp1);
+    SecantState luft0 = luftsuche::Start(m_dLuftTemp0);
     CModul& verlauf1 = *m_pKopf;
     CModul& verlauf0 = GetWaermeAnzahl() > 0 ? *m_arrWaerme.front() : *m_pKopf;
     bool luft1Gefunden = false;
@@ -363,10 +362,8 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
             const AbgasZustand* z = m_pKopf->CalcTree();
             vorige.reset();
             if (z && z->m_bSegmentiert != 0) {
-                luft1.r = z->m_Satz1.m_dTLuftAus - z->m_dTUmgebungLuft;
-                luft1.accept = z->m_bOk1 != 0;
-                luft0.r = z->m_Satz0.m_dTLuftAus - m_AufBau.m_Grunddaten.GetTlAktuell();
-                luft0.accept = z->m_bOk0 != 0;
+                luftsuche::Residuum(luft1, *z, true, m_AufBau.m_Grunddaten.GetTlAktuell());
+                luftsuche::Residuum(luft0, *z, false, m_AufBau.m_Grunddaten.GetTlAktuell());
                 if (!luft1Gefunden) luft1Gefunden = !verlauf1.IterateSecant(luft1);
                 if (!luft0Gefunden) luft0Gefunden = !verlauf0.IterateSecant(luft0);
                 // A search that gave up leaves the case without a solution.

@@ -8,6 +8,7 @@
 // sequence runs once per tried size.
 
 #include "app/doc/KestrelDoc.h"
+#include "app/rechnen/LuftSuche.h"
 #include "calc/rechnen/RechenAbbruch.h"
 #include "calc/stoff/Stoff.h"
 #include "components/flue/rohr/Rohr.h"
@@ -36,8 +37,6 @@ constexpr unsigned kTextTemperatur = 10034;
 
 constexpr int kPassGrenze = 500;
 constexpr double kMaxDistanceGrenze = 9000.0;
-constexpr double kLuftSchritt = 0.1;     // first step of the gap-air search, K
-constexpr double kLuftToleranz = 0.01;   // the air at the top against its ambient, K
 constexpr std::uint32_t kMaskeUeberdruckPruefung = 0x20000030u;
 
 // The variants as the shared rounds tell them apart.
@@ -585,7 +584,7 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
     // at the top is at its ambient there: walked once from its start value
     // the gap air runs away, and the flue-gas temperatures with it. Each
     // round seeks it anew, since the mass flows have moved.
-    SecantState luft{.x = annahme, .stepWidth = kLuftSchritt, .tolerance = kLuftToleranz};
+    SecantState luft = luftsuche::Start(annahme);
 
     bool ok = false;
     for (;;) {
@@ -610,9 +609,7 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
                 // Without a segmented gap on the path the round's passes end
                 // with the first walk that completes.
                 if (z && z->m_bSegmentiert != 0 && !luftGefunden) {
-                    luft.r = set != 0 ? z->m_Satz1.m_dTLuftAus - z->m_dTUmgebungLuft
-                                      : z->m_Satz0.m_dTLuftAus - m_AufBau.m_Grunddaten.GetTlAktuell();
-                    luft.accept = (set != 0 ? z->m_bOk1 : z->m_bOk0) != 0;
+                    luftsuche::Residuum(luft, *z, set != 0, m_AufBau.m_Grunddaten.GetTlAktuell());
                     luftGefunden = !m_pKopf->IterateSecant(luft);
                     annahme = luft.x;
                     // A search that gave up leaves the round without a solution.

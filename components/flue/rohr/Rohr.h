@@ -161,7 +161,7 @@ public:
         AusgabeZwischenergebnisse(first, end, counter, lines);
     }
     void AusgabeZwischenergebnisse(int first, int end, int& counter, AusgabeZeilen& lines);
-    // The input data for the printout (RohrPrint.cpp).
+    // The input data for the printout (RohrListen.cpp).
     void Print(AusgabeZeilen& lines, int& counter, int flag) override;
     void AusgabeSchacht(int& counter, int flag, AusgabeZeilen& lines) const;
     void AusgabeEinsatzrohr(int& counter, int flag, AusgabeZeilen& lines) const;

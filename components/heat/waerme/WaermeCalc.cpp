@@ -526,8 +526,7 @@ AbgasZustand* CWaerme::CalcDruecke(AbgasZustand* state, int caseCode, int step, 
     const double d = state->m_dPzSumme;
     bool druckVerletzt = false;
     if (m_nUeberdruckEingabe != 0 && betrieb) {
-        const IAufBauEWerte* s = Struktur();
-        const auto* aufbau = dynamic_cast<const IAufBauEWaerme*>(s);
+        const IAufBauEWaerme* aufbau = waermeAufbau(Struktur());
         const double a = state->m_dPzeSumme;
         if (aufbau && aufbau->HatUeberstroem()) {
             const double n = a + state->m_dPSumme2;
