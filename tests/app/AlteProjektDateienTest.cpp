@@ -17,17 +17,8 @@
 
 #include <algorithm>
 
-#include <fstream>
-
 namespace kestrel::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> fixture(const char* name) {
-    std::ifstream in(fs::path(KESTREL_SOURCE_DIR) / "tests" / "fixtures" / "app" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class AlteProjektDatei : public AnlageTest {
 protected:
@@ -38,7 +29,7 @@ protected:
     std::unique_ptr<CKestrelDoc> lade(const char* name, CKestrelDoc* into = nullptr) {
         auto doc = into ? nullptr : std::make_unique<CKestrelDoc>();
         CKestrelDoc& d = into ? *into : *doc;
-        const auto bytes = fixture(name);
+        const auto bytes = ReadFixture(name);
         EXPECT_FALSE(bytes.empty()) << name;
         auto ar = archive::CArchive::ForLoading(bytes, name);
         d.Serialize(ar);

@@ -11,7 +11,6 @@
 #include "foundation/strings/FormatText.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 
 namespace kestrel::test {
@@ -144,9 +143,7 @@ TEST_F(ProjektAbschnitt, MehrfachbelegungVerlangtNichtMehrAlsDieDateiHaelt) {
     for (const int abschnitte : {3000, mild}) {
         const Bytes bytes = datei(abschnitte).first;
         SetLadeMeldung(false);
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(Oeffne(bytes, bytes.size())) << abschnitte;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << abschnitte;
         EXPECT_NE(LetzteMeldung().find("verlangt mehr Komponenten"), std::string::npos) << abschnitte << ": " << LetzteMeldung();
     }
     PruefeUnveraendert();

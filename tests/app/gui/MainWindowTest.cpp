@@ -177,6 +177,14 @@ TEST_F(MainWindowTest, PrintCommandsReachThePrintModule) {
     };
     engine.SetDialoge(dialoge);
     engine.SetDruckerImSpeicher(true);
+    // The engine is the process's own: it gets its standard dialogs back however the test ends.
+    struct Zurueck {
+        report::CReportEngine& e;
+        ~Zurueck() {
+            e.SetDialoge(report::StandardDialoge());
+            e.SetDruckerImSpeicher(false);
+        }
+    } zurueck{engine};
     CAppFenster fenster;
     ASSERT_TRUE(fenster.CreateMainFrame());
     auto doc = std::make_unique<CKestrelDoc>();
@@ -191,8 +199,6 @@ TEST_F(MainWindowTest, PrintCommandsReachThePrintModule) {
     EXPECT_EQ(d.m_nBerechnet, 1);  // the shell's print calculates first
     EXPECT_EQ(engine.LetzterDruck().ziel, "Drucker");
     EXPECT_GE(engine.LetzterDruck().seiten, 2);
-    engine.SetDialoge(report::StandardDialoge());
-    engine.SetDruckerImSpeicher(false);
 }
 
 // A click on the connecting piece of the calculated standard system opens the

@@ -472,14 +472,16 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     SetCalculatedFlag(1);
     EXPECT_TRUE(logik.BefehlAktiv(kDrucken));
     EXPECT_TRUE(logik.BefehlAktiv(kVorschau));
-    EXPECT_EQ(logik.BefehlAktiv(kVerb), doc.GetVerbAnzahl() > 0);
+    EXPECT_TRUE(logik.BefehlAktiv(kVerb));  // the standard system has its connecting piece
     doc.m_AufBau.m_Zuluft.SetValue(1);  // supply air from outside: no installation room
     EXPECT_FALSE(logik.BefehlAktiv(kAufstellraum));
     doc.m_AufBau.m_Nebenluft.SetValue(1);
     EXPECT_TRUE(logik.BefehlAktiv(kNebenluft));
     doc.m_nBelegungsModus = 1;  // not in multiple occupancy
     EXPECT_FALSE(logik.BefehlAktiv(kNebenluft));
-    EXPECT_EQ(logik.BefehlAktiv(kWTauscher), doc.m_AufBau.m_Waermetauscher.GetValue() != 0);
+    EXPECT_FALSE(logik.BefehlAktiv(kWTauscher));  // no heat exchanger in the structure
+    doc.m_AufBau.m_Waermetauscher.SetValue(1);
+    EXPECT_TRUE(logik.BefehlAktiv(kWTauscher));
     // Commands whose pages do not exist yet stay shut, calculated or not.
     for (unsigned c : {kAufbau, kBemerkung, kSauger, kOberflTemp}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
 }

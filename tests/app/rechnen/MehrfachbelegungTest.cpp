@@ -183,10 +183,10 @@ TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn)
     ASSERT_NE(MF(), nullptr);
     ASSERT_EQ(doc->m_nBerechnet, 1);
 
+    // As in the single-occupancy reference: every zone of the concentric
+    // routing is at 0 degC, the outside air of temperature set 0 at 15 degC.
+    constexpr double kZone = 0.0, kAussenluft = 15.0;
     CRohr& oben = *doc->GetSchorn(0);
-    CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
-    const double tu = g.GetUmgebungsTemperatur(oben.GetLuftFuehrung(), doc->m_AufBau.m_Feucht.GetValue(),
-                                               doc->DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
     for (const int fall : {KopfFall::kVolllastAlle, KopfFall::kTeillastAlle}) {
         const int schritt = Schritt(fall);
         ASSERT_GE(schritt, 0) << fall;
@@ -194,9 +194,8 @@ TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn)
         const CRechnen* satz0 = oben.Zustand(schritt, false);
         ASSERT_NE(satz1, nullptr);
         ASSERT_NE(satz0, nullptr);
-        g.SelectTemperatureSet(0);
-        EXPECT_NEAR(satz1->m_dToLuft.GetValue(), tu, 0.05) << fall;
-        EXPECT_NEAR(satz0->m_dToLuft.GetValue(), g.GetTlAktuell(), 0.05) << fall;
+        EXPECT_NEAR(satz1->m_dToLuft.GetValue(), kZone, 0.05) << fall;
+        EXPECT_NEAR(satz0->m_dToLuft.GetValue(), kAussenluft, 0.05) << fall;
     }
     doc->m_pKopf->CutLinks();
 }

@@ -195,8 +195,8 @@ TEST(KtrDialogTest, F6IsDroppedAndEscapeOverTheViewIsPosted) {
     EXPECT_EQ(page->m_strTitle, "Verbindungsstück");
     EXPECT_EQ(page->m_HeaderColour, QColor(255, 255, 128));
     QSignalSpy closed(page, &CKtrDialog::closeRequested);
-    ShowActive(view);
     page->show();
+    ShowActive(view);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F6);
     EXPECT_EQ(edit->f6, 0);

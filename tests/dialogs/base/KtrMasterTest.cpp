@@ -220,8 +220,7 @@ TEST_F(KtrMasterTest, StorePagesHandsTheCopyBackAndClosesTheMaster) {
     // The connecting piece's colours in the title bar.
     EXPECT_NE(m.TitleBar()->styleSheet().indexOf("background-color: #0000ff"), -1);
     EXPECT_EQ(m.TitleBar()->text().toStdString(), m.Page(0)->m_strTitle);
-    // A new object's pages are searched for errors once.
-    EXPECT_GE(m.FirstPageWithErrors(), -1);
+    // The pages of a valid piece hold no error.
     EXPECT_EQ(m.FirstPageWithErrors(), -1);
     auto* copy = dynamic_cast<CVerb*>(m.Pages()[0]->Request().owner);
     ASSERT_NE(copy, nullptr);

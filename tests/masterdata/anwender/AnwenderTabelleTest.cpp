@@ -28,6 +28,9 @@ protected:
             if (!d || !d->isVisible()) return;
             warten->stop();
             warten->deleteLater();
+            // Every overview a test opens leaves its picture, numbered in order.
+            static int anzahl = 0;
+            SaveScreenshot(*d, "AnwenderTabelleTest_Uebersicht_" + std::to_string(++anzahl));
             action(*d);
         });
         warten->start(20);

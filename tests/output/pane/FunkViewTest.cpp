@@ -169,8 +169,11 @@ namespace {
 // Without a path the pane takes the template from the program folder (as the
 // program does), found in any letter case.
 TEST_F(FunkViewTest, TheTemplateComesFromTheProgramFolder) {
-    std::filesystem::copy_file(kVorlagePfad, profile::ProgramFolder() / "ergebnis536.htm",
-                               std::filesystem::copy_options::overwrite_existing);
+    // Only a lower-case copy is there: the look-up must not depend on the case.
+    const std::filesystem::path folder = profile::ProgramFolder();
+    std::filesystem::remove(folder / "ERGEBNIS536.HTM");
+    std::filesystem::copy_file(kVorlagePfad, folder / "ergebnis536.htm", std::filesystem::copy_options::overwrite_existing);
+    profile::ForgetCachedFiles();
     CFunkView pane(doc);
     pane.OnInitialUpdate();
     EXPECT_NE(pane.GetSeite().find(CFunkView::kRahmen), std::string::npos);

@@ -399,6 +399,7 @@ TEST_F(FormularTest, PressureConditionsOfACalculatedSystem) {
         auto* dialog = dynamic_cast<CDlgDruckVerH*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         warten.stop();
+        SaveScreenshot(*dialog, "FormularTest_PressureConditionsThroughThePageSeam");
         qobject_cast<QPushButton*>(ui::FindControl(dialog, 1708))->click();
     });
     for (int runde = 0; runde < 2; ++runde) {  // the second time every piece has its device already

@@ -112,7 +112,6 @@ TEST_F(ReportTest, RowThatDoesNotFitAnswers998AndEmptyTablePrintsClipped) {
     EXPECT_EQ(voll, 1);
     EXPECT_GT(gedruckt, 1);
     EXPECT_LT(gedruckt, 12);
-    const int zeilen = static_cast<int>(engine.LetzterDruck().eintraege.size());
     EXPECT_EQ(engine.Print(job), kOk);
     EXPECT_EQ(engine.PrintGetCurrentPage(job), 2);
     EXPECT_EQ(engine.PrintFields(job), kOk);
@@ -124,7 +123,6 @@ TEST_F(ReportTest, RowThatDoesNotFitAnswers998AndEmptyTablePrintsClipped) {
     EXPECT_EQ(engine.PrintFieldsEnd(job), kOk);
     EXPECT_EQ(engine.PrintEnd(job, 0), kOk);
     EXPECT_EQ(engine.LetzterDruck().seiten, 4);
-    EXPECT_GE(zeilen, 0);
     EXPECT_TRUE(engine.LetzterDruck().SeitenText(4).contains("Ende"));
     engine.JobClose(job);
 }

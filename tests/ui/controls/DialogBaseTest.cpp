@@ -365,10 +365,8 @@ TEST(DialogBaseLifetimeTest, DeletedWithAFocusedControl) {
     auto* edit = new CParsedEdit(dialog);
     SetControlId(edit, 1001);
     dialog->setParent(&host, Qt::Widget);
-    host.show();
-    host.activateWindow();
-    (void)QTest::qWaitForWindowActive(&host);
     dialog->show();
+    test::ShowActive(host);
     edit->setFocus();
     delete dialog;
     SUCCEED();
