@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPointer>
 
-#include <cstdio>
 
 namespace kestrel {
 

@@ -241,15 +241,6 @@ void CKtrDialog::FillComboFromStrings(int controlId, unsigned first, unsigned la
     }
 }
 
-void CKtrDialog::ReplaceControl(int a, int b) {
-    QWidget* wa = FindControl(this, a);
-    QWidget* wb = FindControl(this, b);
-    if (!wa || !wb) return;
-    if (QLayout* l = layout()) l->replaceWidget(wa, wb);
-    wb->setGeometry(wa->geometry());
-    wa->hide();
-}
-
 QTabWidget* CKtrDialog::OwnTabs() const { return qobject_cast<QTabWidget*>(FindControl(const_cast<CKtrDialog*>(this), 1603)); }
 
 void CKtrDialog::SetTabPage(int index, QWidget* page) {

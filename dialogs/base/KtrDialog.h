@@ -107,7 +107,6 @@ public:
     // Check the page; without errors it takes the focus.
     static void CheckPageAndFocus(CQMTDialog& page);
     void FillComboFromStrings(int controlId, unsigned first, unsigned last);
-    void ReplaceControl(int a, int b);
     void SetTabPage(int index, QWidget* page);
     // The command of an accelerator.
     void OnCommand(int command);

@@ -92,10 +92,18 @@ void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout) {
     }
 }
 
+void TakePlaceOf(QWidget& placeholder, QWidget& widget) {
+    QWidget* host = placeholder.parentWidget();
+    if (widget.parentWidget() != host) widget.setParent(host);
+    if (!(host && host->layout() && host->layout()->replaceWidget(&placeholder, &widget)))
+        widget.setGeometry(placeholder.geometry());
+    placeholder.hide();
+}
+
 void ReplaceControl(QWidget& dialog, int id, QWidget* widget) {
     QWidget* platz = FindControl(&dialog, id);
     SetControlId(widget, id);
-    if (platz && dialog.layout()) dialog.layout()->replaceWidget(platz, widget);
+    if (platz) TakePlaceOf(*platz, *widget);
     delete platz;
 }
 

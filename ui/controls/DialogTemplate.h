@@ -33,5 +33,9 @@ void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout);
 // Puts widget (a child of dialog) in the place of the template's control id,
 // under the same id; the placeholder is deleted.
 void ReplaceControl(QWidget& dialog, int id, QWidget* widget);
+// Puts widget in the placeholder's place: in the layout of the placeholder's
+// parent (also inside a group box), else over its rectangle; the placeholder
+// is hidden and stays.
+void TakePlaceOf(QWidget& placeholder, QWidget& widget);
 
 }  // namespace kestrel::ui

@@ -1,16 +1,15 @@
 #include "ui/sketch/QMTStatic.h"
 
-#include "foundation/strings/FormatText.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
+#include "ui/controls/DialogTemplate.h"
 #include "ui/controls/QMTMessages.h"
 #include "ui/sketch/Skizze.h"
 
-#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cstdio>
 
 namespace kestrel {
 
@@ -24,14 +23,9 @@ CQMTStatic::CQMTStatic(CSkizze& sketch, QWidget* parent, int placeholderId, int)
     hide();
     QWidget* placeholder = parent ? ui::FindControl(parent, placeholderId) : nullptr;
     if (!placeholder) return;
-    QWidget* host = placeholder->parentWidget();
-    setParent(host);
-    // In a laid-out page the strip takes the placeholder's place in the layout,
-    // so that it follows the page's size; else its rectangle.
-    if (!(host && host->layout() && host->layout()->replaceWidget(placeholder, this)))
-        setGeometry(placeholder->geometry());
+    // In a laid-out page the strip follows the page's size.
+    ui::TakePlaceOf(*placeholder, *this);
     setMinimumSize(placeholder->minimumSize());
-    placeholder->hide();
     show();
     raise();
     m_pSketchRoot = &sketch;
@@ -134,11 +128,8 @@ CMehrStatic::CMehrStatic(QWidget* parent) : QFrame(parent) {}
 CMehrStatic* CMehrStatic::SubclassItem(int controlId, QWidget* dialog) {
     QWidget* placeholder = dialog ? ui::FindControl(dialog, controlId) : nullptr;
     if (!placeholder) return nullptr;
-    QWidget* host = placeholder->parentWidget();
-    auto* control = new CMehrStatic(host);  // the host owns it
-    if (!(host && host->layout() && host->layout()->replaceWidget(placeholder, control)))
-        control->setGeometry(placeholder->geometry());
-    placeholder->hide();
+    auto* control = new CMehrStatic(placeholder->parentWidget());  // the host owns it
+    ui::TakePlaceOf(*placeholder, *control);
     placeholder->setObjectName(QString());
     ui::SetControlId(control, controlId);
     control->show();
