@@ -124,7 +124,7 @@ bool CAppFenster::CreateMainFrame() {
     m_pMainFrame->onUpdateCommand = [this](QAction* a) {
         CKestrelView* view = ActiveView();
         const unsigned c = a->data().toUInt();
-        if (c == ViewBefehl::kInfo || c == ViewBefehl::kMassnahmen) a->setEnabled(view && view->Logik().InfoEnabled());
+        // The enable states came with the menu's update; here only the check mark.
         if (c == ViewBefehl::kInfoAutomatik) {
             a->setCheckable(true);
             a->setChecked(view ? view->Logik().InfoAuto() : false);

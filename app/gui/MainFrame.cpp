@@ -216,7 +216,7 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
     // Enable and check states, asked of the active view as a menu opens.
     for (QAction* popup : menuBar()->actions())
         if (QMenu* m = popup->menu(); m && m != fenster && m != ansicht)
-            connect(m, &QMenu::aboutToShow, this, [this] { UpdateBefehle(); });
+            connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(*m); });
     connect(berechnung, &QMenu::aboutToShow, this, [this, berechnung] {
         for (QAction* a : berechnung->actions())
             if (onUpdateCommand && !a->isSeparator()) onUpdateCommand(a);
@@ -249,15 +249,13 @@ void CMainFrame::AddFrame(CSplitterFrame* frame, const QString& title) {
 
 void CMainFrame::UpdateBefehle() {
     if (!befehlAktiv) return;
-    for (const auto& e : StandardToolbarEintraege(true))
-        if (QToolButton* b = e.command == kToolSeparator ? nullptr : m_pToolBar->Button(e.command))
-            b->setEnabled(befehlAktiv(e.command));
-    for (QAction* popup : menuBar()->actions()) {
-        QMenu* m = popup->menu();
-        if (!m) continue;
-        for (QAction* a : m->actions())
-            if (const unsigned c = a->data().toUInt(); c != 0 && !a->isCheckable()) a->setEnabled(befehlAktiv(c));
-    }
+    for (const auto& [command, button] : m_pToolBar->Buttons()) button->setEnabled(befehlAktiv(command));
+}
+
+void CMainFrame::UpdateMenu(QMenu& menu) {
+    if (!befehlAktiv) return;
+    for (QAction* a : menu.actions())
+        if (const unsigned c = a->data().toUInt(); c != 0 && !a->isCheckable()) a->setEnabled(befehlAktiv(c));
 }
 
 QMenu* CMainFrame::Popup(int index) const {

@@ -34,6 +34,7 @@ public:
     CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel ziel, QWidget* parent = nullptr);
     int ButtonCount() const noexcept { return m_nButtons; }
     QToolButton* Button(unsigned command) const;
+    const std::vector<std::pair<unsigned, QToolButton*>>& Buttons() const noexcept { return m_Buttons; }
     const ButtonBreite& Breite() const noexcept { return m_Breite; }
     // The drop-down of the print button, filled as it opens.
     QMenu* DruckerMenu() const noexcept { return m_pDrucker; }
@@ -106,7 +107,9 @@ public:
     std::function<void(QAction*)> onUpdateCommand;
     // Whether a command can be given now; the menus ask as they open, the toolbar at idle.
     std::function<bool(unsigned)> befehlAktiv;
+    // The enable states: the toolbar's at idle, a menu's as it opens.
     void UpdateBefehle();
+    void UpdateMenu(QMenu& menu);
 
 private:
     CStandardToolBar* m_pToolBar;

@@ -521,14 +521,25 @@ TEST_F(MainWindowTest, ToolbarPicturesAndAccelerators) {
     CAppFenster fenster;
     ASSERT_TRUE(fenster.CreateMainFrame());
     CMainFrame& leer = *fenster.MainFrame();
+    // The toolbar at idle, a menu's entries as the menu opens.
+    const auto berechnen = [&leer] {
+        QMenu* menu = leer.Popup(3);
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->data().toUInt() == 40005) return a->isEnabled();
+        ADD_FAILURE() << "no entry 40005";
+        return false;
+    };
     leer.UpdateBefehle();
     EXPECT_FALSE(leer.ToolBar()->Button(40005)->isEnabled());
     EXPECT_TRUE(leer.ToolBar()->Button(57601)->isEnabled());
+    EXPECT_FALSE(berechnen());
     auto doc = std::make_unique<CKestrelDoc>();
     BaueStandardAnlage(*doc);
     fenster.AddDocument(std::move(doc));
     leer.UpdateBefehle();
     EXPECT_TRUE(leer.ToolBar()->Button(40005)->isEnabled());
+    EXPECT_TRUE(berechnen());
 }
 
 // Once per run, with the offer program on: "Angebo&t erstellen" under
