@@ -29,17 +29,6 @@ using archive::CArchive;
 
 namespace {
 
-// The kind of a head's value line as the hand-over reads it: 0 the pressure
-// condition ("Pz - Pze", with overpressure "Pzoe - Pzo", in the first group
-// without a title), 3 the temperature condition ("Tiob - Tg"); -1 any other.
-int Zeilenart(const ValueLine& line) {
-    for (unsigned id : {10290u, 10291u}) {
-        const std::string label = LoadString(id);
-        if (line.label == label || line.label.starts_with(label + "@")) return 0;
-    }
-    return line.label == LoadString(10292) ? 3 : -1;
-}
-
 // The verdicts of single occupancy from the head's value lines: every
 // pressure line until the first temperature line, which ends the walk.
 void KopfUrteile(CSKopf& kopf, int selection, std::string& text1, std::string& text2, int& flag1, int& flag2) {
@@ -47,11 +36,11 @@ void KopfUrteile(CSKopf& kopf, int selection, std::string& text1, std::string& t
     ValueLine line;
     // The head ends its listing after a few hundred lines at most.
     for (int n = 0; n < 4096 && kopf.GetValueLine(cursor, line, selection, 0) != 0; ++n) {
-        const int art = Zeilenart(line);
-        if (art != 0 && art != 3) continue;
+        const int art = line.art;
+        if (art != ValueLine::kDruckbedingung && art != ValueLine::kTemperaturbedingung) continue;
         const std::string text = FormatText("%s = %s %s", line.label, line.value, line.unit);
         const bool erfuellt = !line.value.starts_with("-");
-        if (art == 0) {
+        if (art == ValueLine::kDruckbedingung) {
             text1 = text;
             if (erfuellt) flag1 = 1;
             continue;

@@ -25,9 +25,12 @@ inline constexpr int kStatusFaulty = 2;
 
 // One line of an object's value listing.
 struct ValueLine {
+    // What the data-access hand-over reads a line as.
+    enum Art : int { kSonstige = -1, kDruckbedingung = 0, kTemperaturbedingung = 3 };
     std::string label;
     std::string value;
     std::string unit;
+    int art = kSonstige;
 };
 
 class CQMTBase {

@@ -115,6 +115,7 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
         switch (n % 10) {
             case 0:
                 setze(ueber ? 10291 : 10290, at, pa(r->m_dPz) - pa(r->m_dPze), "Pa");
+                line.art = ValueLine::kDruckbedingung;
                 if (pa(r->m_dPz) - pa(r->m_dPze) < 0.0) pruefe(CErgebnis::kTextDruck);
                 break;
             case 1:
@@ -136,6 +137,7 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
             case 3: {
                 const double v = grad(r->m_dTiob) - grad(r->m_dTg);
                 setze(10292, "", v, "°C");
+                line.art = ValueLine::kTemperaturbedingung;
                 if (v < 0.0) pruefe(CErgebnis::kTextTemperatur);
                 break;
             }
