@@ -15,20 +15,6 @@
 namespace kestrel {
 
 namespace {
-// The output library's information page and value table, unless a test
-// registers others.
-ErgebnisDialoge& registered() {
-    static ErgebnisDialoge dialoge{
-        .infoSeite = [](QWidget* parent, ErgebnisDialoge::Poster host) -> QDialog* {
-            return new CDlgInfo(parent, std::move(host));  // owned by its parent window
-        },
-        .werteTabelle = [](QWidget* parent, CKestrelDoc& doc, const SkizzenTreffer&) {
-            CDlgInternaRTF(parent, BuildRtfTabelle(doc)).exec();
-        },
-    };
-    return dialoge;
-}
-
 // A modeless window of the view, placed at its right edge.
 void ShowBeside(QWidget& view, QDialog& dialog) {
     dialog.adjustSize();
@@ -39,10 +25,7 @@ void ShowBeside(QWidget& view, QDialog& dialog) {
 }
 }  // namespace
 
-void SetErgebnisDialoge(ErgebnisDialoge dialoge) { registered() = std::move(dialoge); }
-const ErgebnisDialoge& GetErgebnisDialoge() { return registered(); }
-
-CErgebnisFenster::CErgebnisFenster(QWidget& view, CKestrelDoc& doc, ErgebnisDialoge::Poster post)
+CErgebnisFenster::CErgebnisFenster(QWidget& view, CKestrelDoc& doc, Poster post)
     : m_View(view), m_Doc(doc), m_fnPost(std::move(post)) {}
 
 CErgebnisFenster::~CErgebnisFenster() {
@@ -77,10 +60,7 @@ void CErgebnisFenster::QTabSchliessen() {
 
 void CErgebnisFenster::InfoZeigen(const std::string& text) {
     if (!m_pInfo) {
-        const auto& make = registered().infoSeite;
-        if (!make) return;
-        m_pInfo = make(&m_View, m_fnPost);
-        if (!m_pInfo) return;
+        m_pInfo = new CDlgInfo(&m_View, m_fnPost);  // owned by the view
         m_pInfo->setWindowFlag(Qt::Tool);
     }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(ui::FindControl(m_pInfo, 1218)))
@@ -93,8 +73,9 @@ void CErgebnisFenster::InfoSchliessen() {
     m_pInfo.clear();
 }
 
-void CErgebnisFenster::WerteTabelle(const SkizzenTreffer& element) {
-    if (const auto& show = registered().werteTabelle) show(&m_View, m_Doc, element);
+// The value table lists the whole calculation, whichever element was clicked.
+void CErgebnisFenster::WerteTabelle(const SkizzenTreffer&) {
+    CDlgInternaRTF(&m_View, BuildRtfTabelle(m_Doc)).exec();
 }
 
 void CErgebnisFenster::TextListen() { CDlgSonstBearb(&m_View).exec(); }

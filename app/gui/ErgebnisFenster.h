@@ -1,8 +1,7 @@
 #pragma once
 // The result windows of a view: the cross-section table and the information
 // page beside the sketch, the value table of an element and the measures.
-// The information page and the value table are the output library's
-// dialogs; it registers how they are made (without it they do not show).
+// The information page and the value table are the output library's dialogs.
 
 #include "app/gui/KestrelViewLogik.h"
 #include "dialogs/opti/DlgQTab.h"
@@ -18,20 +17,11 @@ namespace kestrel {
 
 class CKestrelDoc;
 
-struct ErgebnisDialoge {
-    // The view's message queue: message, wParam, lParam.
-    using Poster = std::function<void(unsigned, std::intptr_t, std::intptr_t)>;
-    // A modeless information page over the view; its text is edit 1218.
-    std::function<QDialog*(QWidget* parent, Poster host)> infoSeite;
-    // The internal values of an element, modal.
-    std::function<void(QWidget* parent, CKestrelDoc& doc, const SkizzenTreffer& element)> werteTabelle;
-};
-void SetErgebnisDialoge(ErgebnisDialoge dialoge);
-const ErgebnisDialoge& GetErgebnisDialoge();
-
 class CErgebnisFenster : public IErgebnisFenster {
 public:
-    CErgebnisFenster(QWidget& view, CKestrelDoc& doc, ErgebnisDialoge::Poster post);
+    // The view's message queue: message, wParam, lParam.
+    using Poster = std::function<void(unsigned, std::intptr_t, std::intptr_t)>;
+    CErgebnisFenster(QWidget& view, CKestrelDoc& doc, Poster post);
     ~CErgebnisFenster() override;
 
     bool QTabOffen() const override { return m_pQTab != nullptr; }
@@ -55,7 +45,7 @@ public:
 private:
     QWidget& m_View;
     CKestrelDoc& m_Doc;
-    ErgebnisDialoge::Poster m_fnPost;
+    Poster m_fnPost;
     QPointer<CDlgQTab> m_pQTab;
     QPointer<QDialog> m_pInfo;
 };
