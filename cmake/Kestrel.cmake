@@ -67,7 +67,7 @@ function(kestrel_bench target)
 endfunction()
 
 # Fails the configuration when a headless library links Qt's widgets or GUI:
-# the model (foundation, calc, components, app without app/gui), the platform
+# the model (foundation, calc, components, app), the platform
 # layers without a window and the companion tools' cores run without a display.
 function(kestrel_check_headless_links)
   set(pending ${PROJECT_SOURCE_DIR})
@@ -79,7 +79,7 @@ function(kestrel_check_headless_links)
     if(NOT rel MATCHES "^(foundation|calc|components|app|platform|tools)(/|$)")
       continue()
     endif()
-    if(rel MATCHES "^(app/gui|platform/(report|ipc|shell|gui))(/|$)" OR rel MATCHES "^tools/[^/]+/gui(/|$)")
+    if(rel MATCHES "^platform/(report|ipc|shell|gui)(/|$)" OR rel MATCHES "^tools/[^/]+/gui(/|$)")
       continue()
     endif()
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -17,17 +17,17 @@ RANKS = [
     ('components/flue/', 3),
     ('components/heat/', 4),
     ('components/uebergabe/', 5),
-    ('app/gui/', 9),
     ('app/', 6),
     ('ui/', 7),
     ('masterdata/', 8),
     ('dialogs/', 8),
     ('output/', 8),
+    ('gui/', 9),
 ]
 # The folders of the user interface may include each other but the control
 # library, which stays below them.
 GUI_PEERS = ('masterdata/', 'dialogs/', 'output/')
-QT_ALLOWED = ('app/gui/', 'ui/', 'dialogs/', 'masterdata/', 'output/pane/', 'output/print/',
+QT_ALLOWED = ('gui/', 'ui/', 'dialogs/', 'masterdata/', 'output/pane/', 'output/print/',
               'platform/report/', 'platform/ipc/', 'platform/shell/', 'platform/gui/')
 TOOL = re.compile(r'^tools/(converter|remarks)/')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -50,7 +50,7 @@ def qt_allowed(path):
 def check(root):
     problems = []
     for top in ['platform', 'foundation', 'calc', 'components', 'app', 'ui', 'dialogs', 'masterdata',
-                'output', 'tools', 'tests']:
+                'output', 'gui', 'tools', 'tests']:
         base = os.path.join(root, top)
         for folder, _, files in os.walk(base):
             for name in files:

@@ -1,4 +1,4 @@
-#include "app/gui/MasterAnbindung.h"
+#include "gui/MasterAnbindung.h"
 
 #include "app/doc/KestrelDoc.h"
 #include "dialogs/base/KtrMasterDLG.h"

@@ -1,4 +1,4 @@
-#include "app/gui/MainFrameLogik.h"
+#include "gui/MainFrameLogik.h"
 
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"

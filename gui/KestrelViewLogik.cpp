@@ -1,4 +1,4 @@
-#include "app/gui/KestrelViewLogik.h"
+#include "gui/KestrelViewLogik.h"
 
 #include "app/doc/KestrelDoc.h"
 #include "app/opti/Opti.h"

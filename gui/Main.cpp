@@ -14,9 +14,9 @@
 // table is missing; 4 the main window cannot be made; 5 the file of the
 // shell command cannot be opened or printed.
 
-#include "app/gui/AppFenster.h"
-#include "app/gui/GuiPages.h"
-#include "app/gui/MainFrame.h"
+#include "gui/AppFenster.h"
+#include "gui/GuiPages.h"
+#include "gui/MainFrame.h"
 #include "app/modus/StartModi.h"
 #include "app/start/Fensterlos.h"
 #include "app/start/KestrelAppInstance.h"

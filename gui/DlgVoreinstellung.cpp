@@ -1,4 +1,4 @@
-#include "app/gui/DlgVoreinstellung.h"
+#include "gui/DlgVoreinstellung.h"
 
 #include "app/start/KestrelAppInstance.h"
 #include "foundation/app/KestrelApp.h"

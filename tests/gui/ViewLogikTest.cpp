@@ -3,7 +3,7 @@
 // table on the standard system.
 #include "tests/app/AnlageFixture.h"
 
-#include "app/gui/KestrelViewLogik.h"
+#include "gui/KestrelViewLogik.h"
 #include "app/opti/Opti.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "calc/ergebnis/ErgebnisMF.h"

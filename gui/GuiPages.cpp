@@ -1,6 +1,6 @@
-#include "app/gui/GuiPages.h"
+#include "gui/GuiPages.h"
 
-#include "app/gui/DlgVoreinstellung.h"
+#include "gui/DlgVoreinstellung.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"

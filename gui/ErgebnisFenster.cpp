@@ -1,7 +1,7 @@
-#include "app/gui/ErgebnisFenster.h"
+#include "gui/ErgebnisFenster.h"
 
 #include "app/doc/KestrelDoc.h"
-#include "app/gui/ShtMassnahmeMF.h"
+#include "gui/ShtMassnahmeMF.h"
 
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "dialogs/opti/DlgQTab.h"

@@ -3,7 +3,7 @@
 // page beside the sketch, the value table of an element and the measures.
 // The information page and the value table are the output library's dialogs.
 
-#include "app/gui/KestrelViewLogik.h"
+#include "gui/KestrelViewLogik.h"
 #include "dialogs/opti/DlgQTab.h"
 
 #include <QDialog>

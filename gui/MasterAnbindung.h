@@ -1,7 +1,7 @@
 #pragma once
 // The view's master dialog of input masks: made once per view and kept
 // hidden; a page command of the view selects its object in the master.
-#include "app/gui/KestrelViewLogik.h"
+#include "gui/KestrelViewLogik.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "app/gui/KestrelView.h"
+#include "gui/KestrelView.h"
 
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/MasterAnbindung.h"
+#include "gui/MainFrame.h"
+#include "gui/MasterAnbindung.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"

@@ -1,7 +1,7 @@
-#include "app/gui/ShtMassnahmeMF.h"
+#include "gui/ShtMassnahmeMF.h"
 
 #include "app/aufbau/AufBauE.h"
-#include "app/gui/AufbauBild.h"
+#include "gui/AufbauBild.h"
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"

@@ -3,7 +3,7 @@
 // the top, the status bar, and the document frames, each split into the
 // result pane and the sketch view.
 
-#include "app/gui/MainFrameLogik.h"
+#include "gui/MainFrameLogik.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/gui/AufbauBild.h"
+#include "gui/AufbauBild.h"
 
 #include <QPolygon>
 

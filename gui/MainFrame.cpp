@@ -1,6 +1,6 @@
-#include "app/gui/MainFrame.h"
+#include "gui/MainFrame.h"
 
-#include "app/gui/KestrelView.h"
+#include "gui/KestrelView.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/Pictures.h"

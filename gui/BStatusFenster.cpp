@@ -1,4 +1,4 @@
-#include "app/gui/BStatusFenster.h"
+#include "gui/BStatusFenster.h"
 
 #include <QApplication>
 #include <QCheckBox>

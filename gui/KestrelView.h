@@ -3,8 +3,8 @@
 // sketch, hands pointer, key and timer events to its controller, carries out
 // the document's posted commands and keeps the sketch bar in step.
 
-#include "app/gui/ErgebnisFenster.h"
-#include "app/gui/KestrelViewLogik.h"
+#include "gui/ErgebnisFenster.h"
+#include "gui/KestrelViewLogik.h"
 #include "foundation/app/ViewChannel.h"
 #include "ui/sketch/Navigate.h"
 #include "ui/sketch/SkizzenAnsicht.h"
