@@ -535,17 +535,6 @@ int CDlgZeta::ExchangeItems(bool store) {
             if (combo->Partner()) combo->Partner()->setText(QString::fromStdString(name.GetValue()));
         }
     }
-    // The kinds by the index of their combo boxes.
-    const auto index = [this, store](int id, CWShort& kind) {
-        auto* combo = qobject_cast<QComboBox*>(FindControl(this, id));
-        if (!combo) return;
-        if (store && combo->currentIndex() >= 0)
-            kind.SetValue(combo->currentIndex());
-        else if (!store)
-            combo->setCurrentIndex(kind.GetValue());
-    };
-    index(1157, z.m_InletKind);
-    if (m_bKlappe) index(1216, z.m_DamperKind);
     if (!store)
         for (int r = 0; r < 4; ++r) UpdateRow(r);
     return result;
@@ -596,23 +585,21 @@ void CDlgZeta::OnInitDialog() {
     m_bExchangeLock = true;
     m_bInit = true;
     CKtrDialog::OnInitDialog();
+    CBindung& b = Bindung();
     for (int r = 0; r < 4; ++r) {
         ZetaEntry& e = z.m_Entries[static_cast<std::size_t>(r)];
-        CParsedEdit::SubclassItem(e.m_Count, this);
-        AddItem(&e.m_Count);
-        if (CMyComboBox* combo = CMyComboBox::SubclassItem(e.m_Name, this, 2, e.m_nReserved != 0, 225, 0x10, true)) {
-            combo->m_nSelectionHeight = 20;
-            AddItem(&e.m_Name);
-        }
-        CParsedEdit::SubclassItem(e.m_Angle, this);
-        AddItem(&e.m_Angle);
-        CParsedEdit::SubclassItem(e.m_Zeta, this);
-        AddItem(&e.m_Zeta);
+        b.Edit(e.m_Count);
+        b.ComboText(e.m_Name, {.mode = 2, .listShown = e.m_nReserved != 0, .partnerHint = 225, .partnerCaps = 0x10,
+                               .editablePartner = true, .selectionHeight = 20});
+        b.Edit(e.m_Angle);
+        b.Edit(e.m_Zeta);
     }
     FillCatalogue();
     if (!Reduced()) {
-        CMyComboBox::SubclassItem(z.m_AbsorberName, this, 2, true, 225, 0, true);
+        b.ComboText(z.m_AbsorberName, {.mode = 2, .partnerHint = 225, .editablePartner = true});
+        // The manufacturer list carries its item's commands; the page fills it from the stored choice.
         CMyComboBox::SubclassItem(z.m_AbsorberChoice, this, 0, true, 0, 0, false);
+        // Pressure loss or zeta: one of the two is bound at a time (ShowSilencerValue).
         CParsedEdit::SubclassItem(z.m_AbsorberLoss, this);
         CParsedEdit::SubclassItem(z.m_AbsorberZeta, this);
         if (auto* maker = qobject_cast<CMyComboBox*>(FindControl(this, 1215))) {
@@ -626,7 +613,6 @@ void CDlgZeta::OnInitDialog() {
                 maker->SetCurSel(0);
             }
         }
-        AddItem(&z.m_AbsorberName);
         OnSilencerMakerChanged();
     }
     if (auto* transition = qobject_cast<CCustComboBox*>(FindControl(this, 1157))) {
@@ -634,10 +620,10 @@ void CDlgZeta::OnInitDialog() {
         for (const auto& [text, bitmap] : {std::pair{10649u, 453}, {10650u, 424}, {10651u, 464}, {10652u, 409}})
             transition->AddItem(LoadString(text) + ";@" + std::to_string(bitmap));
     }
-    CParsedEdit::SubclassItem(z.m_InletAngle, this);
-    CParsedEdit::SubclassItem(z.m_InletZeta, this);
-    AddItem(&z.m_InletAngle);
-    AddItem(&z.m_InletZeta);
+    b.ComboIndex(z.m_InletKind);
+    b.Edit(z.m_InletAngle);
+    b.Edit(z.m_InletZeta);
+    if (m_bKlappe) b.ComboIndex(z.m_DamperKind);
     m_bExchangeLock = false;
     ExchangeItems(false);
     m_bExchangeLock = true;
@@ -653,10 +639,8 @@ void CDlgZeta::OnInitDialog() {
                 for (const char* text : kDamperKinds) kind->addItem(QString::fromUtf8(text));
             }
         }
-        CParsedEdit::SubclassItem(z.m_DamperZetaOpen, this);
-        CParsedEdit::SubclassItem(z.m_DamperZetaClosed, this);
-        AddItem(&z.m_DamperZetaOpen);
-        AddItem(&z.m_DamperZetaClosed);
+        b.Edit(z.m_DamperZetaOpen);
+        b.Edit(z.m_DamperZetaClosed);
     }
     if (m_bKlappe) {
         m_bExchangeLock = false;

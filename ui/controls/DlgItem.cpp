@@ -2,6 +2,7 @@
 
 #include "foundation/app/Prompter.h"
 #include "foundation/values/Werte.h"
+#include "ui/controls/QMTDialog.h"
 #include "ui/controls/QMTMessages.h"
 #include "ui/controls/SmallWindows.h"
 
@@ -110,10 +111,18 @@ int CDlgItem::DoItemCommand(int bit, QWidget* dialog) {
 
 void CDlgItem::PutHistoryText(const std::string& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(m_pControl.data())) {
+        // Taken like typed text: committed when the field is left.
         edit->setText(QString::fromStdString(text));
         edit->setModified(true);
-    } else if (m_pControl) {
-        m_pControl->setWindowTitle(QString::fromStdString(text));
+        return;
+    }
+    if (!m_pWerte) return;
+    // A list or a button: the value takes the text, its control shows it, and
+    // the owner hears of the change at once.
+    m_pWerte->SetText(text);
+    if (auto* dialog = dynamic_cast<CQMTDialog*>(MessageTargetOf(Dialog()))) {
+        dialog->ShowItem(*m_pWerte);
+        dialog->OnItemEdited(m_pWerte->GetID(), m_pWerte);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/Werte.h"
 #include "ui/controls/ControlRules.h"
+#include "ui/controls/MyComboBox.h"
 #include "ui/controls/ParsedEdit.h"
 #include "ui/controls/SmallControls.h"
 #include "ui/controls/SmallWindows.h"
@@ -72,51 +73,68 @@ void CQMTDialog::MarkControl(int controlId) { m_MarkedIds.push_back(controlId); 
 
 CParsedEdit* CQMTDialog::EditOf(int controlId) { return qobject_cast<CParsedEdit*>(FindControl(this, controlId)); }
 
+bool CQMTDialog::StoreText(CWerte& item) {
+    QWidget* control = FindControl(this, item.GetID());
+    if (!control) return true;
+    QString text;
+    if (auto* edit = qobject_cast<CParsedEdit*>(control)) {
+        if (!edit->isModified()) return true;
+        if (!edit->ValidateText()) return false;
+        text = edit->text();
+    } else if (auto* my = qobject_cast<CMyComboBox*>(control)) {
+        text = QString::fromStdString(my->GetItemText());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        text = combo->currentText();
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        text = line->text();
+    } else {
+        // Buttons and the like hold no text of the item: the binding table exchanges them.
+        return true;
+    }
+    item.SetText(text.left(static_cast<int>(kMaxExchangeText)).toStdString());
+    return true;
+}
+
+void CQMTDialog::LoadText(const CWerte& item) {
+    QWidget* control = FindControl(this, item.GetID());
+    if (!control) return;
+    const QString text = QString::fromStdString(item.GetText(false));
+    if (auto* my = qobject_cast<CMyComboBox*>(control)) {
+        my->SetItemText(text.toStdString());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setCurrentText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->setText(text);
+        line->setModified(false);
+        if (line->hasFocus()) line->selectAll();
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+    if (item.GetUnitLabelID() != 0) {
+        if (auto* unit = qobject_cast<QLabel*>(FindControl(this, item.GetUnitLabelID()))) {
+            unit->setText(QString::fromStdString(std::string(item.GetUnitName())));
+        }
+    }
+}
+
 int CQMTDialog::ExchangeItems(bool store) {
     if (m_bExchangeLock) return 1;
     if (store) {
-        for (CWerte* item : m_Items) {
-            QWidget* control = FindControl(this, item->GetID());
-            if (!control) continue;
-            QString text;
-            if (auto* edit = qobject_cast<CParsedEdit*>(control)) {
-                if (!edit->isModified()) continue;
-                if (!edit->ValidateText()) return 0;
-                text = edit->text();
-            } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-                text = combo->currentText();
-            } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-                text = line->text();
-            } else {
-                text = control->windowTitle();
-            }
-            std::string bytes = text.left(static_cast<int>(kMaxExchangeText)).toStdString();
-            item->SetText(bytes);
-        }
+        m_Bindung.Store();
+        for (CWerte* item : m_Items)
+            if (!m_Bindung.Exchanges(item) && !StoreText(*item)) return 0;
         return 1;
     }
     if (m_pOwner) m_pOwner->SetProposal();
-    for (CWerte* item : m_Items) {
-        QWidget* control = FindControl(this, item->GetID());
-        if (!control) continue;
-        const QString text = QString::fromStdString(item->GetText(false));
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentText(text);
-        } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-            line->setText(text);
-            line->setModified(false);
-            if (line->hasFocus()) line->selectAll();
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
-        }
-        if (item->GetUnitLabelID() != 0) {
-            if (auto* unit = qobject_cast<QLabel*>(FindControl(this, item->GetUnitLabelID()))) {
-                unit->setText(QString::fromStdString(std::string(item->GetUnitName())));
-            }
-        }
-    }
+    for (CWerte* item : m_Items)
+        if (!m_Bindung.Exchanges(item)) LoadText(*item);
+    m_Bindung.Load();
     RefreshColours();
     return 1;
+}
+
+void CQMTDialog::ShowItem(const CWerte& item) {
+    if (!m_Bindung.LoadItem(item)) LoadText(item);
 }
 
 void CQMTDialog::CommitModifiedEdits() {

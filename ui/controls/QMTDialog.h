@@ -5,6 +5,7 @@
 // owner's input errors walked with F8, the colours of marked labels, wrong
 // fields and the focused edit, the prompt line, help by topic, and Enter
 // moving on to the next field when the option is on.
+#include "ui/controls/Bindung.h"
 #include "ui/controls/DialogTemplate.h"
 #include "ui/controls/QMTMessages.h"
 
@@ -34,8 +35,13 @@ public:
     void AddItem(CWerte* item);
     void RemoveItem(CWerte* item);
     void MarkControl(int controlId);
-    // store: controls into items; false: items into controls.
+    // store: controls into items; false: items into controls. The binding
+    // table runs first on store and last on load.
     virtual int ExchangeItems(bool store);
+    // The page's binding table: what its controls show and how.
+    CBindung& Bindung() noexcept { return m_Bindung; }
+    // Only the control of this item shows its value again.
+    void ShowItem(const CWerte& item);
     void CommitModifiedEdits();
     void ClearErrors();
     int CheckItems();
@@ -102,8 +108,12 @@ protected:
 
 private:
     CParsedEdit* EditOf(int controlId);
+    // One item of the item list as text: false when an edit fails its format check.
+    bool StoreText(CWerte& item);
+    void LoadText(const CWerte& item);
     void WarnWithF8(const std::string& text);
     bool m_bInitialised = false;
+    CBindung m_Bindung{*this};
     QMetaObject::Connection m_FocusConnection;
 };
 
