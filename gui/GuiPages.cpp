@@ -15,7 +15,9 @@ namespace kestrel {
 namespace {
 // The start size of an optimisation: the proposed diameter gives the required area.
 int RunOptiQuerschnitt(QWidget* parent, const PageRequest& request) {
-    auto& werte = *static_cast<OptiQuerschnittWerte*>(request.object);
+    const auto* seite = request.Settings<SeiteVon<OptiQuerschnittWerte>>();
+    if (!seite || !seite->objekt) return 2;
+    OptiQuerschnittWerte& werte = *seite->objekt;
     CDlgOptiQuerschnitt dialog(parent, werte.form, werte.bauart, kPi * werte.durchmesser * werte.durchmesser / 4.0);
     const int result = dialog.exec();
     if (result != 1) return 2;
@@ -25,8 +27,40 @@ int RunOptiQuerschnitt(QWidget* parent, const PageRequest& request) {
     return 1;
 }
 }  // namespace
+
+const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
+    // A page built here leaves this list in the change that registers it.
+    constexpr auto m = SeitenArt::kModeless;
+    constexpr auto d = SeitenArt::kModal;
+    static const std::vector<SeitenKlasse> classes = {
+        {"CDlgProjektV2", m}, {"CDlgAufbau", m},      {"CPInitBeleg", m},       {"PInitGruppe", m},
+        {"PInitAnzVerb", m},  {"CDlgKomponenten", m}, {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
+        {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaerme", m},       {"CDlgWaermeM", m},
+        {"CDlgWrzKennlinien", m}, {"CDlgBauart", m},  {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
+        {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
+        {"CDlgSKopf", m},     {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
+        {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgOberFlTemp", m},    {"CDlgSplittRohr", d},
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgOrte", d},        {"DlgInfoMuendung", d}};
+    return classes;
+}
+
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
+
+    m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
+        const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();
+        CDlgVoreinstellung dialog(m_pParent, werte ? werte->objekt : nullptr);
+        return dialog.exec();
+    };
+    m_Modal["CDlgOptiQuerschnitt"] = [this](const PageRequest& request) { return RunOptiQuerschnitt(m_pParent, request); };
+    m_Modal[std::string(COberflTemp::kDiagrammSeite)] = &ui::CWndDiagOberFLTemo::DrawPrintRequest;
+    for (const char* druck : {"CDlgLegende", "CDlgDruckVerH"})
+        m_Modal[druck] = [this](const PageRequest& request) { return RunDruckSeite(request, m_pParent).value_or(2); };
+}
+
+bool CGuiPageFactory::Registered(std::string_view pageClass, SeitenArt art) const {
+    if (art == SeitenArt::kModeless) return m_Seiten.Knows(std::string(pageClass));
+    return m_Modal.find(pageClass) != m_Modal.end();
 }
 
 std::unique_ptr<IPage> CGuiPageFactory::CreatePage(const PageRequest& request) {
@@ -35,13 +69,7 @@ std::unique_ptr<IPage> CGuiPageFactory::CreatePage(const PageRequest& request) {
 }
 
 int CGuiPageFactory::RunModal(const PageRequest& request) {
-    if (request.pageClass == "CDlgVoreinstellung") {
-        CDlgVoreinstellung dialog(m_pParent, static_cast<VoreinstellungWerte*>(request.object));
-        return dialog.exec();
-    }
-    if (request.pageClass == "CDlgOptiQuerschnitt" && request.object) return RunOptiQuerschnitt(m_pParent, request);
-    if (request.pageClass == COberflTemp::kDiagrammSeite) return ui::CWndDiagOberFLTemo::DrawPrintRequest(request);
-    if (const std::optional<int> result = RunDruckSeite(request, m_pParent)) return *result;
+    if (const auto it = m_Modal.find(request.pageClass.str()); it != m_Modal.end()) return it->second(request);
     return 2;
 }
 

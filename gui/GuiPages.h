@@ -6,6 +6,12 @@
 #include "dialogs/base/KtrPages.h"
 #include "foundation/app/PageFactory.h"
 
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
 class QWidget;
 
 namespace kestrel {
@@ -18,9 +24,16 @@ public:
     std::unique_ptr<IPage> CreatePage(const PageRequest& request) override;
     int RunModal(const PageRequest& request) override;
 
+    // A page class that has its page or dialog here, made in that way.
+    bool Registered(std::string_view pageClass, SeitenArt art) const;
+    // The page classes of kSeitenKlassen whose pages or dialogs are still to come.
+    static const std::vector<SeitenKlasse>& NotYetAvailable();
+
 private:
+    using Modal = std::function<int(const PageRequest&)>;
     QWidget* m_pParent;
     ui::CKtrSeitenFabrik m_Seiten;
+    std::map<std::string, Modal, std::less<>> m_Modal;
 };
 
 }  // namespace kestrel

@@ -593,13 +593,8 @@ void CAufBauE::CreatePages(PageList& pages) {
     copy->CopyFrom(*this);
     CAufBauE* edited = copy.get();
 
-    auto request = [edited](std::string_view pageClass, int templateId) {
-        PageRequest r;
-        r.pageClass = std::string(pageClass);
-        r.templateId = templateId;
-        r.owner = edited;
-        r.object = edited;
-        return r;
+    auto request = [edited](SeitenName pageClass, int templateId) {
+        return PageRequest(pageClass, templateId, edited, SeiteVon<CAufBauE>{edited});
     };
     std::unique_ptr<IPage> first = CreatePage(request("CDlgAufbau", 490));
     if (!first) return;

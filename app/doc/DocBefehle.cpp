@@ -74,22 +74,15 @@ void CKestrelDoc::OnLageHosenstueck() {
 
 void CKestrelDoc::OnDruckverhaeltnisse() {
     int changed = 0;
-    PageRequest request;
-    request.pageClass = "CDlgDruckVerH";
-    request.templateId = 512;
-    request.object = &changed;  // the dialog sets it to 1 when it changed something
-    if (RunModalPage(request) != kIdOk || changed == 0) return;
+    // The dialog sets it to 1 when it changed something.
+    if (RunModalPage(PageRequest("CDlgDruckVerH", 512, nullptr, SeiteVon<int>{&changed})) != kIdOk || changed == 0) return;
     SetModifiedFlag(true);
     View().PostCommand(ViewMsg::kCmdBerechnen);
 }
 
 void CKestrelDoc::OnLegende() {
     std::string text = GetInfoText(50);
-    PageRequest request;
-    request.pageClass = "CDlgLegende";
-    request.templateId = 398;
-    request.object = &text;
-    RunModalPage(request);
+    RunModalPage(PageRequest("CDlgLegende", 398, nullptr, SeiteVon<const std::string>{&text}));
 }
 
 std::string CKestrelDoc::GetInfoText(int number) { return GetInfoText(number, {}); }
@@ -173,10 +166,7 @@ void CKestrelDoc::CheckDruckverhaeltnisse() {
 
 std::unique_ptr<IPage> CKestrelDoc::OpenOberflTemp(int& templateId) {
     templateId = 453;
-    PageRequest request;
-    request.pageClass = "CDlgOberFlTemp";
-    request.templateId = templateId;
-    return CreatePage(request);
+    return CreatePage(PageRequest("CDlgOberFlTemp", templateId));
 }
 
 void CKestrelDoc::OnPageClosed(IPage* /*page*/, int templateId, int result, bool flag) {

@@ -266,13 +266,7 @@ int CKestrelDoc::OptimiereQuerschnittMF(double& diameter, double& width2, double
         values.durchmesser = RoundTo(std::sqrt(4.0 * 0.24 * std::pow(massFlow, 0.7) / kPi), 1000.0);
         values.form = shape;
         values.bauart = first->GetBauartNr();
-        PageRequest request;
-        request.pageClass = "CDlgOptiQuerschnitt";
-        request.templateId = 377;
-        request.object = &values;
-        request.settings["Form"] = shape;
-        request.settings["Bauart"] = values.bauart;
-        if (RunModalPage(request) != 1) {
+        if (RunModalPage(PageRequest("CDlgOptiQuerschnitt", 377, nullptr, SeiteVon<OptiQuerschnittWerte>{&values})) != 1) {
             m_nOptimierung = 0;
             return 0;
         }

@@ -107,13 +107,8 @@ std::unique_ptr<IPage> CKestrelDoc::OpenSauger(int& templateId) {
     // The page edits a copy, which the document takes back when it closes.
     m_pSaugerSeite = std::make_unique<CSauger>();
     m_pSaugerSeite->CopyFrom(m_Sauger);
-    PageRequest request;
-    request.pageClass = "CDlgSauger";
-    request.templateId = kTemplateSauger;
-    request.owner = m_pSaugerSeite.get();
-    request.object = m_pSaugerSeite.get();
-    request.settings["Hosenstueck"] = m_AufBau.m_Hosenstueck.GetValue() != 0 ? 1 : 0;
-    return CreatePage(request);
+    const SaugerSeite seite{m_pSaugerSeite.get(), m_AufBau.m_Hosenstueck.GetValue() != 0};
+    return CreatePage(PageRequest("CDlgSauger", kTemplateSauger, m_pSaugerSeite.get(), seite));
 }
 
 void CKestrelDoc::SaugerSeiteGeschlossen(int result) {

@@ -139,14 +139,7 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
     werte.laengeSumme = werte.laenge1 + werte.laenge2;
     werte.hoeheSumme = werte.hoehe1 + werte.hoehe2;
 
-    PageRequest request;
-    request.pageClass = "CDlgSplittRohr";
-    request.templateId = 366;
-    request.owner = first;
-    request.object = &werte;
-    request.settings["Kind"] = kind;
-    request.settings["ImSchornstein"] = inChimney ? 1 : 0;
-    if (RunModalPage(request) != kIdOk) return false;
+    if (RunModalPage(PageRequest("CDlgSplittRohr", 366, first, SeiteVon<SplitRohrWerte>{&werte})) != kIdOk) return false;
 
     const int n1 = second->m_nNummer, n2 = second->m_nSubNummer;
     second->CopyFrom(*first);
@@ -187,13 +180,8 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
 int CKestrelDoc::MergeAbschnitte(int kind, int value, CRohr& removed, CRohr& kept, int& remaining, int& flag) {
     if (remaining <= 0) return 0;
     const CZeta backup = kept.m_Zeta;
-    PageRequest request;
-    request.pageClass = "CDlgZusammRohr";
-    request.templateId = 371;
-    request.owner = &kept;
-    request.settings["Kind"] = kind;
-    request.settings["Value"] = value;
-    const int answer = RunModalPage(request);
+    const int answer =
+        RunModalPage(PageRequest("CDlgZusammRohr", 371, &kept, ZusammRohrSeite{.behalten = &kept, .kind = kind, .wert = value}));
     if (answer != kIdOk && answer != kIdYes) return 0;
     if (kind == 1) kept.m_Zeta.RemoveEntry(kZetaHose, 1);
     if (!kept.m_Zeta.MergeEntries(removed.m_Zeta)) {

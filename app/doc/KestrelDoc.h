@@ -108,6 +108,24 @@ struct SplitRohrWerte {
     double laenge2 = 0.0, hoehe2 = 0.0;
 };
 
+// The merge question of two sections ("CDlgZusammRohr", template 371).
+struct ZusammRohrSeite {
+    CRohr* behalten = nullptr;  // the section that stays
+    int kind = 0;               // 1 the trouser piece, 0 another part
+    int wert = 0;
+};
+
+// The fan page ("CDlgSauger").
+struct SaugerSeite {
+    CSauger* sauger = nullptr;  // the document's copy for the page
+    bool hosenstueck = false;   // the structure has a trouser piece
+};
+
+// A notice with a checkbox to stop it ("DlgInfoMuendung", template 509).
+struct InfoSeite {
+    unsigned textId = 0;
+};
+
 class CKestrelDoc : public archive::CObject,
                     public IKestrelDocWerte,
                     public IAbschnittDokument,

@@ -207,11 +207,8 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
     m_nBeschriftung = -1;
 
     if (m_AufBau.m_Zuluft.GetValue() != 0 && CKestrelApp::GetProfileInt("GLOBAL", "LASInfo", 0) == 0) {
-        PageRequest notice;
-        notice.pageClass = "DlgInfoMuendung";
-        notice.templateId = 509;
+        PageRequest notice("DlgInfoMuendung", 509, nullptr, InfoSeite{kTextLas});
         notice.title = LoadString(kTitelLas);
-        notice.settings["TextId"] = kTextLas;
         RunModalPage(notice);
     }
 

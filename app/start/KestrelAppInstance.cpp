@@ -341,11 +341,7 @@ void CKestrelAppInstance::OnVoreinstellung() {
     werte.schichten = static_cast<int>(QueryActiveDocument(78));
     werte.ringspaltA = SegmentWaermebilanzA();
     werte.en13384A3 = EN13384A3();
-    PageRequest request;
-    request.pageClass = "CDlgVoreinstellung";
-    request.templateId = 295;
-    request.object = &werte;
-    if (RunModalPage(request) != 1) return;
+    if (RunModalPage(PageRequest("CDlgVoreinstellung", 295, nullptr, SeiteVon<VoreinstellungWerte>{&werte})) != 1) return;
     QueryActiveDocument(21, 1);
     QueryActiveDocument(41, werte.kondensation);
     QueryActiveDocument(60, werte.gaskonstante);
@@ -358,16 +354,11 @@ void CKestrelAppInstance::OnVoreinstellung() {
 }
 
 void CKestrelAppInstance::OnFormular() {
-    PageRequest request;
-    request.pageClass = "CDlgFormularKonf";
-    RunModalPage(request);
+    RunModalPage(PageRequest("CDlgFormularKonf"));
 }
 
 void CKestrelAppInstance::OnOrte() {
-    PageRequest request;
-    request.pageClass = "CDlgOrte";
-    request.templateId = 1541;
-    RunModalPage(request);
+    RunModalPage(PageRequest("CDlgOrte", 1541));
 }
 
 bool CKestrelAppInstance::OnUpdateAngebot(std::vector<unsigned>* menu) {

@@ -524,16 +524,11 @@ void CGrunddaten::CreatePages(PageList& pages) {
     auto copy = std::make_unique<CGrunddaten>();
     copy->CopyFrom(*this);
 
-    PageRequest request;
-    request.pageClass = "CDlgGrunddaten";
-    request.templateId = 153;
-    request.owner = copy.get();
-    request.object = copy.get();
-    request.settings["Folgebefehl"] = Seite::kAufstellraum;
     const IAufBauEWerte* structure = AktiveAufBauE();
-    request.settings["Flag"] = (structure && structure->GetAnordnung() == 2) ? 1 : 0;
-
-    std::unique_ptr<IPage> page = CreatePage(request);
+    const GrunddatenSeite seite{.grunddaten = copy.get(),
+                                .folgebefehl = Seite::kAufstellraum,
+                                .anordnung2 = structure && structure->GetAnordnung() == 2};
+    std::unique_ptr<IPage> page = CreatePage(PageRequest("CDlgGrunddaten", 153, copy.get(), seite));
     if (!page) return;
     pages.push_back(std::make_unique<PageWithCopy<CGrunddaten>>(std::move(copy), std::move(page)));
 }

@@ -147,4 +147,11 @@ private:
     std::array<CWDouble, 3>* AmbientArrayOf(const CWerte& item, int& column, int& key);
 };
 
+// The basic-data page ("CDlgGrunddaten").
+struct GrunddatenSeite {
+    CGrunddaten* grunddaten = nullptr;
+    unsigned folgebefehl = 0;  // the command after the page: the installation room's
+    bool anordnung2 = false;   // the structure's arrangement is 2
+};
+
 }  // namespace kestrel

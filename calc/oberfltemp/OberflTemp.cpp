@@ -77,15 +77,7 @@ bool COberflTemp::IsEqual(const COberflTemp& o) const {
 void COberflTemp::DrawDiagram(std::intptr_t dc, const DiagrammRechteck& rect) const {
     COberflTemp copy;
     copy.CopyFrom(*this);
-    PageRequest request;
-    request.pageClass = std::string(kDiagrammSeite);
-    request.object = &copy;
-    request.settings["DC"] = dc;
-    request.settings["Links"] = rect.left;
-    request.settings["Oben"] = rect.top;
-    request.settings["Rechts"] = rect.right;
-    request.settings["Unten"] = rect.bottom;
-    RunModalPage(request);
+    RunModalPage(PageRequest(kDiagrammSeite, 0, nullptr, OberflTempDiagramm{&copy, dc, rect}));
 }
 
 void COberflTemp::Serialize(archive::CArchive& ar) {

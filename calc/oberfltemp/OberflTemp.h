@@ -22,6 +22,7 @@
 // thermal resistances in m2K/W, diameters in m.
 
 #include "calc/wdw/Wdw.h"
+#include "foundation/app/PageFactory.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/Object.h"
 
@@ -55,12 +56,22 @@ struct DiagrammRechteck {
     int bottom = 0;
 };
 
+class COberflTemp;
+
+// The diagram asked for by the print: a copy of the proof drawn into the
+// rectangle of the print's device context (the report engine's painter).
+struct OberflTempDiagramm {
+    const COberflTemp* proof = nullptr;
+    std::intptr_t dc = 0;
+    DiagrammRechteck rect;
+};
+
 class COberflTemp : public archive::CObject {
     KESTREL_DECLARE_DYNCREATE(COberflTemp);
 
 public:
     // The page kind the diagram is asked for through the page factory.
-    static constexpr std::string_view kDiagrammSeite = "CWndDiagOberFLTemo";
+    static constexpr SeitenName kDiagrammSeite = "CWndDiagOberFLTemo";
 
     COberflTemp();
     COberflTemp(const COberflTemp&) = delete;
@@ -82,8 +93,8 @@ public:
     // Draws the diagram of a copy of this proof into the rectangle of the
     // device context dc (the print's user object). The drawing belongs to the
     // user interface: the registered page factory is asked, modally, for the
-    // page kDiagrammSeite with the copy as its object and the settings "DC",
-    // "Links", "Oben", "Rechts" and "Unten"; the copy lives for that call only.
+    // page kDiagrammSeite with the copy, dc and rect (OberflTempDiagramm); the
+    // copy lives for that call only.
     // Without a factory nothing is drawn.
     void DrawDiagram(std::intptr_t dc, const DiagrammRechteck& rect) const;
 

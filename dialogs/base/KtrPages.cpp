@@ -50,9 +50,9 @@ CKtrDialog* PageWindow(const IPage* page) {
 
 std::unique_ptr<IPage> CKtrSeitenFabrik::Create(const PageRequest& request, QWidget* parent) const {
     std::unique_ptr<CKtrDialog> page;
-    if (const auto it = m_Makers.find(request.pageClass); it != m_Makers.end()) page = it->second(request, parent);
+    if (const auto it = m_Makers.find(request.pageClass.str()); it != m_Makers.end()) page = it->second(request, parent);
     if (!page) {
-        page = std::make_unique<CKtrStandIn>(request.templateId, parent, request.owner, request.pageClass);
+        page = std::make_unique<CKtrStandIn>(request.templateId, parent, request.owner, std::string(request.pageClass));
         page->CreateModeless(request.templateId, parent, request.title);
     }
     page->hide();

@@ -128,11 +128,8 @@ void* CreateItemPages(CKestrelDoc& doc, QTreeWidgetItem* item, PageList& pages) 
         case MaskObjekt::kKopf: dynamic_cast<CSKopf*>(modul)->CreatePages(pages); return object;
         case MaskObjekt::kProjekt: {
             // The project page edits the document's project itself and takes nothing back.
-            PageRequest r;
-            r.pageClass = "CDlgProjektV2";
-            r.owner = &doc.m_Projekt;
-            r.object = &doc.m_Projekt;
-            if (auto page = CreatePage(r)) pages.push_back(std::move(page));
+            if (auto page = CreatePage(PageRequest("CDlgProjektV2", 0, &doc.m_Projekt, SeiteVon<CProjekt>{&doc.m_Projekt})))
+                pages.push_back(std::move(page));
             return nullptr;
         }
         case MaskObjekt::kAufBauE: doc.m_AufBau.CreatePages(pages); return nullptr;

@@ -2,6 +2,7 @@
 
 #include "calc/zeta/Zeta.h"
 #include "calc/zeta/ZetaKatalog.h"
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/rohr/Rohr.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/tables/Datenbank.h"
@@ -171,19 +172,19 @@ CDlgZeta::CDlgZeta(QWidget* parent, CZeta* zeta, int promptMode, int templateId)
 CDlgZeta::~CDlgZeta() = default;
 
 std::unique_ptr<CKtrDialog> CDlgZeta::Make(const PageRequest& r, QWidget* parent) {
-    auto* zeta = dynamic_cast<CZeta*>(r.owner);
-    if (!zeta) return nullptr;
+    const ZetaSeite* s = r.Settings<ZetaSeite>();
+    if (!s || !s->zeta) return nullptr;
     const int templateId = r.templateId == 445 ? 445 : 442;
-    auto page = std::make_unique<CDlgZeta>(parent, zeta, 1, templateId);
-    page->m_nKatalogart = static_cast<int>(r.Setting("Katalogart", 1));
-    page->m_nTitelId = static_cast<int>(r.Setting("HeaderId", 0));
-    page->m_bEintritt = static_cast<int>(r.Setting("Eintritt", 0));
-    page->m_bOffenerEintritt = static_cast<int>(r.Setting("EintrittKnickBogen", 0));
-    page->m_bKlappe = static_cast<int>(r.Setting("Klappe", 0));
-    page->m_pRohr = reinterpret_cast<CRohr*>(r.Setting("Besitzer", 0));
-    page->m_nBauartCode = static_cast<int>(r.Setting("Bauart", 0));
-    page->m_dBauartWert = static_cast<double>(r.Setting("Durchmesser_mm", 0)) / 1000.0;
-    page->m_dKennwert = static_cast<double>(r.Setting("Bauartkennwert", -1));
+    auto page = std::make_unique<CDlgZeta>(parent, s->zeta, 1, templateId);
+    page->m_nKatalogart = s->katalogart;
+    page->m_nTitelId = s->titelId;
+    page->m_bEintritt = s->eintritt ? 1 : 0;
+    page->m_bOffenerEintritt = s->offenerEintritt ? 1 : 0;
+    page->m_bKlappe = s->klappe ? 1 : 0;
+    page->m_pRohr = s->rohr;
+    page->m_nBauartCode = s->bauart;
+    page->m_dBauartWert = s->durchmesser;
+    page->m_dKennwert = s->kennwert;
     page->CreateModeless(templateId, parent, r.title);
     if (page->m_nTitelId != 0) page->m_strTitle = LoadString(static_cast<unsigned>(page->m_nTitelId));
     return page;

@@ -8,7 +8,9 @@
 // a recording factory; without a registered factory no page is made (the
 // headless program shows none) and requests answer null.
 
+#include <any>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,19 +21,121 @@ namespace kestrel {
 
 class CQMTBase;
 
-struct PageRequest {
-    std::string pageClass;        // the page kind, as the pages are named ("CDlgZeta", "CDlgGrunddaten" ...)
-    int templateId = 0;           // dialog template number
-    CQMTBase* owner = nullptr;    // the value owner the page edits (often a working copy)
-    void* object = nullptr;       // the edited object itself when the page needs more than its values
-    std::string title;            // empty: the page's own title
-    // Further settings the creator hands over, by name ("Katalogart", "HeaderId", ...).
-    std::map<std::string, std::intptr_t, std::less<>> settings;
+// How the model asks for a page: a modeless page of the master or over the
+// view (CreatePage), or a small dialog run to its end (RunModalPage).
+enum class SeitenArt { kModeless, kModal };
 
-    std::intptr_t Setting(std::string_view name, std::intptr_t fallback = 0) const {
-        const auto it = settings.find(name);
-        return it == settings.end() ? fallback : it->second;
+struct SeitenKlasse {
+    std::string_view name;  // the page class, the page factory's key
+    SeitenArt art;
+};
+
+// Every page class the model and the master can ask for, and how. A class
+// asked for in both ways stands here twice.
+inline constexpr SeitenKlasse kSeitenKlassen[] = {
+    // The master's masks: project, structure, basic data, rooms.
+    {"CDlgProjektV2", SeitenArt::kModeless},
+    {"CDlgAufbau", SeitenArt::kModeless},
+    {"CPInitBeleg", SeitenArt::kModeless},
+    {"PInitGruppe", SeitenArt::kModeless},
+    {"PInitAnzVerb", SeitenArt::kModeless},
+    {"CDlgKomponenten", SeitenArt::kModeless},
+    {"PInitFSTBerech", SeitenArt::kModeless},
+    {"CDlgGrunddaten", SeitenArt::kModeless},
+    {"CDlgAufRaum", SeitenArt::kModeless},
+    {"CDlgAufraumMF_V2", SeitenArt::kModeless},
+    // The components.
+    {"CDlgWaerme", SeitenArt::kModeless},
+    {"CDlgWaermeM", SeitenArt::kModeless},
+    {"CDlgWrzKennlinien", SeitenArt::kModeless},
+    {"CDlgBauart", SeitenArt::kModeless},
+    {"CDlgGeomet", SeitenArt::kModeless},
+    {"CDlgGeomet_V", SeitenArt::kModeless},
+    {"CDlgZeta", SeitenArt::kModeless},
+    {"CDlgVLuftLeitung", SeitenArt::kModeless},
+    {"CDlgAbluftventil", SeitenArt::kModeless},
+    {"CDlgUeberStroem", SeitenArt::kModeless},
+    {"CDlgMuendung", SeitenArt::kModeless},
+    {"CDlgSKopf", SeitenArt::kModeless},
+    {"CDlgNLV", SeitenArt::kModeless},
+    {"CDlgAbgasABL", SeitenArt::kModeless},
+    {"CDlgWTauscher", SeitenArt::kModeless},
+    {"CDlgSplittRohr", SeitenArt::kModeless},
+    // Pages over the view.
+    {"CDlgSauger", SeitenArt::kModeless},
+    {"CDlgOberFlTemp", SeitenArt::kModeless},
+    // Dialogs.
+    {"CDlgSplittRohr", SeitenArt::kModal},
+    {"CDlgZusammRohr", SeitenArt::kModal},
+    {"CDlgOptiQuerschnitt", SeitenArt::kModal},
+    {"CDlgDruckVerH", SeitenArt::kModal},
+    {"CDlgLegende", SeitenArt::kModal},
+    {"CDlgVoreinstellung", SeitenArt::kModal},
+    {"CDlgFormularKonf", SeitenArt::kModal},
+    {"CDlgOrte", SeitenArt::kModal},
+    {"DlgInfoMuendung", SeitenArt::kModal},
+    // The surface-temperature diagram drawn into a print page.
+    {"CWndDiagOberFLTemo", SeitenArt::kModal},
+};
+
+constexpr bool IstSeitenKlasse(std::string_view name) {
+    for (const SeitenKlasse& k : kSeitenKlassen)
+        if (k.name == name) return true;
+    return false;
+}
+
+// The name of a page class of kSeitenKlassen; any other name does not compile.
+class SeitenName {
+public:
+    consteval SeitenName(const char* name) : m_name(name) {
+        if (!IstSeitenKlasse(m_name)) throw "a page class missing in kSeitenKlassen";
     }
+    constexpr std::string_view str() const noexcept { return m_name; }
+    constexpr operator std::string_view() const noexcept { return m_name; }
+    friend constexpr bool operator==(SeitenName a, std::string_view b) noexcept { return a.m_name == b; }
+    friend std::ostream& operator<<(std::ostream& out, SeitenName name);
+
+private:
+    std::string_view m_name;
+};
+
+// A page the model asks for: its class, template and value owner, and the
+// settings of its kind as one typed object (the kinds declare theirs beside
+// the code that asks for them, e.g. ZetaSeite for the resistances page).
+struct PageRequest {
+    PageRequest(SeitenName page, int templateId = 0, CQMTBase* owner = nullptr)
+        : pageClass(page), templateId(templateId), owner(owner) {}
+    template <class T>
+    PageRequest(SeitenName page, int templateId, CQMTBase* owner, T settings)
+        : pageClass(page), templateId(templateId), owner(owner), m_settings(std::move(settings)) {}
+
+    SeitenName pageClass;
+    int templateId = 0;         // dialog template number
+    CQMTBase* owner = nullptr;  // the value owner the page edits (often a working copy)
+    std::string title;          // empty: the page's own title (a kind key for the pages of components)
+
+    // The settings of the page's kind; null when the request carries others.
+    template <class T>
+    const T* Settings() const noexcept {
+        return std::any_cast<T>(&m_settings);
+    }
+    template <class T>
+    T* Settings() noexcept {
+        return std::any_cast<T>(&m_settings);
+    }
+    template <class T>
+    void SetSettings(T settings) {
+        m_settings = std::move(settings);
+    }
+
+private:
+    std::any m_settings;
+};
+
+// The settings of a page that needs nothing but the object it edits, typed.
+template <class T>
+struct SeiteVon {
+    T* objekt = nullptr;
 };
 
 // A page made by the factory. Its owner (a component's page list) keeps it

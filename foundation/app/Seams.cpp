@@ -1,6 +1,8 @@
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/Progress.h"
 
+#include <ostream>
+
 namespace kestrel {
 namespace {
 
@@ -15,6 +17,8 @@ IProgress*& progressSlot() {
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, SeitenName name) { return out << name.str(); }
 
 IPageFactory* GetPageFactory() { return factorySlot(); }
 void SetPageFactory(IPageFactory* factory) { factorySlot() = factory; }

@@ -43,8 +43,8 @@ bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* paren
 
 std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent) {
     if (request.pageClass == "CDlgLegende") {
-        const auto* text = static_cast<const std::string*>(request.object);
-        CDlgLegende dialog(parent, text ? *text : std::string());
+        const auto* text = request.Settings<SeiteVon<const std::string>>();
+        CDlgLegende dialog(parent, text && text->objekt ? *text->objekt : std::string());
         return dialog.exec();
     }
     if (request.pageClass == "CDlgDruckVerH") {
@@ -53,7 +53,8 @@ std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent) {
         const auto quelle = DruckVerhQuelle(*doc);
         CDlgDruckVerH dialog(parent, *quelle);
         const int result = dialog.exec();
-        if (auto* changed = static_cast<int*>(request.object)) *changed = dialog.m_nGeaendert;
+        if (const auto* changed = request.Settings<SeiteVon<int>>(); changed && changed->objekt)
+            *changed->objekt = dialog.m_nGeaendert;
         return result;
     }
     return std::nullopt;

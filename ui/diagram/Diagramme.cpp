@@ -320,14 +320,13 @@ CWndDiagOberFLTemo::CWndDiagOberFLTemo(QWidget* parent) : CWndDiagKurven(parent)
 }
 
 int CWndDiagOberFLTemo::DrawPrintRequest(const PageRequest& request) {
-    auto* painter = reinterpret_cast<QPainter*>(request.Setting("DC"));
-    const auto* proof = static_cast<const COberflTemp*>(request.object);
-    if (!painter || !proof) return 2;
+    const auto* s = request.Settings<OberflTempDiagramm>();
+    // The print's device context is the report engine's painter.
+    auto* painter = s ? reinterpret_cast<QPainter*>(s->dc) : nullptr;
+    if (!painter || !s->proof) return 2;
     CWndDiagOberFLTemo diagram;
-    diagram.m_OberflTemp.CopyFrom(*proof);
-    const QRect rect(QPoint(static_cast<int>(request.Setting("Links")), static_cast<int>(request.Setting("Oben"))),
-                     QPoint(static_cast<int>(request.Setting("Rechts")) - 1,
-                            static_cast<int>(request.Setting("Unten")) - 1));
+    diagram.m_OberflTemp.CopyFrom(*s->proof);
+    const QRect rect(QPoint(s->rect.left, s->rect.top), QPoint(s->rect.right - 1, s->rect.bottom - 1));
     diagram.Print(*painter, rect);
     return 1;
 }

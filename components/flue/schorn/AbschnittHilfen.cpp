@@ -43,13 +43,4 @@ void LuftkanalGeometrie(CVerbLuft& duct) {
     duct.m_Durchmesser.SetValue(dh);
 }
 
-PageRequest Seite(std::string pageClass, int templateId, CQMTBase* owner, void* object) {
-    PageRequest r;
-    r.pageClass = std::move(pageClass);
-    r.templateId = templateId;
-    r.owner = owner;
-    r.object = object;
-    return r;
-}
-
 }  // namespace kestrel::abschnitt

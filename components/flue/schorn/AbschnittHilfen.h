@@ -3,7 +3,6 @@
 // the collection of check messages, the diameter of a trouser-piece leg and
 // the request of a page. Internal to the section kinds' sources.
 
-#include "foundation/app/PageFactory.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WDouble.h"
 
@@ -35,7 +34,5 @@ double HosenDurchmesser(double area);
 
 // Area, circumference and hydraulic diameter of a duct from its own dimensions and shape.
 void LuftkanalGeometrie(CVerbLuft& duct);
-
-PageRequest Seite(std::string pageClass, int templateId, CQMTBase* owner, void* object);
 
 }  // namespace kestrel::abschnitt

@@ -10,6 +10,7 @@
 #include "components/flue/abluftventil/AbluftVentil.h"
 #include "components/flue/rohr/RohrAufbau.h"
 #include "components/flue/schorn/AbschnittAttribute.h"
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/schorn/AbschnittHilfen.h"
 #include "components/flue/ueberstroem/UeberStroem.h"
 #include "components/flue/verbluft/VerbLuft.h"
@@ -345,7 +346,7 @@ void CSchorn::CreatePages(PageList& pages) {
 
     // 1. Construction type: the first page owns the working copy.
     std::unique_ptr<IPage> erste =
-        CreatePage(abschnitt::Seite("CDlgBauart", GetLuftFuehrung() != 0 ? 484 : 489, &copy, &copy));
+        CreatePage(PageRequest("CDlgBauart", GetLuftFuehrung() != 0 ? 484 : 489, &copy, SeiteVon<CRohr>{&copy}));
     if (!erste) return;
     pages.push_back(std::make_unique<SeiteMitKopie<CSchorn>>(std::move(kopie), std::move(erste)));
     const auto add = [&pages](const PageRequest& request) {
@@ -353,27 +354,27 @@ void CSchorn::CreatePages(PageList& pages) {
     };
 
     // 2. Geometry.
-    add(abschnitt::Seite("CDlgGeomet_V", 506, &copy, &copy));
+    add(PageRequest("CDlgGeomet_V", 506, &copy, SeiteVon<CSchorn>{&copy}));
     copy.SetDefaultWiderstand();
 
     // 3. Single resistances.
     {
         const IAufBauERohr* aufbau = Aufbau();
         const bool ueberdruck = aufbau && aufbau->IsUeberdruck();
-        PageRequest r = abschnitt::Seite("CDlgZeta", m_bHatEintritt ? 445 : 442, &copy.m_Zeta, &copy.m_Zeta);
-        r.title = std::string(kClassKey);
-        r.settings["Klappe"] = 0;
-        r.settings["Eintritt"] = m_bHatEintritt;
-        r.settings["EintrittsArt"] = copy.m_nEintrittsArt.GetValue();
-        r.settings["Bauartkennwert"] = std::lround(GetBauartKennwert());
-        r.settings["Katalogart"] = ueberdruck ? 25 : 26;
-        r.settings["HeaderId"] = ueberdruck ? 179 : 175;
-        r.settings["Besitzer"] = reinterpret_cast<std::intptr_t>(static_cast<CRohr*>(&copy));
-        r.settings["EintrittKnickBogen"] = 1;
+        ZetaSeite s{.zeta = &copy.m_Zeta,
+                    .rohr = &copy,
+                    .katalogart = ueberdruck ? 25 : 26,
+                    .titelId = ueberdruck ? 179 : 175,
+                    .eintritt = m_bHatEintritt != 0,
+                    .offenerEintritt = true};
+        s.eintrittsArt = copy.m_nEintrittsArt.GetValue();
+        s.kennwert = GetBauartKennwert();
         if (m_nHerstellerSystem != 0) {
-            r.settings["Bauart"] = GetBauartNr();
-            r.settings["Durchmesser_mm"] = std::lround(m_dDurchmesser.GetValue() * 1000.0);
+            s.bauart = GetBauartNr();
+            s.durchmesser = m_dDurchmesser.GetValue();
         }
+        PageRequest r("CDlgZeta", m_bHatEintritt ? 445 : 442, &copy.m_Zeta, s);
+        r.title = std::string(kClassKey);
         add(r);
     }
 
@@ -381,11 +382,7 @@ void CSchorn::CreatePages(PageList& pages) {
     if (HatVerbrennungsluftleitung() && !copy.m_bSonderabschnitt) {
         if (CVerbLuft* duct = copy.GetVerbLuft()) {
             duct->m_nBildNummer = 64;
-            PageRequest r = abschnitt::Seite("CDlgVLuftLeitung", 507, duct, duct);
-            r.settings["Katalogart"] = 193;
-            r.settings["HeaderId"] = 233;
-            r.settings["Seitenmodus"] = 64;
-            add(r);
+            add(PageRequest("CDlgVLuftLeitung", 507, duct, LuftLeitungSeite{.leitung = duct, .seitenmodus = 64}));
         }
     }
 
@@ -393,12 +390,12 @@ void CSchorn::CreatePages(PageList& pages) {
     const IAufBauERohr* aufbau = Aufbau();
     if (mehrfachbelegung() && m_nNummer <= OccupancyCount() && aufbau && aufbau->IsAbgasAbluftAnlage() &&
         aufbau->GetBelegAbluft(m_nNummer - 1) != 0)
-        add(abschnitt::Seite("CDlgAbluftventil", 400, &copy.AbluftVentil(), &copy.AbluftVentil()));
+        add(PageRequest("CDlgAbluftventil", 400, &copy.AbluftVentil(), SeiteVon<CAbluftVentil>{&copy.AbluftVentil()}));
 
     // 6. Air-transfer opening.
     if (m_bHatUeberstroem)
         if (CUeberStroem* opening = copy.GetUeberStroem())
-            add(abschnitt::Seite("CDlgUeberStroem", 1539, opening, opening));
+            add(PageRequest("CDlgUeberStroem", 1539, opening, SeiteVon<CUeberStroem>{opening}));
 }
 
 int CSchorn::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children) {

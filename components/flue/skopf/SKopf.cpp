@@ -5,7 +5,7 @@
 
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "components/flue/rohr/RohrAufbau.h"
-#include "components/flue/schorn/AbschnittHilfen.h"
+#include "components/flue/ModulSeiten.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
@@ -312,14 +312,13 @@ void CSKopf::PrintAll(AusgabeZeilen& lines, int& counter, int flag) {
 
 void CSKopf::CreatePages(PageList& pages) {
     auto muendung = std::make_unique<CMuendung>(m_Muendung);
-    PageRequest outlet = abschnitt::Seite("CDlgMuendung", 488, muendung.get(), muendung.get());
-    outlet.settings["VorModul"] = reinterpret_cast<std::intptr_t>(m_pVor);
+    const PageRequest outlet("CDlgMuendung", 488, muendung.get(), MuendungSeite{muendung.get(), m_pVor});
     if (std::unique_ptr<IPage> page = CreatePage(outlet))
         pages.push_back(std::make_unique<SeiteMitKopie<CMuendung>>(std::move(muendung), std::move(page)));
 
     auto kopf = std::make_unique<CSKopf>();
     kopf->CopyFrom(*this);
-    if (std::unique_ptr<IPage> page = CreatePage(abschnitt::Seite("CDlgSKopf", 156, kopf.get(), kopf.get())))
+    if (std::unique_ptr<IPage> page = CreatePage(PageRequest("CDlgSKopf", 156, kopf.get(), SeiteVon<CSKopf>{kopf.get()})))
         pages.push_back(std::make_unique<SeiteMitKopie<CSKopf>>(std::move(kopf), std::move(page)));
 }
 

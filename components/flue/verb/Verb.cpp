@@ -7,6 +7,7 @@
 #include "components/flue/Querschnitt.h"
 #include "components/flue/rohr/RohrAufbau.h"
 #include "components/flue/schorn/AbschnittAttribute.h"
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/schorn/AbschnittHilfen.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/verbluft/VerbLuft.h"
@@ -298,7 +299,7 @@ void CVerb::CreatePages(PageList& pages) {
 
     // 1. Construction type: the first page owns the working copy.
     std::unique_ptr<IPage> erste =
-        CreatePage(abschnitt::Seite("CDlgBauart", GetLuftFuehrung() != 0 ? 484 : 489, &copy, &copy));
+        CreatePage(PageRequest("CDlgBauart", GetLuftFuehrung() != 0 ? 484 : 489, &copy, SeiteVon<CRohr>{&copy}));
     if (!erste) return;
     pages.push_back(std::make_unique<SeiteMitKopie<CVerb>>(std::move(kopie), std::move(erste)));
     const auto add = [&pages](const PageRequest& request) {
@@ -306,7 +307,7 @@ void CVerb::CreatePages(PageList& pages) {
     };
 
     // 2. Geometry.
-    add(abschnitt::Seite("CDlgGeomet", 485, &copy, &copy));
+    add(PageRequest("CDlgGeomet", 485, &copy, SeiteVon<CVerb>{&copy}));
     copy.SetDefaultWiderstand();
 
     // 3. Single resistances.
@@ -315,19 +316,17 @@ void CVerb::CreatePages(PageList& pages) {
         const bool ueberdruck = aufbau && aufbau->IsUeberdruck();
         const int eintritt = aufbau && aufbau->GetVerbindungsstueck() == -1 ? 0 : m_bHatEintritt;
         const int startIndex = doc ? doc->GetVerbStartIndex() : 0;
-        PageRequest r = abschnitt::Seite("CDlgZeta", eintritt ? 445 : 442, &copy.m_Zeta, &copy.m_Zeta);
-        r.title = std::string(kClassKey);
-        if (waerme) r.settings["WaermeWert_1000"] = std::lround(waerme->GetWiderstandsSeitenWert() * 1000.0);
-        r.settings["Klappe"] = startIndex == 0 && waerme && mf ? 1 : 0;
-        r.settings["Eintritt"] = eintritt;
-        r.settings["EintrittsArt"] = m_nEintrittsArt.GetValue();
-        r.settings["Besitzer"] = reinterpret_cast<std::intptr_t>(static_cast<CRohr*>(&copy));
-        r.settings["Katalogart"] = 9;
-        r.settings["HeaderId"] = ueberdruck ? 180 : 176;
+        ZetaSeite s{.zeta = &copy.m_Zeta, .rohr = &copy, .katalogart = 9, .titelId = ueberdruck ? 180 : 176};
+        s.eintritt = eintritt != 0;
+        s.klappe = startIndex == 0 && waerme && mf;
+        s.eintrittsArt = m_nEintrittsArt.GetValue();
+        if (waerme) s.waermeWert = waerme->GetWiderstandsSeitenWert();
         if (m_nHerstellerSystem != 0) {
-            r.settings["Bauart"] = GetBauartNr();
-            r.settings["Durchmesser_mm"] = std::lround(m_dDurchmesser.GetValue() * 1000.0);
+            s.bauart = GetBauartNr();
+            s.durchmesser = m_dDurchmesser.GetValue();
         }
+        PageRequest r("CDlgZeta", eintritt ? 445 : 442, &copy.m_Zeta, s);
+        r.title = std::string(kClassKey);
         add(r);
     }
 
@@ -337,11 +336,7 @@ void CVerb::CreatePages(PageList& pages) {
             const IAufBauERohr* aufbau = Aufbau();
             const int modus = aufbau && aufbau->MatchSchachtCode(0x1000) ? 62 : 63;
             duct->m_nBildNummer = modus;
-            PageRequest r = abschnitt::Seite("CDlgVLuftLeitung", 507, duct, duct);
-            r.settings["Katalogart"] = 193;
-            r.settings["HeaderId"] = 233;
-            r.settings["Seitenmodus"] = modus;
-            add(r);
+            add(PageRequest("CDlgVLuftLeitung", 507, duct, LuftLeitungSeite{.leitung = duct, .seitenmodus = modus}));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "calc/grunddaten/Grunddaten.h"
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/Querschnitt.h"
 #include "components/heat/Ausgabe.h"
 #include "components/heat/WertText.h"
@@ -258,19 +259,10 @@ void CAbgasAbluft::Print(AusgabeZeilen& lines, int& counter, int) {
 void CAbgasAbluft::CreatePages(PageList& pages, bool calculated) {
     auto copy = std::make_unique<CAbgasAbluft>();
     copy->CopyFrom(*this);
-    PageRequest main;
-    main.pageClass = "CDlgAbgasABL";
-    main.templateId = 434;
-    main.owner = copy.get();
-    main.object = copy.get();
+    PageRequest main("CDlgAbgasABL", 434, copy.get(), SeiteVon<CAbgasAbluft>{copy.get()});
     if (calculated) main.title = GetAbluftVolumenText();
-    PageRequest zeta;
-    zeta.pageClass = "CDlgZeta";
-    zeta.templateId = 442;
-    zeta.owner = &copy->m_ZetaAL;
-    zeta.object = &copy->m_ZetaAL;
-    zeta.settings["Katalogart"] = 193;
-    zeta.settings["HeaderId"] = kTextEinzelwiderstaende;
+    const PageRequest zeta("CDlgZeta", 442, &copy->m_ZetaAL,
+                           ZetaSeite{.zeta = &copy->m_ZetaAL, .katalogart = 193, .titelId = kTextEinzelwiderstaende});
     std::unique_ptr<IPage> page = CreatePage(main);
     if (!page) return;
     pages.push_back(std::make_unique<PageWithCopy<CAbgasAbluft>>(std::move(copy), std::move(page)));

@@ -5,6 +5,7 @@
 
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "calc/kennlinie/WRZKennlinie.h"
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/Querschnitt.h"
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
@@ -291,24 +292,13 @@ void CAufRaum::CreatePages(PageList& pages) {
     auto copy = std::make_unique<CAufRaum>();
     copy->CopyFrom(*this);
     CAufRaum* edited = copy.get();
-    PageRequest room;
-    room.pageClass = "CDlgAufRaum";
-    room.templateId = 168;
-    room.owner = edited;
-    room.object = edited;
-    room.settings["Struktur"] = CKestrelApp::QueryActiveDocument(DocKey::kStructure);
-    room.settings["Modus"] = 2;
-    std::unique_ptr<IPage> page = CreatePage(room);
+    std::unique_ptr<IPage> page =
+        CreatePage(PageRequest("CDlgAufRaum", 168, edited, AufRaumSeite{.raum = edited, .struktur = AktiveAufBauE()}));
     if (!page) return;
     pages.push_back(std::make_unique<PageWithCopy<CAufRaum>>(std::move(copy), std::move(page)));
 
-    PageRequest duct;
-    duct.pageClass = "CDlgVLuftLeitung";
-    duct.templateId = 507;
-    duct.owner = &edited->m_VerbLuft;
-    duct.object = &edited->m_VerbLuft;
-    duct.settings["Katalogart"] = kMaskeImport;
-    duct.settings["HeaderId"] = 233;  // "Einzelwiderständer Verbrennungsluftleitung"
+    const PageRequest duct("CDlgVLuftLeitung", 507, &edited->m_VerbLuft,
+                           LuftLeitungSeite{.leitung = &edited->m_VerbLuft, .katalogart = kMaskeImport});
     if (std::unique_ptr<IPage> second = CreatePage(duct)) pages.push_back(std::move(second));
 }
 
@@ -321,7 +311,8 @@ int CAufRaum::UpdateTreeStatus(const PageList& pages, int* childImage) {
             if (IKestrelDocWerte* doc = AktivesDokument()) doc->SetModifiedFlag(true);
         CopyFrom(*copy);
     }
-    if (const auto* duct = static_cast<const CVerbLuft*>(pages[1]->Request().object); duct && duct != &m_VerbLuft)
+    const auto* seite = pages[1]->Request().Settings<LuftLeitungSeite>();
+    if (const CVerbLuft* duct = seite ? seite->leitung : nullptr; duct && duct != &m_VerbLuft)
         m_VerbLuft.m_Zeta.CopyFrom(duct->m_Zeta);
     const bool faulty = Validate(nullptr, nullptr);
     m_nStatus = faulty ? kStatusFaulty : kStatusValid;

@@ -200,6 +200,19 @@ private:
 
 using AufRaumMFListe = std::vector<std::unique_ptr<CAufRaum_MF>>;
 
+// The room page ("CDlgAufRaum"): the room's copy and the document's structure.
+struct AufRaumSeite {
+    CAufRaum* raum = nullptr;
+    const IAufBauEWerte* struktur = nullptr;
+    int modus = 2;  // prompts in the main frame's status bar
+};
+
+// The rooms page of multiple occupancy ("CDlgAufraumMF_V2"): copies of all room entries.
+struct AufRaumMFSeite {
+    AufRaumMFListe* kopien = nullptr;
+    int modus = 2;
+};
+
 // Brings the entries to count: an empty list gets count new entries; a
 // longer one loses its surplus from index at (-1: from count) unless keep is
 // set; a shorter one grows to count. An index that leaves too few entries

@@ -92,13 +92,8 @@ void CAufRaum_MF::CreatePages(PageList& pages, const AufRaumMFListe& entries) {
     ResizeAufRaumMF(*copies, static_cast<int>(entries.size()), false);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i]) (*copies)[i]->CopyFrom(*entries[i]);
-    PageRequest request;
-    request.pageClass = "CDlgAufraumMF_V2";
-    request.templateId = 1546;
-    request.owner = this;
-    request.object = copies.get();
+    PageRequest request("CDlgAufraumMF_V2", 1546, this, AufRaumMFSeite{.kopien = copies.get()});
     request.title = std::string(GetClassKey());
-    request.settings["Modus"] = 2;
     std::unique_ptr<IPage> page = CreatePage(request);
     if (!page) return;
     pages.push_back(std::make_unique<PageWithCopy<AufRaumMFListe>>(std::move(copies), std::move(page)));
@@ -108,7 +103,7 @@ int CAufRaum_MF::UpdateTreeStatus(const PageList& pages, AufRaumMFListe& entries
     const AufRaumMFListe* copies = nullptr;
     for (const auto& page : pages)
         if (page && page->Request().templateId == 1546)
-            copies = static_cast<const AufRaumMFListe*>(page->Request().object);
+            if (const auto* seite = page->Request().Settings<AufRaumMFSeite>()) copies = seite->kopien;
     bool modified = false;
     bool failed = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -1,4 +1,5 @@
 #include "components/heat/nebenluft/NebenLuft.h"
+#include "components/flue/ModulSeiten.h"
 
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "calc/grunddaten/Grunddaten.h"
@@ -521,20 +522,12 @@ void CNebenLuft::GetLastfallWerte(bool fullLoad, CWDouble& setting, CWDouble& ma
 void CNebenLuft::CreatePages(PageList& pages) {
     auto copy = std::make_unique<CNebenLuft>();
     copy->CopyFrom(*this);
-    PageRequest main;
-    main.pageClass = "CDlgNLV";
-    main.templateId = 157;
-    main.owner = copy.get();
-    main.object = copy.get();
-    std::unique_ptr<IPage> page = CreatePage(main);
+    std::unique_ptr<IPage> page = CreatePage(PageRequest("CDlgNLV", 157, copy.get(), SeiteVon<CNebenLuft>{copy.get()}));
     if (!page) return;
     pages.push_back(std::make_unique<PageWithCopy<CNebenLuft>>(std::move(copy), std::move(page)));
 
-    PageRequest position;
-    position.pageClass = "CDlgSplittRohr";
-    position.templateId = 450;
-    position.object = this;
-    if (std::unique_ptr<IPage> second = CreatePage(position)) pages.push_back(std::move(second));
+    if (std::unique_ptr<IPage> second = CreatePage(PageRequest("CDlgSplittRohr", 450, nullptr, PositionsSeite{this})))
+        pages.push_back(std::move(second));
 }
 
 // --- Copy and compare -----------------------------------------------------------

@@ -549,21 +549,15 @@ void CWaerme::CreatePages(PageList& pages) {
     auto copy = std::make_unique<CWaerme>(m_pSettings);
     copy->CopyFrom(*this);
     CWaerme* edited = copy.get();
-    PageRequest main;
-    main.pageClass = mf ? "CDlgWaermeM" : "CDlgWaerme";
-    main.templateId = 102;
-    main.owner = edited;
-    main.object = edited;
-    std::unique_ptr<IPage> page = CreatePage(main);
+    std::unique_ptr<IPage> page =
+        CreatePage(PageRequest(mf ? SeitenName("CDlgWaermeM") : SeitenName("CDlgWaerme"), 102, edited, SeiteVon<CWaerme>{edited}));
     if (!page) return;
     pages.push_back(std::make_unique<PageWithCopy<CWaerme>>(std::move(copy), std::move(page)));
     if (!mf) return;
-    PageRequest curves;
-    curves.pageClass = "CDlgWrzKennlinien";
-    curves.templateId = 346;
-    curves.owner = &edited->m_Kennlinie;
-    curves.object = edited;
-    if (std::unique_ptr<IPage> second = CreatePage(curves)) pages.push_back(std::move(second));
+    // The curves belong to the heat generator the first page edits.
+    if (std::unique_ptr<IPage> second =
+            CreatePage(PageRequest("CDlgWrzKennlinien", 346, &edited->m_Kennlinie, SeiteVon<CWaerme>{edited})))
+        pages.push_back(std::move(second));
 }
 
 }  // namespace kestrel

@@ -1,4 +1,5 @@
 #include "components/heat/wtauscher/WTauscher.h"
+#include "components/flue/ModulSeiten.h"
 
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "calc/grunddaten/Grunddaten.h"
@@ -371,20 +372,13 @@ bool CWTauscher::CreatePages(PageList& pages, const CWaerme* ersteWaerme) {
     m_nTeillast = ersteWaerme->m_TeillastErlaubt.GetValue() != 0 ? 1 : 0;
     auto copy = std::make_unique<CWTauscher>();
     copy->CopyFrom(*this);
-    PageRequest main;
-    main.pageClass = "CDlgWTauscher";
-    main.templateId = 428;
-    main.owner = copy.get();
-    main.object = copy.get();
-    std::unique_ptr<IPage> page = CreatePage(main);
+    std::unique_ptr<IPage> page =
+        CreatePage(PageRequest("CDlgWTauscher", 428, copy.get(), SeiteVon<CWTauscher>{copy.get()}));
     if (!page) return false;
     pages.push_back(std::make_unique<PageWithCopy<CWTauscher>>(std::move(copy), std::move(page)));
-    PageRequest position;
-    position.pageClass = "CDlgSplittRohr";
-    position.templateId = 450;
-    position.object = this;
-    position.settings["Modus"] = 2;
-    if (std::unique_ptr<IPage> second = CreatePage(position)) pages.push_back(std::move(second));
+    if (std::unique_ptr<IPage> second =
+            CreatePage(PageRequest("CDlgSplittRohr", 450, nullptr, PositionsSeite{.geraet = this, .modus = 2})))
+        pages.push_back(std::move(second));
     return true;
 }
 

@@ -197,7 +197,7 @@ TEST_F(AppServicesTest, GeneralSettingsReachTheActiveDocument) {
 
     struct Dialog : RecordingPageFactory {
         int RunModal(const PageRequest& request) override {
-            auto& w = *static_cast<VoreinstellungWerte*>(request.object);
+            auto& w = *request.Settings<SeiteVon<VoreinstellungWerte>>()->objekt;
             seen = w;
             w.kondensation = 0;
             w.gaskonstante = 1;

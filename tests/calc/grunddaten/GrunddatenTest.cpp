@@ -418,10 +418,13 @@ TEST_F(GrunddatenTest, PageEditsACopyThatIsTakenBack) {
     const PageRequest& request = pages[0]->Request();
     EXPECT_EQ(request.pageClass, "CDlgGrunddaten");
     EXPECT_EQ(request.templateId, 153);
-    EXPECT_EQ(request.Setting("Folgebefehl"), 40006);
-    EXPECT_EQ(request.Setting("Flag"), 1);
+    const auto* seite = request.Settings<GrunddatenSeite>();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(seite->folgebefehl, 40006u);
+    EXPECT_TRUE(seite->anordnung2);
     auto* copy = dynamic_cast<CGrunddaten*>(request.owner);
     ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(seite->grunddaten, copy);
     EXPECT_NE(copy, &g);
     EXPECT_TRUE(copy->IsEqual(g));
 

@@ -351,7 +351,8 @@ TEST_F(OberflTempTest, KurzesArchivMeldetEinenFehler) {
 class DiagrammFabrik : public RecordingPageFactory {
 public:
     int RunModal(const PageRequest& request) override {
-        const auto* p = static_cast<const COberflTemp*>(request.object);
+        const auto* s = request.Settings<OberflTempDiagramm>();
+        const COberflTemp* p = s ? s->proof : nullptr;
         gesehen = p != nullptr && quelle != nullptr && p != quelle && p->IsEqual(*quelle);
         mitAbschnitt = p != nullptr && p->GetRohr() != nullptr && p->GetRohr() != quelle->GetRohr();
         return RecordingPageFactory::RunModal(request);
@@ -374,11 +375,13 @@ TEST_F(OberflTempTest, DiagrammGehtAnDieSeitenfabrik) {
     ASSERT_EQ(fabrik.Modal().size(), 1u);
     const PageRequest& r = fabrik.Modal()[0];
     EXPECT_EQ(r.pageClass, "CWndDiagOberFLTemo");
-    EXPECT_EQ(r.Setting("DC"), 0x1234);
-    EXPECT_EQ(r.Setting("Links"), 10);
-    EXPECT_EQ(r.Setting("Oben"), 20);
-    EXPECT_EQ(r.Setting("Rechts"), 310);
-    EXPECT_EQ(r.Setting("Unten"), 220);
+    const auto* s = r.Settings<OberflTempDiagramm>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->dc, 0x1234);
+    EXPECT_EQ(s->rect.left, 10);
+    EXPECT_EQ(s->rect.top, 20);
+    EXPECT_EQ(s->rect.right, 310);
+    EXPECT_EQ(s->rect.bottom, 220);
     // A copy of the proof, with a section copy of its own to recompute with.
     EXPECT_TRUE(fabrik.gesehen);
     EXPECT_TRUE(fabrik.mitAbschnitt);

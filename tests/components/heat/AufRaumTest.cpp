@@ -446,7 +446,7 @@ TEST_F(AufRaumTest, EntryPageTakesItsCopiesBack) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(factory.Created()[0].templateId, 1546);
     EXPECT_EQ(factory.Created()[0].title, "AufRaum");
-    auto* copies = static_cast<AufRaumMFListe*>(pages[0]->Request().object);
+    auto* copies = pages[0]->Request().Settings<AufRaumMFSeite>()->kopien;
     ASSERT_EQ(copies->size(), 2u);
     (*copies)[1]->m_Pl.SetValue(500.0);
     EXPECT_EQ(owner.UpdateTreeStatus(pages, entries), kStatusFaulty);

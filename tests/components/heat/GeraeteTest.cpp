@@ -1,6 +1,7 @@
 // The fan's operating point, the heat exchanger's step and the mixing
 // unit's opening; expected numbers from geraete_werte.py beside this file.
 
+#include "components/flue/ModulSeiten.h"
 #include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "components/heat/sauger/Sauger.h"
 #include "components/heat/wtauscher/WTauscher.h"
@@ -321,9 +322,11 @@ TEST_F(HeatTest, MixingUnitOpening) {
     a.CreatePages(pages, false);
     ASSERT_EQ(factory.Created().size(), 2u);
     EXPECT_EQ(factory.Created()[1].templateId, 442);
-    EXPECT_EQ(factory.Created()[1].Setting("Katalogart"), 193);
-    EXPECT_EQ(LoadString(static_cast<unsigned>(factory.Created()[1].Setting("HeaderId"))),
-              "Einzelwiderstände Abluftöffnung");
+    const auto* zeta = factory.Created()[1].Settings<ZetaSeite>();
+    ASSERT_NE(zeta, nullptr);
+    EXPECT_EQ(zeta->katalogart, 193);
+    EXPECT_EQ(LoadString(static_cast<unsigned>(zeta->titelId)), "Einzelwiderstände Abluftöffnung");
+    EXPECT_EQ(zeta->rohr, nullptr);
 }
 
 }  // namespace

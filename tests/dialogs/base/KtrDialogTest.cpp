@@ -242,11 +242,7 @@ TEST(KtrDialogTest, ProgramValuesAreGreen) {
 TEST(KtrDialogTest, StandInKeepsThePlaceOfAPageNotBuiltYet) {
     TestSeitenFabrik factory;
     KeyOwner owner("Grunddaten");
-    PageRequest r;
-    r.pageClass = "CDlgGrunddaten";
-    r.templateId = 153;
-    r.owner = &owner;
-    auto page = factory.CreatePage(r);
+    auto page = factory.CreatePage(PageRequest("CDlgGrunddaten", 153, &owner));
     ASSERT_TRUE(page);
     PageWithCopy<KeyOwner> wrapped(std::make_unique<KeyOwner>("X"), std::move(page));
     CKtrDialog* window = ui::PageWindow(&wrapped);

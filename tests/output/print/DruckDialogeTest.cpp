@@ -333,10 +333,7 @@ TEST_F(FormularTest, PressureConditionsPageHandsBackTheChange) {
     ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
     CDocumentRegistry::Instance().SetActiveDocument(&mf);
     int changed = 0;
-    PageRequest request;
-    request.pageClass = "CDlgDruckVerH";
-    request.templateId = 512;
-    request.object = &changed;
+    const PageRequest request("CDlgDruckVerH", 512, nullptr, SeiteVon<int>{&changed});
     int eintraege = -1;
     QTimer warten;  // until the modal dialog is up, then its button
     QObject::connect(&warten, &QTimer::timeout, [&] {
@@ -352,9 +349,7 @@ TEST_F(FormularTest, PressureConditionsPageHandsBackTheChange) {
     EXPECT_EQ(changed, 1);
     EXPECT_GE(eintraege, 1);
     CDocumentRegistry::Instance().SetActiveDocument(nullptr);
-    PageRequest fremd;
-    fremd.pageClass = "CDlgZeta";
-    EXPECT_FALSE(RunDruckSeite(fremd, nullptr));
+    EXPECT_FALSE(RunDruckSeite(PageRequest("CDlgZeta"), nullptr));
 }
 
 // A calculated system: a single case has only its own heat generator in

@@ -243,14 +243,12 @@ TEST_F(KurvenTest, SurfaceTemperature) {
     EXPECT_EQ(d.m_OberflTemp.m_dTAbgas, 200);
     // The print's request draws a copy of the proof into its rectangle.
     test::CAufzeichnungsGeraet device(800, 800);
-    PageRequest request;
-    request.pageClass = std::string(COberflTemp::kDiagrammSeite);
-    request.object = &d.m_OberflTemp;
-    EXPECT_EQ(CWndDiagOberFLTemo::DrawPrintRequest(request), 2);
+    PageRequest request(COberflTemp::kDiagrammSeite, 0, nullptr, OberflTempDiagramm{&d.m_OberflTemp, 0, {}});
+    EXPECT_EQ(CWndDiagOberFLTemo::DrawPrintRequest(request), 2);  // no device context
     {
         QPainter painter(&device);
-        request.settings = {{"DC", reinterpret_cast<std::intptr_t>(&painter)}, {"Links", 0}, {"Oben", 0},
-                            {"Rechts", 400}, {"Unten", 300}};
+        request.SetSettings(
+            OberflTempDiagramm{&d.m_OberflTemp, reinterpret_cast<std::intptr_t>(&painter), {0, 0, 400, 300}});
         EXPECT_EQ(CWndDiagOberFLTemo::DrawPrintRequest(request), 1);
     }
     EXPECT_EQ(Kurven(device.Log(), QColor(0, 0, 255)).size(), 1u);

@@ -2,6 +2,7 @@
 // product filters and suitability, the insulation measure, the pressure walk
 // of its subtree, its pages and the acceptance of their edits.
 
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/ueberstroem/UeberStroem.h"
 #include "foundation/units/UnitTable.h"
@@ -389,12 +390,18 @@ TEST_F(SchornTest, SeitenUndUebernahme) {
     EXPECT_EQ(created.at(2).pageClass, "CDlgZeta");
     EXPECT_EQ(created.at(2).templateId, 445);
     EXPECT_EQ(created.at(2).title, "SCHORN");
-    EXPECT_EQ(created.at(2).Setting("Katalogart"), 26);
-    EXPECT_EQ(created.at(2).Setting("HeaderId"), 175);
-    EXPECT_EQ(created.at(2).Setting("EintrittKnickBogen"), 1);
+    const auto* zeta = created.at(2).Settings<ZetaSeite>();
+    ASSERT_NE(zeta, nullptr);
+    EXPECT_EQ(zeta->katalogart, 26);
+    EXPECT_EQ(zeta->titelId, 175);
+    EXPECT_TRUE(zeta->offenerEintritt);
+    EXPECT_TRUE(zeta->eintritt);
     EXPECT_EQ(doc.aufrufe.at(0), "SetCurrentSchorn");
     auto* copy = dynamic_cast<CSchorn*>(pages[0]->Request().owner);
     ASSERT_NE(copy, nullptr);
+    // The page edits the copy's resistances, and knows the copy as their section.
+    EXPECT_EQ(zeta->zeta, &copy->m_Zeta);
+    EXPECT_EQ(zeta->rohr, copy);
     EXPECT_NE(copy, s.get());
     EXPECT_DOUBLE_EQ(copy->m_dDurchmesserVorgabe, 0.13);
 

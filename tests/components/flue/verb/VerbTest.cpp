@@ -1,6 +1,7 @@
 // The connecting piece: limits, dependent values, checks, labels, filters,
 // the optimiser's measures, the text interface, its output and pages.
 
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/verb/Verb.h"
 #include "components/flue/verbluft/VerbLuft.h"
 #include "foundation/units/UnitTable.h"
@@ -459,14 +460,19 @@ TEST_F(VerbTest, SeitenVomWaermeerzeuger) {
     EXPECT_EQ(c[1].templateId, 485);
     EXPECT_EQ(c[2].templateId, 442);
     EXPECT_EQ(c[2].title, "VERB");
-    EXPECT_EQ(c[2].Setting("Katalogart"), 9);
-    EXPECT_EQ(c[2].Setting("HeaderId"), 176);
-    EXPECT_EQ(c[2].Setting("WaermeWert_1000"), 1250);
-    EXPECT_EQ(c[2].Setting("Klappe"), 0);  // single occupancy
+    const auto* zeta = c[2].Settings<ZetaSeite>();
+    ASSERT_NE(zeta, nullptr);
+    EXPECT_EQ(zeta->katalogart, 9);
+    EXPECT_EQ(zeta->titelId, 176);
+    EXPECT_DOUBLE_EQ(zeta->waermeWert, 1.25);
+    EXPECT_FALSE(zeta->klappe);  // single occupancy
     EXPECT_EQ(c[3].pageClass, "CDlgVLuftLeitung");
-    EXPECT_EQ(c[3].Setting("Seitenmodus"), 62);
+    ASSERT_NE(c[3].Settings<LuftLeitungSeite>(), nullptr);
+    EXPECT_EQ(c[3].Settings<LuftLeitungSeite>()->seitenmodus, 62);
     auto* copy = dynamic_cast<CVerb*>(pages[0]->Request().owner);
     ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(zeta->rohr, copy);
+    EXPECT_EQ(c[3].Settings<LuftLeitungSeite>()->leitung, copy->GetVerbLuft());
     EXPECT_DOUBLE_EQ(copy->m_dDurchmesser.GetValue(), 0.13);
     EXPECT_DOUBLE_EQ(copy->m_dDurchmesserAussen.GetValue(), 0.2);
     EXPECT_DOUBLE_EQ(copy->m_dDurchmesserVorgabe, 0.13);

@@ -1,0 +1,50 @@
+#pragma once
+// The settings of the pages that the components ask for, one struct per
+// page kind. A page reads them from its request (PageRequest::Settings).
+#include "foundation/app/PageFactory.h"
+
+namespace kestrel {
+
+class CModul;
+class CMuendung;
+class CRohr;
+class CVerbLuft;
+class CZeta;
+
+// The resistances page ("CDlgZeta").
+struct ZetaSeite {
+    CZeta* zeta = nullptr;
+    CRohr* rohr = nullptr;          // the section that owns the resistances; none for an opening or a line
+    int katalogart = 1;             // kind mask of the catalogue lines the rows offer
+    int titelId = 0;                // heading string; 233 and 10611 show only the four rows
+    bool eintritt = false;          // row 0 is the section's entry (template 445)
+    bool offenerEintritt = false;   // ... chosen from the whole entry list, not only branches
+    bool klappe = false;            // the flue-gas damper group is in use
+    int eintrittsArt = 0;           // the section's entry kind
+    int bauart = 0;                 // construction type of a manufacturer's system, 0 none ...
+    double durchmesser = 0.0;       // ... and the section's diameter in m, for the catalogue's conditions
+    double kennwert = -1.0;         // the construction's characteristic (largest angle of bends)
+    double waermeWert = 0.0;        // the heat generator's resistance-side value
+};
+
+// The combustion-air line page ("CDlgVLuftLeitung"): the line's resistances.
+struct LuftLeitungSeite {
+    CVerbLuft* leitung = nullptr;
+    int katalogart = 193;
+    int titelId = 233;  // "Einzelwiderständer Verbrennungsluftleitung"
+    int seitenmodus = 0;  // the line's picture
+};
+
+// The position page of a device in its section ("CDlgSplittRohr", template 450).
+struct PositionsSeite {
+    CModul* geraet = nullptr;  // the document's device itself, not a copy
+    int modus = 0;
+};
+
+// The outlet page ("CDlgMuendung").
+struct MuendungSeite {
+    CMuendung* muendung = nullptr;
+    CModul* vorModul = nullptr;  // the section below the head
+};
+
+}  // namespace kestrel
