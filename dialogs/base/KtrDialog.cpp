@@ -32,6 +32,20 @@ namespace kestrel::ui {
 
 namespace {
 
+// F6 pressed in any page is dropped; the bound controls act on its release.
+class CSeitenTastenFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F6) return false;
+        for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget())
+            if (qobject_cast<CKtrDialog*>(w)) return true;
+        return false;
+    }
+};
+
 std::string Suffix(const char* format, int a, int b = 0) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, format, a, b);
@@ -114,6 +128,16 @@ void AddStandardTooltips(QWidget& dialog, QWidget* strip) {
     if (strip) strip->setToolTip(" ");
 }
 
+QObject* PageKeyFilter() {
+    // One for the application, made with the first page; it goes with the application.
+    static QPointer<CSeitenTastenFilter> filter;
+    if (!filter && qApp) {
+        filter = new CSeitenTastenFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+    return filter;
+}
+
 CKtrDialog::CKtrDialog(int templateId, QWidget* parent, CQMTBase* owner, int promptMode)
     : CQMTDialog(templateId, parent, owner, promptMode) {
     MarkControl(1606);
@@ -127,7 +151,7 @@ CKtrDialog::CKtrDialog(int templateId, QWidget* parent, CQMTBase* owner, int pro
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), PageMsg::kCmdPreviousTab);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), PageMsg::kCmdNextComponent);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), PageMsg::kCmdNextComponent);
-    qApp->installEventFilter(this);
+    PageKeyFilter();
 }
 
 CKtrDialog::~CKtrDialog() = default;
@@ -314,15 +338,6 @@ void CKtrDialog::OnCommand(int command) {
         tabs->setCurrentIndex(start - 1);
         if (start - 1 == m_nCurrentTab) SwitchTab(start - 1);
     }
-}
-
-bool CKtrDialog::eventFilter(QObject* watched, QEvent* event) {
-    // F6 pressed in a page is dropped; the bound controls act on its release.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w))) return true;
-    }
-    return CQMTDialog::eventFilter(watched, event);
 }
 
 CKtrStandIn::CKtrStandIn(int templateId, QWidget* parent, CQMTBase* owner, std::string pageClass)

@@ -74,6 +74,9 @@ QColor ParseFarbe(const std::string& text, QColor start);
 // The factors of a screen below 1024 pixels wide (width / 1024, height / 768);
 // none for a wider screen.
 std::optional<std::pair<double, double>> ScaleFactors(int screenWidth, int screenHeight);
+// The application's one filter that drops F6 pressed in a page; installed
+// with the first page.
+QObject* PageKeyFilter();
 
 class CKtrDialog : public CQMTDialog {
     Q_OBJECT
@@ -130,7 +133,6 @@ signals:
 
 protected:
     void OnInitDialog() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     QTabWidget* OwnTabs() const;
     void SwitchTab(int index);

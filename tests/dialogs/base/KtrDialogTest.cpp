@@ -200,6 +200,19 @@ TEST(KtrDialogTest, F6IsDroppedAndEscapeOverTheViewIsPosted) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F6);
     EXPECT_EQ(edit->f6, 0);
+    // Outside the pages F6 arrives; every page shares the application's one filter.
+    auto* outside = new CountingEdit(&view);
+    outside->show();
+    outside->setFocus();
+    QTest::keyClick(outside, Qt::Key_F6);
+    EXPECT_EQ(outside->f6, 1);
+    QObject* filter = ui::PageKeyFilter();
+    ASSERT_NE(filter, nullptr);
+    {
+        CKtrDialog second(900, nullptr, &owner, 0);
+        EXPECT_EQ(ui::PageKeyFilter(), filter);
+        EXPECT_EQ(filter->parent(), qApp);
+    }
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 0);  // posted, not sent
     QApplication::processEvents();

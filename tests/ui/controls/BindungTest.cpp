@@ -268,3 +268,30 @@ TEST_F(BindungTest, HistoryChoiceOnAComboText) {
 
 }  // namespace
 }  // namespace kestrel::ui
+
+namespace kestrel::ui {
+namespace {
+
+// Items of the item list on a label or a button hold no text there: storing
+// leaves them as they are (once, the control's empty window title replaced them).
+TEST_F(BindungTest, StoringLeavesItemsOnLabelsAndButtons) {
+    Besitzer b;
+    class ListenSeite : public CQMTDialog {
+    public:
+        explicit ListenSeite(CQMTBase* owner) : CQMTDialog(1, nullptr, owner, 0) {
+            BuildFromTemplate(*this, {1, "", {{3041, CtlKind::Label, "", 0, 0}, {3001, CtlKind::Check, "", 1, 0}}});
+        }
+    } s(&b);
+    b.name.SetValue("Anlage");
+    b.haken.SetValue(1);
+    s.AddItem(&b.name);
+    s.AddItem(&b.haken);
+    s.ExchangeItems(false);
+    EXPECT_EQ(qobject_cast<QLabel*>(FindControl(&s, 3041))->text(), QStringLiteral("Anlage"));
+    ASSERT_EQ(s.ExchangeItems(true), 1);
+    EXPECT_EQ(b.name.GetValue(), "Anlage");
+    EXPECT_EQ(b.haken.GetValue(), 1);
+}
+
+}  // namespace
+}  // namespace kestrel::ui
