@@ -12,15 +12,15 @@
 namespace kestrel {
 
 CMasterAnbindung::CMasterAnbindung(CKestrelDoc& doc, CSkizze& skizze, QWidget* view, Post post)
-    : m_Doc(doc), m_pDlg(std::make_unique<ui::CKtrMasterDLG>(doc, &skizze, view, std::move(post))) {
-    m_pDlg->hide();
-}
+    : m_Doc(doc), m_Skizze(skizze), m_pView(view), m_fnPost(std::move(post)) {}
 
 CMasterAnbindung::~CMasterAnbindung() = default;
 
-unsigned CMasterAnbindung::StorePages() { return static_cast<unsigned>(m_pDlg->StorePages()); }
+unsigned CMasterAnbindung::StorePages() { return m_pDlg ? static_cast<unsigned>(m_pDlg->StorePages()) : 0; }
 
-void CMasterAnbindung::CloseAll() { m_pDlg->OnClosePages(2); }
+void CMasterAnbindung::CloseAll() {
+    if (m_pDlg) m_pDlg->OnClosePages(2);
+}
 
 const void* CMasterAnbindung::ObjectOf(unsigned command) const {
     CKestrelDoc& d = m_Doc;
@@ -41,8 +41,14 @@ const void* CMasterAnbindung::ObjectOf(unsigned command) const {
 }
 
 void CMasterAnbindung::SelectComponent(unsigned command) {
-    // Without an open object the tree follows the document as it is now.
-    if (!m_pDlg->CurrentComponentItem()) m_pDlg->RebuildTree();
+    // Made hidden on the first page command, with the tree of the document as
+    // it is; later, without an open object, the tree follows the document anew.
+    if (!m_pDlg) {
+        m_pDlg = std::make_unique<ui::CKtrMasterDLG>(m_Doc, &m_Skizze, m_pView, m_fnPost);
+        m_pDlg->hide();
+    } else if (!m_pDlg->CurrentComponentItem()) {
+        m_pDlg->RebuildTree();
+    }
     m_pDlg->SelectComponent(ObjectOf(command));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The view's master dialog of input masks: made once per view and kept
-// hidden; a page command of the view selects its object in the master.
+// The view's master dialog of input masks: made once per view on its first
+// page command and kept hidden; a page command selects its object in it.
 #include "gui/KestrelViewLogik.h"
 
 #include <functional>
@@ -29,10 +29,14 @@ public:
     void RebuildTree() override;
     // The object a page command opens, as the mask tree holds it; null for another command.
     const void* ObjectOf(unsigned command) const;
+    // Null until the first page command.
     ui::CKtrMasterDLG* Dialog() const { return m_pDlg.get(); }
 
 private:
     CKestrelDoc& m_Doc;
+    CSkizze& m_Skizze;
+    QWidget* m_pView;
+    Post m_fnPost;
     std::unique_ptr<ui::CKtrMasterDLG> m_pDlg;
 };
 

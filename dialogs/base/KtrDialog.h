@@ -16,14 +16,14 @@
 
 class QLabel;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace kestrel {
 class CSkizze;
 }
 
 namespace kestrel::ui {
+
+struct MaskEintrag;
 
 // What the pages and the master post besides the page requests below: the
 // close of all pages to the view, and the commands of the page accelerators,
@@ -91,7 +91,8 @@ public:
     void EndWithoutNotify();
 
     virtual void ApplyPage() {}
-    virtual void AddTreeEntries(QTreeWidget* /*tree*/, QTreeWidgetItem* /*parent*/) {}
+    // The page's own child items under its object's item in the master's tree.
+    virtual void AddTreeEntries(MaskEintrag& /*item*/) {}
     virtual void OnTabSelected(int /*index*/) {}
     virtual std::intptr_t OnPageMessage(std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) { return 0; }
     // A value the page hands back to its creator.

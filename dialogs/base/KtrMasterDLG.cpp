@@ -27,36 +27,6 @@ namespace kestrel::ui {
 
 namespace {
 
-QTreeWidgetItem* NextSibling(QTreeWidgetItem* item) {
-    if (!item) return nullptr;
-    QTreeWidgetItem* parent = item->parent();
-    QTreeWidget* tree = item->treeWidget();
-    const int index = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
-    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    if (index + 1 >= count) return nullptr;
-    return parent ? parent->child(index + 1) : tree->topLevelItem(index + 1);
-}
-
-QTreeWidgetItem* PreviousSibling(QTreeWidgetItem* item) {
-    if (!item) return nullptr;
-    QTreeWidgetItem* parent = item->parent();
-    QTreeWidget* tree = item->treeWidget();
-    const int index = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
-    if (index <= 0) return nullptr;
-    return parent ? parent->child(index - 1) : tree->topLevelItem(index - 1);
-}
-
-QTreeWidgetItem* FirstChild(QTreeWidgetItem* item) { return item && item->childCount() ? item->child(0) : nullptr; }
-QTreeWidgetItem* LastChild(QTreeWidgetItem* item) {
-    return item && item->childCount() ? item->child(item->childCount() - 1) : nullptr;
-}
-
-QTreeWidgetItem* ChildWithData(QTreeWidgetItem* item, int data) {
-    for (int i = 0; item && i < item->childCount(); ++i)
-        if (ItemPage(item->child(i)) == data) return item->child(i);
-    return nullptr;
-}
-
 QPushButton* MakeButton(QWidget* parent, int id, const char* text) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setAutoDefault(false);
@@ -147,29 +117,32 @@ CKtrMasterDLG::CKtrMasterDLG(CKestrelDoc& doc, CSkizze* skizze, QWidget* parent,
     });
     connect(qobject_cast<QPushButton*>(FindControl(this, 2)), &QPushButton::clicked, this, [this] { OnClosePages(2); });
     connect(qobject_cast<QPushButton*>(FindControl(this, 32773)), &QPushButton::clicked, this, [this] {
-        CKtrDialog* page = Page(m_nCurrentPage);
-        ShowHelp(m_pCurrentItem && page ? page->m_nHelpContext : 0);
+        CKtrDialog* page = Page(m_Logik.CurrentPage());
+        ShowHelp(m_Logik.CurrentItem() >= 0 && page ? page->m_nHelpContext : 0);
     });
-    connect(m_pTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* now, QTreeWidgetItem*) { OnTreeSelChanged(now); });
+    // A click in the tree; the walk's own moves are only shown there.
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        if (!m_bMirror) m_Logik.Select(PosOf(now));
+    });
 
     m_pStrip = CreateNavigationStrip(*this, m_pSkizze);
     AddStandardTooltips(*this, m_pStrip);
-    m_bFillLock = true;
-    FillMaskTree(m_Doc, *m_pTree);
-    m_bFillLock = false;
+    RebuildTree();
 }
 
 CKtrMasterDLG::~CKtrMasterDLG() {
-    m_bFillLock = true;
+    m_bMirror = true;
     DestroyPages();
 }
 
 void CKtrMasterDLG::OnInitDialog() { PlaceWindow(); }
 
 CKtrDialog* CKtrMasterDLG::Page(int index) const {
-    return ValidPage(index) ? PageWindow(m_Pages[static_cast<std::size_t>(index)].get()) : nullptr;
+    return index >= 0 && index < static_cast<int>(m_Pages.size()) ? PageWindow(m_Pages[static_cast<std::size_t>(index)].get())
+                                                                   : nullptr;
 }
+
+QTreeWidgetItem* CKtrMasterDLG::CurrentComponentItem() const { return ItemAt(*m_pTree, {m_Logik.CurrentItem(), -1}); }
 
 void CKtrMasterDLG::PostSelf(std::function<void(CKtrMasterDLG&)> call) {
     QPointer<CKtrMasterDLG> self(this);
@@ -183,10 +156,48 @@ void CKtrMasterDLG::Post(unsigned id, std::intptr_t wParam, std::intptr_t lParam
     QTimer::singleShot(0, this, [post = m_fnPost, id, wParam, lParam] { post(id, wParam, lParam); });
 }
 
-void CKtrMasterDLG::Select(QTreeWidgetItem* item) { m_pTree->setCurrentItem(item); }
+// --- What the walk asks of the window -------------------------------------------------------
 
-void CKtrMasterDLG::HidePage(int index) {
-    if (CKtrDialog* page = Page(index)) page->hide();
+int CKtrMasterDLG::CreatePages(MaskEintrag& item) {
+    {
+        ScopedPageParent parent(m_pFrame);
+        CreateItemPages(m_Doc, item, m_Pages);
+    }
+    for (const auto& p : m_Pages)
+        if (CKtrDialog* page = PageWindow(p.get())) {
+            page->m_pNotify = this;
+            if (page->parentWidget() != m_pFrame) page->setParent(m_pFrame, Qt::Widget);
+            m_pFrame->layout()->addWidget(page);
+            page->hide();
+        }
+    UpdateTitleBar();
+    update();
+    return static_cast<int>(m_Pages.size());
+}
+
+void CKtrMasterDLG::StoreAllPages() {
+    // The object cannot reach the windows of its pages: the master applies
+    // them on its behalf (the resistances page records its status).
+    for (const auto& p : m_Pages)
+        if (CKtrDialog* page = PageWindow(p.get())) {
+            page->ExchangeItems(true);
+            page->ApplyPage();
+        }
+}
+
+bool CKtrMasterDLG::StorePages(MaskEintrag& item) {
+    StoreAllPages();
+    const std::vector<CModul*> before = Components(m_Doc);
+    StoreItemPages(m_Doc, item, m_Pages);
+    return Components(m_Doc) == before;
+}
+
+void CKtrMasterDLG::DestroyPages() {
+    while (!m_Pages.empty()) m_Pages.pop_back();  // each page lets its window go
+}
+
+void CKtrMasterDLG::StorePage(int index) {
+    if (CKtrDialog* page = Page(index)) page->ExchangeItems(true);
 }
 
 void CKtrMasterDLG::ShowPage(int index) {
@@ -197,6 +208,71 @@ void CKtrMasterDLG::ShowPage(int index) {
     setWindowTitle(QString::fromStdString(page->m_strTitle));
 }
 
+void CKtrMasterDLG::HidePage(int index) {
+    if (CKtrDialog* page = Page(index)) page->hide();
+}
+
+void CKtrMasterDLG::DisablePage(int index) {
+    if (CKtrDialog* page = Page(index)) page->setEnabled(false);
+}
+
+void CKtrMasterDLG::FocusPage(int index, bool last) {
+    if (CKtrDialog* page = Page(index)) FocusFirst(*page, last);
+}
+
+int CKtrMasterDLG::CheckAndShowErrors(int index) {
+    CKtrDialog* page = Page(index);
+    return page ? page->CheckAndShowErrors() : 1;
+}
+
+void CKtrMasterDLG::CheckPageAndFocus(int index) {
+    if (CKtrDialog* page = Page(index)) CKtrDialog::CheckPageAndFocus(*page);
+}
+
+void CKtrMasterDLG::AddTreeEntries(int page, MaskEintrag& item) {
+    if (CKtrDialog* p = Page(page)) p->AddTreeEntries(item);
+}
+
+void CKtrMasterDLG::PostCheckPage() {
+    PostSelf([](CKtrMasterDLG& m) { m.OnCheckPage(); });
+}
+
+void CKtrMasterDLG::Mark(const MaskEintrag& item, bool mark) {
+    CNavigate* root = m_pSkizze ? m_pSkizze->Root() : nullptr;
+    const int kind = SketchKind(item.art);
+    if (!root || !item.objekt || kind < 0) return;
+    const auto* modul = static_cast<const CModul*>(item.objekt);
+    if (m_Doc.m_nBelegungsModus != 0)
+        root->SetNodeData(kind, modul->m_nNummer, modul->m_nSubNummer, mark ? 1 : 0);
+    else
+        root->MarkNode(kind, modul->m_nSubNummer != 0 ? modul->m_nSubNummer : modul->m_nNummer, mark ? 1 : 0);
+}
+
+void CKtrMasterDLG::TreeFilled() {
+    m_bMirror = true;
+    ShowMaskTree(m_Logik.Items(), *m_pTree);
+    m_bMirror = false;
+    TreeChanged();
+}
+
+void CKtrMasterDLG::TreeChanged() {
+    m_bMirror = true;
+    UpdateMaskTree(m_Logik.Items(), *m_pTree);
+    QTreeWidgetItem* selected = ItemAt(*m_pTree, m_Logik.Selection());
+    if (m_pTree->currentItem() != selected) m_pTree->setCurrentItem(selected);
+    m_bMirror = false;
+    m_pZurueck->setEnabled(m_Logik.BackEnabled());
+    UpdateTitleBar();
+}
+
+void CKtrMasterDLG::FocusWeiter() { m_pWeiter->setFocus(); }
+
+void CKtrMasterDLG::PostRebuild() {
+    PostSelf([](CKtrMasterDLG& m) { m.RebuildTree(); });
+}
+
+// --- The window -------------------------------------------------------------------------------
+
 void CKtrMasterDLG::UpdateTitleBar() {
     CKtrDialog* first = Page(0);
     m_pTitle->setText(first ? QString::fromStdString(first->m_strTitle) : QString());
@@ -204,18 +280,6 @@ void CKtrMasterDLG::UpdateTitleBar() {
     m_pTitle->setStyleSheet(first ? QString("QLabel { background-color: %1; color: %2; }")
                                         .arg(first->m_HeaderColour.name(), first->m_TextColour.name())
                                   : QString());
-}
-
-void CKtrMasterDLG::Mark(void* object, int mark) {
-    CNavigate* root = m_pSkizze ? m_pSkizze->Root() : nullptr;
-    if (!root || !object || !m_pCurrentItem) return;
-    const int kind = SketchKind(ItemKind(m_pCurrentItem));
-    if (kind < 0) return;
-    const auto* modul = static_cast<const CModul*>(object);
-    if (m_Doc.m_nBelegungsModus != 0)
-        root->SetNodeData(kind, modul->m_nNummer, modul->m_nSubNummer, mark);
-    else
-        root->MarkNode(kind, modul->m_nSubNummer != 0 ? modul->m_nSubNummer : modul->m_nNummer, mark);
 }
 
 void CKtrMasterDLG::FocusFirst(CKtrDialog& page, bool last) {
@@ -230,225 +294,25 @@ void CKtrMasterDLG::FocusFirst(CKtrDialog& page, bool last) {
     (last ? stops.back() : stops.front())->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-void CKtrMasterDLG::StoreAllPages() {
-    // The object cannot reach the windows of its pages: the master applies
-    // them on its behalf (the resistances page records its status).
-    for (const auto& p : m_Pages)
-        if (CKtrDialog* page = PageWindow(p.get())) {
-            page->ExchangeItems(true);
-            page->ApplyPage();
-        }
-}
+void CKtrMasterDLG::EndWithResult() { m_Logik.EndWithResult(m_nResultCode); }
 
-void CKtrMasterDLG::OnTreeSelChanged(QTreeWidgetItem* item) {
-    if (m_bFillLock) return;
-    if (m_bSuppress) {
-        m_bSuppress = false;
-        return;
-    }
-    if (!item) return;
-    if (item->parent()) {
-        if (CKtrDialog* page = Page(m_nCurrentPage)) {
-            page->ExchangeItems(true);
-            page->hide();
-        }
-        m_nCurrentPage = ItemPage(item);
-        if (!ValidPage(m_nCurrentPage)) return;
-        ShowPage(m_nCurrentPage);
-        if (!m_bNoCheck) PostSelf([](CKtrMasterDLG& m) { m.OnCheckPage(); });
-        return;
-    }
-    m_pZurueck->setEnabled(PreviousSibling(item) != nullptr);
-    HidePage(m_nCurrentPage);
-    if (item != m_pCurrentItem) {
-        if (m_pCurrentItem && !m_Pages.empty()) {
-            m_pCurrentItem->setExpanded(false);
-            m_pWeiter->setFocus();
-            StoreAllPages();
-            const std::vector<CModul*> before = Components(m_Doc);
-            m_bFillLock = true;
-            void* stored = StoreItemPages(m_Doc, m_pCurrentItem, m_Pages);
-            m_bFillLock = false;
-            if (m_pTree->currentItem() != item || Components(m_Doc) != before) {
-                // Storing rebuilt the system (a new structure): the items are
-                // stale, the tree is filled anew once this signal is over, and
-                // the view opens the mask again.
-                DestroyPages();
-                m_nCurrentPage = 0;
-                m_pCurrentItem = nullptr;
-                m_bSuppress = false;
-                PostSelf([](CKtrMasterDLG& m) { m.RebuildTree(); });
-                Post(m_nResultCode == 1 ? 40001u : 32783u);
-                return;
-            }
-            Mark(stored, 0);
-        }
-        DestroyPages();
-        m_pCurrentItem = item;
-        item->setExpanded(true);
-        {
-            ScopedPageParent parent(m_pFrame);
-            m_bFillLock = true;
-            void* created = CreateItemPages(m_Doc, item, m_Pages);
-            m_bFillLock = false;
-            Mark(created, 1);
-        }
-        for (const auto& p : m_Pages)
-            if (CKtrDialog* page = PageWindow(p.get())) {
-                page->m_pNotify = this;
-                if (page->parentWidget() != m_pFrame) page->setParent(m_pFrame, Qt::Widget);
-                m_pFrame->layout()->addWidget(page);
-                page->hide();
-            }
-        UpdateTitleBar();
-        update();
-        m_bCheckPending = true;
-    }
-    m_nCurrentPage = 0;
-    ShowPage(0);
-    UpdateTitleBar();
-    if (!m_bNoCheck) PostSelf([](CKtrMasterDLG& m) { m.OnCheckPage(); });
-}
+std::intptr_t CKtrMasterDLG::OnNextPage(std::intptr_t startOver) { return m_Logik.NextPage(startOver != 0); }
 
-void CKtrMasterDLG::EndWithResult() {
-    QTreeWidgetItem* s = m_pTree->currentItem();
-    if (!s) return;
-    QTreeWidgetItem* target = nullptr;
-    if (m_nResultCode == 1) {
-        target = FirstChild(s);
-        if (!target) target = NextSibling(s);
-        if (!target) target = NextSibling(m_pCurrentItem);
-        if (!target) {
-            Post(40005);
-            hide();
-            return;
-        }
-        Select(target);
-        return;
-    }
-    if (s == m_pCurrentItem || !s->parent()) {
-        // Without a previous component the selection stays.
-        QTreeWidgetItem* previous = PreviousSibling(s);
-        if (!previous) return;
-        Select(previous);
-        if (QTreeWidgetItem* last = LastChild(previous)) Select(last);
-        return;
-    }
-    target = FirstChild(s);
-    if (!target) target = PreviousSibling(s);
-    if (!target) target = m_pCurrentItem;
-    Select(target);
-}
-
-std::intptr_t CKtrMasterDLG::OnNextPage(std::intptr_t startOver) {
-    if (m_Pages.empty()) return 0;
-    HidePage(m_nCurrentPage);
-    const int was = m_nCurrentPage;
-    m_nCurrentPage = startOver ? 0 : m_nCurrentPage + 1;
-    QTreeWidgetItem* s = m_pTree->currentItem();
-    if (s && s->childCount() == 0) {
-        QTreeWidgetItem* next = s->parent() ? NextSibling(s) : nullptr;
-        m_nCurrentPage = next ? ItemPage(next) : static_cast<int>(m_Pages.size());
-    }
-    if (ValidPage(m_nCurrentPage)) {
-        m_bSuppress = true;
-        Select(s == m_pCurrentItem ? FirstChild(s) : NextSibling(s));
-        m_bSuppress = false;
-        ShowPage(m_nCurrentPage);
-        FocusFirst(*Page(m_nCurrentPage), false);
-        return 1;
-    }
-    if (CKtrDialog* page = Page(was)) page->setEnabled(false);
-    if (QTreeWidgetItem* next = NextSibling(m_pCurrentItem))
-        Select(next);
-    else
-        Post(40005);
-    return 1;
-}
-
-std::intptr_t CKtrMasterDLG::OnPreviousPage() {
-    m_bNoCheck = true;
-    HidePage(m_nCurrentPage);
-    --m_nCurrentPage;
-    if (m_nCurrentPage < 0) {
-        if (QTreeWidgetItem* previous = PreviousSibling(m_pCurrentItem)) {
-            Select(previous);
-            if (QTreeWidgetItem* last = LastChild(previous)) Select(last);
-        } else {
-            m_nCurrentPage = 0;
-            ShowPage(0);
-        }
-    } else {
-        QTreeWidgetItem* s = m_pTree->currentItem();
-        QTreeWidgetItem* previous = s && s->parent() ? PreviousSibling(s) : nullptr;
-        m_bSuppress = true;
-        Select(previous ? previous : m_pCurrentItem);
-        m_bSuppress = false;
-        if (!previous && m_pCurrentItem) m_pCurrentItem->setExpanded(true);
-        ShowPage(m_nCurrentPage);
-    }
-    if (CKtrDialog* page = Page(m_nCurrentPage)) FocusFirst(*page, true);
-    m_bNoCheck = false;
-    return 1;
-}
+std::intptr_t CKtrMasterDLG::OnPreviousPage() { return m_Logik.PreviousPage(); }
 
 std::intptr_t CKtrMasterDLG::OnNextComponent() {
-    QTreeWidgetItem* s = m_pTree->currentItem();
-    if (!s) return 0;
-    QTreeWidgetItem* target = NextSibling(s->parent() ? s->parent() : s);
-    if (m_pCurrentItem) m_pCurrentItem->setExpanded(false);
-    m_nResultCode = 1;
-    if (target) {
-        Select(target);
-    } else {
-        Post(40005);
-        hide();
-    }
-    return 1;
+    const int answer = m_Logik.NextComponent();
+    if (answer) m_nResultCode = m_Logik.ResultCode();
+    return answer;
 }
 
-std::intptr_t CKtrMasterDLG::OnCheckPage() {
-    if (m_pTree->currentItem() && m_pTree->currentItem() == m_pCurrentItem) {
-        const int first = FirstPageWithErrors();
-        if (first > 0)
-            if (QTreeWidgetItem* child = ChildWithData(m_pCurrentItem, first)) {
-                Select(child);
-                return 1;
-            }
-    }
-    CKtrDialog* page = Page(m_nCurrentPage);
-    if (!page) return 0;
-    if (page->CheckAndShowErrors() == 1)
-        FocusFirst(*page, false);
-    else
-        CKtrDialog::CheckPageAndFocus(*page);
-    return 1;
-}
+std::intptr_t CKtrMasterDLG::OnCheckPage() { return m_Logik.CheckPage(); }
 
-int CKtrMasterDLG::FirstPageWithErrors() {
-    if (!m_bCheckPending) return -1;
-    m_bCheckPending = false;
-    for (int i = 0; i < static_cast<int>(m_Pages.size()); ++i)
-        if (CKtrDialog* page = Page(i); page && page->CheckAndShowErrors() == 0) return i;
-    return -1;
-}
+int CKtrMasterDLG::FirstPageWithErrors() { return m_Logik.FirstPageWithErrors(); }
 
-std::intptr_t CKtrMasterDLG::OnSelectSubItem(int data) {
-    if (!m_pCurrentItem) return 0;
-    if (data == 0) data = 1;
-    if (ChildWithData(m_pCurrentItem, data)) {
-        m_pCurrentItem->setExpanded(true);
-        return 0;
-    }
-    if (CKtrDialog* page = Page(m_nCurrentPage)) page->AddTreeEntries(m_pTree, m_pCurrentItem);
-    m_pCurrentItem->setExpanded(true);
-    return 1;
-}
+std::intptr_t CKtrMasterDLG::OnSelectSubItem(int data) { return m_Logik.SelectSubItem(data); }
 
-std::intptr_t CKtrMasterDLG::OnDeleteSubItem(int data) {
-    if (QTreeWidgetItem* child = ChildWithData(m_pCurrentItem, data)) delete child;
-    return 1;
-}
+std::intptr_t CKtrMasterDLG::OnDeleteSubItem(int data) { return m_Logik.DeleteSubItem(data); }
 
 std::intptr_t CKtrMasterDLG::OnExchangeZetaPages(int store, int templateId) {
     if (templateId != 442 && templateId != 445) return 0;
@@ -500,23 +364,25 @@ std::intptr_t CKtrMasterDLG::OnSelectAndClose(std::intptr_t kind, std::intptr_t 
         case 9: object = static_cast<CModul*>(m_Doc.GetAbgasAbluft()); break;
         default: return 0;
     }
-    if (QTreeWidgetItem* item = FindObjectItem(*m_pTree, object, static_cast<CModul*>(object))) Select(item);
+    if (const int item = FindObjectItem(m_Logik.Items(), object, static_cast<CModul*>(object)); item >= 0)
+        m_Logik.Select({item, -1});
     return 0;
 }
 
-void CKtrMasterDLG::OnClosePages(int code) {
-    if (m_pCurrentItem) m_pCurrentItem->setExpanded(false);
-    if (code != 2) return;
-    DestroyPages();
-    m_nCurrentPage = 0;
-    m_pCurrentItem = nullptr;
-    m_bSuppress = true;
-    m_pTree->setCurrentItem(nullptr);
-    m_bSuppress = false;
+void CKtrMasterDLG::AfterClose() {
     if (CNavigate* root = m_pSkizze ? m_pSkizze->Root() : nullptr) root->ClearMarks();
     UpdateTitleBar();
     hide();
     Post(PageMsg::kClosePages, 2, 0);
+}
+
+void CKtrMasterDLG::OnClosePages(int code) {
+    if (code != 2) {
+        m_Logik.CollapseCurrent();
+        return;
+    }
+    m_Logik.CloseAll();
+    AfterClose();
 }
 
 void CKtrMasterDLG::reject() { OnClosePages(2); }
@@ -524,25 +390,15 @@ void CKtrMasterDLG::reject() { OnClosePages(2); }
 void CKtrMasterDLG::OnNextMask(QWidget*) { OnNextPage(0); }
 void CKtrMasterDLG::OnPreviousMask(QWidget*) { OnPreviousPage(); }
 
-void CKtrMasterDLG::DestroyPages() {
-    while (!m_Pages.empty()) m_Pages.pop_back();  // each page lets its window go
-}
-
 void CKtrMasterDLG::RebuildTree() {
-    DestroyPages();
-    m_nCurrentPage = 0;
-    m_pCurrentItem = nullptr;
-    m_bSuppress = m_bNoCheck = false;
-    m_bFillLock = true;
-    FillMaskTree(m_Doc, *m_pTree);
-    m_bFillLock = false;
+    m_Logik.Fill(MaskTreeItems(m_Doc));
     UpdateTitleBar();
 }
 
 void CKtrMasterDLG::SelectComponent(const void* object) {
-    QTreeWidgetItem* item = FindObjectItem(*m_pTree, object);
-    if (!item) return;
-    Select(item);
+    const int item = FindObjectItem(m_Logik.Items(), object);
+    if (item < 0) return;
+    m_Logik.Select({item, -1});
     show();
     raise();
 }
@@ -551,11 +407,13 @@ int CKtrMasterDLG::GetOpenPageCommand() const {
     const CKtrDialog* first = Page(0);
     if (!first) return 0;
     const std::string& c = first->m_strPageClass;
+    const int current = m_Logik.CurrentItem();
+    const MaskObjekt kind = current >= 0 ? m_Logik.Items()[static_cast<std::size_t>(current)].art : MaskObjekt::kNone;
     if (c == "CDlgProjektV2") return 32783;
     if (c == "CDlgGrunddaten") return 40001;
     if (c == "CDlgAufRaum" || c == "CDlgAufraum_MF") return 40006;
     if (c == "CDlgWaerme") return 32771;
-    if (c == "CDlgBauart") return ItemKind(m_pCurrentItem) == MaskObjekt::kVerb ? 32780 : 32785;
+    if (c == "CDlgBauart") return kind == MaskObjekt::kVerb ? 32780 : 32785;
     if (c == "CDlgMuendung") return 40003;
     if (c == "CDlgNLV") return 40004;
     if (c == "CDlgWTauscher") return 41538;
@@ -563,16 +421,12 @@ int CKtrMasterDLG::GetOpenPageCommand() const {
 }
 
 int CKtrMasterDLG::StorePages() {
-    if (!m_pCurrentItem || m_Pages.empty()) return 0;
+    if (m_Logik.CurrentItem() < 0 || m_Pages.empty()) return 0;
     const int command = GetOpenPageCommand();
-    m_pWeiter->setFocus();
-    StoreAllPages();
-    const std::vector<CModul*> before = Components(m_Doc);
-    m_bFillLock = true;
-    StoreItemPages(m_Doc, m_pCurrentItem, m_Pages);
-    m_bFillLock = false;
-    OnClosePages(2);
-    if (Components(m_Doc) != before) RebuildTree();  // the items stood for the old components
+    const CMasterLogik::Gespeichert stored = m_Logik.StoreAndClose();
+    if (stored == CMasterLogik::Gespeichert::kNichts) return 0;
+    AfterClose();
+    if (stored == CMasterLogik::Gespeichert::kNeuesSystem) RebuildTree();  // the items stood for the old components
     return command;
 }
 

@@ -5,6 +5,7 @@
 // selected object are made by the object and handed back to it when the user
 // leaves it; the master never edits values itself.
 #include "dialogs/base/KtrDialog.h"
+#include "dialogs/base/MasterLogik.h"
 #include "foundation/app/PageFactory.h"
 
 #include <functional>
@@ -22,7 +23,8 @@ class CSkizze;
 
 namespace kestrel::ui {
 
-class CKtrMasterDLG : public CQMTDialog, public CKtrPageHost {
+// The walk's decisions are CMasterLogik's; the dialog shows its tree and pages.
+class CKtrMasterDLG : public CQMTDialog, public CKtrPageHost, private IMasterFenster {
     Q_OBJECT
 public:
     // Posted to the view: a command (40005, 40001, 32783) with no parameters,
@@ -42,7 +44,7 @@ public:
     // The first page of a newly opened object that reports errors; -1 none or
     // no check pending.
     int FirstPageWithErrors();
-    void DestroyPages();
+    void DestroyPages() override;
 
     // --- The pages' requests ------------------------------------------------------------
     std::intptr_t OnNextPage(std::intptr_t startOver) override;
@@ -69,36 +71,49 @@ public:
     QLabel* TitleBar() const { return m_pTitle; }
     const PageList& Pages() const { return m_Pages; }
     CKtrDialog* Page(int index) const;
-    int CurrentPage() const { return m_nCurrentPage; }
-    QTreeWidgetItem* CurrentComponentItem() const { return m_pCurrentItem; }
+    int CurrentPage() const { return m_Logik.CurrentPage(); }
+    QTreeWidgetItem* CurrentComponentItem() const;
+    const CMasterLogik& Logik() const { return m_Logik; }
 
 protected:
     void OnInitDialog() override;
     void reject() override;
 
 private:
-    void OnTreeSelChanged(QTreeWidgetItem* item);
+    // What the walk asks of the window.
+    int CreatePages(MaskEintrag& item) override;
+    bool StorePages(MaskEintrag& item) override;
+    void StorePage(int index) override;
+    void ShowPage(int index) override;
+    void HidePage(int index) override;
+    void DisablePage(int index) override;
+    void FocusPage(int index, bool last) override;
+    int CheckAndShowErrors(int index) override;
+    void CheckPageAndFocus(int index) override;
+    void AddTreeEntries(int page, MaskEintrag& item) override;
+    void PostCheckPage() override;
+    void PostToView(unsigned command) override { Post(command); }
+    void Hide() override { hide(); }
+    void Mark(const MaskEintrag& item, bool mark) override;
+    void TreeFilled() override;
+    void TreeChanged() override;
+    void FocusWeiter() override;
+    void PostRebuild() override;
+
     void StoreAllPages();
-    void Select(QTreeWidgetItem* item);
-    void ShowPage(int index);
-    void HidePage(int index);
     void PostSelf(std::function<void(CKtrMasterDLG&)> call);
     void Post(unsigned id, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
-    void Mark(void* object, int mark);
     void FocusFirst(CKtrDialog& page, bool last);
     void UpdateTitleBar();
-    bool ValidPage(int index) const { return index >= 0 && index < static_cast<int>(m_Pages.size()); }
+    // The page frame and the sketch after the master closed.
+    void AfterClose();
 
     CKestrelDoc& m_Doc;
     CSkizze* m_pSkizze;
     ViewPost m_fnPost;
     PageList m_Pages;
-    int m_nCurrentPage = 0;
-    QTreeWidgetItem* m_pCurrentItem = nullptr;
-    bool m_bCheckPending = false;
-    bool m_bSuppress = false;
-    bool m_bNoCheck = false;
-    bool m_bFillLock = false;
+    CMasterLogik m_Logik{*this};
+    bool m_bMirror = false;  // the tree control shows the walk's selection: no selection of its own
     QTreeWidget* m_pTree = nullptr;
     QFrame* m_pFrame = nullptr;
     QLabel* m_pTitle = nullptr;

@@ -18,29 +18,22 @@ namespace kestrel::ui {
 
 namespace {
 
-QTreeWidgetItem* AddTop(QTreeWidget& tree, const std::string& text, void* object, MaskObjekt kind, int status) {
-    auto* item = new QTreeWidgetItem(&tree, QStringList(QString::fromStdString(text)));
-    item->setData(0, kRoleObject, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
-    item->setData(0, kRoleKind, static_cast<int>(kind));
-    SetItemStatus(item, status);
-    return item;
+MaskEintrag Eintrag(const std::string& text, void* object, MaskObjekt kind, int status) {
+    MaskEintrag e;
+    e.text = text;
+    e.objekt = object;
+    e.art = kind;
+    e.status = status;
+    return e;
 }
 
-void AddChildren(QTreeWidgetItem* item, const std::vector<ModulBaumEintrag>& entries) {
-    for (const ModulBaumEintrag& e : entries) AddChildItem(item, e.textId, e.data, e.image);
+void AddChildren(MaskEintrag& item, const std::vector<ModulBaumEintrag>& entries) {
+    for (const ModulBaumEintrag& e : entries) item.kinder.push_back({LoadString(e.textId), e.data, e.image});
 }
 
-// The child entries as the component reports them, with the item's children
-// taking their new status pictures.
-std::vector<ModulBaumEintrag> ChildEntries(QTreeWidgetItem* item) {
-    std::vector<ModulBaumEintrag> entries;
-    for (int i = 0; i < item->childCount(); ++i) entries.push_back({0, 0, ItemPage(item->child(i))});
-    return entries;
-}
-
-void ApplyChildEntries(QTreeWidgetItem* item, const std::vector<ModulBaumEintrag>& entries) {
-    for (int i = 0; i < item->childCount() && i < static_cast<int>(entries.size()); ++i)
-        SetItemStatus(item->child(i), entries[static_cast<std::size_t>(i)].image);
+void SetItemStatus(QTreeWidgetItem* item, int status) {
+    item->setIcon(0, StatusIcon(status));
+    item->setData(0, kRoleStatus, status);
 }
 
 }  // namespace
@@ -67,61 +60,52 @@ QIcon StatusIcon(int status) {
     return QIcon(pixmap);
 }
 
-void SetItemStatus(QTreeWidgetItem* item, int status) {
-    if (!item) return;
-    item->setIcon(0, StatusIcon(status));
-    item->setData(0, Qt::UserRole + 2, status);
-}
-
-QTreeWidgetItem* AddChildItem(QTreeWidgetItem* parent, unsigned textId, int data, int status) {
-    auto* child = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(LoadString(textId))));
-    child->setData(0, kRolePage, data);
-    SetItemStatus(child, status);
-    return child;
-}
-
-void FillMaskTree(CKestrelDoc& doc, QTreeWidget& tree) {
-    tree.clear();
-    AddTop(tree, LoadString(10725), &doc.m_Projekt, MaskObjekt::kProjekt, doc.m_Projekt.GetStatus());
-    QTreeWidgetItem* aufbau =
-        AddTop(tree, LoadString(10058), &doc.m_AufBau, MaskObjekt::kAufBauE, doc.m_AufBau.GetStatus());
-    for (const MaskTreeEntry& e : doc.m_AufBau.GetTreeEntries({})) AddChildItem(aufbau, e.textId, e.data, 0);
+std::vector<MaskEintrag> MaskTreeItems(CKestrelDoc& doc) {
+    std::vector<MaskEintrag> items;
+    items.push_back(Eintrag(LoadString(10725), &doc.m_Projekt, MaskObjekt::kProjekt, doc.m_Projekt.GetStatus()));
+    MaskEintrag& aufbau =
+        items.emplace_back(Eintrag(LoadString(10058), &doc.m_AufBau, MaskObjekt::kAufBauE, doc.m_AufBau.GetStatus()));
+    for (const MaskTreeEntry& e : doc.m_AufBau.GetTreeEntries({})) aufbau.kinder.push_back({LoadString(e.textId), e.data, 0});
     CGrunddaten* grund = doc.m_AufBau.GetGrunddaten();
-    AddTop(tree, LoadString(10095), grund, MaskObjekt::kGrunddaten, grund->GetStatus());
+    items.push_back(Eintrag(LoadString(10095), grund, MaskObjekt::kGrunddaten, grund->GetStatus()));
     if (doc.m_AufBau.m_Zuluft.GetValue() == 0) {
         if (doc.m_nBelegungsModus == 0)
-            AddTop(tree, LoadString(10404), &doc.m_AufRaum, MaskObjekt::kAufRaum, doc.m_AufRaum.GetStatus());
+            items.push_back(Eintrag(LoadString(10404), &doc.m_AufRaum, MaskObjekt::kAufRaum, doc.m_AufRaum.GetStatus()));
         else if (!doc.m_arrAufRaumMF.empty())
-            AddTop(tree, LoadString(10404), doc.m_arrAufRaumMF.front().get(), MaskObjekt::kAufRaumMF,
-                   doc.m_arrAufRaumMF.front()->GetStatus());
+            items.push_back(Eintrag(LoadString(10404), doc.m_arrAufRaumMF.front().get(), MaskObjekt::kAufRaumMF,
+                                    doc.m_arrAufRaumMF.front()->GetStatus()));
     }
     std::vector<CModul*> modules;
     if (CModul* root = doc.TreeRoot()) root->CollectByClass(modules);
     for (CModul* m : modules) {
         if (auto* w = dynamic_cast<CWaerme*>(m)) {
-            AddChildren(AddTop(tree, w->GetBezeichnung(), m, MaskObjekt::kWaerme, m->GetStatus()), w->GetTreeEntries());
+            AddChildren(items.emplace_back(Eintrag(w->GetBezeichnung(), m, MaskObjekt::kWaerme, m->GetStatus())),
+                        w->GetTreeEntries());
         } else if (auto* v = dynamic_cast<CVerb*>(m)) {
-            AddChildren(AddTop(tree, v->GetBezeichnung(), m, MaskObjekt::kVerb, m->GetStatus()), v->GetTreeEntries());
+            AddChildren(items.emplace_back(Eintrag(v->GetBezeichnung(), m, MaskObjekt::kVerb, m->GetStatus())),
+                        v->GetTreeEntries());
         } else if (auto* s = dynamic_cast<CSchorn*>(m)) {
-            AddChildren(AddTop(tree, s->GetBezeichnung(), m, MaskObjekt::kSchorn, m->GetStatus()), s->GetTreeEntries());
+            AddChildren(items.emplace_back(Eintrag(s->GetBezeichnung(), m, MaskObjekt::kSchorn, m->GetStatus())),
+                        s->GetTreeEntries());
         } else if (auto* k = dynamic_cast<CSKopf*>(m)) {
-            QTreeWidgetItem* item = AddTop(tree, k->GetBezeichnung(), m, MaskObjekt::kKopf, m->GetStatus());
+            MaskEintrag& item = items.emplace_back(Eintrag(k->GetBezeichnung(), m, MaskObjekt::kKopf, m->GetStatus()));
             if (const auto e = k->GetTreeEntry(false)) AddChildren(item, {*e});
         } else if (auto* a = dynamic_cast<CAbgasAbluft*>(m)) {
-            AddTop(tree, a->GetBezeichnung(), m, MaskObjekt::kAbgasAbluft, m->GetStatus());
+            items.push_back(Eintrag(a->GetBezeichnung(), m, MaskObjekt::kAbgasAbluft, m->GetStatus()));
         } else if (auto* n = dynamic_cast<CNebenLuft*>(m)) {
-            AddTop(tree, n->GetBezeichnung(), m, MaskObjekt::kNebenLuft, m->GetStatus());
+            items.push_back(Eintrag(n->GetBezeichnung(), m, MaskObjekt::kNebenLuft, m->GetStatus()));
         } else if (auto* t = dynamic_cast<CWTauscher*>(m)) {
-            AddTop(tree, t->GetBezeichnung(), m, MaskObjekt::kWTauscher, m->GetStatus());
+            items.push_back(Eintrag(t->GetBezeichnung(), m, MaskObjekt::kWTauscher, m->GetStatus()));
         }
     }
+    return items;
 }
 
-void* CreateItemPages(CKestrelDoc& doc, QTreeWidgetItem* item, PageList& pages) {
-    void* object = ItemObject(item);
+void* CreateItemPages(CKestrelDoc& doc, const MaskEintrag& item, PageList& pages) {
+    void* object = item.objekt;
     if (!object) return nullptr;
     auto* modul = static_cast<CModul*>(object);  // only read for the component kinds
-    switch (ItemKind(item)) {
+    switch (item.art) {
         case MaskObjekt::kWaerme: dynamic_cast<CWaerme*>(modul)->CreatePages(pages); return object;
         case MaskObjekt::kVerb: dynamic_cast<CVerb*>(modul)->CreatePages(pages); return object;
         case MaskObjekt::kSchorn: dynamic_cast<CSchorn*>(modul)->CreatePages(pages); return object;
@@ -144,14 +128,16 @@ void* CreateItemPages(CKestrelDoc& doc, QTreeWidgetItem* item, PageList& pages) 
     return nullptr;
 }
 
-void* StoreItemPages(CKestrelDoc& doc, QTreeWidgetItem* item, const PageList& pages) {
-    void* object = ItemObject(item);
+void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages) {
+    void* object = item.objekt;
     if (!object || pages.empty()) return nullptr;
     auto* modul = static_cast<CModul*>(object);
-    std::vector<ModulBaumEintrag> children = ChildEntries(item);
+    // The children as the component reports them, taking their new status pictures.
+    std::vector<ModulBaumEintrag> children;
+    for (const MaskSeite& k : item.kinder) children.push_back({0, 0, k.seite});
     int status = -1;
     void* answer = nullptr;
-    switch (ItemKind(item)) {
+    switch (item.art) {
         case MaskObjekt::kWaerme: status = dynamic_cast<CWaerme*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
         case MaskObjekt::kVerb: status = dynamic_cast<CVerb*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
         case MaskObjekt::kSchorn: status = dynamic_cast<CSchorn*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
@@ -170,25 +156,66 @@ void* StoreItemPages(CKestrelDoc& doc, QTreeWidgetItem* item, const PageList& pa
         case MaskObjekt::kAufRaumMF: status = static_cast<CAufRaum_MF*>(object)->UpdateTreeStatus(pages, doc.m_arrAufRaumMF); break;
         default: break;
     }
-    if (status >= 0) SetItemStatus(item, status);
-    ApplyChildEntries(item, children);
+    if (status >= 0) item.status = status;
+    for (std::size_t i = 0; i < item.kinder.size() && i < children.size(); ++i) item.kinder[i].status = children[i].image;
     return answer;
 }
 
-QTreeWidgetItem* FindObjectItem(QTreeWidget& tree, const void* object, CModul* modul) {
-    if (!object) return nullptr;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        if (ItemObject(tree.topLevelItem(i)) == object) return tree.topLevelItem(i);
-    if (!modul || modul->m_nNummer <= 0) return nullptr;
+int FindObjectItem(const std::vector<MaskEintrag>& items, const void* object, CModul* modul) {
+    if (!object) return -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].objekt == object) return static_cast<int>(i);
+    if (!modul || modul->m_nNummer <= 0) return -1;
     // By name and number: a rebuilt system has new objects for the same components.
     const std::string name = modul->GetBezeichnung();
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = tree.topLevelItem(i);
-        if (ItemKind(item) < MaskObjekt::kWaerme) continue;
-        auto* other = static_cast<CModul*>(ItemObject(item));
-        if (other->m_nNummer == modul->m_nNummer && other->GetBezeichnung() == name) return item;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].art < MaskObjekt::kWaerme) continue;
+        auto* other = static_cast<CModul*>(items[i].objekt);
+        if (other->m_nNummer == modul->m_nNummer && other->GetBezeichnung() == name) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+void ShowMaskTree(const std::vector<MaskEintrag>& items, QTreeWidget& tree) {
+    tree.clear();
+    for (const MaskEintrag& e : items) {
+        auto* top = new QTreeWidgetItem(&tree, QStringList(QString::fromStdString(e.text)));
+        top->setData(0, kRoleObject, QVariant::fromValue(reinterpret_cast<quintptr>(e.objekt)));
+        top->setData(0, kRoleKind, static_cast<int>(e.art));
+        SetItemStatus(top, e.status);
+        for (const MaskSeite& k : e.kinder) {
+            auto* child = new QTreeWidgetItem(top, QStringList(QString::fromStdString(k.text)));
+            child->setData(0, kRolePage, k.seite);
+            SetItemStatus(child, k.status);
+        }
+    }
+    UpdateMaskTree(items, tree);
+}
+
+void UpdateMaskTree(const std::vector<MaskEintrag>& items, QTreeWidget& tree) {
+    for (int i = 0; i < tree.topLevelItemCount() && i < static_cast<int>(items.size()); ++i) {
+        const MaskEintrag& e = items[static_cast<std::size_t>(i)];
+        QTreeWidgetItem* top = tree.topLevelItem(i);
+        if (top->data(0, kRoleStatus).toInt() != e.status) SetItemStatus(top, e.status);
+        for (int k = 0; k < top->childCount() && k < static_cast<int>(e.kinder.size()); ++k)
+            if (top->child(k)->data(0, kRoleStatus).toInt() != e.kinder[static_cast<std::size_t>(k)].status)
+                SetItemStatus(top->child(k), e.kinder[static_cast<std::size_t>(k)].status);
+        top->setExpanded(e.offen);
+    }
+}
+
+MaskPos PosOf(const QTreeWidgetItem* item) {
+    if (!item) return {};
+    if (QTreeWidgetItem* parent = item->parent())
+        return {parent->treeWidget()->indexOfTopLevelItem(parent), parent->indexOfChild(const_cast<QTreeWidgetItem*>(item))};
+    return {item->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)), -1};
+}
+
+QTreeWidgetItem* ItemAt(QTreeWidget& tree, MaskPos pos) {
+    if (!pos.Gueltig() || pos.top >= tree.topLevelItemCount()) return nullptr;
+    QTreeWidgetItem* top = tree.topLevelItem(pos.top);
+    if (!pos.IstKind()) return top;
+    return pos.kind < top->childCount() ? top->child(pos.kind) : nullptr;
 }
 
 }  // namespace kestrel::ui

@@ -234,6 +234,7 @@ TEST_F(MainWindowTest, ClickOnTheConnectingPieceOpensTheMaster) {
     ASSERT_TRUE(master->isVisible());
     ASSERT_NE(master->CurrentComponentItem(), nullptr);
     EXPECT_EQ(ui::ItemKind(master->CurrentComponentItem()), ui::MaskObjekt::kVerb);
+    EXPECT_EQ(master->Logik().Fillings(), 1);  // the tree is filled once for the first page command
 
     for (int i = 0; i < 2; ++i) {
         qobject_cast<QPushButton*>(ui::FindControl(master, 1))->click();
