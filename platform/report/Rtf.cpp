@@ -6,7 +6,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kestrel::report {
@@ -47,11 +50,12 @@ public:
             }
             if (c == '\r' || c == '\n') continue;
             if (c != '\\') {
+                const char32_t code = rohesZeichen(rtf, i);
                 if (skip > 0) {
                     --skip;
                     continue;
                 }
-                zeichen(z, text::Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+                zeichen(z, code);
                 continue;
             }
             if (++i >= rtf.size()) break;
@@ -86,6 +90,9 @@ public:
             if (wort == "u") {
                 zeichen(z, static_cast<char32_t>(zahl < 0 ? zahl + 65536 : zahl));
                 skip = z.ucSkip;
+            } else if (wort == "bin") {
+                // Raw bytes, whatever they hold: never read as text or groups.
+                if (hatZahl && zahl > 0) i += std::min<qsizetype>(zahl, rtf.size() - k);
             } else {
                 steuerwort(z, wort, hatZahl, zahl);
             }
@@ -93,6 +100,20 @@ public:
     }
 
 private:
+    // The character of a byte outside a control word at i, which moves past
+    // a UTF-8 sequence of several bytes.
+    static char32_t rohesZeichen(const QByteArray& rtf, int& i) {
+        const auto b = static_cast<unsigned char>(rtf[i]);
+        if (b < 0x80) return b;
+        const int laenge = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        if (laenge == 0 || i + laenge > rtf.size()) return text::Cp1252ToCodePoint(b);
+        const std::string_view folge(rtf.constData() + i, static_cast<std::size_t>(laenge));
+        if (!text::IsValidUtf8(folge)) return text::Cp1252ToCodePoint(b);
+        const QString zeichen = QString::fromUtf8(folge.data(), laenge);
+        i += laenge - 1;
+        return zeichen.toUcs4().value(0);
+    }
+
     void schriftEintragen() {
         QString name = m_name.trimmed();
         if (name.endsWith(';')) name.chop(1);
@@ -144,7 +165,10 @@ private:
         f.setFontItalic(z.kursiv);
         f.setFontUnderline(z.unterstrichen);
         QFont font = f.font();
-        font.setPixelSize(std::max(1, static_cast<int>(z.punkte * m_faktor + 0.5)));
+        if (m_faktor > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(z.punkte * m_faktor + 0.5)));
+        else
+            font.setPointSizeF(std::max(1.0, z.punkte));
         f.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
         return f;
     }
@@ -190,7 +214,10 @@ void LeseRtf(const QByteArray& rtf, QTextDocument& doc, double einheitenProPunkt
              double grundPunkte) {
     doc.clear();
     QFont grund(grundSchrift);
-    grund.setPixelSize(std::max(1, static_cast<int>(grundPunkte * einheitenProPunkt + 0.5)));
+    if (einheitenProPunkt > 0)
+        grund.setPixelSize(std::max(1, static_cast<int>(grundPunkte * einheitenProPunkt + 0.5)));
+    else
+        grund.setPointSizeF(grundPunkte);
     doc.setDefaultFont(grund);
     doc.setDocumentMargin(0);
     if (!rtf.trimmed().startsWith("{\\rtf")) {
@@ -219,6 +246,100 @@ std::string RtfEscape(std::string_view utf8) {
         }
     }
     return out;
+}
+
+namespace {
+
+// One run's character format as the subset keeps it.
+struct Lauf {
+    int schrift = -1;
+    int halbPunkte = 0;
+    bool fett = false, kursiv = false, unterstrichen = false;
+    bool operator==(const Lauf&) const = default;
+};
+
+QString familieVon(const QTextCharFormat& f, const QTextDocument& doc) {
+    QString name = f.fontFamilies().toStringList().value(0);
+    if (name.isEmpty()) name = doc.defaultFont().family();
+    return name.isEmpty() ? QStringLiteral("Arial") : name;
+}
+
+double punkteVon(const QTextCharFormat& f, const QTextDocument& doc) {
+    const double punkte = f.font().pointSizeF();
+    if (punkte > 0) return punkte;
+    const double grund = doc.defaultFont().pointSizeF();
+    return grund > 0 ? grund : 10.0;
+}
+
+void zeichenSchreiben(std::string& out, char32_t c) {
+    if (c == '\\' || c == '{' || c == '}') {
+        out += '\\';
+        out += static_cast<char>(c);
+    } else if (c == '\t') {
+        out += "\\tab ";
+    } else if (c == '\n' || c == 0x2028) {
+        out += "\\line ";
+    } else if (c == 0xA0) {
+        out += "\\~";
+    } else if (c >= 0x20 && c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0xFFFC) {
+        // Controls and the place of an embedded object carry no text.
+    } else if (const std::optional<unsigned char> b = text::CodePointToCp1252(c)) {
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\'";
+        out += kHex[*b >> 4];
+        out += kHex[*b & 15];
+    } else {
+        const QString utf16 = QString::fromUcs4(&c, 1);
+        for (const QChar unit : utf16) out += "\\u" + std::to_string(static_cast<int16_t>(unit.unicode())) + '?';
+    }
+}
+
+}  // namespace
+
+std::string SchreibeRtf(const QTextDocument& doc) {
+    std::vector<QString> schriften;
+    const auto schriftNummer = [&schriften](const QString& name) {
+        const auto it = std::find(schriften.begin(), schriften.end(), name);
+        if (it != schriften.end()) return static_cast<int>(it - schriften.begin());
+        schriften.push_back(name);
+        return static_cast<int>(schriften.size()) - 1;
+    };
+    std::string body;
+    Lauf aktuell;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin()) body += "\\par\n";
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat f = fragment.charFormat();
+            Lauf lauf;
+            lauf.schrift = schriftNummer(familieVon(f, doc));
+            lauf.halbPunkte = static_cast<int>(std::lround(punkteVon(f, doc) * 2));
+            lauf.fett = f.fontWeight() >= QFont::Bold;
+            lauf.kursiv = f.fontItalic();
+            lauf.unterstrichen = f.fontUnderline();
+            if (lauf != aktuell) {
+                if (lauf.schrift != aktuell.schrift) body += "\\f" + std::to_string(lauf.schrift);
+                if (lauf.halbPunkte != aktuell.halbPunkte) body += "\\fs" + std::to_string(lauf.halbPunkte);
+                if (lauf.fett != aktuell.fett) body += lauf.fett ? "\\b" : "\\b0";
+                if (lauf.kursiv != aktuell.kursiv) body += lauf.kursiv ? "\\i" : "\\i0";
+                if (lauf.unterstrichen != aktuell.unterstrichen) body += lauf.unterstrichen ? "\\ul" : "\\ulnone";
+                body += ' ';
+                aktuell = lauf;
+            }
+            for (const char32_t c : fragment.text().toUcs4()) zeichenSchreiben(body, c);
+        }
+    }
+    if (schriften.empty()) schriften.push_back(familieVon(QTextCharFormat(), doc));
+    std::string kopf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (std::size_t n = 0; n < schriften.size(); ++n) {
+        QString name = schriften[n];
+        name.remove(';');
+        kopf += "{\\f" + std::to_string(n) + "\\fnil " + RtfEscape(name.toStdString()) + ";}";
+    }
+    return kopf + "}\n\\uc1\\pard " + body + "}\n";
 }
 
 void CRtfSchreiber::Absatz(const QString& text, bool fett, double punkte) {

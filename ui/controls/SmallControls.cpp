@@ -1,5 +1,6 @@
 #include "ui/controls/SmallControls.h"
 
+#include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/QMTMessages.h"
 
@@ -12,6 +13,27 @@
 #include <QUrl>
 
 namespace kestrel::ui {
+
+void SetTooltips(QWidget& dialog, std::initializer_list<std::pair<int, unsigned>> tips) {
+    if (CKestrelApp::GetProfileInt("Global", "ToolTip", 1) == 0) return;
+    for (const auto& [id, text] : tips)
+        if (QWidget* w = FindControl(&dialog, id)) w->setToolTip(QString::fromStdString(LoadString(text)));
+}
+
+QString SymbolText(std::string_view latin) {
+    QString out;
+    for (const char c : latin) {
+        switch (c) {
+            case 'l': out += QChar(0x03BB); break;
+            case 'D': out += QChar(0x0394); break;
+            case 'a': out += QChar(0x03B1); break;
+            case 'b': out += QChar(0x03B2); break;
+            case 'z': out += QChar(0x03B6); break;
+            default: out += QChar::fromLatin1(c); break;
+        }
+    }
+    return out;
+}
 
 std::vector<QWidget*> TabStops(QWidget* page) {
     std::vector<QWidget*> stops;

@@ -7,8 +7,11 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrel::ui {
@@ -37,6 +40,13 @@ public:
 
 // The page's controls that Tab reaches, in order.
 std::vector<QWidget*> TabStops(QWidget* page);
+
+// Tooltips from the string table on the dialog's controls (id, text id),
+// when profile "Global"/"ToolTip" (default 1) is on.
+void SetTooltips(QWidget& dialog, std::initializer_list<std::pair<int, unsigned>> tips);
+// A label meant for the "Symbol" face, in Unicode: the Latin letters that
+// face draws as Greek ones become those ("l" lambda, "D" Delta, "a" alpha ...).
+QString SymbolText(std::string_view latin);
 
 class CTextControl : public QLabel {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "tests/ui/GuiTestSupport.h"
 
 #include <QFile>
+#include <QTextCursor>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +15,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrel::report {
 namespace {
@@ -199,6 +202,79 @@ TEST(RtfTest, ReaderKeepsFormattingAndSkipsEmbedded) {
     EXPECT_EQ(RtfEscape("a{b}\\c ä"), "a\\{b\\}\\\\c \\u228?");
     LeseRtf("nur Text", doc, 1.0);
     EXPECT_EQ(doc.toPlainText(), "nur Text");
+}
+
+// The runs of a document as (text, face, points, bold, italic, underline).
+struct Lauf {
+    QString text, schrift;
+    double punkte;
+    bool fett, kursiv, unterstrichen;
+    bool operator==(const Lauf&) const = default;
+};
+std::vector<Lauf> Laeufe(const QTextDocument& doc) {
+    std::vector<Lauf> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin()) out.push_back({"\n", {}, 0, false, false, false});
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            out.push_back({it.fragment().text(), f.fontFamilies().toStringList().value(0), f.font().pointSizeF(),
+                           f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline()});
+        }
+    }
+    return out;
+}
+
+TEST(RtfTest, WrittenRunsReadBackAsTheyWere) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const auto lauf = [&c](const QString& text, const QString& face, double pt, bool b, bool i, bool u) {
+        QTextCharFormat f;
+        f.setFontFamilies({face});
+        f.setFontPointSize(pt);
+        f.setFontWeight(b ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(i);
+        f.setFontUnderline(u);
+        c.insertText(text, f);
+    };
+    lauf("Grüße ", "Arial", 10, false, false, false);
+    lauf("fett", "Arial", 10, true, false, false);
+    lauf(" und {kursiv}\\", "Courier New", 12.5, false, true, false);
+    c.insertBlock();
+    lauf("unter\tstrichen € 1/Δ", "Arial", 14, true, true, true);
+    const std::string rtf = SchreibeRtf(doc);
+    // The stored text is plain ASCII, with Arial named in its font table.
+    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+    EXPECT_NE(rtf.find("{\\f0\\fnil Arial;}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\'fc"), std::string::npos) << rtf;
+
+    QTextDocument back;
+    LeseRtf(QByteArray::fromStdString(rtf), back, 0);
+    EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    EXPECT_EQ(Laeufe(back), Laeufe(doc));
+    // Written again, the same text.
+    EXPECT_EQ(SchreibeRtf(back), rtf);
+
+    // An empty document reads back empty.
+    QTextDocument leer;
+    LeseRtf(QByteArray::fromStdString(SchreibeRtf(leer)), back, 0);
+    EXPECT_TRUE(back.isEmpty());
+}
+
+// Outside RTF gives its text only: binary data, pictures and objects never
+// become text or end a group early; raw bytes read as UTF-8 where they are.
+TEST(RtfTest, OutsideRtfGivesItsTextOnly) {
+    QTextDocument doc;
+    LeseRtf("{\\rtf1 vor {\\*\\objdata \\bin5 }}{x}} nach "
+            "{\\object{\\*\\objclass Paint}{\\result{\\pict 00}}}{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}",
+            doc, 0);
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("vor  nach "));
+    LeseRtf("{\\rtf1 Gr\xC3\xBC\xC3\x9F" "e \xE4}", doc, 0);
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Grüße ä"));
+    // Point sizes stay points with 0, become pixels with a factor.
+    LeseRtf("{\\rtf1\\fs24 x}", doc, 0);
+    EXPECT_EQ(doc.begin().begin().fragment().charFormat().font().pointSizeF(), 12.0);
+    LeseRtf("{\\rtf1\\fs24 x}", doc, 2.0);
+    EXPECT_EQ(doc.begin().begin().fragment().charFormat().font().pixelSize(), 24);
 }
 
 TEST_F(ReportTest, PdfAndRtfExportAndRefusedFormat) {
