@@ -5,6 +5,8 @@
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"
 #include "dialogs/base/KtrDialog.h"
+#include "dialogs/bemerkung/DlgBemerk.h"
+#include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "output/print/DruckBefehle.h"
 #include "foundation/util/Numeric.h"
@@ -26,6 +28,19 @@ int RunOptiQuerschnitt(QWidget* parent, const PageRequest& request) {
     werte.weite2 = dialog.Gewaehlt().weite2;
     return 1;
 }
+
+// The remarks editor on the text of the request: the stored remark in, the edited one (RTF) out.
+int RunBemerk(QWidget* parent, const PageRequest& request) {
+    const auto* seite = request.Settings<SeiteVon<std::string>>();
+    if (!seite || !seite->objekt) return 2;
+    std::string& text = *seite->objekt;
+    CDlgBemerk dialog(parent);
+    dialog.m_strText = text;
+    dialog.m_strTitel = request.title;
+    if (dialog.exec() != 1) return 2;
+    text = dialog.m_strRtf;
+    return 1;
+}
 }  // namespace
 
 const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
@@ -39,13 +54,14 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"CDlgWrzKennlinien", m}, {"CDlgBauart", m},  {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
         {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
         {"CDlgSKopf", m},     {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
-        {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgOberFlTemp", m},    {"CDlgSplittRohr", d},
+        {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
         {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgOrte", d},        {"DlgInfoMuendung", d}};
     return classes;
 }
 
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
+    m_Seiten.Register("CDlgOberFlTemp", &ui::CDlgOberFlTemp::Make);
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();
@@ -53,6 +69,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
         return dialog.exec();
     };
     m_Modal["CDlgOptiQuerschnitt"] = [this](const PageRequest& request) { return RunOptiQuerschnitt(m_pParent, request); };
+    m_Modal["CDlgBemerk"] = [this](const PageRequest& request) { return RunBemerk(m_pParent, request); };
     m_Modal[std::string(COberflTemp::kDiagrammSeite)] = &ui::CWndDiagOberFLTemo::DrawPrintRequest;
     for (const char* druck : {"CDlgLegende", "CDlgDruckVerH"})
         m_Modal[druck] = [this](const PageRequest& request) { return RunDruckSeite(request, m_pParent).value_or(2); };

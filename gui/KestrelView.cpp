@@ -10,6 +10,7 @@
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
 #include "dialogs/base/KtrMasterDLG.h"
+#include "dialogs/base/KtrPages.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
@@ -26,6 +27,19 @@
 namespace kestrel {
 
 namespace {
+
+// A stand-alone page as the view holds it: the document's page (with its copy) and its window.
+class CStandAloneSeite : public IStandAlonePage {
+public:
+    explicit CStandAloneSeite(std::unique_ptr<IPage> page) : m_pSeite(std::move(page)) {}
+    void EndWithoutNotify() override {
+        if (ui::CKtrDialog* w = ui::PageWindow(m_pSeite.get())) w->EndWithoutNotify();
+    }
+    IPage* Page() override { return m_pSeite.get(); }
+
+private:
+    std::unique_ptr<IPage> m_pSeite;
+};
 
 // The component behind a region of the occupancy plan; a chimney region names its floor only.
 CQMTBase* PlanKomponente(CKestrelDoc& doc, const CNavPosM& r) {
@@ -249,8 +263,12 @@ std::intptr_t CKestrelView::Handle(const ViewMessage& m) {
             return 1;
         case ViewMsg::kOpenMassnahmen: setFocus(); return m_Logik.OnMassnahmen();
         case ViewMsg::kStopOptimierung: m_Doc.m_nStopOptimierung = 1; return 1;
-        case ViewMsg::kDlgCloseMessage:
-            return m_Logik.OnCloseMessage(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
+        case ViewMsg::kDlgCloseMessage: {
+            const int answer = m_Logik.OnCloseMessage(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
+            if (answer != 0 && !m_Logik.HasStandAlone()) setFocus();  // a stand-alone page went
+            update();
+            return answer;
+        }
         default: OnCommand(m.id); return 0;
     }
 }
@@ -285,12 +303,31 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kInfo: m_Logik.OnInfo(); return;
         case ViewBefehl::kInfoAutomatik: m_Logik.OnInfoAutomatik(); return;
         case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
+        case ViewBefehl::kBemerkung: m_Doc.OnBemerkungen(); break;
+        case ViewBefehl::kOberflTemp: OpenOberflTemp(); return;
         default:
             if (!OnDruckBefehl(command, m_Doc, window())) return;
             break;
     }
     UpdateSkizzeBar();
     update();
+}
+
+void CKestrelView::OpenOberflTemp() {
+    if (!m_Logik.BefehlAktiv(ViewBefehl::kOberflTemp)) return;
+    Master();  // the close message of every page goes through the view's master
+    m_Logik.OpenStandAlone(ViewBefehl::kOberflTemp, [this]() -> std::unique_ptr<IStandAlonePage> {
+        int templateId = 0;
+        std::unique_ptr<IPage> page = m_Doc.OpenOberflTemp(templateId);
+        ui::CKtrDialog* w = ui::PageWindow(page.get());
+        if (!w) return nullptr;
+        w->m_pNotify = this;
+        connect(w, &ui::CKtrDialog::closeRequested, this,
+                [this](int code, std::intptr_t lParam) { Post(ViewMsg::kDlgCloseMessage, code, lParam); });
+        w->show();
+        w->activateWindow();
+        return std::make_unique<CStandAloneSeite>(std::move(page));
+    });
 }
 
 void CKestrelView::UpdateSkizzeBar() {

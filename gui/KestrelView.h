@@ -78,6 +78,8 @@ protected:
 
 private:
     std::intptr_t Handle(const ViewMessage& message);
+    // 41037: the surface-temperature page of the document, over the view.
+    void OpenOberflTemp();
 
     CKestrelDoc& m_Doc;
     CSkizze& m_SkizzeRef;

@@ -153,14 +153,19 @@ int CKestrelViewLogik::PageTemplate() const {
 
 void CKestrelViewLogik::ClosePage(int result, bool flag) {
     if (!m_pPage) return;
-    m_Doc.OnPageClosed(nullptr, PageTemplate(), result, flag);
+    m_Doc.OnPageClosed(m_pPage->Page(), PageTemplate(), result, flag);
     m_pPage.reset();
 }
 
 void CKestrelViewLogik::OpenStandAlone(unsigned command, std::unique_ptr<IStandAlonePage> page) {
+    OpenStandAlone(command, [&page] { return std::move(page); });
+}
+
+void CKestrelViewLogik::OpenStandAlone(unsigned command,
+                                       const std::function<std::unique_ptr<IStandAlonePage>()>& make) {
     m_nLastCommand = command;
     if (m_pPage) ClosePage(1, true);
-    m_pPage = std::move(page);
+    m_pPage = make();
 }
 
 int CKestrelViewLogik::OnCloseMessage(int result, int navigation) {
@@ -187,7 +192,7 @@ int CKestrelViewLogik::OnCloseMessage(int result, int navigation) {
             break;
         case -2:
             m_pPage->EndWithoutNotify();
-            m_Doc.OnPageClosed(nullptr, PageTemplate(), result, true);
+            m_Doc.OnPageClosed(m_pPage->Page(), PageTemplate(), result, true);
             break;
         case -4: ClosePage(2, true); break;
         default: ClosePage(result, false); break;
@@ -401,9 +406,8 @@ bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
         case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
         // Their pages are not built yet: the entries stay shut rather than do nothing.
         case kAufbau:
-        case kBemerkung:
-        case kSauger:
-        case kOberflTemp: return false;
+        case kSauger: return false;
+        case kOberflTemp:
         case kDrucken:
         case kVorschau:
         case kDruckerDef: return Berechnet();

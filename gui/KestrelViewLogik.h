@@ -75,6 +75,8 @@ public:
     virtual ~IStandAlonePage() = default;
     // Ends the page without a further close message.
     virtual void EndWithoutNotify() = 0;
+    // The page as the document made it (it holds the copy the document takes back).
+    virtual IPage* Page() { return nullptr; }
 };
 
 class COpti_E;
@@ -180,6 +182,9 @@ public:
     // --- Stand-alone pages --------------------------------------------------------------
     // Makes the page the open one (closing the one that is open), opened by command.
     void OpenStandAlone(unsigned command, std::unique_ptr<IStandAlonePage> page);
+    // The same with a page made only after the open one was handed back
+    // (the new page copies what the document took from the old one).
+    void OpenStandAlone(unsigned command, const std::function<std::unique_ptr<IStandAlonePage>()>& make);
     bool HasStandAlone() const noexcept { return m_pPage != nullptr; }
 
     // --- State (for the widget and tests) ------------------------------------------------

@@ -164,19 +164,39 @@ void CKestrelDoc::CheckDruckverhaeltnisse() {
     if (mf && !mf->CheckDruckBedingung(CErgebnis_MF::kDruck)) View().PostCommand(ViewMsg::kCmdDruckverhaeltnis);
 }
 
-std::unique_ptr<IPage> CKestrelDoc::OpenOberflTemp(int& templateId) {
-    templateId = 453;
-    return CreatePage(PageRequest("CDlgOberFlTemp", templateId));
+void CKestrelDoc::OnBemerkungen() {
+    // In: the stored remark; out: the edited one as RTF.
+    std::string text = m_Bemerkung.GetValue();
+    if (RunModalPage(PageRequest("CDlgBemerk", 147, nullptr, SeiteVon<std::string>{&text})) != kIdOk ||
+        text == m_Bemerkung.GetValue())
+        return;
+    m_Bemerkung.SetValue(std::move(text));
+    // The remark is no input of the calculation: modified, the results stay.
+    m_bModified = true;
+    View().UpdateAllViews(ViewHint::kRefresh);
 }
 
-void CKestrelDoc::OnPageClosed(IPage* /*page*/, int templateId, int result, bool flag) {
+std::unique_ptr<IPage> CKestrelDoc::OpenOberflTemp(int& templateId) {
+    templateId = 453;
+    auto copy = std::make_unique<COberflTemp>();
+    copy->CopyFrom(m_OberflTemp);
+    std::unique_ptr<IPage> page =
+        CreatePage(PageRequest("CDlgOberFlTemp", templateId, &copy->m_Schichten, SeiteVon<COberflTemp>{copy.get()}));
+    if (!page) return nullptr;
+    return std::make_unique<PageWithCopy<COberflTemp>>(std::move(copy), std::move(page));
+}
+
+void CKestrelDoc::OnPageClosed(IPage* page, int templateId, int result, bool flag) {
     if (templateId == 101) SaugerSeiteGeschlossen(result);
-    // The combustion-air composite (392) takes its page back with its
-    // component. The surface-temperature proof is not kept
-    // by the document yet, so its page has nothing to hand over; a result
-    // other than OK and cancel is still passed on as a command.
-    if (templateId == 453 && result != kIdOk && result != kIdCancel && !flag)
-        View().PostCommand(static_cast<unsigned>(result));
+    // The combustion-air composite (392) takes its page back with its component.
+    if (templateId == 453 && result != kIdCancel) {
+        if (const auto* seite = dynamic_cast<const PageWithCopy<COberflTemp>*>(page);
+            seite && m_OberflTemp.IsDifferent(seite->Copy())) {
+            m_OberflTemp.CopyFrom(seite->Copy());
+            SetModifiedFlag(true);
+        }
+        if (result != kIdOk && !flag) View().PostCommand(static_cast<unsigned>(result));
+    }
     View().UpdateAllViews(ViewHint::kRefresh);
 }
 

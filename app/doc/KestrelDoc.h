@@ -453,6 +453,9 @@ public:
     void OnDruckverhaeltnisse();
     // The legend dialog with info text 50.
     void OnLegende();
+    // Command 40007: the remarks editor on the document's remark; a changed
+    // remark is taken and marks the document modified, still calculated.
+    void OnBemerkungen();
     // The info table's text of a number (key "%3d"), a line of 50 "=" under
     // it; its "%s" gets the program title and numbers fill the placeholders
     // that follow. Empty when the table has no such text.
@@ -468,8 +471,13 @@ public:
     void CheckDruckverhaeltnisse();
     // The stand-alone pages over the view, with their template ids.
     std::unique_ptr<IPage> OpenSauger(int& templateId);
+    // The surface-temperature page edits a copy of the document's proof,
+    // which lives with the page (a PageWithCopy<COberflTemp>); null without a page.
     std::unique_ptr<IPage> OpenOberflTemp(int& templateId);
-    // The document's part of the page-close protocol.
+    // The document's part of the page-close protocol. The surface-temperature
+    // page (453): with 1 its copy is taken when it differs (modified), with 2
+    // nothing; any other result takes it likewise and, unless flag (the view
+    // closes the page itself), posts that result as a command.
     void OnPageClosed(IPage* page, int templateId, int result, bool flag);
 
     // The path name of the project file; empty for a new document.

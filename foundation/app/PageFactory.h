@@ -70,6 +70,7 @@ inline constexpr SeitenKlasse kSeitenKlassen[] = {
     {"CDlgOptiQuerschnitt", SeitenArt::kModal},
     {"CDlgDruckVerH", SeitenArt::kModal},
     {"CDlgLegende", SeitenArt::kModal},
+    {"CDlgBemerk", SeitenArt::kModal},
     {"CDlgVoreinstellung", SeitenArt::kModal},
     {"CDlgFormularKonf", SeitenArt::kModal},
     {"CDlgOrte", SeitenArt::kModal},

@@ -241,3 +241,101 @@ TEST_F(DocBefehleTest, ResultInfoOfSingleOccupancy) {
 
 }  // namespace
 }  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// The remarks command: a changed remark marks the document modified and
+// keeps its results; an unchanged one or Abbruch leaves it as it was.
+TEST_F(DocBefehleTest, RemarksCommandKeepsTheResults) {
+    struct Editor : RecordingPageFactory {
+        std::string neu;
+        int antwort = 1;
+        int RunModal(const PageRequest& request) override {
+            RecordingPageFactory::RunModal(request);
+            const auto* text = request.Settings<SeiteVon<std::string>>();
+            if (request.pageClass == "CDlgBemerk" && antwort == 1 && text) *text->objekt = neu;
+            return antwort;
+        }
+    } editor;
+    ScopedPageFactory guard(editor);
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    doc.OnBerechnungDurchfuehren();
+    ASSERT_EQ(doc.m_nBerechnet, 1);
+    doc.SetModifiedFlag(false);
+    doc.m_Bemerkung.SetValue("{\\rtf1 alt}");
+    struct Fall {
+        const char* neu;
+        int antwort;
+        bool geaendert;
+    };
+    for (const Fall f : {Fall{"{\\rtf1 alt}", 1, false}, Fall{"{\\rtf1\\b neu}", 2, false},
+                         Fall{"{\\rtf1\\b neu}", 1, true}}) {
+        editor.neu = f.neu;
+        editor.antwort = f.antwort;
+        doc.OnBemerkungen();
+        ASSERT_FALSE(editor.Modal().empty());
+        EXPECT_EQ(editor.Modal().back().pageClass, "CDlgBemerk");
+        EXPECT_EQ(editor.Modal().back().templateId, 147);
+        EXPECT_EQ(doc.IsModified(), f.geaendert) << f.neu << " " << f.antwort;
+        EXPECT_EQ(doc.m_Bemerkung.GetValue(), f.geaendert ? f.neu : "{\\rtf1 alt}");
+        EXPECT_EQ(doc.m_nBerechnet, 1);
+        EXPECT_EQ(CalculatedFlag(), 1);
+    }
+}
+
+// The surface-temperature page works on a copy that lives with the page: OK
+// takes it when it differs (modified), Abbruch takes nothing, a navigation
+// result takes it and is posted unless the view closes the page itself.
+TEST_F(DocBefehleTest, SurfaceTemperaturePageCopyTakenBack) {
+    RecordingPageFactory pages;
+    ScopedPageFactory guard(pages);
+    CKestrelDoc doc;
+    doc.m_OberflTemp.m_dTOberfl = 41.0;
+    doc.m_OberflTemp.m_strBemerkung = "alt";
+    struct Fall {
+        int result;
+        bool flag;
+        bool taken;
+        bool posted;
+    };
+    for (const Fall f : {Fall{2, false, false, false}, Fall{1, false, true, false}, Fall{41033, false, true, true},
+                         Fall{41033, true, true, false}}) {
+        doc.m_OberflTemp.m_dTOberfl = 41.0;
+        doc.SetModifiedFlag(false);
+        doc.OwnViewQueue().Take();
+        int templateId = 0;
+        std::unique_ptr<IPage> page = doc.OpenOberflTemp(templateId);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(templateId, 453);
+        auto* seite = dynamic_cast<PageWithCopy<COberflTemp>*>(page.get());
+        ASSERT_NE(seite, nullptr);
+        COberflTemp& copy = seite->Copy();
+        const auto* seiteVon = pages.Created().back().Settings<SeiteVon<COberflTemp>>();
+        ASSERT_NE(seiteVon, nullptr);
+        EXPECT_EQ(seiteVon->objekt, &copy);
+        EXPECT_EQ(pages.Created().back().owner, &copy.m_Schichten);
+        EXPECT_FALSE(copy.IsDifferent(doc.m_OberflTemp));
+        copy.m_dTOberfl = 77.0;
+        doc.OnPageClosed(page.get(), 453, f.result, f.flag);
+        EXPECT_EQ(doc.m_OberflTemp.m_dTOberfl, f.taken ? 77.0 : 41.0) << f.result;
+        EXPECT_EQ(doc.IsModified(), f.taken);
+        bool posted = false;
+        for (const ViewMessage& m : doc.OwnViewQueue().Take())
+            if (m.kind == ViewMessage::Kind::PostCommand && m.id == 41033) posted = true;
+        EXPECT_EQ(posted, f.posted);
+    }
+    // An unchanged copy leaves the document unmodified.
+    doc.SetModifiedFlag(false);
+    int templateId = 0;
+    std::unique_ptr<IPage> page = doc.OpenOberflTemp(templateId);
+    doc.OnPageClosed(page.get(), 453, 1, false);
+    EXPECT_FALSE(doc.IsModified());
+    // Without a page factory no page, and no copy either.
+    SetPageFactory(nullptr);
+    EXPECT_EQ(doc.OpenOberflTemp(templateId), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrel::test

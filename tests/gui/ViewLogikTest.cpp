@@ -468,9 +468,11 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     using namespace ViewBefehl;
     EXPECT_TRUE(logik.BefehlAktiv(kBerechnen));
     EXPECT_FALSE(logik.BefehlAktiv(kDrucken));  // nothing calculated yet
-    EXPECT_FALSE(logik.BefehlAktiv(kOberflTemp));
+    EXPECT_FALSE(logik.BefehlAktiv(kOberflTemp));  // its proof needs the calculated sections
+    EXPECT_TRUE(logik.BefehlAktiv(kBemerkung));
     SetCalculatedFlag(1);
     EXPECT_TRUE(logik.BefehlAktiv(kDrucken));
+    EXPECT_TRUE(logik.BefehlAktiv(kOberflTemp));
     EXPECT_TRUE(logik.BefehlAktiv(kVorschau));
     EXPECT_TRUE(logik.BefehlAktiv(kVerb));  // the standard system has its connecting piece
     doc.m_AufBau.m_Zuluft.SetValue(1);  // supply air from outside: no installation room
@@ -483,7 +485,7 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     doc.m_AufBau.m_Waermetauscher.SetValue(1);
     EXPECT_TRUE(logik.BefehlAktiv(kWTauscher));
     // Commands whose pages do not exist yet stay shut, calculated or not.
-    for (unsigned c : {kAufbau, kBemerkung, kSauger, kOberflTemp}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
+    for (unsigned c : {kAufbau, kSauger}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
 }
 
 TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {

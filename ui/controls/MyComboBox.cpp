@@ -231,7 +231,7 @@ void CMyComboBox::MeasureDropDown() {
 }
 
 void CMyComboBox::OnSetFocus(QWidget* previous) {
-    ShowHint(parentWidget());
+    if (!CParsedEdit::FocusTakenBack()) ShowHint(parentWidget());
     if (QLineEdit* display = DisplayWindow()) {
         display->hide();
         show();

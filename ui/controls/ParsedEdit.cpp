@@ -178,6 +178,8 @@ void CParsedEdit::focusOutEvent(QFocusEvent* event) {
     OnKillFocus(QApplication::focusWidget());
 }
 
+bool CParsedEdit::FocusTakenBack() { return TakingBack() != nullptr; }
+
 void CParsedEdit::TakeFocusBack() {
     QPointer<CParsedEdit> self(this);
     TakingBack() = this;

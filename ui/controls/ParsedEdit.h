@@ -27,6 +27,9 @@ public:
     void SpinStep(int code);
     // 0x414: 4711 when the bound value was set by the program.
     int IsProgramValue() const;
+    // An edit is taking the focus back after a refused leave: a control the
+    // focus passes on the way shows no hint over the warning.
+    static bool FocusTakenBack();
 
     // A refused character or step (the simple beep).
     virtual void SignalBadInput();
