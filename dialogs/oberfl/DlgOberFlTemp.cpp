@@ -285,18 +285,19 @@ void CDlgOberFlTemp::Sperren(int n) {
 void CDlgOberFlTemp::OnInitDialog() {
     m_bExchangeLock = true;
     CKtrDialog::OnInitDialog();
+    CBindung& b = Bindung();
     for (int n = 0; n < kLayers; ++n) {
         SCHICHT& s = Schicht(n);
-        if (n == 0) {
-            CMyComboBox::SubclassItem(s.m_strName, this, 0, true, 0, 0, false);
-        } else if (CMyComboBox* c = CMyComboBox::SubclassItem(s.m_strName, this, 2, s.m_bNeuBerechnen != 0, 226,
-                                                              0x10, true)) {
-            c->m_nSelectionHeight = 24;
-        }
-        AddItem(&s.m_strName);
-        CParsedEdit::SubclassItem(s.m_dDicke, this);
-        AddItem(&s.m_dDicke);
+        // Layer 0 is the section list; the materials take free input (F6).
+        if (n == 0)
+            b.ComboText(s.m_strName);
+        else
+            b.ComboText(s.m_strName, {.mode = 2, .listShown = s.m_bNeuBerechnen != 0, .partnerHint = 226,
+                                      .partnerCaps = 0x10, .editablePartner = true, .selectionHeight = 24});
+        b.Edit(s.m_dDicke);
+        // lambda or 1/Delta: one of the two is bound at a time (Eingabeart).
     }
+    b.Text(m_strErgebnis, 1218);
     FillMaterialien();
     m_Abschnitte = m_pDoc ? OberflAbschnitte(*m_pDoc) : std::vector<OberflAbschnitt>{};
     if (CMyComboBox* c = Combo(0)) {
@@ -317,24 +318,18 @@ void CDlgOberFlTemp::OnInitDialog() {
         tabs->addTab(m_pVerlauf, QString::fromStdString(LoadString(10681)));
         tabs->setCurrentIndex(0);
     }
-    m_bInit = true;
     OnAbschnitt();
     OnErmitteln();
-    m_bInit = false;
 }
 
 int CDlgOberFlTemp::ExchangeItems(bool store) {
     const int result = CKtrDialog::ExchangeItems(store);
-    if (m_bExchangeLock) return result;
+    if (m_bExchangeLock || store) return result;
     for (int n = 1; n < kLayers; ++n) {
         CMyComboBox* c = Combo(n);
         if (!c) continue;
-        CWString& name = Schicht(n).m_strName;
-        if (store) {
-            name.SetValue(c->GetItemText());
-            continue;
-        }
-        // The list shows the name up to its first tab.
+        const CWString& name = Schicht(n).m_strName;
+        // The list shows the name up to its first tab; a layer without one selects no row.
         const std::string text = name.GetValue().substr(0, name.GetValue().find('\t'));
         c->setCurrentIndex(text.empty() ? -1 : c->findText(QString::fromStdString(text)));
         if (c->Partner()) c->Partner()->setText(QString::fromStdString(name.GetValue()));
@@ -343,6 +338,7 @@ int CDlgOberFlTemp::ExchangeItems(bool store) {
 }
 
 void CDlgOberFlTemp::ErgebnisWeg() {
+    m_strErgebnis.clear();
     if (auto* ts = qobject_cast<QLineEdit*>(FindControl(this, 1218))) ts->clear();
     if (m_pVerlauf) m_pVerlauf->hide();
 }
@@ -446,9 +442,8 @@ void CDlgOberFlTemp::OnErmitteln() {
     ExchangeItems(true);
     // The proof alone: the cross-section optimisation stays as it is.
     m_Proof.CalcOberflTemp();
+    m_strErgebnis = OberflErgebnis(m_Proof);
     ExchangeItems(false);
-    if (auto* ts = qobject_cast<QLineEdit*>(FindControl(this, 1218)))
-        ts->setText(QString::fromStdString(OberflErgebnis(m_Proof)));
     if (m_pVerlauf) {
         m_pVerlauf->SetProof(m_Proof);
         m_pVerlauf->show();

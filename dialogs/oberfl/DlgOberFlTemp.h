@@ -105,8 +105,8 @@ private:
     COberflTemp& m_Proof;
     CKestrelDoc* m_pDoc;
     std::vector<OberflAbschnitt> m_Abschnitte;
+    std::string m_strErgebnis;  // the surface temperature shown, empty until "&Ermitteln"
     CDlgDiagOberFlTemp* m_pVerlauf = nullptr;
-    bool m_bInit = false;
 };
 
 }  // namespace kestrel::ui

@@ -189,6 +189,9 @@ int COftPrint::NotifyCallback(int code, report::ObjektNotiz& n, std::intptr_t us
         }
         return 0;
     }
+    // The occupancy plan is one of multiple occupancy: a single-occupancy chain drawn by its
+    // rules lands in pieces over the proof's diagram.
+    if (n.name == "FunktionSkizzeMF" && doc->m_nBelegungsModus == 0) return 1;
     const int seite = g_pEngine ? g_pEngine->PrintGetCurrentPage(g_nJob) : 0;
     return GemeinsamesObjekt(n, *doc, std::string(), seite).value_or(0);
 }

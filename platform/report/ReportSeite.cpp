@@ -293,7 +293,7 @@ double CReportJob::zeilenHoehe(const LayoutZeile& z, QTextDocument* rich, int* r
     return hoehe + 2 * kPolster;
 }
 
-void CReportJob::zeileZeichnen(const LayoutZeile& z, double y, double hoehe, bool fuerLog) {
+void CReportJob::zeileZeichnen(const LayoutZeile& z, double y, double hoehe, bool fuerLog, int richSpalte) {
     QPainter& p = *m_pPainter;
     p.setFont(schrift(z.schrift));
     p.setPen(Qt::black);
@@ -302,7 +302,8 @@ void CReportJob::zeileZeichnen(const LayoutZeile& z, double y, double hoehe, boo
     std::vector<double> breiten;
     for (const LayoutZelle& c : z.zellen) {
         const QString text = Einsetzen(c.text, m_Werte);
-        p.drawText(QRectF(x, y + kPolster, c.breite * 10, hoehe - 2 * kPolster), flags(c.ausrichtung), text);
+        if (static_cast<int>(texte.size()) != richSpalte)
+            p.drawText(QRectF(x, y + kPolster, c.breite * 10, hoehe - 2 * kPolster), flags(c.ausrichtung), text);
         x += c.breite * 10;
         texte << text;
         breiten.push_back(c.breite);
@@ -343,7 +344,7 @@ int CReportJob::zeileDrucken(const LayoutZeile& z) {
         // Not one line fits an empty table: clipped, and at least a millimetre on, so the pages end.
         if (schnitt <= m_dRichVersatz) schnitt = std::max(grenze, m_dRichVersatz + 10.0);
         const bool alles = schnitt >= rich.size().height() - 0.5;
-        zeileZeichnen(z, m_dTabelleY, hoehe, false);
+        zeileZeichnen(z, m_dTabelleY, hoehe, false, richSpalte);
         QPainter& p = *m_pPainter;
         p.save();
         p.translate(x, m_dTabelleY + kPolster - m_dRichVersatz);

@@ -75,7 +75,8 @@ private:
     QFont schrift(const LayoutSchrift& s) const;
     // Height of a row in 1/10 mm, or the rich text of its cell.
     double zeilenHoehe(const LayoutZeile& z, QTextDocument* rich, int* richSpalte);
-    void zeileZeichnen(const LayoutZeile& z, double y, double hoehe, bool fuerLog);
+    // The row's cells; the rich-text column (when one) is drawn by its document, not as text.
+    void zeileZeichnen(const LayoutZeile& z, double y, double hoehe, bool fuerLog, int richSpalte = -1);
     int zeileDrucken(const LayoutZeile& z);
     void protokoll(bool zeile, const QStringList& texte, const std::vector<double>& breiten, bool fett);
     std::unique_ptr<ISeitenZiel> zielErzeugen();

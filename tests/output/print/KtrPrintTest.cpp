@@ -2,6 +2,7 @@
 // callback, and the standard system printed to PDF and to the preview.
 
 #include "output/print/KtrPrint.h"
+#include "output/print/OftPrint.h"
 
 #include "output/print/ErgebnisDialoge.h"
 #include "output/print/RtfTabelle.h"
@@ -256,6 +257,32 @@ TEST_F(KtrPrintTest, MultipleOccupancyObjectDrawsTheOccupancyPlan) {
     QDir().mkpath(KESTREL_SCREENSHOTS);
     bild.save(QString(KESTREL_SCREENSHOTS) + "/KtrPrint_Belegungsskizze.png");
     EXPECT_TRUE(bild == erwartet);
+    plan.Abmelden();
+}
+
+// The surface-temperature print draws the occupancy plan for multiple
+// occupancy only; a single-occupancy system leaves the object empty.
+TEST_F(KtrPrintTest, SurfaceTemperaturePrintDrawsThePlanOnlyForMultipleOccupancy) {
+    const QRect rechteck(0, 0, 860, 800);
+    const auto weiss = [&] {
+        QImage b(rechteck.size(), QImage::Format_RGB32);
+        b.fill(Qt::white);
+        return b;
+    };
+    const auto zeichne = [&](CKestrelDoc& d) {
+        QImage bild = weiss();
+        QPainter p(&bild);
+        report::ObjektNotiz n{"FunktionSkizzeMF", 5, true, &p, rechteck};
+        EXPECT_EQ(COftPrint::NotifyCallback(report::kNotifyObjekt, n, reinterpret_cast<std::intptr_t>(&d)), 1);
+        p.end();
+        return bild;
+    };
+    EXPECT_TRUE(zeichne(doc) == weiss());
+    CKestrelDoc mf;
+    CSkizze plan;
+    plan.Anmelden(mf);
+    ASSERT_TRUE(mf.OnOpenDocument(dir() / "Beispiel-Mehrfach.qv3"));
+    EXPECT_FALSE(zeichne(mf) == weiss());
     plan.Abmelden();
 }
 

@@ -176,6 +176,30 @@ TEST_F(ReportTest, TallRichTextSplitsOverPages) {
     engine.JobClose(job);
 }
 
+// A rich-text cell prints its formatted text, not its source as well.
+TEST_F(ReportTest, RichTextCellPrintsItsTextOnly) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const int job = engine.JobOpen(0);
+    project = schreibe(dir, "bemerkung.lst", "[Tabelle]\nPos=0,0,100,40\nZeile=|Sans,10|100:l:{Bemerkung}\n");
+    engine.DefineFieldExt(job, "Bemerkung", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Schacht {\\b fett} frei}", kTypRtf);
+    engine.XSetParameter(job, 1, "PDF", "Export.File", "bemerkung.pdf");
+    engine.XSetParameter(job, 1, "PDF", "Export.Path", dir.path());
+    ASSERT_EQ(engine.PrintStart(job, 2, project, kMitDialog, 0), kOk);
+    engine.PrintSetOptionString(job, 2, "PDF");
+    engine.Print(job);
+    engine.PrintFields(job);
+    EXPECT_EQ(engine.PrintEnd(job, 0), kOk);
+    engine.JobClose(job);
+    QProcess p;
+    p.start(pdftotext, {dir.filePath("bemerkung.pdf"), "-"});
+    p.waitForFinished();
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Schacht fett frei")) << text.toStdString();
+    EXPECT_FALSE(text.contains("rtf1")) << text.toStdString();
+    EXPECT_FALSE(text.contains("fonttbl"));
+}
+
 TEST_F(ReportTest, RichTextInATableTooLowForOneLineStillEnds) {
     const int job = engine.JobOpen(0);
     project = schreibe(dir, "flach.lst", "[Tabelle]\nPos=0,0,100,0.5\nZeile=|Sans,10|100:l:{Bemerkung}\n");
