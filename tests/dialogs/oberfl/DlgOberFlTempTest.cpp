@@ -11,6 +11,9 @@
 #include "tests/ui/GuiTestSupport.h"
 
 #include "calc/oberfltemp/OberflTemp.h"
+#include "dialogs/bemerkung/DlgBemerk.h"
+#include "output/print/DruckDialoge.h"
+#include "platform/report/Rtf.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/util/Numeric.h"
@@ -22,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <cmath>
 
@@ -264,6 +269,57 @@ TEST_F(DlgOberFlTempTest, PreviewAndPrintWithTheProofsRemark) {
     qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1632))->click();
     EXPECT_EQ(optionen.size(), 1u);  // the print's options dialog
     EXPECT_EQ(doc.m_Bemerkung.GetValue(), "Bemerkung des Projekts");
+}
+
+// "&Bemerkung" edits the proof's own remark (Abbruch keeps it); "&Formular"
+// sets the margins of the proof's form, "LuL"/"Formular1_OFT" or ktr_OFT.LST.
+TEST_F(DlgOberFlTempTest, RemarkAndFormOfTheProof) {
+    proof.m_strBemerkung = "alt";
+    auto page = Page();
+    ShowActive(*page);
+    const auto imModalen = [](auto action) {
+        auto* warten = new QTimer;
+        QObject::connect(warten, &QTimer::timeout, [warten, action] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || !d->isVisible()) return;
+            warten->stop();
+            warten->deleteLater();
+            action(d);
+        });
+        warten->start(20);
+    };
+    imModalen([](QWidget* d) {
+        auto* editor = dynamic_cast<CDlgBemerk*>(d);
+        ASSERT_NE(editor, nullptr);
+        editor->Edit()->selectAll();
+        QTest::keyClicks(editor->Edit(), "neu");
+        editor->reject();
+    });
+    qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1633))->click();
+    EXPECT_EQ(page->Proof().m_strBemerkung, "alt");
+    imModalen([](QWidget* d) {
+        auto* editor = dynamic_cast<CDlgBemerk*>(d);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->Edit()->toPlainText(), "alt");
+        editor->Edit()->selectAll();
+        editor->Edit()->insertPlainText(QString::fromUtf8("Dämmung geprüft"));
+        qobject_cast<QPushButton*>(ui::FindControl(editor, 1))->click();
+    });
+    qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1633))->click();
+    QTextDocument gelesen;
+    report::LeseRtf(QByteArray::fromStdString(page->Proof().m_strBemerkung), gelesen, 0);
+    EXPECT_EQ(gelesen.toPlainText(), QString::fromUtf8("Dämmung geprüft"));
+
+    std::string projekt;
+    imModalen([&projekt](QWidget* d) {
+        auto* rand = dynamic_cast<CDlgFormularRand*>(d);
+        ASSERT_NE(rand, nullptr);
+        SaveScreenshot(*rand, "DlgOberFlTempTest_455");
+        projekt = rand->m_strProject;
+        rand->reject();
+    });
+    qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1635))->click();
+    EXPECT_EQ(projekt, (dir() / "ktr_OFT.LST").string());
 }
 
 // "Über&nahme" and "Abbruch" report the page's end to the view with 1 and 2.
