@@ -57,6 +57,7 @@ constexpr Gruppe kGruppen[] = {{1312, "Abgasanlage", 0, 0}, {1454, "Dämmschicht
 
 void Spalten(QGridLayout* grid) {
     grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(0, 170);  // "Verbindungsstück (1.2)", "Mineralwolle-Matte"
     grid->setColumnMinimumWidth(1, 40);
     grid->setColumnMinimumWidth(2, 80);
     grid->setColumnMinimumWidth(3, 80);

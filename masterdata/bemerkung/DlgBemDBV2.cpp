@@ -55,6 +55,7 @@ CDlgBemDBV2::CDlgBemDBV2(QWidget* parent, CBemerkunTable& table) : QDialog(paren
     Liste()->addItems(eintraege);
     Liste()->setMinimumWidth(Liste()->fontMetrics().horizontalAdvance(QString(72, QChar('x'))));
     connect(Liste(), &QListWidget::itemDoubleClicked, this, [this] { OnWeiter(); });
+    Liste()->setFocus();
     connect(Knopf(this, 1), &QPushButton::clicked, this, [this] { OnWeiter(); });
     connect(Knopf(this, 3), &QPushButton::clicked, this, [this] { OnLoeschen(); });
     connect(Knopf(this, 2), &QPushButton::clicked, this, [this] { done(2); });
@@ -107,6 +108,9 @@ CDlgMatchCode::CDlgMatchCode(QWidget* parent, CBemerkunTable& table) : QDialog(p
         edit->setCursorPosition(at);
     });
     connect(Knopf(this, 1), &QPushButton::clicked, this, [this] { OnWeiter(); });
+    // The edit comes first, as in the template: typing goes into it.
+    setTabOrder(edit, Knopf(this, 1));
+    edit->setFocus();
     setMinimumWidth(360);
 }
 

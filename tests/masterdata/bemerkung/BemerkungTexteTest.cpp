@@ -118,9 +118,9 @@ TEST_F(BemerkungTexteTest, MatchCodeOverwriteQuestion) {
     ScopedPrompter guard(prompter);
     CDlgMatchCode dialog(nullptr, *Tabelle());
     ShowActive(dialog);
-    // Typed letters become lower case, at most 20 of them.
-    dialog.Edit()->setFocus();
-    QTest::keyClicks(dialog.Edit(), "HEIZUNG");
+    // Typed letters go into the edit and become lower case, at most 20 of them.
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit());
+    QTest::keyClicks(QApplication::focusWidget(), "HEIZUNG");
     EXPECT_EQ(dialog.Edit()->text(), "heizung");
     QTest::keyClicks(dialog.Edit(), QString(30, 'x'));
     EXPECT_EQ(dialog.Edit()->text().size(), 20);
