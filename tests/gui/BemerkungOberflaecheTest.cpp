@@ -5,6 +5,7 @@
 // and taken over by the document. Pictures for review under <build>/screenshots.
 
 #include "tests/output/print/PrintTestHilfe.h"
+#include "tests/dialogs/oberfl/OberflFormel.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "app/doc/KestrelDoc.h"
@@ -31,9 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
-#include <cmath>
 #include <functional>
 
 namespace kestrel::test {
@@ -41,27 +40,44 @@ namespace {
 
 class BemerkungOberflaecheTest : public AnlageTest {
 protected:
+    // The calculated standard system in a document frame of the shown main
+    // window, with the program's pages, unmodified.
     void SetUp() override {
         AnlageTest::SetUp();
         SetDatenbank(&Db());
+        m_pGuard = std::make_unique<ScopedPageFactory>(pages);
+        m_pFenster = std::make_unique<CAppFenster>();
+        ASSERT_TRUE(fenster().CreateMainFrame());
+        auto doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        view = fenster().AddDocument(std::move(doc));
+        ASSERT_NE(view, nullptr);
+        fenster().MainFrame()->resize(1100, 760);
+        ShowActive(*fenster().MainFrame());
+        pages.SetParent(fenster().MainFrame());
+        view->OnCommand(40005);
+        QApplication::processEvents();
+        ASSERT_EQ(view->Dokument().m_nBerechnet, 1);
+        view->Dokument().SetModifiedFlag(false);
+        view->Dokument().m_nBerechnet = 1;
+        SetCalculatedFlag(1);
     }
     void TearDown() override {
+        m_pFenster.reset();
+        m_pGuard.reset();
         SetPdfDateiWahl({});
         SetDatenbank(nullptr);
         AnlageTest::TearDown();
     }
-    // The calculated standard system in a document frame of the shown main window.
-    CKestrelView* Hauptfenster(CAppFenster& fenster) {
-        if (!fenster.CreateMainFrame()) return nullptr;
-        auto doc = std::make_unique<CKestrelDoc>();
-        BaueStandardAnlage(*doc);
-        CKestrelView* view = fenster.AddDocument(std::move(doc));
-        fenster.MainFrame()->resize(1100, 760);
-        ShowActive(*fenster.MainFrame());
-        view->OnCommand(40005);
-        QApplication::processEvents();
-        return view;
-    }
+    CAppFenster& fenster() { return *m_pFenster; }
+    CGuiPageFactory pages;
+    CKestrelView* view = nullptr;
+
+private:
+    std::unique_ptr<ScopedPageFactory> m_pGuard;
+    std::unique_ptr<CAppFenster> m_pFenster;
+
+protected:
     static void Menue(CAppFenster& fenster, const QString& text) {
         for (QAction* a : fenster.MainFrame()->findChildren<QAction*>())
             if (a->text() == text) {
@@ -73,20 +89,6 @@ protected:
     static void Klick(QWidget* d, int id) { qobject_cast<QAbstractButton*>(ui::FindControl(d, id))->click(); }
     static void Warte() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-    // Runs action on the modal dialog of type T once it is up, after its picture.
-    template <class T>
-    static void ImModalen(const std::string& bild, std::function<void(T&)> action) {
-        auto* warten = new QTimer;
-        QObject::connect(warten, &QTimer::timeout, [warten, action, bild] {
-            auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            warten->stop();
-            warten->deleteLater();
-            action(*d);
-            if (!bild.empty()) SaveScreenshot(*d, bild);
-        });
-        warten->start(20);
     }
     static ui::CDlgOberFlTemp* OffeneSeite(CAppFenster& fenster) {
         const auto seiten = fenster.MainFrame()->findChildren<ui::CDlgOberFlTemp*>();
@@ -106,37 +108,16 @@ protected:
         QTest::keyClicks(w, wert);
         seite.Combo(0)->setFocus();
     }
-    // T_s of the proof's formula from the page's copy, whole degrees, as shown.
-    static QString Ausgerechnet(const COberflTemp& p) {
-        const auto r = [&p](int n) {
-            const SCHICHT& s = p.m_Schichten.Schicht(n);
-            return s.m_dDicke.GetValue() != 0.0 ? s.m_dWdw.GetValue() : 0.0;
-        };
-        const double aussen = 1.0 / p.m_dAlphaAussen, innen = 1.0 / p.m_dAlphaInnen;
-        const double rw = r(3) + r(4), rd = r(1) + r(2), ra = r(0);
-        const double ts = p.m_dTRaum + (p.m_dTAbgas - p.m_dTRaum) * (rw + aussen) / (aussen + rw + rd + ra + innen);
-        return QString::number(std::floor(ts + 0.5), 'f', 1);
-    }
 };
 
 // "Bemerkungen..." opens the editor; a bold word typed and "&Weiter" stores
 // the remark (still calculated); stored in the remarks table under a match
 // code and found there again; the PDF of the proof carries the word.
 TEST_F(BemerkungOberflaecheTest, FormattedRemarkReachesThePdf) {
-    CGuiPageFactory pages;
-    ScopedPageFactory guard(pages);
-    CAppFenster fenster;
-    CKestrelView* view = Hauptfenster(fenster);
-    ASSERT_NE(view, nullptr);
-    pages.SetParent(fenster.MainFrame());
     CKestrelDoc& d = view->Dokument();
-    ASSERT_EQ(d.m_nBerechnet, 1);
-    d.SetModifiedFlag(false);
-    d.m_nBerechnet = 1;
-    SetCalculatedFlag(1);
 
     bool gesehen = false;
-    ImModalen<CDlgBemerk>("", [&gesehen](CDlgBemerk& editor) {
+    ImModalen<CDlgBemerk>([&gesehen](CDlgBemerk& editor) {
         gesehen = true;
         QTest::keyClicks(editor.Edit(), "Abgasanlage ");
         editor.Schalter(9011)->click();
@@ -145,13 +126,15 @@ TEST_F(BemerkungOberflaecheTest, FormattedRemarkReachesThePdf) {
         QTest::keyClicks(editor.Edit(), " bestellt.");
         SaveScreenshot(editor, "BemerkungOberflaecheTest_147");
         // Kept in the remarks table under a match code ...
-        ImModalen<CDlgMatchCode>("BemerkungOberflaecheTest_1543", [](CDlgMatchCode& m) {
+        ImModalen<CDlgMatchCode>([](CDlgMatchCode& m) {
             QTest::keyClicks(m.Edit(), "pruefung");
+            SaveScreenshot(m, "BemerkungOberflaecheTest_1543");
             Klick(&m, 1);
         });
         Klick(&editor, 6);
         // ... and inserted again from there.
-        ImModalen<CDlgBemDBV2>("BemerkungOberflaecheTest_389", [](CDlgBemDBV2& liste) {
+        ImModalen<CDlgBemDBV2>([](CDlgBemDBV2& liste) {
+            SaveScreenshot(liste, "BemerkungOberflaecheTest_389");
             liste.Liste()->setCurrentRow(0);
             Klick(&liste, 1);
         });
@@ -162,7 +145,7 @@ TEST_F(BemerkungOberflaecheTest, FormattedRemarkReachesThePdf) {
         Klick(&editor, 5);
         Klick(&editor, 1);
     });
-    Menue(fenster, QString::fromUtf8("&Bemerkungen...\tStrg+B"));
+    Menue(fenster(), QString::fromUtf8("&Bemerkungen...\tStrg+B"));
     Warte();
     ASSERT_TRUE(gesehen);
     const std::string rtf = d.m_Bemerkung.GetValue();
@@ -199,19 +182,11 @@ TEST_F(BemerkungOberflaecheTest, SurfaceTemperatureProvedPreviewedAndTaken) {
         report::CReportEngine& e;
         ~Zurueck() { e.SetDialoge(report::StandardDialoge()); }
     } zurueck{engine};
-    CGuiPageFactory pages;
-    ScopedPageFactory guard(pages);
-    CAppFenster fenster;
-    CKestrelView* view = Hauptfenster(fenster);
-    ASSERT_NE(view, nullptr);
-    pages.SetParent(fenster.MainFrame());
     CKestrelDoc& d = view->Dokument();
-    ASSERT_EQ(d.m_nBerechnet, 1);
-    d.SetModifiedFlag(false);
 
-    Menue(fenster, QString::fromUtf8("&Oberflächentemperatur..."));
+    Menue(fenster(), QString::fromUtf8("&Oberflächentemperatur..."));
     Warte();
-    ui::CDlgOberFlTemp* seite = OffeneSeite(fenster);
+    ui::CDlgOberFlTemp* seite = OffeneSeite(fenster());
     ASSERT_NE(seite, nullptr);
     EXPECT_EQ(seite->windowTitle(), "Überprüfung Oberflächentemperatur");
     seite->resize(960, 640);
@@ -242,7 +217,7 @@ TEST_F(BemerkungOberflaecheTest, SurfaceTemperatureProvedPreviewedAndTaken) {
     const COberflTemp& kopie = seite->Proof();
     EXPECT_EQ(kopie.m_Schichten.Schicht(1).m_dWdw.GetValue(), 0.5);
     EXPECT_EQ(kopie.m_Schichten.Schicht(1).m_dDicke.GetValue(), 0.05);
-    EXPECT_EQ(seite->Ergebnis(), Ausgerechnet(kopie));
+    EXPECT_EQ(seite->Ergebnis(), OberflFormel(kopie));
     const double halb = kopie.m_dTOberfl;
     ASSERT_TRUE(seite->Verlauf()->isVisible());
     SaveScreenshot(*seite, "BemerkungOberflaecheTest_453");
@@ -250,7 +225,7 @@ TEST_F(BemerkungOberflaecheTest, SurfaceTemperatureProvedPreviewedAndTaken) {
 
     Daemmschicht(*seite, "0.05", "1.0");
     Klick(seite, 1631);
-    EXPECT_EQ(seite->Ergebnis(), Ausgerechnet(kopie));
+    EXPECT_EQ(seite->Ergebnis(), OberflFormel(kopie));
     EXPECT_LT(kopie.m_dTOberfl, halb);
 
     Klick(seite, 1634);
@@ -263,7 +238,7 @@ TEST_F(BemerkungOberflaecheTest, SurfaceTemperatureProvedPreviewedAndTaken) {
     const double ts = kopie.m_dTOberfl;
     Klick(seite, 1);
     Warte();
-    EXPECT_EQ(OffeneSeite(fenster), nullptr);
+    EXPECT_EQ(OffeneSeite(fenster()), nullptr);
     EXPECT_EQ(d.m_OberflTemp.m_dTOberfl, ts);
     EXPECT_EQ(d.m_OberflTemp.m_Schichten.Schicht(1).m_dWdw.GetValue(), 1.0);
     EXPECT_EQ(d.m_OberflTemp.m_Schichten.Schicht(0).m_strName.GetValue(), "Schornstein (1)");
@@ -274,9 +249,9 @@ TEST_F(BemerkungOberflaecheTest, SurfaceTemperatureProvedPreviewedAndTaken) {
     d.SetModifiedFlag(false);
     d.m_nBerechnet = 1;
     SetCalculatedFlag(1);
-    Menue(fenster, QString::fromUtf8("&Oberflächentemperatur..."));
+    Menue(fenster(), QString::fromUtf8("&Oberflächentemperatur..."));
     Warte();
-    seite = OffeneSeite(fenster);
+    seite = OffeneSeite(fenster());
     ASSERT_NE(seite, nullptr);
     EXPECT_EQ(seite->Combo(0)->currentText(), "Schornstein (1)");
     EXPECT_EQ(seite->Ergebnis(), QString::number(ts, 'f', 1));
@@ -284,7 +259,7 @@ TEST_F(BemerkungOberflaecheTest, SurfaceTemperatureProvedPreviewedAndTaken) {
     Klick(seite, 1631);
     Klick(seite, 2);
     Warte();
-    EXPECT_EQ(OffeneSeite(fenster), nullptr);
+    EXPECT_EQ(OffeneSeite(fenster()), nullptr);
     EXPECT_EQ(d.m_OberflTemp.m_dTOberfl, ts);
     EXPECT_EQ(d.m_OberflTemp.m_Schichten.Schicht(1).m_dWdw.GetValue(), 1.0);
     EXPECT_FALSE(d.IsModified());

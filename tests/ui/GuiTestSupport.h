@@ -4,11 +4,13 @@
 // <build>/screenshots (never compared).
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kestrel::test {
@@ -37,6 +39,21 @@ inline void ShowActive(QWidget& window) {
     last = name;
     if (count > 1) name += "_" + std::to_string(count);
     SaveScreenshot(window, name);
+}
+
+// Runs action on the next modal dialog of type T once its exec() has shown
+// it: the way a test drives a dialog that the code under test runs itself.
+template <class T>
+void ImModalen(std::function<void(T&)> action) {
+    auto* warten = new QTimer;
+    QObject::connect(warten, &QTimer::timeout, [warten, action] {
+        auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        warten->stop();
+        warten->deleteLater();
+        action(*d);
+    });
+    warten->start(20);
 }
 
 }  // namespace kestrel::test

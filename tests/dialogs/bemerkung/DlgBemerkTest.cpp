@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -49,20 +48,6 @@ protected:
         return c.charFormat();
     }
     static QString Schrift(const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }
-    // Runs action on the modal dialog of type T once it is up, with its picture.
-    template <class T>
-    static void ImModalen(const std::string& bild, std::function<void(T&)> action) {
-        auto* warten = new QTimer;
-        QObject::connect(warten, &QTimer::timeout, [warten, action, bild] {
-            auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            warten->stop();
-            warten->deleteLater();
-            SaveScreenshot(*d, bild);
-            action(*d);
-        });
-        warten->start(20);
-    }
     // Types text with bold and italic switched as given.
     static void Tippe(CDlgBemerk& d, const QString& text, bool fett, bool kursiv) {
         if (d.Schalter(9011)->isChecked() != fett) d.Schalter(9011)->click();
@@ -195,7 +180,8 @@ TEST_F(DlgBemerkTest, StoredInTheTableUnderAMatchCode) {
     Tippe(dialog, "eins", true, false);
     QTest::keyClick(dialog.Edit(), Qt::Key_Return);
     Tippe(dialog, "zwei", false, false);
-    ImModalen<CDlgMatchCode>("DlgMatchCode_1543", [](CDlgMatchCode& m) {
+    ImModalen<CDlgMatchCode>([](CDlgMatchCode& m) {
+        SaveScreenshot(m, "DlgMatchCode_1543");
         QTest::keyClicks(m.Edit(), "dach");
         Klick(&m, 1);
     });
@@ -216,7 +202,8 @@ TEST_F(DlgBemerkTest, StoredInTheTableUnderAMatchCode) {
     EXPECT_FALSE(c.charFormat().fontWeight() >= QFont::Bold);
 
     // Cancelling the match code writes nothing.
-    ImModalen<CDlgMatchCode>("DlgMatchCode_1543_Abbruch", [](CDlgMatchCode& m) { m.reject(); });
+    ImModalen<CDlgMatchCode>([](CDlgMatchCode& m) {
+        SaveScreenshot(m, "DlgMatchCode_1543_Abbruch"); m.reject(); });
     Klick(&dialog, 6);
     EXPECT_EQ(Tabelle().RecordCount(), 1u);
 }
@@ -231,7 +218,8 @@ TEST_F(DlgBemerkTest, FailedAppendWritesNothing) {
     ASSERT_NE(dialog.Tabelle(), nullptr);
     ShowActive(dialog);
     QTest::keyClicks(dialog.Edit(), "geht nicht");
-    ImModalen<CDlgMatchCode>("DlgMatchCode_1543_Schreibschutz", [](CDlgMatchCode& m) {
+    ImModalen<CDlgMatchCode>([](CDlgMatchCode& m) {
+        SaveScreenshot(m, "DlgMatchCode_1543_Schreibschutz");
         QTest::keyClicks(m.Edit(), "x");
         Klick(&m, 1);
     });
@@ -252,14 +240,15 @@ TEST_F(DlgBemerkTest, StoredRemarkInsertedAtTheCaret) {
     QTextCursor c = dialog.Edit()->textCursor();
     c.setPosition(7);
     dialog.Edit()->setTextCursor(c);
-    const auto waehle = [](const QString& match) {
-        return [match](CDlgBemDBV2& d) {
+    const auto waehle = [](const QString& match, const std::string& bild) {
+        return [match, bild](CDlgBemDBV2& d) {
+            SaveScreenshot(d, bild);
             for (int i = 0; i < d.Liste()->count(); ++i)
                 if (d.Liste()->item(i)->text().startsWith(match + " ")) d.Liste()->setCurrentRow(i);
             Klick(&d, 1);
         };
     };
-    ImModalen<CDlgBemDBV2>("DlgBemDBV2_389", waehle("plain"));
+    ImModalen<CDlgBemDBV2>(waehle("plain", "DlgBemDBV2_389"));
     Klick(&dialog, 5);
     EXPECT_EQ(dialog.Edit()->toPlainText(), "Anfang nur Text\nzweite ZeileEnde");
     // The selection is replaced by the formatted text.
@@ -267,7 +256,7 @@ TEST_F(DlgBemerkTest, StoredRemarkInsertedAtTheCaret) {
     c.movePosition(QTextCursor::End);
     c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
     dialog.Edit()->setTextCursor(c);
-    ImModalen<CDlgBemDBV2>("DlgBemDBV2_389_rtf", waehle("rtf"));
+    ImModalen<CDlgBemDBV2>(waehle("rtf", "DlgBemDBV2_389_rtf"));
     Klick(&dialog, 5);
     EXPECT_EQ(dialog.Edit()->toPlainText(), "Anfang nur Text\nzweite Zeilefett");
     EXPECT_TRUE(FormatBei(dialog, dialog.Edit()->toPlainText().size() - 1).fontWeight() >= QFont::Bold);

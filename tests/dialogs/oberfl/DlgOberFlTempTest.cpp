@@ -7,6 +7,7 @@
 #include "dialogs/oberfl/OberflTempSeite.h"
 
 #include "tests/app/StandardAnlageMF.h"
+#include "tests/dialogs/oberfl/OberflFormel.h"
 #include "tests/output/print/PrintTestHilfe.h"
 #include "tests/ui/GuiTestSupport.h"
 
@@ -26,9 +27,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextDocument>
-#include <QTimer>
 
-#include <cmath>
 
 namespace kestrel::test {
 namespace {
@@ -81,17 +80,6 @@ protected:
         page.WertEdit(layer)->selectAll();
         QTest::keyClicks(page.WertEdit(layer), wert);
         page.Combo(0)->setFocus();
-    }
-    // T_s by the proof's formula from the page's copy, whole degrees, as the page shows it.
-    static QString Erwartet(const COberflTemp& p) {
-        const auto r = [&p](int n) { return p.m_Schichten.Schicht(n).m_dDicke.GetValue() != 0.0
-                                                ? p.m_Schichten.Schicht(n).m_dWdw.GetValue()
-                                                : 0.0; };
-        const double ra = r(0), rd = r(1) + r(2), rw = r(3) + r(4);
-        const double aussen = 1.0 / p.m_dAlphaAussen, innen = 1.0 / p.m_dAlphaInnen;
-        const double ts = p.m_dTRaum + (p.m_dTAbgas - p.m_dTRaum) * (rw + aussen) / (aussen + rw + rd + ra + innen);
-        const double ganz = ts < 0 ? -std::floor(-ts + 0.5) : std::floor(ts + 0.5);
-        return QString::number(ganz, 'f', 1);
     }
     CKestrelDoc doc;
     COberflTemp proof;
@@ -210,7 +198,7 @@ TEST_F(DlgOberFlTempTest, ErmittelnGivesTheFormulasValue) {
     EXPECT_EQ(p.m_Schichten.Schicht(1).m_dWdw.GetValue(), 0.3);
     EXPECT_EQ(p.m_Schichten.Schicht(4).m_dWdw.GetValue(), 0.1);
     EXPECT_EQ(p.m_Schichten.Schicht(3).m_dDicke.GetValue(), 0.115);
-    EXPECT_EQ(page->Ergebnis(), Erwartet(p));
+    EXPECT_EQ(page->Ergebnis(), OberflFormel(p));
     EXPECT_TRUE(page->Verlauf()->isVisible());
     EXPECT_EQ(page->Verlauf()->Diagramm()->m_OberflTemp.m_dTOberfl, p.m_dTOberfl);
     EXPECT_EQ(doc.m_nOptimierung, optimierung);  // the proof starts no optimisation
@@ -222,7 +210,7 @@ TEST_F(DlgOberFlTempTest, ErmittelnGivesTheFormulasValue) {
     EXPECT_TRUE(page->Ergebnis().isEmpty());  // the edit cleared it
     EXPECT_FALSE(page->Verlauf()->isVisible());
     page->OnErmitteln();
-    EXPECT_EQ(page->Ergebnis(), Erwartet(p));
+    EXPECT_EQ(page->Ergebnis(), OberflFormel(p));
     EXPECT_LT(p.m_dTOberfl, vier);
 }
 
@@ -277,33 +265,18 @@ TEST_F(DlgOberFlTempTest, RemarkAndFormOfTheProof) {
     proof.m_strBemerkung = "alt";
     auto page = Page();
     ShowActive(*page);
-    const auto imModalen = [](auto action) {
-        auto* warten = new QTimer;
-        QObject::connect(warten, &QTimer::timeout, [warten, action] {
-            QWidget* d = QApplication::activeModalWidget();
-            if (!d || !d->isVisible()) return;
-            warten->stop();
-            warten->deleteLater();
-            action(d);
-        });
-        warten->start(20);
-    };
-    imModalen([](QWidget* d) {
-        auto* editor = dynamic_cast<CDlgBemerk*>(d);
-        ASSERT_NE(editor, nullptr);
-        editor->Edit()->selectAll();
-        QTest::keyClicks(editor->Edit(), "neu");
-        editor->reject();
+    ImModalen<CDlgBemerk>([](CDlgBemerk& editor) {
+        editor.Edit()->selectAll();
+        QTest::keyClicks(editor.Edit(), "neu");
+        editor.reject();
     });
     qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1633))->click();
     EXPECT_EQ(page->Proof().m_strBemerkung, "alt");
-    imModalen([](QWidget* d) {
-        auto* editor = dynamic_cast<CDlgBemerk*>(d);
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->Edit()->toPlainText(), "alt");
-        editor->Edit()->selectAll();
-        editor->Edit()->insertPlainText(QString::fromUtf8("Dämmung geprüft"));
-        qobject_cast<QPushButton*>(ui::FindControl(editor, 1))->click();
+    ImModalen<CDlgBemerk>([](CDlgBemerk& editor) {
+        EXPECT_EQ(editor.Edit()->toPlainText(), "alt");
+        editor.Edit()->selectAll();
+        editor.Edit()->insertPlainText(QString::fromUtf8("Dämmung geprüft"));
+        qobject_cast<QPushButton*>(ui::FindControl(&editor, 1))->click();
     });
     qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1633))->click();
     QTextDocument gelesen;
@@ -311,12 +284,10 @@ TEST_F(DlgOberFlTempTest, RemarkAndFormOfTheProof) {
     EXPECT_EQ(gelesen.toPlainText(), QString::fromUtf8("Dämmung geprüft"));
 
     std::string projekt;
-    imModalen([&projekt](QWidget* d) {
-        auto* rand = dynamic_cast<CDlgFormularRand*>(d);
-        ASSERT_NE(rand, nullptr);
-        SaveScreenshot(*rand, "DlgOberFlTempTest_455");
-        projekt = rand->m_strProject;
-        rand->reject();
+    ImModalen<CDlgFormularRand>([&projekt](CDlgFormularRand& rand) {
+        SaveScreenshot(rand, "DlgOberFlTempTest_455");
+        projekt = rand.m_strProject;
+        rand.reject();
     });
     qobject_cast<QPushButton*>(ui::FindControl(page.get(), 1635))->click();
     EXPECT_EQ(projekt, (dir() / "ktr_OFT.LST").string());
