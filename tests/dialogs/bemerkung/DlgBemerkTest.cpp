@@ -260,6 +260,13 @@ TEST_F(DlgBemerkTest, StoredRemarkInsertedAtTheCaret) {
     Klick(&dialog, 5);
     EXPECT_EQ(dialog.Edit()->toPlainText(), "Anfang nur Text\nzweite Zeilefett");
     EXPECT_TRUE(FormatBei(dialog, dialog.Edit()->toPlainText().size() - 1).fontWeight() >= QFont::Bold);
+    // "&Weiter" with no remark chosen inserts nothing.
+    ImModalen<CDlgBemDBV2>([](CDlgBemDBV2& d) {
+        d.Liste()->setCurrentRow(-1);
+        Klick(&d, 1);
+    });
+    Klick(&dialog, 5);
+    EXPECT_EQ(dialog.Edit()->toPlainText(), "Anfang nur Text\nzweite Zeilefett");
     SaveScreenshot(dialog, "DlgBemerkTest_AfterTheStoredTexts");
 }
 
