@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextBlock>
 
@@ -268,6 +269,27 @@ TEST_F(DlgBemerkTest, StoredRemarkInsertedAtTheCaret) {
     Klick(&dialog, 5);
     EXPECT_EQ(dialog.Edit()->toPlainText(), "Anfang nur Text\nzweite Zeilefett");
     SaveScreenshot(dialog, "DlgBemerkTest_AfterTheStoredTexts");
+}
+
+// Pasted text comes as RTF through the restricted reader or as plain text:
+// markup of other programs with its pictures and links gives its text only.
+TEST_F(DlgBemerkTest, PastedMarkupGivesItsTextOnly) {
+    CDlgBemerk dialog;
+    ShowActive(dialog);
+    auto* html = new QMimeData;
+    html->setHtml("<p>Sieh <a href=\"file:///etc/passwd\">hier</a><img src=\"file:///tmp/x.png\"></p>");
+    html->setText("Sieh hier");
+    QApplication::clipboard()->setMimeData(html);
+    dialog.Edit()->paste();
+    EXPECT_EQ(dialog.Edit()->toPlainText(), "Sieh hier");
+    EXPECT_FALSE(dialog.Edit()->toHtml().contains("img"));
+    EXPECT_FALSE(dialog.Edit()->toHtml().contains("href"));
+    auto* rtf = new QMimeData;
+    rtf->setData("text/rtf", "{\\rtf1 {\\b fett}{\\pict 0102}}");
+    QApplication::clipboard()->setMimeData(rtf);
+    dialog.Edit()->paste();
+    EXPECT_EQ(dialog.Edit()->toPlainText(), "Sieh hierfett");
+    EXPECT_TRUE(FormatBei(dialog, 11).fontWeight() >= QFont::Bold);
 }
 
 // A remarks table that cannot be opened takes the two database buttons away.
