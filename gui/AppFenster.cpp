@@ -15,10 +15,16 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/Progress.h"
 #include "output/print/DruckBefehle.h"
+#include "foundation/strings/StringTable.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/tables/Datenbank.h"
 #include "ui/sketch/Skizze.h"
+
+#include <filesystem>
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMdiSubWindow>
@@ -28,6 +34,15 @@
 #include <QTimer>
 
 namespace kestrel {
+
+namespace fs = std::filesystem;
+
+fs::path ProjektOrdner() {
+    const std::string datPfad = CKestrelApp::GetProfileString("Global", "DatPfad", "");
+    std::error_code ec;
+    if (!datPfad.empty()) return profile::ResolveFileName(datPfad);
+    return fs::current_path(ec);
+}
 
 CDlgEroeffnen::CDlgEroeffnen(std::function<void()> onEnd, int showMs)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -71,7 +86,7 @@ void CDlgEroeffnen::paintEvent(QPaintEvent*) {
     title.setPixelSize(24);
     title.setItalic(true);
     p.setFont(title);
-    p.drawText(180, 275, "VELAR 13384");
+    p.drawText(180, 275, QString::fromStdString(ProgrammTitel()));
     QFont text("Sans Serif");
     text.setPixelSize(12);
     p.setFont(text);
@@ -83,12 +98,12 @@ void CDlgEroeffnen::paintEvent(QPaintEvent*) {
     }
     p.drawText(50, 342, "Kestrel-Projekt");
     p.drawText(50, 356, "Freie Software");
-    p.drawText(350, 386, "Kestrel");
 }
 
 CAppFenster::CAppFenster() = default;
 
 CAppFenster::~CAppFenster() {
+    m_bEndet = true;
     if (m_pStatus) SetProgress(nullptr);
     m_pStatus.reset();
     m_pMainFrame.reset();
@@ -116,10 +131,13 @@ bool CAppFenster::CreateMainFrame() {
         if (CKestrelView* view = ActiveView()) view->OnSkizzenWahl(index);
     });
     m_pMainFrame->befehlAktiv = [this](unsigned c) {
+        // The places dialog is not built yet: its entry stays shut rather than say so.
+        if (c == kCmdOrte) return false;
         if (CKestrelView* view = ActiveView()) return view->Logik().BefehlAktiv(c);
         // Without a document only the application's own commands.
         return c == 57600 || c == 57601 || c == kCmdBeenden || c == kCmdVoreinstellung || c == kCmdAnwender ||
-               c == kCmdHilfeSeite || (c >= 57666 && c <= 57671);
+               c == kCmdHilfeSeite || (c >= 57666 && c <= 57671) || c == kCmdInfoUeber ||
+               (c >= kCmdZuletzt && c < kCmdZuletztEnde);
     };
     m_pMainFrame->onUpdateCommand = [this](QAction* a) {
         CKestrelView* view = ActiveView();
@@ -130,6 +148,7 @@ bool CAppFenster::CreateMainFrame() {
             a->setChecked(view ? view->Logik().InfoAuto() : false);
         }
     };
+    m_pMainFrame->darfSchliessen = [this] { return DarfSchliessen(); };
     m_pMainFrame->resize(1024, 740);
     m_pStatus = std::make_unique<CBStatusFenster>(m_pMainFrame.get());
     SetProgress(m_pStatus.get());
@@ -169,13 +188,66 @@ CKestrelView* CAppFenster::AddDocument(std::unique_ptr<CKestrelDoc> doc) {
     view->SetParentZiel([this](unsigned c) { OnCommand(c); });
     e.view = view;
     auto* frame = new CSplitterFrame(view);
+    frame->darfSchliessen = [eigen = e.doc.get()] { return eigen->SaveModified(); };
+    e.name = QStringLiteral("Anlage%1").arg(++m_nNeue);
     const std::string& path = e.doc->GetPathName();
-    m_pMainFrame->AddFrame(frame, QString::fromStdString(path.empty() ? "Anlage" + std::to_string(m_Dokumente.size() + 1) : path));
+    m_pMainFrame->AddFrame(frame, path.empty() ? e.name : QString::fromStdString(fs::path(path).filename().string()));
+    // The frame's window goes with the user's close; its document after it.
+    QObject::connect(frame, &QObject::destroyed, m_pMainFrame.get(), [this] {
+        if (m_bEndet) return;  // the main window takes the frames with it
+        QMetaObject::invokeMethod(m_pMainFrame.get(), [this] { Aufraeumen(); }, Qt::QueuedConnection);
+    });
     CDocumentRegistry::Instance().SetActiveDocument(e.doc.get());
     m_Dokumente.push_back(std::move(e));
     view->UpdateSkizzeBar();
     OnActivate();
     return view;
+}
+
+void CAppFenster::Aufraeumen() {
+    std::erase_if(m_Dokumente, [](const Eintrag& e) { return !e.view; });
+    if (m_Dokumente.empty()) {
+        CDocumentRegistry::Instance().SetActiveDocument(nullptr);
+        SetCalculatedFlag(0);
+    }
+}
+
+void CAppFenster::TitelAuffrischen() {
+    if (!m_pMainFrame) return;
+    for (QMdiSubWindow* sub : m_pMainFrame->Area()->subWindowList()) {
+        auto* frame = dynamic_cast<CSplitterFrame*>(sub->widget());
+        for (const Eintrag& e : m_Dokumente) {
+            if (!frame || e.view != frame->View()) continue;
+            const std::string& path = e.doc->GetPathName();
+            sub->setWindowTitle(path.empty() ? e.name : QString::fromStdString(fs::path(path).filename().string()));
+        }
+    }
+}
+
+bool CAppFenster::DarfSchliessen() {
+    for (Eintrag& e : m_Dokumente)
+        if (e.view && !e.doc->SaveModified()) return false;
+    return true;
+}
+
+std::optional<fs::path> CAppFenster::Waehle(const DateiWahlAnfrage& anfrage) {
+    QFileDialog dialog(m_pMainFrame.get(), anfrage.speichern ? QStringLiteral("Speichern unter") : QString());
+    dialog.setAcceptMode(anfrage.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(anfrage.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromStdString(anfrage.filterName));
+    if (anfrage.extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(anfrage.extension.substr(1)));
+    fs::path vorschlag = anfrage.vorschlag;
+    if (vorschlag.empty()) {
+        QString name = QStringLiteral("Anlage1");
+        if (CKestrelView* view = ActiveView())
+            for (const Eintrag& e : m_Dokumente)
+                if (e.view == view) name = e.name;
+        vorschlag = ProjektOrdner() / (name.toStdString() + anfrage.extension);
+    }
+    dialog.setDirectory(QString::fromStdString(vorschlag.parent_path().string()));
+    dialog.selectFile(QString::fromStdString(vorschlag.filename().string()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fs::path(dialog.selectedFiles().front().toStdString());
 }
 
 void CAppFenster::OnActivate() {
@@ -228,9 +300,26 @@ void CAppFenster::OnCommand(unsigned command) {
         if (m_pMainFrame) m_pMainFrame->close();
         return;
     }
+    if (command == kCmdSpeichern || command == kCmdSpeichernUnter) {
+        CKestrelView* view = ActiveView();
+        if (!view) return;
+        if (command == kCmdSpeichern) view->Dokument().OnDateiSpeichern();
+        else view->Dokument().OnDateiSpeichernUnter();
+        TitelAuffrischen();
+        return;
+    }
+    if (command >= kCmdZuletzt && command < kCmdZuletztEnde) {
+        const std::vector<std::string> files = ZuletztGeoeffnet();
+        if (const std::size_t i = command - kCmdZuletzt; i < files.size()) OpenDocumentFile(files[i]);
+        return;
+    }
+    if (command == kCmdInfoUeber) {
+        InfoUeber();
+        return;
+    }
     const bool hilfe = command == kCmdHilfeSeite || (command >= 57666 && command <= 57671);
-    if (command == 57600 || command == 57601 || command == 57603 || command == kCmdVoreinstellung ||
-        command == kCmdAnwender || command == kCmdAngebot || hilfe) {
+    if (command == 57600 || command == 57601 || command == kCmdVoreinstellung || command == kCmdAnwender ||
+        command == kCmdAngebot || command == kCmdOrte || hilfe) {
         if (m_fnApp) m_fnApp(command);
         else if (command == 57600) CreateNewDocument();
         return;
@@ -248,11 +337,31 @@ int CAppFenster::RunStartDialog() {
 }
 
 std::optional<std::string> CAppFenster::RunFileOpenDialog(const FileOpenRequest& request) {
-    const QString file = QFileDialog::getOpenFileName(m_pMainFrame.get(), QString(),
-                                                      QString::fromStdString(request.initialName),
-                                                      "Projekte (*.qv1 *.qv3);;Alle Dateien (*)");
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
+    // The request names the folder followed by a separator and "*.qv?".
+    std::string folder = request.initialName;
+    if (const auto pattern = folder.rfind("*.qv?"); pattern != std::string::npos) folder.resize(pattern);
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    QFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Öffnen"), QString::fromStdString(folder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Projects written on Windows often carry their extension in capitals.
+    dialog.setNameFilters({QStringLiteral("Projekte (*.qv1 *.qv3 *.QV1 *.QV3)"),
+                           QStringLiteral("Einfachbelegung (*.qv1 *.QV1)"),
+                           QStringLiteral("Mehrfachbelegung (*.qv3 *.QV3)"), QStringLiteral("Alle Dateien (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+void CAppFenster::InfoUeber() {
+    QMessageBox box(m_pMainFrame.get());
+    box.setWindowTitle(QStringLiteral("Info über %1").arg(QString::fromStdString(ProgrammTitel())));
+    box.setText(QStringLiteral("<b>%1</b><br>%2<br><br>Kestrel-Projekt, freie Software<br>( V. %3 / %4 )")
+                    .arg(QString::fromStdString(ProgrammTitel()),
+                         QString::fromUtf8("Programm zur Bestimmung von Schornsteinquerschnitten nach EN 13384 "
+                                           "Teil 1 und Teil 2."),
+                         QString::fromStdString(std::string(kProgramVersion)),
+                         QString::number(GetDatenbank() ? GetDatenbank()->ReadHeatGenDbVersion() : 0)));
+    box.exec();
 }
 
 }  // namespace kestrel

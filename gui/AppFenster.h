@@ -3,11 +3,14 @@
 // opening window, the main frame with one split frame per document, the
 // start dialog and the file-open dialog.
 
+#include "app/doc/Lebenslauf.h"
 #include "app/start/StartFenster.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +22,9 @@ class CKestrelDoc;
 class CKestrelView;
 class CMainFrame;
 class CSkizze;
+
+// Where new projects are saved and projects are opened from: "Global"/"DatPfad", else the current folder.
+std::filesystem::path ProjektOrdner();
 
 // The opening window: program picture and texts; it goes after ten seconds
 // or a left click and then reports its end.
@@ -39,7 +45,9 @@ private:
     std::function<void()> m_fnEnd;
 };
 
-class CAppFenster : public IAppFenster {
+// Also the documents' file chooser: the save dialog of "Speichern" and
+// "Speichern unter".
+class CAppFenster : public IAppFenster, public IDateiWahl {
 public:
     CAppFenster();
     ~CAppFenster() override;
@@ -55,6 +63,11 @@ public:
     int RunStartDialog() override;
     bool RunAnwenderDialog(AnwenderDaten& daten) override;
     std::optional<std::string> RunFileOpenDialog(const FileOpenRequest& request) override;
+    // The save dialog in the document's folder (else the projects' folder),
+    // with its name or that of its frame ("Anlage1").
+    std::optional<std::filesystem::path> Waehle(const DateiWahlAnfrage& anfrage) override;
+    // The documents' questions before the program ends; false keeps it running.
+    bool DarfSchliessen();
     // The topic of the help file beside the profile; a missing file gets a message.
     void ShowHelp(int topic, unsigned command) override;
     // The help file: the program's name with ".HTM" in the program folder.
@@ -72,15 +85,25 @@ public:
 
 private:
     void OnCommand(unsigned command);
+    // The about box.
+    void InfoUeber();
     // A document frame became active: only its view's windows show.
     void OnActivate();
+
+    // The frames show the file's name, a new document its number.
+    void TitelAuffrischen();
+    // A frame closed by the user: its document goes.
+    void Aufraeumen();
 
     struct Eintrag {
         std::unique_ptr<CKestrelDoc> doc;
         std::unique_ptr<CSkizze> skizze;
         QPointer<CKestrelView> view;
+        QString name;  // "Anlage1" until it has a file
     };
     std::vector<Eintrag> m_Dokumente;
+    int m_nNeue = 0;
+    bool m_bEndet = false;
     std::function<void(unsigned)> m_fnApp;
     bool m_bDateiStart = false;
     // The progress window of multiple-occupancy runs, over the main frame.

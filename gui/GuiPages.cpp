@@ -9,8 +9,12 @@
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "output/print/DruckBefehle.h"
+#include "foundation/app/Prompter.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/util/Numeric.h"
 #include "ui/diagram/Diagramme.h"
+
+#include <map>
 
 namespace kestrel {
 
@@ -87,6 +91,21 @@ std::unique_ptr<IPage> CGuiPageFactory::CreatePage(const PageRequest& request) {
 
 int CGuiPageFactory::RunModal(const PageRequest& request) {
     if (const auto it = m_Modal.find(request.pageClass.str()); it != m_Modal.end()) return it->second(request);
+    return MaskeFehlt(request);
+}
+
+int MaskeFehlt(const PageRequest& request) {
+    // The user reads which mask it is, not the class behind it.
+    static const std::map<std::string, std::string, std::less<>> kNamen = {
+        {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
+        {"CDlgOrte", "Ortsnamen, PLZ"},             {"CDlgFormularKonf", "Formular"},
+        {"DlgInfoMuendung", "Hinweis zur Mündung"}};
+    std::string name = request.title;
+    if (name.empty()) {
+        const auto it = kNamen.find(request.pageClass.str());
+        name = it != kNamen.end() ? it->second : "Eingabemaske";
+    }
+    MessageBox(FormatString(10996, name), MsgButtons::Ok, MsgIcon::Information);
     return 2;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pages and dialogs the program can show, behind the page seam: the input
 // pages it has (a stand-in on the page base for every page class still to
-// come) and the modal dialogs it knows; other modal requests answer as cancelled.
+// come) and the modal dialogs it knows; another modal request says in German
+// that its mask is not available yet and answers as cancelled.
 
 #include "dialogs/base/KtrPages.h"
 #include "foundation/app/PageFactory.h"
@@ -35,5 +36,8 @@ private:
     ui::CKtrSeitenFabrik m_Seiten;
     std::map<std::string, Modal, std::less<>> m_Modal;
 };
+
+// The message for a modal request without its dialog; answers cancel (2).
+int MaskeFehlt(const PageRequest& request);
 
 }  // namespace kestrel

@@ -300,6 +300,11 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewBefehl::kUndo: m_Doc.OnUndo(); break;
         case ViewBefehl::kRedo: m_Doc.OnRedo(); break;
+        case DocBefehl::kLageHosenstueck: m_Doc.OnLageHosenstueck(); break;
+        case DocBefehl::kDruckverhaeltnisse:
+            if (m_Doc.IsBefehlAktiv(command)) m_Doc.OnDruckverhaeltnisse();
+            break;
+        case DocBefehl::kLegende: m_Doc.OnLegende(); return;
         case ViewBefehl::kInfo: m_Logik.OnInfo(); return;
         case ViewBefehl::kInfoAutomatik: m_Logik.OnInfoAutomatik(); return;
         case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;

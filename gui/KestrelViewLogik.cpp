@@ -413,7 +413,8 @@ bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
         case kDruckerDef: return Berechnet();
         case kInfo:
         case kMassnahmen: return InfoEnabled();
-        default: return true;
+        // Undo and redo while their stack holds a copy, and the document's other entries.
+        default: return m_Doc.IsBefehlAktiv(command);
     }
 }
 

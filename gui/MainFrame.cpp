@@ -3,7 +3,10 @@
 #include "gui/KestrelView.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/StringTable.h"
+#include "app/doc/Lebenslauf.h"
 #include "ui/controls/Pictures.h"
+
+#include <QCloseEvent>
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -15,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kestrel {
 
@@ -134,6 +138,11 @@ CSplitterFrame::CSplitterFrame(CKestrelView* view, QWidget* parent)
     m_bReady = true;
 }
 
+void CSplitterFrame::closeEvent(QCloseEvent* event) {
+    if (darfSchliessen && !darfSchliessen()) event->ignore();
+    else event->accept();
+}
+
 void CSplitterFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!m_bReady) return;
@@ -148,7 +157,7 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
     : m_pToolBar(new CStandardToolBar(AngebotAktiv(), screenWidth, ziel, this)),
       m_pSkizzeBar(new CdlgSkizzeBar(this)), m_pArea(new QMdiArea(this)), m_pMessage(new QLabel(this)), m_fnZiel(ziel),
       m_pLeerlauf(new QTimer(this)) {
-    setWindowTitle("Kestrel");
+    setWindowTitle(QString::fromStdString(ProgrammTitel()));
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     addToolBarBreak(Qt::TopToolBarArea);
     auto* band = new QToolBar(this);
@@ -174,10 +183,15 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
         }
         return m;
     };
-    menu("&Datei", {{"&Neu\tStrg+N", 57600}, {"Ö&ffnen...\tStrg+O", 57601}, {"&Speichern\tStrg+S", 57603},
-                    {"", kToolSeparator}, {"&Drucken...\tStrg+P", 40009}, {"Sei&tenansicht", 40010},
-                    {"Speichern &als PDF...", 41541}, {"&Email senden...", 57612}, {"F&ormular...", 40011},
-                    {"D&rucker definieren...", 41036}, {"", kToolSeparator}, {"&Beenden", kCmdBeenden}});
+    QMenu* datei = menu("&Datei", {{"&Neu\tStrg+N", 57600}, {"Ö&ffnen...\tStrg+O", 57601},
+                                   {"S&peichern\tStrg+S", kCmdSpeichern}, {"Speichern &unter...", kCmdSpeichernUnter},
+                                   {"", kToolSeparator}, {"&Drucken...\tStrg+P", 40009}, {"Sei&tenansicht", 40010},
+                                   {"Speichern &als PDF...", 41541}, {"&Email senden...", 57612},
+                                   {"F&ormular...", 40011}, {"D&rucker definieren...", 41036}, {"", kToolSeparator},
+                                   {"&Beenden", kCmdBeenden}});
+    // The recent files stand before "&Beenden", behind a separator of their own.
+    m_pZuletzt = datei->insertSeparator(datei->actions().back());
+    connect(datei, &QMenu::aboutToShow, this, [this, datei] { FillZuletzt(*datei); });
     menu("E&ingabe", {{"P&rojektdaten...\tStrg+R", 32783}, {"&Grunddaten...\tStrg+G", 40001},
                       {"&Aufbau...\tStrg+A", 32777}, {"", kToolSeparator}, {"&Wärmeerzeuger...\tStrg+W", 32771},
                       {"&Verbindungsstück...\tStrg+I", 32780}, {"&Schornstein...\tStrg+T", 32785},
@@ -185,12 +199,16 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
                       {"&Nebenluftvorrichtung\tStrg+L", 40004}, {"Wärmetauscher...", 41538},
                       {"Rauchsauger...", 41033}, {"&Oberflächentemperatur...", 41037}, {"", kToolSeparator},
                       {"&Bemerkungen...\tStrg+B", 40007}});
-    menu("&Bearbeiten", {{"&Rückgängig\tStrg+Z", 40018}, {"&Wiederherstellen\tStrg+Y", 40019},
-                         {"", kToolSeparator}, {"A&nwender...", kCmdAnwender}});
+    menu("&Bearbeiten", {{"&Rückgängig\tStrg+Z", 40018}, {"Wieder&herstellen\tStrg+Y", 40019},
+                         {"", kToolSeparator}, {"Lage Hosenstück...", kCmdLageHosenstueck}, {"", kToolSeparator},
+                         {"A&nwender...", kCmdAnwender}});
     QMenu* berechnung = menu("B&erechnung", {{"&Berechnung durchführen\tStrg+E", 40005},
                                              {"Querschnitt &optimieren\tStrg+Q", 40014}, {"", kToolSeparator},
-                                             {"&Info", 40016}, {"I&nfo Automatik", 41024}, {"&Maßnahmen...", 41028}});
-    menu("&Voreinstellung", {{"&Allgemeine Voreinstellungen...", kCmdVoreinstellung}});
+                                             {"&Info", 40016}, {"I&nfo Automatik", 41024}, {"&Maßnahmen...", 41028},
+                                             {"", kToolSeparator}, {"&Druckverhältnisse...", kCmdDruckverhaeltnisse},
+                                             {"&Legende", kCmdLegende}});
+    menu("&Voreinstellung", {{"&Allgemeine Voreinstellungen...", kCmdVoreinstellung},
+                             {"Ortsnamen, PLZ...", kCmdOrte}});
     QMenu* ansicht = menu("&Ansicht", {{"&Symbolleiste", 59392}, {"S&tatusleiste", 59393}});
     for (QAction* a : ansicht->actions()) {
         const bool leiste = a->data().toUInt() == 59392;
@@ -203,7 +221,8 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
         });
     }
     QMenu* fenster = menu("&Fenster", {{"Über&lappend", 57650}, {"Ne&beneinander", 57651}, {"&Symbole anordnen", 57649}});
-    menu("&?", {{"&Inhalt", 57666}, {"&Hilfe verwenden", 57668}});
+    menu("&?", {{"&Inhalt", 57666}, {"&Hilfe verwenden", 57668}, {"", kToolSeparator},
+                {"Inf&o über BRX6130...", kCmdInfoUeber}});
     // The window commands are the document area's own.
     for (QAction* a : fenster->actions()) {
         const unsigned c = a->data().toUInt();
@@ -239,6 +258,35 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
         statusBar()->addPermanentWidget(new QLabel(text.empty() ? kFallback[id - 59137] : QString::fromStdString(text)));
     }
     SetStatusText(QString::fromUtf8(CKestrelViewLogik::kStatusLeer));
+}
+
+void CMainFrame::FillZuletzt(QMenu& datei) {
+    for (QAction* a : m_Zuletzt) {
+        datei.removeAction(a);
+        a->deleteLater();
+    }
+    m_Zuletzt.clear();
+    const std::vector<std::string> files = ZuletztGeoeffnet();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const unsigned c = kCmdZuletzt + static_cast<unsigned>(i);
+        const QString name = QString::fromStdString(std::filesystem::path(files[i]).filename().string());
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), &datei);
+        a->setData(c);
+        a->setToolTip(QString::fromStdString(files[i]));
+        connect(a, &QAction::triggered, this, [this, c] { m_fnZiel(c); });
+        datei.insertAction(m_pZuletzt, a);
+        m_Zuletzt.push_back(a);
+    }
+    m_pZuletzt->setVisible(!files.empty());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (darfSchliessen && !darfSchliessen()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (geschlossen) geschlossen();
 }
 
 void CMainFrame::AddFrame(CSplitterFrame* frame, const QString& title) {

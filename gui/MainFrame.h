@@ -72,9 +72,12 @@ public:
     CKestrelView* View() const noexcept { return m_pView; }
     CFunkView* ErgebnisPane() const noexcept { return m_pErgebnis; }
     QSplitter* Splitter() const noexcept { return m_pSplitter; }
+    // Asked when the user closes the frame (the document's question); false keeps it.
+    std::function<bool()> darfSchliessen;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QSplitter* m_pSplitter;
@@ -110,8 +113,19 @@ public:
     // The enable states: the toolbar's at idle, a menu's as it opens.
     void UpdateBefehle();
     void UpdateMenu(QMenu& menu);
+    // Asked before the window closes (the documents' questions); false keeps it open.
+    std::function<bool()> darfSchliessen;
+    // After it closed: the program ends with it.
+    std::function<void()> geschlossen;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The recent files of the profile into the file menu, as it opens.
+    void FillZuletzt(QMenu& datei);
+    QAction* m_pZuletzt = nullptr;
+    std::vector<QAction*> m_Zuletzt;
     CStandardToolBar* m_pToolBar;
     CdlgSkizzeBar* m_pSkizzeBar;
     QMdiArea* m_pArea;

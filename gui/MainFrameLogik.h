@@ -48,6 +48,12 @@ std::string ToolbarBild(unsigned command);
 inline constexpr unsigned kCmdHilfeSeite = 32773;  // help of the open page, or of the window
 inline constexpr unsigned kCmdAnwender = 40008;    // "A&nwender..."
 inline constexpr unsigned kCmdAngebot = 40017;     // "Angebo&t erstellen"
+inline constexpr unsigned kCmdSpeichern = 57603, kCmdSpeichernUnter = 57604;
+// The recent files: 57616 the newest, up to sixteen.
+inline constexpr unsigned kCmdZuletzt = 57616, kCmdZuletztEnde = kCmdZuletzt + 16;
+inline constexpr unsigned kCmdInfoUeber = 57664;          // "Inf&o über BRX6130..."
+inline constexpr unsigned kCmdOrte = 41537;               // "Ortsnamen, PLZ..."
+inline constexpr unsigned kCmdLageHosenstueck = 41027, kCmdDruckverhaeltnisse = 41043, kCmdLegende = 41536;
 
 struct Tastenkuerzel {
     const char* taste;  // in the portable form of key sequences: "Ctrl+A", "Shift+F1"

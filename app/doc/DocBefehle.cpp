@@ -20,12 +20,6 @@ namespace {
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
-// The title for "%s": the first field of string 128.
-std::string programTitle() {
-    const std::string title = LoadString(128);
-    return title.substr(0, title.find('\n'));
-}
-
 }  // namespace
 
 bool CKestrelDoc::IsBefehlAktiv(unsigned command) const {
@@ -94,7 +88,7 @@ std::string CKestrelDoc::GetInfoText(int number, std::span<const InfoArg> number
     if (!record) return {};
     std::string text = *record + "\r\n" + std::string(50, '=') + "\r\n";
     std::vector<InfoArg> args;
-    if (text.find("%s") != std::string::npos) args.emplace_back(programTitle());
+    if (text.find("%s") != std::string::npos) args.emplace_back(ProgrammTitel());
     args.insert(args.end(), numbers.begin(), numbers.end());
     return args.empty() ? text : FormatInfoText(text, args);
 }

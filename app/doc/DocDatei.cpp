@@ -11,6 +11,7 @@
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
 #include "components/uebergabe/QuickSpeed.h"
+#include "foundation/app/KestrelApp.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/strings/FormatText.h"
@@ -51,6 +52,8 @@ void KopfUrteile(CSKopf& kopf, int selection, std::string& text1, std::string& t
     }
 }
 
+constexpr int kPlausibleDateiversion = 10000;
+
 constexpr std::string_view kLadeFehler = "Fehler beim Laden der Berechnung.\nLaden Sie die Berechnung erneut.";
 
 class AbbrechendeDateiWahl : public IDateiWahl {
@@ -88,6 +91,8 @@ struct AppZustand {
 };
 
 std::optional<std::vector<std::uint8_t>> leseDatei(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const std::streamoff size = in.tellg();
@@ -119,9 +124,39 @@ StartModi& GetStartModi() {
     return modi;
 }
 
+// --- Recent files ----------------------------------------------------------------------
+
+std::vector<std::string> ZuletztGeoeffnet() {
+    std::vector<std::string> files;
+    for (int i = 1; i <= kZuletztAnzahl; ++i)
+        if (std::string file = CKestrelApp::GetProfileString("Recent File List", "File" + std::to_string(i), "");
+            !file.empty())
+            files.push_back(std::move(file));
+    return files;
+}
+
+void MerkeZuletztGeoeffnet(const std::string& path) {
+    if (path.empty()) return;
+    std::vector<std::string> files = ZuletztGeoeffnet();
+    std::erase(files, path);
+    files.insert(files.begin(), path);
+    for (int i = 1; i <= kZuletztAnzahl; ++i) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        CKestrelApp::WriteProfileString("Recent File List", "File" + std::to_string(i),
+                                        index < files.size() ? std::optional<std::string_view>(files[index])
+                                                             : std::nullopt);
+    }
+}
+
 // --- Open -------------------------------------------------------------------------------
 
 bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
+    std::error_code ec;
+    // A folder or a device is no project; a text file is found by its version below.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        MessageBox(FormatString(10995, path.string()), MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
     std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
     if (!bytes) {
         MessageBox(FormatString(10993, path.string()), MsgButtons::Ok, MsgIcon::Error);
@@ -135,7 +170,12 @@ bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
             Serialize(ar);
         } catch (const NeuereDateiversion& e) {
             vorher.Zurueck(*this);
-            MessageBox(FormatString(10990, e.Version()), MsgButtons::Ok, MsgIcon::Error);
+            // No program version has written more than a few hundred file
+            // versions: a larger number is the first bytes of another kind of file.
+            if (e.Version() > kPlausibleDateiversion)
+                MessageBox(FormatString(10995, path.string()), MsgButtons::Ok, MsgIcon::Error);
+            else
+                MessageBox(FormatString(10990, e.Version()), MsgButtons::Ok, MsgIcon::Error);
             return false;
         } catch (const std::exception& e) {
             vorher.Zurueck(*this);
@@ -268,8 +308,9 @@ fs::path CKestrelDoc::BegleitPfad(const fs::path& project) {
     return text.substr(0, text.size() >= 3 ? text.size() - 3 : 0) + "BRX";
 }
 
-void CKestrelDoc::SetPathName(std::string path, bool /*addToRecentList*/) {
+void CKestrelDoc::SetPathName(std::string path, bool addToRecentList) {
     m_strPathName = std::move(path);
+    if (addToRecentList && m_role == DocRole::User) MerkeZuletztGeoeffnet(m_strPathName);
     if (!m_bGespeichert) return;
     m_bGespeichert = false;
     const fs::path project = m_strPathName;

@@ -31,6 +31,13 @@ private:
 bool LadeMeldungAktiv();
 void SetLadeMeldung(bool on);
 
+// The framework's recent-file list ("Recent File List", "File1" to
+// "File16" of the profile), newest first.
+inline constexpr int kZuletztAnzahl = 16;
+std::vector<std::string> ZuletztGeoeffnet();
+// The path becomes the newest entry (an older entry of it goes).
+void MerkeZuletztGeoeffnet(const std::string& path);
+
 // The file dialogs. filterName and extension are the document template's
 // (strings 1335/1332, 1336/1333, 1337/1334).
 struct DateiWahlAnfrage {

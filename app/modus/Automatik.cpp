@@ -14,6 +14,7 @@
 #include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/xml/XmlTag.h"
+#include "platform/archive/Archive.h"
 #include "platform/profile/ProgramFolder.h"
 #include "platform/shell/PelvanetBibliothek.h"
 #include "platform/shell/Process.h"
@@ -25,6 +26,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace kestrel {
 namespace {
@@ -57,6 +61,30 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
     return text;
+}
+
+// Why a file of a job cannot be read, in the user's words; empty when it can.
+std::string LeseProblem(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return "ist nicht vorhanden";
+    if (fs::is_directory(status)) return "ist ein Ordner, keine Datei";
+    if (!fs::is_regular_file(status)) return "ist keine gewöhnliche Datei";
+    if (::access(path.c_str(), R_OK) != 0) return "darf nicht gelesen werden (keine Leseberechtigung)";
+    return {};
+}
+
+// Why a file of a job cannot be written (made new or replaced); empty when it can.
+std::string SchreibProblem(const fs::path& path) {
+    std::error_code ec;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) return "kann nicht geschrieben werden: der Ordner " + folder.string() + " fehlt";
+    if (fs::is_directory(path, ec)) return "kann nicht geschrieben werden: es ist ein Ordner";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "kann nicht geschrieben werden: im Ordner " + folder.string() + " fehlt die Schreibberechtigung";
+    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)
+        return "kann nicht geschrieben werden: keine Schreibberechtigung";
+    return {};
 }
 
 // Wall layers of a construction type and the states the file-in/file-out
@@ -239,8 +267,25 @@ bool CAutomatik::RunHarkemo() {
     const CStartAuftrag& a = m_Auftrag;
     const bool debug = a.m_nDebug != 0;
     if (debug) MessageBox(a.m_strIn);
-    const auto text = ReadFile(Pfad(a.m_strIn));
-    if (!text || text->empty()) return false;
+    // The caller learns why nothing was calculated; no OUT file is begun.
+    const fs::path datei = Pfad(a.m_strIn);
+    const auto scheitern = [](const std::string& text) {
+        MessageBox("HARKEMO: " + text, MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    };
+    if (a.m_strIn.empty()) return scheitern("Es ist keine Eingabedatei (IN) angegeben.");
+    if (std::string problem = LeseProblem(datei); !problem.empty())
+        return scheitern("Die Eingabedatei " + datei.string() + " " + problem + ".");
+    // The results are appended to the IN file, the warnings go to the OUT file.
+    if (::access(datei.c_str(), W_OK) != 0)
+        return scheitern("Die Eingabedatei " + datei.string() +
+                         " kann die Ergebnisse nicht aufnehmen: keine Schreibberechtigung.");
+    if (!a.m_strOut.empty())
+        if (std::string problem = SchreibProblem(Pfad(a.m_strOut)); !problem.empty())
+            return scheitern("Die Ausgabedatei " + Pfad(a.m_strOut).string() + " " + problem + ".");
+    const auto text = ReadFile(datei);
+    if (!text) return scheitern("Die Eingabedatei " + datei.string() + " kann nicht gelesen werden.");
+    if (text->empty()) return scheitern("Die Eingabedatei " + datei.string() + " ist leer.");
     if (debug) MessageBox(*text);
     UebernehmeSchnittstelle(m_Schnittstelle, *text, debug);
     const SchnittstellenDaten& d = m_Schnittstelle;
@@ -325,25 +370,25 @@ void CAutomatik::WriteHarkemoResult() {
                               Fmt3("sDha", schorn->m_dDhAussen.GetValue()) +
                               Fmt3("sH", schorn->m_dLaenge.GetValue());
     std::ofstream in(Pfad(m_Auftrag.m_strIn), std::ios::binary | std::ios::app);
+    if (in) in << lines;
+    if (in) in.close();
     if (!in) {
+        MessageBox("HARKEMO: Die Ergebnisse können nicht an " + Pfad(m_Auftrag.m_strIn).string() +
+                       " angehängt werden.",
+                   MsgButtons::Ok, MsgIcon::Error);
         m_Auftrag.m_nExitStatus = 1;
         return;
     }
-    in << lines;
-    in.close();
-    if (!in) {
-        m_Auftrag.m_nExitStatus = 1;
-        return;
-    }
-    if (!RunQuorvel()) WriteWarnings(kTextAngebotFehlgeschlagen);
+    // The offer program follows only where one is set up.
+    if (CKestrelApp::GetProfileInt("Quorvel", "Quorvel", 0) != 0 && !RunQuorvel())
+        WriteWarnings(kTextAngebotFehlgeschlagen);
 }
 
 void CAutomatik::WriteWarnings(std::string_view textUtf8) {
     const CStartAuftrag& a = m_Auftrag;
     if (a.m_nHarkemoJob == 1) {
         if (a.m_strOut.empty()) return;
-        std::ofstream out(Pfad(a.m_strOut), std::ios::binary | std::ios::trunc);
-        if (!out) return;
+        std::ostringstream out;
         std::size_t start = 0;
         while (start <= textUtf8.size()) {
             const std::size_t end = std::min(textUtf8.find("\r\n", start), textUtf8.size());
@@ -355,6 +400,21 @@ void CAutomatik::WriteWarnings(std::string_view textUtf8) {
             start = end + 2;
         }
         out << "i\tlieferbar\t0";
+        // Written beside it and then put in its place: the caller never reads half a file.
+        const fs::path datei = Pfad(a.m_strOut);
+        try {
+            archive::CArchive ar = archive::CArchive::ForStoring(datei.string());
+            const std::string bytes = out.str();
+            ar.Write(bytes.data(), bytes.size());
+            ar.SaveFile(datei);
+        } catch (const std::exception&) {
+            MessageBox("HARKEMO: Die Ausgabedatei " + datei.string() + " " +
+                           (SchreibProblem(datei).empty() ? std::string("kann nicht geschrieben werden")
+                                                          : SchreibProblem(datei)) +
+                           ".",
+                       MsgButtons::Ok, MsgIcon::Error);
+            m_Auftrag.m_nExitStatus = 1;
+        }
         return;
     }
     if (m_pPelvanetLib) m_pPelvanetLib->WriteErgebnis(a.m_strProjekt, "00", textUtf8, "", "", 0);
@@ -660,6 +720,11 @@ int CAutomatik::RunHeadless() {
         case ViewMsg::kCmdOptimieren: m_Doc.OnQuerschnittOptimieren(); break;
         case ViewMsg::kCmdErgebnisExport:
             if (m_Auftrag.EndetNachExport()) OnAutoExport();
+            break;
+        // The print job's printout into its file; the run ends with it.
+        case kCmdDrucken:
+            if (m_Auftrag.m_bPrintJob)
+                m_Auftrag.Beenden(m_Dienste.drucken && m_Dienste.drucken(m_Doc, m_Auftrag.m_strDatei) ? 0 : 1);
             break;
         case kCmdBeenden: m_Auftrag.Beenden(0); break;
         default: break;

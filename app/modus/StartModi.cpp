@@ -34,6 +34,15 @@ bool CStartModi::ScanTags(std::string_view text, CKestrelAppInstance& app) {
     CStartAuftrag& a = m_Auftrag;
     a.m_strBefehlszeile = app.m_cmdInfo.text;
     if (!ScanCommandTags(text, a)) return false;
+    // The caller names its files from its own folder, before the run moves to the program folder.
+    std::error_code ec;
+    // (A Windows path, "C:\\..." or "\\...", is left to the program's own resolution.)
+    for (std::string* datei : {&a.m_strIn, &a.m_strOut, &a.m_strDatei}) {
+        const std::string& d = *datei;
+        const bool windows = (!d.empty() && d[0] == '\\') || (d.size() > 1 && d[1] == ':');
+        if (!d.empty() && !windows && std::filesystem::path(d).is_relative())
+            *datei = (std::filesystem::current_path(ec) / d).string();
+    }
     app.m_bPrintJob = a.m_bPrintJob ? 1 : 0;
     app.m_strProjekt = a.m_strProjekt;
     app.m_strDatei = a.m_strDatei;
@@ -51,7 +60,6 @@ bool CStartModi::ScanTags(std::string_view text, CKestrelAppInstance& app) {
     if (a.m_nAnzeige == FensterAnzeige::Verborgen) app.m_nCmdShow = ShowCommand::Hide;
     if (a.m_nAnzeige == FensterAnzeige::Sichtbar) app.m_nCmdShow = ShowCommand::Show;
     if (a.m_bProgrammordnerAlsArbeitsordner) {
-        std::error_code ec;
         std::filesystem::current_path(profile::ProgramFolder(), ec);
     }
     return true;

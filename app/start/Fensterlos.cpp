@@ -14,4 +14,15 @@ CKestrelDoc* CFensterlos::CreateNewDocument() {
     return m_documents.back().get();
 }
 
+CKestrelDoc* CFensterlos::OpenDocumentFile(const std::string& path) {
+    auto doc = std::make_unique<CKestrelDoc>();
+    if (!doc->OnOpenDocument(path)) return nullptr;
+    m_documents.push_back(std::move(doc));
+    return m_documents.back().get();
+}
+
+bool CFensterlos::PrintDocument(CKestrelDoc& document, const std::string& printer) {
+    return m_fnDrucken && m_fnDrucken(document, printer);
+}
+
 }  // namespace kestrel

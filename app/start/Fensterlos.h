@@ -5,6 +5,7 @@
 
 #include "app/start/StartFenster.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,11 @@ public:
     // Only an automatic mode runs without anyone looking at the window.
     bool ShowMainFrame(ShowCommand) override;
     CKestrelDoc* CreateNewDocument() override;
-    // Reading project files is not part of the program yet: none opens.
-    CKestrelDoc* OpenDocumentFile(const std::string&) override { return nullptr; }
-    bool PrintDocument(CKestrelDoc&, const std::string&) override { return false; }
+    // The project in a document of its own; null after the document's message.
+    CKestrelDoc* OpenDocumentFile(const std::string& path) override;
+    // Through the printing the program registers; false without one.
+    bool PrintDocument(CKestrelDoc& document, const std::string& printer) override;
+    std::function<bool(CKestrelDoc&, const std::string& printer)> m_fnDrucken;
     int RunStartDialog() override { return 0; }
     bool RunAnwenderDialog(AnwenderDaten&) override { return false; }
     std::optional<std::string> RunFileOpenDialog(const FileOpenRequest&) override { return std::nullopt; }

@@ -121,8 +121,7 @@ bool CKestrelAppInstance::HasRecoveryFile() {
 }
 
 bool CKestrelAppInstance::AskLoadRecoveryFile() {
-    const std::string title = LoadString(128);
-    const std::string text = FormatText(LoadString(10968), title.substr(0, title.find('\n')));
+    const std::string text = FormatText(LoadString(10968), ProgrammTitel());
     PromptRequest request;
     request.text = text;
     request.textId = 10968;
@@ -147,7 +146,8 @@ void CKestrelAppInstance::LoadAnwenderDat() {
     for (std::size_t i = 0; i < AnwenderDaten::kKeys.size(); ++i)
         daten.At(i) = profile::ReadString(file, "Anwender", AnwenderDaten::kKeys[i], "", kAnwenderMaxLength);
     SetAnwender(daten);
-    if (GetProfileInt("Global", "1stemal", 1) != 0) {
+    // Only a start with the user at the window asks; an automatic run leaves the first start's question for then.
+    if (GetProfileInt("Global", "1stemal", 1) != 0 && AutoModeFlag() == 0) {
         WriteProfileInt("Global", "1stemal", 0);
         OnAnwender();
     }

@@ -344,15 +344,17 @@ CKtrStandIn::CKtrStandIn(int templateId, QWidget* parent, CQMTBase* owner, std::
     : CKtrDialog(templateId, parent, owner, 1) {
     m_strPageClass = std::move(pageClass);
     auto* layout = new QVBoxLayout(this);
-    m_pLabel = new QLabel(QString::fromStdString(m_strPageClass), this);
+    m_pLabel = new QLabel(this);
     m_pLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_pLabel);
 }
 
 void CKtrStandIn::OnInitDialog() {
     CKtrDialog::OnInitDialog();
-    const std::string text = m_strTitle.empty() ? m_strPageClass : m_strTitle + "\n\n" + m_strPageClass;
-    m_pLabel->setText(QString::fromStdString(text));
+    // The user reads what the page is and that it cannot be filled in yet.
+    const std::string hinweis = "Diese Eingabemaske ist in dieser Programmversion noch nicht verfügbar.\n"
+                                "Die Werte bleiben, wie sie sind.";
+    m_pLabel->setText(QString::fromStdString(m_strTitle.empty() ? hinweis : m_strTitle + "\n\n" + hinweis));
 }
 
 }  // namespace kestrel::ui

@@ -139,8 +139,8 @@ protected:
     void SwitchTab(int index);
 };
 
-// A page of a class not built yet: its title and class name, no controls,
-// takes nothing back.
+// A page of a class not built yet: its title and a German note that it is
+// not available, no controls, takes nothing back.
 class CKtrStandIn : public CKtrDialog {
     Q_OBJECT
 public:

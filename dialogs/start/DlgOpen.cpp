@@ -39,8 +39,7 @@ std::string CDlgOpen::DisplayName(const std::string& path, const std::string& cu
 
 CDlgOpen::CDlgOpen(QWidget* parent)
     : QDialog(parent), m_pGroup(new QButtonGroup(this)), m_pList(new QListWidget(this)) {
-    const std::string title = LoadString(57344);
-    setWindowTitle(title.empty() ? QStringLiteral("Kestrel") : QString::fromStdString(title));
+    setWindowTitle(QString::fromStdString(ProgrammTitel()));
     auto* layout = new QVBoxLayout(this);
     auto* neu = new QGroupBox(QStringLiteral("Neue Abgasanlage berechnen"), this);
     auto* neuLayout = new QVBoxLayout(neu);

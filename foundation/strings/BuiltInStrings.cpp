@@ -784,6 +784,8 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10992, "Die Datei %s konnte nicht gespeichert werden."},
     {10993, "Die Datei %s kann nicht geöffnet werden."},
     {10994, "Sollen die Änderungen in %s gespeichert werden?"},
+    {10995, "Die Datei %s ist keine Projektdatei."},
+    {10996, "Die Maske \"%s\" ist in dieser Programmversion noch nicht verfügbar."},
     {13001, "<table cellspacing=\"1\" cellpadding=\"0\" border=\"0\" ><tr><td colspan=\"2\" class=\"kopfzeile\">%s</td></tr><tr><td>%s</td><td class=\"%s\">%s</td></tr><tr><td>%s</td><td class=\"%s\">%s</td></tr></table>"},
     {13002, "<tr><td colspan=\"3\" class=\"kopfzeile\">%s</td></tr>"},
     {13003, "<tr><td>%s</td><td style=\"width:70px\">%s</td><td class=\"%s\">%s</td></tr>"},

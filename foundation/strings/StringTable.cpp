@@ -59,6 +59,11 @@ std::string LoadString(unsigned id) {
     return (it != builtIn.end() && it->id == id) ? std::string(it->text) : std::string();
 }
 
+std::string ProgrammTitel() {
+    const std::string title = LoadString(128);
+    return title.substr(0, title.find('\n'));
+}
+
 void ReplaceStringTable(Table entries) {
     // Stable sort, then keep the last of equal ids.
     std::stable_sort(entries.begin(), entries.end(),

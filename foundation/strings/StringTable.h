@@ -30,6 +30,10 @@ struct StringEntry {
 // The text of an id in the current table; "" when the table has none.
 std::string LoadString(unsigned id);
 
+// The program's title: the first line of string 128. The window title, the
+// opening window, the message boxes and the printouts name the program by it.
+std::string ProgrammTitel();
+
 // The built-in table, sorted by id.
 std::span<const StringEntry> BuiltInStrings();
 

@@ -8,6 +8,12 @@
 #include "output/print/ErgebnisDialoge.h"
 #include "output/print/KtrPrint.h"
 
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 namespace kestrel {
 
 bool OnDruckBefehl(unsigned command, CKestrelDoc& doc, QWidget* parent) {
@@ -39,6 +45,49 @@ bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* paren
     if (CalculatedFlag() == 0) doc.OnBerechnungDurchfuehren();  // the shell prints a calculated proof
     CKtrPrint(parent).PrintJob(printer.empty() ? DruckModus::kStandard : DruckModus::kDruckerName, doc, printer, {}, {});
     return true;
+}
+
+std::string DruckeOhneFenster(CKestrelDoc& doc, const std::string& printer, const std::string& projekt,
+                              std::string& ziel) {
+    namespace fs = std::filesystem;
+    if (CalculatedFlag() == 0) doc.OnBerechnungDurchfuehren();
+    if (doc.m_nBerechnet == 0) return "Die Berechnung ist nicht gelungen; gedruckt wird nichts.";
+    report::CReportEngine& engine = report::CReportEngine::Instance();
+    if (!printer.empty()) {
+        if (!engine.DruckerVorhanden(QString::fromStdString(printer)))
+            return "Der Drucker \"" + printer + "\" ist nicht eingerichtet.";
+        CKtrPrint(nullptr).PrintJob(DruckModus::kDruckerName, doc, printer, {}, {});
+        ziel = printer;
+        return {};
+    }
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        fs::path pdf = fs::path(projekt).replace_extension(".pdf");
+        std::error_code ec;
+        fs::remove(pdf, ec);
+        CKtrPrint(nullptr).PrintJob(DruckModus::kExport, doc, "PDF", pdf.filename().string(),
+                                    pdf.parent_path().string() + "/");
+        if (!fs::is_regular_file(pdf, ec)) return "Der Nachweis konnte nicht nach " + pdf.string() + " geschrieben werden.";
+        ziel = pdf.string();
+        return {};
+    }
+    CKtrPrint(nullptr).PrintJob(DruckModus::kStandard, doc, {}, {}, {});
+    ziel = QPrinterInfo::defaultPrinterName().toStdString();
+    return {};
+}
+
+bool DruckeInDatei(CKestrelDoc& doc, const std::string& datei, const std::string& formatIn) {
+    namespace fs = std::filesystem;
+    const fs::path pfad(datei);
+    std::string format = formatIn;
+    if (format.empty()) format = pfad.extension().string().substr(pfad.has_extension() ? 1 : 0);
+    if (format.empty()) format = "PDF";
+    std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::error_code ec;
+    fs::remove(pfad, ec);  // no file of an earlier run passes for this one
+    if (CalculatedFlag() == 0) return false;
+    CKtrPrint(nullptr).PrintJob(DruckModus::kAutomatik, doc, format, pfad.filename().string(),
+                                pfad.parent_path().string() + "/");
+    return fs::is_regular_file(pfad, ec);
 }
 
 std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent) {

@@ -24,6 +24,15 @@ bool OnDruckBefehl(unsigned command, CKestrelDoc& doc, QWidget* parent);
 // The shell's print: on the named printer, or the default one; an
 // uncalculated document is calculated first.
 bool DruckeDokument(CKestrelDoc& doc, const std::string& printer, QWidget* parent);
+// The shell's print without a window (/p, /pt): the named printer, else the
+// default one; where the system has no printer at all, the proof goes into
+// a PDF file beside the project. Empty when it was printed (ziel says where),
+// else the German reason.
+std::string DruckeOhneFenster(CKestrelDoc& doc, const std::string& printer, const std::string& projekt,
+                              std::string& ziel);
+// The print job of the command line: the proof into the file, in the format
+// given, else by the file's extension (PDF when it has none); false when no file came.
+bool DruckeInDatei(CKestrelDoc& doc, const std::string& datei, const std::string& format);
 // A page of the print subsystem: its result; nothing when the request is not one.
 std::optional<int> RunDruckSeite(const PageRequest& request, QWidget* parent);
 

@@ -1,5 +1,7 @@
 #include "output/print/ErgebnisDialoge.h"
 
+#include "ui/controls/Schriften.h"
+
 #include "app/doc/DocKomponenten.h"
 #include "app/doc/KestrelDoc.h"
 #include "calc/rechnen/Rechnen.h"
@@ -237,9 +239,7 @@ void CDlgInternaRTF::OnKopieren() {
 CDlgLegende::CDlgLegende(QWidget* parent, const std::string& text) : CQMTDialog(398, parent, nullptr, 0) {
     ui::BuildFromTemplate(*this, kTemplate398);
     m_nHelpContext = 55;
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(10);
-    Edit()->setFont(f);
+    Edit()->setFont(ui::FesteSchrift(10));
     Edit()->setPlainText(qs(text));
     resize(560, 480);
 }

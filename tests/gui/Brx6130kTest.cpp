@@ -73,7 +73,8 @@ TEST_F(Brx6130kTest, EmptyHomeIsFilledAndTheAutomaticRunEnds) {
         EXPECT_TRUE(fs::exists(Prog() / file)) << file;
     std::ifstream in(Prog() / "INNENTAB.INI");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "; mine\n");
-    EXPECT_EQ(kestrel::profile::ReadInt((Prog() / "BRX6130K.INI").string(), "Global", "1stemal", 1), 0);
+    // Nobody was asked for the address: the first start at the window still asks.
+    EXPECT_EQ(kestrel::profile::ReadInt((Prog() / "BRX6130K.INI").string(), "Global", "1stemal", 1), 1);
     std::cout << "automatic run of the program: " << run.ms << " ms\n";
 }
 

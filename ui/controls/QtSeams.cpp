@@ -1,5 +1,7 @@
 #include "ui/controls/QtSeams.h"
 
+#include "foundation/strings/StringTable.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -30,7 +32,7 @@ auto OnGui(Fn fn) {
 MsgAnswer CQtPrompter::Ask(const PromptRequest& request) {
     QMessageBox box(m_parent);
     box.setText(QString::fromStdString(request.text));
-    box.setWindowTitle(request.caption.empty() ? QStringLiteral("Kestrel") : QString::fromStdString(request.caption));
+    box.setWindowTitle(request.caption.empty() ? QString::fromStdString(ProgrammTitel()) : QString::fromStdString(request.caption));
     switch (request.icon) {
         case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
         case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -2,6 +2,8 @@
 
 #include "foundation/app/KestrelApp.h"
 
+#include "ui/controls/Schriften.h"
+
 #include <QFontDatabase>
 #include <QLayout>
 #include <QPainter>
@@ -106,7 +108,7 @@ void CQMTDiagramm::SetDeviceRect(const QRect& rect) { ApplyDevice(KantenOf(rect)
 void CQMTDiagramm::DrawAxes(QPainter& painter) {
     painter.save();
     // "Courier New" becomes the desktop's fixed-pitch face.
-    const QString mono = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    const QString mono = FesteSchrift().family();
     painter.setFont(CQMTFont::CreateScaledFont(*painter.device(), mono, m_nLabelFontHeight, 0, 0, 0, true));
     m_XAchse.Draw(painter);
     m_YAchse.Draw(painter);

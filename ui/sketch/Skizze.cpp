@@ -2,6 +2,7 @@
 
 #include "app/doc/KestrelDoc.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/strings/StringTable.h"
 #include "foundation/values/QMTBase.h"
 
 #include <QFontMetrics>
@@ -195,7 +196,7 @@ const QPicture* CSkizze::DrawTestMetafile(QRect target, const SkizzenDaten& date
         painter.resetTransform();
         painter.setFont(SkizzenFont(25));
         painter.drawText(QPointF(0, r.height()), QStringLiteral("Funktionsskizze"));
-        painter.drawText(QPointF(0, r.height() - 1500.0 * r.height() / 1250.0), QStringLiteral("Kestrel"));
+        painter.drawText(QPointF(0, r.height() - 1500.0 * r.height() / 1250.0), QString::fromStdString(ProgrammTitel()));
         painter.restore();
     }
     m_pRoot->m_pMetafile = std::move(picture);

@@ -36,6 +36,7 @@ protected:
 
 TEST_F(Harkemo, BeispielHaengtDieFuenfErgebniszeilenAn) {
     ASSERT_FALSE(kBeispiel.empty());
+    CKestrelApp::WriteProfileInt("Quorvel", "Quorvel", 1);
     StubProgramm(dir(), "quorvel");
     EXPECT_EQ(Lauf(kBeispiel), 0);
     // By hand from the example and the shipped tables: the hottest of the four
@@ -51,7 +52,12 @@ TEST_F(Harkemo, BeispielHaengtDieFuenfErgebniszeilenAn) {
     EXPECT_EQ(Lies(dir() / "quorvel.args"), auftrag.m_strBefehlszeile + "\n");
 }
 
+// The offer program's warning only where one is set up: without it the
+// run is quiet and writes no OUT file.
 TEST_F(Harkemo, OhneAngebotsprogrammEineWarnung) {
+    EXPECT_EQ(Lauf(kBeispiel), 0);
+    EXPECT_FALSE(fs::exists(out()));
+    CKestrelApp::WriteProfileInt("Quorvel", "Quorvel", 1);
     EXPECT_EQ(Lauf(kBeispiel), 0);
     EXPECT_EQ(Lies(out()), "*\tWARNING\tStarten Angebotsmodul fehlgeschlagen.\r\ni\tlieferbar\t0");
 }

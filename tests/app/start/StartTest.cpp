@@ -215,12 +215,17 @@ TEST_F(StartTest, FirstStartAsksForTheUserOnce) {
     profile::WriteString((dir() / "BRX6130K.INI").string(), "Global", "1stemal", std::nullopt);
     WriteFile(dir() / "Anwender.dat", "[Anwender]\nName1=Muster\nWWW=" + std::string(60, 'w') + "\n");
     ScopedPrompter scoped(prompter);
+    // An automatic run has nobody to ask: the question waits for the first start at the window.
     App(Text("AUTO")).InitInstance();
+    EXPECT_EQ(std::count(fenster.log.begin(), fenster.log.end(), "user dialog"), 0);
+    EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "1stemal", 1), 1);
+    ResetStartValues();
+    App(Text("")).InitInstance();
     EXPECT_EQ(std::count(fenster.log.begin(), fenster.log.end(), "user dialog"), 1);
     EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "1stemal", 1), 0);
     EXPECT_EQ(Anwender().name1, "Neu");  // the dialog's OK
     fenster.log.clear();
-    App(Text("AUTO")).InitInstance();
+    App(Text("")).InitInstance();
     EXPECT_EQ(std::count(fenster.log.begin(), fenster.log.end(), "user dialog"), 0);
     EXPECT_EQ(Anwender().name1, "Muster");
     EXPECT_EQ(Anwender().www, std::string(49, 'w'));
