@@ -61,8 +61,8 @@ std::string DruckeOhneFenster(CKestrelDoc& doc, const std::string& printer, cons
         return {};
     }
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        fs::path pdf = fs::path(projekt).replace_extension(".pdf");
         std::error_code ec;
+        fs::path pdf = fs::absolute(projekt, ec).replace_extension(".pdf");
         fs::remove(pdf, ec);
         CKtrPrint(nullptr).PrintJob(DruckModus::kExport, doc, "PDF", pdf.filename().string(),
                                     pdf.parent_path().string() + "/");
