@@ -30,6 +30,7 @@ bool CAddressFormatCheck::Run(const std::filesystem::path& oldTable,
                               const std::vector<dbase::DbTagDef>& newTags) {
     CloseAndDelete();
     m_old = dbase::DbTable::Open(m_env, oldTable.string());
+    m_bOldOpened = m_old != nullptr;
     if (!m_old) return false;
     RemoveTableFiles(m_tempFolder, "ADRESSE");
     m_temp = dbase::DbTable::Create(m_env, (m_tempFolder / "ADRESSE").string(), newFields, newTags);

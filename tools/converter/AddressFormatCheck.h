@@ -22,6 +22,8 @@ public:
     // temporary folder, and the old table has a field the new layout lacks.
     bool Run(const std::filesystem::path& oldTable, const std::vector<dbase::DbFieldDef>& newFields,
              const std::vector<dbase::DbTagDef>& newTags);
+    // Whether the last run could open the old table at all.
+    bool OldTableOpened() const noexcept { return m_bOldOpened; }
     // Closes both tables and deletes the temporary files.
     void CloseAndDelete();
 
@@ -30,6 +32,7 @@ private:
     std::filesystem::path m_tempFolder;
     std::unique_ptr<dbase::DbTable> m_old;
     std::unique_ptr<dbase::DbTable> m_temp;
+    bool m_bOldOpened = false;
 };
 
 }  // namespace kestrel::pramtolin

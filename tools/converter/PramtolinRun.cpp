@@ -140,18 +140,50 @@ CPramtolinView::CPramtolinView(IPramtolinWindow& window, std::string databaseRoo
 
 fs::path CPramtolinView::OldTablePath() const { return fs::path(m_root) / "ADRESSE"; }
 
+std::string CPramtolinView::ProfilProblem() const {
+    std::error_code ec;
+    if (m_profile.empty())
+        return "Die Datei TamoHANDEL.ini ist nicht zu finden (im Konfigurationsordner, oder mit --ini DATEI).";
+    if (!fs::is_regular_file(m_profile, ec)) return "Die Datei " + m_profile.string() + " ist nicht vorhanden.";
+    return "In " + m_profile.string() + " fehlt der Datenbankordner (Eintrag \"Root\" im Abschnitt [Datenbank]).";
+}
+
 void CPramtolinView::OnInitialUpdate() {
     m_needed = false;
-    if (!m_root.empty()) {
+    m_failed = false;
+    // Nothing checked is no verdict: the user learns what is missing.
+    std::string problem;
+    std::error_code ec;
+    const fs::path table = profile::FindNoCase(m_root, "ADRESSE.DBF");
+    if (m_root.empty()) {
+        problem = m_profileGiven ? ProfilProblem()
+                                 : "Der Datenbankordner ist nicht angegeben (Eintrag \"Root\" im Abschnitt "
+                                   "[Datenbank] von TamoHANDEL.ini).";
+    } else if (!fs::is_directory(m_root, ec)) {
+        problem = "Der Datenbankordner " + m_root + " ist nicht vorhanden.";
+    } else if (!fs::is_regular_file(table, ec)) {
+        problem = "Im Datenbankordner " + m_root + " fehlt die Adresstabelle ADRESSE.DBF.";
+    } else {
         CTempFolder temp;
-        if (temp.Valid()) {
+        if (!temp.Valid()) {
+            problem = "Der temporäre Ordner lässt sich nicht anlegen.";
+        } else {
             CAddressFormatCheck check(temp.Path());
             m_needed = check.Run(OldTablePath(), NewAddressLayout(), AddressTags());
+            if (!check.OldTableOpened())
+                problem = "Die Adresstabelle " + table.string() + " lässt sich nicht lesen: sie ist keine "
+                          "dBase-Tabelle oder beschädigt.";
             check.CloseAndDelete();
         }
     }
     m_counter = "0/0";
     m_message = m_needed ? kNeedsConversion : kUpToDate;
+    if (!problem.empty()) {
+        m_needed = false;
+        m_failed = true;
+        m_message = "Die Adressdatenbank kann nicht geprüft werden.\n" + problem;
+    }
+    if (m_failed) m_window.ShowError(m_message);
     m_window.SetCounter(m_counter);
     m_window.SetMessageText(m_message);
 }

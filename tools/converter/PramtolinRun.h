@@ -68,6 +68,11 @@ public:
 class CPramtolinView {
 public:
     CPramtolinView(IPramtolinWindow& window, std::string databaseRoot);
+    // The trade profile the root was read from (it names the cause when the root is missing).
+    void SetProfile(std::filesystem::path profile) {
+        m_profile = std::move(profile);
+        m_profileGiven = true;
+    }
 
     void OnInitialUpdate();
     void OnWeiter();
@@ -77,7 +82,7 @@ public:
     const std::string& CounterText() const noexcept { return m_counter; }
     // The outcome of the last run: true when converted and copied back.
     bool Succeeded() const noexcept { return m_succeeded; }
-    // A conversion was attempted and failed.
+    // The database could not be checked, or a conversion was attempted and failed.
     bool Failed() const noexcept { return m_failed; }
 
     static constexpr const char* kNeedsConversion =
@@ -91,9 +96,12 @@ public:
 private:
     bool RunConversion(const std::filesystem::path& workFolder, std::vector<std::string>& errors);
     std::filesystem::path OldTablePath() const;
+    std::string ProfilProblem() const;
 
     IPramtolinWindow& m_window;
     std::string m_root;
+    std::filesystem::path m_profile;
+    bool m_profileGiven = false;
     bool m_needed = true;
     bool m_succeeded = false;
     bool m_failed = false;

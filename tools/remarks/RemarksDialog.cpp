@@ -59,12 +59,16 @@ static std::string Resolve(const fs::path& folder, const std::string& path) {
 }
 
 bool CRemarksDlg::OnInitDialog() {
-    if (!RemarksTableInCurrentFolder()) {
+    // Without a source the remarks come from BEMERKUN of the current folder:
+    // where there is none, nothing can be installed, and an empty table made
+    // here would pass for a successful installation.
+    const bool ohneQuelle = !m_cmd.sourceGiven && !m_cmd.indexOnly && !RemarksTableInCurrentFolder();
+    if (!ohneQuelle && !RemarksTableInCurrentFolder()) {
         CRemarksTable table;
         table.OpenOrCreate(m_env, Resolve(m_folder, m_cmd.target));
         table.Close();
     }
-    if (!m_cmd.sourceGiven && !RemarksTableInCurrentFolder()) {
+    if (ohneQuelle || (!m_cmd.sourceGiven && !RemarksTableInCurrentFolder())) {
         m_window.ShowMessage(
             "Installation kann nicht durchgeführt werden.\nDie Datei " + (m_folder / "BEMERKUN.DBF").string() +
                 " wurde nicht gefunden.\nFühren Sie SETUP erneut durch und achten Sie darauf,\n"

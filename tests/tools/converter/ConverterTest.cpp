@@ -168,23 +168,32 @@ TEST(Conversion, ConvertsBacksUpAndEndsInTheNewLayout) {
     EXPECT_EQ(stamped, 1);
 }
 
-TEST(Conversion, NothingToConvertWithoutFolderTableOrOldLayout) {
-    for (const char* what : {"no folder", "no table", "new layout"}) {
+// The new layout needs nothing; a missing folder or table is no verdict but
+// an error with its cause. Either way the folder stays as it was.
+TEST(Conversion, NothingToConvertInTheNewLayoutAndNoVerdictWithoutFolderOrTable) {
+    struct Fall {
+        const char* was;
+        bool failed;
+        const char* text;
+    };
+    for (const Fall f : {Fall{"no folder", true, "Der Datenbankordner ist nicht angegeben"},
+                         Fall{"no table", true, "fehlt die Adresstabelle ADRESSE.DBF"},
+                         Fall{"new layout", false, CPramtolinView::kUpToDate}}) {
         TempDir db;
         std::string root = db.path();
-        if (std::string(what) == "no folder") root.clear();
-        if (std::string(what) == "new layout") {
-            WriteOldTable(db.path(), {{"1", "Eins", "", "", 0}}, NewAddressLayout());
-        }
+        const std::string what = f.was;
+        if (what == "no folder") root.clear();
+        if (what == "new layout") WriteOldTable(db.path(), {{"1", "Eins", "", "", 0}}, NewAddressLayout());
         const auto before = Snapshot(db.path());
         FakeWindow window;
         CPramtolinView view(window, root);
         view.OnInitialUpdate();
         EXPECT_FALSE(view.ConversionNeeded()) << what;
-        EXPECT_EQ(window.message, CPramtolinView::kUpToDate) << what;
+        EXPECT_NE(window.message.find(f.text), std::string::npos) << what << ": " << window.message;
+        EXPECT_EQ(view.Failed(), f.failed) << what;
         view.OnWeiter();
         EXPECT_EQ(window.exits, 1) << what;
-        EXPECT_FALSE(view.Failed()) << what;
+        EXPECT_EQ(view.Failed(), f.failed) << what;
         EXPECT_EQ(Snapshot(db.path()), before) << what;
     }
 }

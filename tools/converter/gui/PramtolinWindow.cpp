@@ -11,8 +11,10 @@
 
 namespace kestrel::pramtolin {
 
-CPramtolinWindow::CPramtolinWindow(std::string databaseRoot, QWidget* parent)
+CPramtolinWindow::CPramtolinWindow(std::string databaseRoot, QWidget* parent,
+                                   std::optional<std::filesystem::path> profile)
     : QMainWindow(parent), m_view(std::make_unique<CPramtolinView>(*this, std::move(databaseRoot))) {
+    if (profile) m_view->SetProfile(std::move(*profile));
     setWindowTitle(QStringLiteral("Pramtolin"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     QAction* about = help->addAction(QStringLiteral("Inf&o über Pramtolin..."));

@@ -5,7 +5,9 @@
 
 #include <QMainWindow>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QLabel;
@@ -16,7 +18,9 @@ namespace kestrel::pramtolin {
 
 class CPramtolinWindow : public QMainWindow, public IPramtolinWindow {
 public:
-    explicit CPramtolinWindow(std::string databaseRoot, QWidget* parent = nullptr);
+    // profile: the trade profile the root came from, for the cause of a missing root.
+    explicit CPramtolinWindow(std::string databaseRoot, QWidget* parent = nullptr,
+                              std::optional<std::filesystem::path> profile = std::nullopt);
 
     CPramtolinView& View() noexcept { return *m_view; }
     // Where error texts go; a message box unless a test sets its own.
