@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 struct ChildRun {
     int status = -1;
-    std::string err;
+    std::string err, out;
     double ms = 0.0;
 };
 
@@ -38,12 +39,13 @@ protected:
         fs::remove_all(m_dir, ec);
     }
     // env: further "NAME=value" words; the display and the platform choice are removed.
-    ChildRun Start(const std::string& env, const std::string& args) {
+    ChildRun Start(const std::string& env, const std::string& args, const fs::path& cwd = {}) {
         const fs::path err = m_dir / "stderr.txt";
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u KESTREL_HOME HOME=" +
+        const std::string cd = cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ";
+        const std::string cmd = cd + "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u KESTREL_HOME HOME=" +
                                 (m_dir / "home").string() + " XDG_RUNTIME_DIR=" + (m_dir / "run").string() +
                                 " TMPDIR=" + (m_dir / "run").string() + " " + env + " " KESTREL_BRX6130K " " +
-                                args + " 2>" + err.string();
+                                args + " 2>" + err.string() + " >" + (m_dir / "stdout.txt").string();
         const auto begin = std::chrono::steady_clock::now();
         const int rc = std::system(cmd.c_str());
         ChildRun run;
@@ -51,6 +53,8 @@ protected:
         run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         std::ifstream in(err);
         run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream out(m_dir / "stdout.txt");
+        run.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
         return run;
     }
     std::string Home() const { return "KESTREL_HOME=" + (m_dir / "prog").string(); }
@@ -139,6 +143,90 @@ TEST_F(Brx6130kTest, FileInFileOutRunWithoutDisplay) {
     run = Start(Home(), job(m_dir / "fehlt.IN"));
     EXPECT_NE(run.status, 0);
     EXPECT_FALSE(fs::exists(out));
+}
+
+// Every way a file-in/file-out run cannot start says why on stderr, names
+// the file and ends with 1 before any OUT file is begun; relative names count
+// from the caller's folder.
+TEST_F(Brx6130kTest, FileInFileOutFailuresSayWhy) {
+    FirstStart();
+    const fs::path beispiel = fs::path(KESTREL_SOURCE_DIR) / "data/examples/Brennwert.IN";
+    fs::copy_file(beispiel, m_dir / "gut.IN");
+    std::ofstream(m_dir / "leer.IN");
+    fs::create_directories(m_dir / "ordner.IN");
+    fs::create_directories(m_dir / "out-ordner.OUT");
+    struct Fall {
+        const char *in, *out, *cause;
+    };
+    for (const Fall f : {Fall{"fehlt.IN", "a.OUT", "ist nicht vorhanden"}, Fall{"leer.IN", "a.OUT", "ist leer"},
+                         Fall{"ordner.IN", "a.OUT", "ist ein Ordner"},
+                         Fall{"gut.IN", "kein-ordner/a.OUT", "der Ordner"},
+                         Fall{"gut.IN", "out-ordner.OUT", "es ist ein Ordner"}}) {
+        const ChildRun run = Start(Home(), "'<HARKEMO IN=\"" + std::string(f.in) + "\" OUT=\"" + f.out + "\">'", m_dir);
+        EXPECT_EQ(run.status, 1) << f.in << " " << f.out << "\n" << run.err;
+        EXPECT_NE(run.err.find(f.cause), std::string::npos) << f.in << " " << f.out << "\n" << run.err;
+        // The file is named by its full path, the caller's folder before it.
+        EXPECT_NE(run.err.find(m_dir.string() + "/"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(m_dir / "a.OUT"));
+    }
+    EXPECT_EQ(fs::file_size(m_dir / "gut.IN"), fs::file_size(beispiel));
+    // An unreadable IN file: only a user without the right to read it finds out.
+    if (::geteuid() != 0) {
+        fs::permissions(m_dir / "gut.IN", fs::perms::none);
+        const ChildRun run = Start(Home(), "'<HARKEMO IN=\"gut.IN\" OUT=\"a.OUT\">'", m_dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("keine Leseberechtigung"), std::string::npos) << run.err;
+        fs::permissions(m_dir / "gut.IN", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // Relative names, from the caller's folder: the results land in its IN file.
+    const ChildRun run = Start(Home(), "'<HARKEMO IN=\"gut.IN\" OUT=\"a.OUT\">'", m_dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(fs::file_size(m_dir / "gut.IN"), fs::file_size(beispiel));
+}
+
+// A project on the command line: the shell's print makes the proof (without
+// any printer into a PDF beside it); a folder, a text file or a missing file
+// is refused with its reason and status 5; without a display the window's
+// start says that it needs one.
+TEST_F(Brx6130kTest, ProjectOnTheCommandLine) {
+    FirstStart();
+    const fs::path projekt = m_dir / "Haus.qv1";
+    fs::copy_file(fs::path(KESTREL_SOURCE_DIR) / "data/examples/Beispiel-Einfach.qv1", projekt);
+    ChildRun run = Start(Home(), "/p " + projekt.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(fs::file_size(m_dir / "Haus.pdf"), 1000u);
+    EXPECT_NE(run.out.find("Haus.pdf"), std::string::npos) << run.out;
+
+    run = Start(Home(), "/pt " + projekt.string() + " 'Drucker im Keller'");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("Der Drucker \"Drucker im Keller\" ist nicht eingerichtet."), std::string::npos) << run.err;
+
+    std::ofstream(m_dir / "Notiz.qv1") << "Einkaufsliste\n";
+    fs::create_directories(m_dir / "Ordner.qv1");
+    for (const char* name : {"Notiz.qv1", "Ordner.qv1"}) {
+        run = Start(Home(), "/p " + (m_dir / name).string());
+        EXPECT_EQ(run.status, 5) << name;
+        EXPECT_NE(run.err.find("ist keine Projektdatei"), std::string::npos) << name << "\n" << run.err;
+    }
+    run = Start(Home(), "/p " + (m_dir / "fehlt.qv1").string());
+    EXPECT_EQ(run.status, 5);
+    EXPECT_NE(run.err.find("kann nicht geöffnet werden"), std::string::npos) << run.err;
+
+    run = Start(Home(), projekt.string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("Ohne Bildschirm (DISPLAY) kann das Programmfenster nicht"), std::string::npos) << run.err;
+}
+
+// The print job of the command line writes the proof into its file.
+TEST_F(Brx6130kTest, PrintJobIntoAFile) {
+    fs::create_directories(Prog());
+    fs::copy_file(fs::path(KESTREL_SOURCE_DIR) / "data/examples/Beispiel-Einfach.qv1", Prog() / "Beispiel-Einfach.qv1");
+    const ChildRun run = Start(Home(), "'<PRINT PROJEKT=\"Beispiel-Einfach\" DATEI=\"nachweis.pdf\" FORMAT=\"PDF\">'", m_dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream pdf(m_dir / "nachweis.pdf", std::ios::binary);
+    std::string head(5, '\0');
+    pdf.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
 }
 
 }  // namespace
