@@ -246,6 +246,11 @@ void CKestrelViewLogik::OnQTabLine(int line, std::intptr_t lParam) {
 
 void CKestrelViewLogik::OnQTabClosed(bool cancelled) {
     if (cancelled) ApplyQuerschnitt(m_Doc.m_nQForm, m_Doc.m_dDurchmesser, m_Doc.m_dWeite1, m_Doc.m_dWeite2);
+    // A size other than the stored one is the user's change: it is to be saved or asked for.
+    else if (const CRohr* r = m_Doc.GetSchorn(m_Doc.GetSchornAnzahl() - 1);
+             r && (r->m_nQForm.GetValue() != m_Doc.m_nQForm || r->m_dDurchmesser.GetValue() != m_Doc.m_dDurchmesser ||
+                   r->m_dWeite1.GetValue() != m_Doc.m_dWeite1 || r->m_dWeite2.GetValue() != m_Doc.m_dWeite2))
+        m_Doc.SetModifiedFlag(true);
     if (m_pErgebnis) m_pErgebnis->QTabSchliessen();
     m_Doc.m_nBerechnet = 0;
     SetCalculatedFlag(0);
