@@ -198,9 +198,13 @@ CKestrelView* CAppFenster::AddDocument(std::unique_ptr<CKestrelDoc> doc) {
         QMetaObject::invokeMethod(m_pMainFrame.get(), [this] { Aufraeumen(); }, Qt::QueuedConnection);
     });
     CDocumentRegistry::Instance().SetActiveDocument(e.doc.get());
+    CKestrelDoc& neu = *e.doc;
     m_Dokumente.push_back(std::move(e));
     view->UpdateSkizzeBar();
     OnActivate();
+    // The view's first update, as the framework gives every new view: an
+    // opened project that holds its results shows them with the information page.
+    neu.View().UpdateAllViews(ViewHint::kRefresh);
     return view;
 }
 

@@ -263,6 +263,27 @@ TEST_F(SpeichernTest, ModelMessageIsABox) {
     EXPECT_EQ(titel, "VELAR 13384");
 }
 
+// An opened project that holds its results shows the information page at
+// once ("Info Automatik" on): the view's first update shows it, as a
+// calculation's update does.
+TEST_F(SpeichernTest, InfoPageOfAnOpenedProject) {
+    SetDatenbank(&Db());  // the advice texts come from the info table
+    struct Zurueck {
+        ~Zurueck() { SetDatenbank(nullptr); }
+    } zurueck;
+    CAppFenster fenster;
+    ASSERT_NE(Oeffne(fenster), nullptr);
+    QApplication::processEvents();
+    CKestrelView* view = fenster.ActiveView();
+    ASSERT_TRUE(view->Logik().InfoAuto());
+    ASSERT_FALSE(view->Logik().InfoText().empty());
+    ASSERT_TRUE(view->ErgebnisFenster().InfoOffen());
+    QDialog* info = view->ErgebnisFenster().Info();
+    EXPECT_TRUE(info->isVisible());
+    SaveScreenshot(*fenster.MainFrame(), "SpeichernTest_InfoPageMainWindow");
+    SaveScreenshot(*info, "SpeichernTest_InfoPage");
+}
+
 // Which runs answer through boxes: the user at the window; a job of the
 // command line, the shell's print and a run without a display write to stderr.
 TEST(StartArtTest, BoxesOnlyWithTheUserAtTheWindow) {
