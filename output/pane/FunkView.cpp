@@ -18,6 +18,9 @@ namespace kestrel {
 
 CFunkView::CFunkView(CKestrelDoc& document, QWidget* parent) : QTextBrowser(parent), m_Dokument(document) {
     setOpenLinks(false);
+    // A label breaks between its words only ("Druckbedingung", not "Druckbedingu ng"):
+    // the column takes the width of its longest word.
+    setWordWrapMode(QTextOption::WordWrap);
     viewport()->setMouseTracking(true);
 }
 
