@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -24,7 +26,22 @@ namespace kestrel {
 
 namespace {
 constexpr int kSkizzeBarCombo = 1215;
+constexpr double kKleinsteSchrift = 6.0;
+
+// A button text on two lines: the long words of the bar at their syllables,
+// any other in its middle.
+QString Getrennt(const QString& text) {
+    static const std::pair<const char*, const char*> kTrennung[] = {
+        {"Aufstellraum", "Aufstell-\nraum"}, {"Wiederherstellen", "Wieder-\nherstellen"},
+        {"Rückgängig", "Rück-\ngängig"},     {"Grunddaten", "Grund-\ndaten"},
+        {"Optimieren", "Opti-\nmieren"},     {"Bemerkung", "Bemer-\nkung"},
+        {"Nebenluft", "Neben-\nluft"},       {"Speichern", "Spei-\nchern"}};
+    for (const auto& [wort, getrennt] : kTrennung)
+        if (text == QString::fromUtf8(wort)) return QString::fromUtf8(getrennt);
+    const auto mitte = text.size() / 2;
+    return text.left(mitte) + "-\n" + text.mid(mitte);
 }
+}  // namespace
 
 CStandardToolBar::CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel ziel, QWidget* parent)
     : QToolBar(parent) {
@@ -32,21 +49,37 @@ CStandardToolBar::CStandardToolBar(bool angebot, int screenWidth, BefehlsZiel zi
     setMovable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(22, 20));
-    // The bar's small font: the texts fit the buttons' share of the screen.
-    QFont klein = font();
-    klein.setPointSizeF(std::max(7.0, klein.pointSizeF() - 1.5));
-    setFont(klein);
     const auto eintraege = StandardToolbarEintraege(angebot);
     m_nButtons = static_cast<int>(std::count_if(eintraege.begin(), eintraege.end(),
                                                 [](const ToolEintrag& e) { return e.command != kToolSeparator; }));
     m_Breite = ToolbarButtonBreite(screenWidth, m_nButtons, static_cast<int>(eintraege.size()));
+    // The bar's font: the texts fit the button width of the screen's share,
+    // down to a size still readable; a word still too long is hyphenated
+    // onto two lines.
+    QFont klein = font();
+    klein.setPointSizeF(std::max(kKleinsteSchrift, QFontInfo(klein).pointSizeF() - 1.5));
+    const int platz = m_Breite.max - 6;  // the button's own margins
+    const auto passt = [&](const QString& text) {
+        const QFontMetrics m(klein);
+        for (const QString& zeile : text.split('\n'))
+            if (m.horizontalAdvance(zeile) > platz) return false;
+        return true;
+    };
+    for (const auto& e : eintraege) {
+        const QString text = QString::fromStdString(e.text);
+        while (klein.pointSizeF() > kKleinsteSchrift && !passt(text) && !passt(Getrennt(text)))
+            klein.setPointSizeF(klein.pointSizeF() - 0.25);
+    }
+    setFont(klein);
     for (const auto& e : eintraege) {
         if (e.command == kToolSeparator) {
             addSeparator();
             continue;
         }
         auto* button = new QToolButton(this);
-        button->setText(QString::fromStdString(e.text));
+        QString text = QString::fromStdString(e.text);
+        if (!passt(text)) text = Getrennt(text);
+        button->setText(text);
         button->setIcon(QIcon(ui::LoadPicture(QString::fromStdString(ToolbarBild(e.command)), QSize(22, 20))));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);

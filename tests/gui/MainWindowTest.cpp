@@ -98,6 +98,13 @@ TEST_F(MainWindowTest, ButtonWidthsOfEighteenButtons) {
         CStandardToolBar bar(true, f.screen, [](unsigned) {});
         EXPECT_EQ(bar.Button(57600)->minimumWidth(), f.min);
         EXPECT_EQ(bar.Button(57600)->maximumWidth(), f.max);
+        // Every text fits its button: the font is sized to the width.
+        for (const auto& [command, button] : bar.Buttons())
+            for (const QString& zeile : button->text().split('\n'))
+                EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(zeile), f.max - 6)
+                    << f.screen << " " << zeile.toStdString();
+        bar.resize(bar.sizeHint());
+        SaveScreenshot(bar, "toolbar_" + std::to_string(f.screen));
     }
 }
 
