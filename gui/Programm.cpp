@@ -83,6 +83,12 @@ bool LadeQtUebersetzung(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator.release());
 }
 
+void ProgrammEnde() {
+    // exit(), not quit(): quit() asks every window first, and a tool window
+    // of the view that keeps itself open would hold the program.
+    QCoreApplication::exit(0);
+}
+
 int RunProgramm(int argc, char** argv) {
     const StartCommandLine cmdLine = ParseStartCommandLine(argc, argv);
     if (!prepareProgramFolder()) return 2;
@@ -168,7 +174,7 @@ int RunProgramm(int argc, char** argv) {
     // the program end with the main window.
     if (art.fenster && fenster.MainFrame() && fenster.MainFrame()->isVisible()) {
         pages.SetParent(fenster.MainFrame());
-        fenster.MainFrame()->geschlossen = [] { QCoreApplication::quit(); };
+        fenster.MainFrame()->geschlossen = ProgrammEnde;
         qtApp.exec();
     }
     return app.ExitInstance();

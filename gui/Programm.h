@@ -21,6 +21,10 @@ StartArt BestimmeStartArt(const StartCommandLine& cmd, bool display);
 // false when they are not installed.
 bool LadeQtUebersetzung(QCoreApplication& app);
 
+// The end of the message loop when the main window has closed: every other
+// window goes with it.
+void ProgrammEnde();
+
 // The whole run; the exit status.
 int RunProgramm(int argc, char** argv);
 

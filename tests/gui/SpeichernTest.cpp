@@ -244,6 +244,21 @@ TEST_F(SpeichernTest, CloseWithChangesAsks) {
     EXPECT_EQ(Lies(m_Projekt), bytes);
 }
 
+// After an optimisation the cross-section table and the information page are
+// open beside the view: closing the main window still ends the program's loop.
+TEST_F(SpeichernTest, ClosingAfterAnOptimisationEndsTheProgram) {
+    CAppFenster fenster;
+    CKestrelDoc* doc = Oeffne(fenster);
+    ASSERT_NE(doc, nullptr);
+    emit fenster.MainFrame()->Kuerzel("Ctrl+Q")->activated();
+    QApplication::processEvents();
+    ASSERT_NE(fenster.ActiveView()->ErgebnisFenster().QTab(), nullptr);
+    fenster.MainFrame()->geschlossen = ProgrammEnde;
+    QTimer::singleShot(50, fenster.MainFrame(), [&] { fenster.MainFrame()->close(); });
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(7); });  // the program would stay
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
 // A message of the model is a box in the window run: help without its file.
 TEST_F(SpeichernTest, ModelMessageIsABox) {
     ui::CGuiThreadPrompter amFenster(m_Boxen);
