@@ -381,6 +381,23 @@ TEST_F(ViewLogikTest, CrossSectionTableOfMultipleOccupancyAppliesTheLineBrowsed)
     EXPECT_FALSE(ergebnis.qtab);
 }
 
+// Undo and redo are offered only while their stack holds a copy; the
+// document's other entries follow its own rules.
+TEST_F(ViewLogikTest, UndoAndRedoOnlyWithACopy) {
+    EXPECT_FALSE(logik.BefehlAktiv(ViewBefehl::kUndo));
+    EXPECT_FALSE(logik.BefehlAktiv(ViewBefehl::kRedo));
+    EXPECT_FALSE(logik.BefehlAktiv(41043));  // pressure ratios: calculated multiple occupancy only
+    EXPECT_TRUE(logik.BefehlAktiv(41536));   // the legend always
+    doc.OnBerechnungDurchfuehren();
+    doc.SetModifiedFlag(true);
+    doc.OnBerechnungDurchfuehren();
+    ASSERT_FALSE(doc.m_UndoListe.UndoKopien().empty());
+    EXPECT_TRUE(logik.BefehlAktiv(ViewBefehl::kUndo));
+    EXPECT_FALSE(logik.BefehlAktiv(ViewBefehl::kRedo));
+    doc.OnUndo();
+    EXPECT_TRUE(logik.BefehlAktiv(ViewBefehl::kRedo));
+}
+
 TEST_F(ViewLogikTest, InformationPageFollowsTheCalculation) {
     SetDatenbank(&Db());  // the advice texts come from the info table
     struct Zurueck {
