@@ -53,6 +53,7 @@ protected:
         m_db->Brst()->LoadBrennstoffe(0);
     }
     void TearDown() override {
+        if (GetDatenbank() == m_db.get()) SetDatenbank(nullptr);
         m_sources.reset();
         m_db.reset();
         Vergessen();
@@ -72,6 +73,9 @@ public:
 
 protected:
     CDatenbank& Db() { return *m_db; }
+    // The tables reached through the process's database manager (the info
+    // table's advice texts), until the test ends.
+    void DatenbankAnmelden() { SetDatenbank(m_db.get()); }
 
 private:
     std::unique_ptr<CDatenbank> m_db;

@@ -282,10 +282,7 @@ TEST_F(SpeichernTest, ModelMessageIsABox) {
 // once ("Info Automatik" on): the view's first update shows it, as a
 // calculation's update does.
 TEST_F(SpeichernTest, InfoPageOfAnOpenedProject) {
-    SetDatenbank(&Db());  // the advice texts come from the info table
-    struct Zurueck {
-        ~Zurueck() { SetDatenbank(nullptr); }
-    } zurueck;
+    DatenbankAnmelden();  // the advice texts come from the info table
     CAppFenster fenster;
     ASSERT_NE(Oeffne(fenster), nullptr);
     QApplication::processEvents();

@@ -399,10 +399,7 @@ TEST_F(ViewLogikTest, UndoAndRedoOnlyWithACopy) {
 }
 
 TEST_F(ViewLogikTest, InformationPageFollowsTheCalculation) {
-    SetDatenbank(&Db());  // the advice texts come from the info table
-    struct Zurueck {
-        ~Zurueck() { SetDatenbank(nullptr); }
-    } zurueck;
+    DatenbankAnmelden();  // the advice texts come from the info table
     FakeErgebnis ergebnis;
     logik.SetErgebnisFenster(&ergebnis);
     EXPECT_TRUE(logik.InfoAuto());
