@@ -9,7 +9,9 @@
 #include "components/flue/schorn/Schorn.h"
 #include "dialogs/opti/DlgQTab.h"
 #include "foundation/app/Prompter.h"
+#include "foundation/app/ScriptedPrompter.h"
 #include "gui/AppFenster.h"
+#include "gui/GuiPages.h"
 #include "gui/KestrelView.h"
 #include "gui/MainFrame.h"
 #include "gui/Programm.h"
@@ -294,6 +296,22 @@ TEST_F(SpeichernTest, InfoPageOfAnOpenedProject) {
     EXPECT_TRUE(info->isVisible());
     SaveScreenshot(*fenster.MainFrame(), "SpeichernTest_InfoPageMainWindow");
     SaveScreenshot(*info, "SpeichernTest_InfoPage");
+}
+
+// A modal mask that is not built yet says so in German, names the mask and
+// answers as cancelled; a stand-in page says the same in its window.
+TEST(MaskeFehltTest, ModalRequestWithoutItsDialog) {
+    ScriptedPrompter prompter;
+    ScopedPrompter scoped(prompter);
+    CGuiPageFactory pages;
+    EXPECT_EQ(pages.RunModal(PageRequest("CDlgOrte")), 2);
+    PageRequest hinweis("DlgInfoMuendung");
+    hinweis.title = "Hinweis Luft-Abgas-System";
+    EXPECT_EQ(pages.RunModal(hinweis), 2);
+    ASSERT_EQ(prompter.Requests().size(), 2u);
+    EXPECT_EQ(prompter.Requests()[0].text, "Die Maske \"Ortsnamen, PLZ\" ist in dieser Programmversion noch nicht verfügbar.");
+    EXPECT_EQ(prompter.Requests()[1].text,
+              "Die Maske \"Hinweis Luft-Abgas-System\" ist in dieser Programmversion noch nicht verfügbar.");
 }
 
 // Which runs answer through boxes: the user at the window; a job of the
