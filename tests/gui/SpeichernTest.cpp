@@ -39,23 +39,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `antwort` on the next modal window that opens (a dialog's exec
-// returns only when it is answered), after a picture of it.
+// Answers the next modal window that opens, after a picture of it.
 void BeantworteModal(const std::string& bild, std::function<void(QWidget&)> antwort) {
-    auto versuch = std::make_shared<std::function<void()>>();
-    auto runden = std::make_shared<int>(0);
-    *versuch = [bild, antwort, versuch, runden] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            // A window that never comes fails the test instead of answering a later one.
-            if (++*runden < 250) QTimer::singleShot(20, *versuch);
-            else ADD_FAILURE() << "no modal window for " << bild;
-            return;
-        }
-        SaveScreenshot(*modal, bild);
-        antwort(*modal);
-    };
-    QTimer::singleShot(20, *versuch);
+    ImModalen<QWidget>([bild, antwort](QWidget& modal) {
+        SaveScreenshot(modal, bild);
+        antwort(modal);
+    });
 }
 
 // The save dialog: the file name typed into its name field, then its
