@@ -266,8 +266,7 @@ bool CZeta::IsEqual(const CZeta& o) const {
            m_OutletAngle.GetValue() == o.m_OutletAngle.GetValue() &&
            m_OutletZeta.GetValue() == o.m_OutletZeta.GetValue() && m_DamperKind.GetValue() == o.m_DamperKind.GetValue() &&
            m_DamperZetaOpen.GetValue() == o.m_DamperZetaOpen.GetValue() &&
-           m_DamperZetaClosed.GetValue() == o.m_DamperZetaClosed.GetValue() && m_nStatus == o.m_nStatus &&
-           m_nNotice == o.m_nNotice && m_AbsorberChoice.GetValue() == o.m_AbsorberChoice.GetValue() &&
+           m_DamperZetaClosed.GetValue() == o.m_DamperZetaClosed.GetValue() && m_nNotice == o.m_nNotice && m_AbsorberChoice.GetValue() == o.m_AbsorberChoice.GetValue() &&
            m_AbsorberName.GetValue() == o.m_AbsorberName.GetValue() &&
            m_DamperText1.GetValue() == o.m_DamperText1.GetValue() &&
            m_DamperText2.GetValue() == o.m_DamperText2.GetValue();

@@ -102,6 +102,8 @@ public:
     static void ForgetLimits();
 
     void CopyFrom(const CZeta& other);
+    // Equal entries, values, kinds and texts. The status is the check of those
+    // values, not an input: a page that only checked them changes nothing.
     bool IsEqual(const CZeta& other) const;
     bool IsDifferent(const CZeta& other) const { return !IsEqual(other); }
 

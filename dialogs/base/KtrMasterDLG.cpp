@@ -411,8 +411,9 @@ int CKtrMasterDLG::GetOpenPageCommand() const {
     const MaskObjekt kind = current >= 0 ? m_Logik.Items()[static_cast<std::size_t>(current)].art : MaskObjekt::kNone;
     if (c == "CDlgProjektV2") return 32783;
     if (c == "CDlgGrunddaten") return 40001;
-    if (c == "CDlgAufRaum" || c == "CDlgAufraum_MF") return 40006;
-    if (c == "CDlgWaerme") return 32771;
+    // The pages of multiple occupancy are kinds of the single-occupancy ones.
+    if (c == "CDlgAufRaum" || c == "CDlgAufraum_MF" || c == "CDlgAufraumMF_V2") return 40006;
+    if (c == "CDlgWaerme" || c == "CDlgWaermeM") return 32771;
     if (c == "CDlgBauart") return kind == MaskObjekt::kVerb ? 32780 : 32785;
     if (c == "CDlgMuendung") return 40003;
     if (c == "CDlgNLV") return 40004;

@@ -154,6 +154,9 @@ void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages)
             break;
         }
         case MaskObjekt::kAufRaumMF: status = static_cast<CAufRaum_MF*>(object)->UpdateTreeStatus(pages, doc.m_arrAufRaumMF); break;
+        case MaskObjekt::kNebenLuft:
+        case MaskObjekt::kAbgasAbluft: status = dynamic_cast<CNebenLuft*>(modul)->UpdateTreeStatus(pages); break;
+        case MaskObjekt::kWTauscher: status = dynamic_cast<CWTauscher*>(modul)->UpdateTreeStatus(pages); break;
         default: break;
     }
     if (status >= 0) item.status = status;

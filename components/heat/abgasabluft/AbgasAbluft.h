@@ -44,6 +44,9 @@ public:
     void CreatePages(PageList& pages, bool calculated);
     // Takes the edited copy back and sets both statuses; true when it differed.
     bool TakeBack(const CAbgasAbluft& edited);
+    // TakeBack with the first page's copy; the document is marked modified
+    // when it differed. The status for the item, -1 without the copy.
+    int UpdateTreeStatus(const PageList& pages) override;
     // "*" without a record, else V_L of the first record to 1/10.
     std::string GetAbluftVolumenText() const;
 

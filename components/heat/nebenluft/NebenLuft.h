@@ -102,6 +102,9 @@ public:
     // The secondary-air page (template 157) on a copy of the device and the
     // position page (template 450), both modeless, appended in this order.
     void CreatePages(PageList& pages);
+    // Takes back the first page's copy: the document is marked modified when
+    // it differed; the status (1, or 2 with errors) for the item, -1 without the copy.
+    virtual int UpdateTreeStatus(const PageList& pages);
 
     // Mixes m_L into condition set `set` (0 or 1) of state S; the results go into record E.
     virtual void CalcMischung(CNebWerte& record, const AbgasZustand& state, int set);

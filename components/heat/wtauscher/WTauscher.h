@@ -77,6 +77,9 @@ public:
     // the connection areas. The caller applies the position to the structure.
     // True when the copy differed.
     bool TakeBack(const CWTauscher& edited);
+    // TakeBack with the first page's copy; the document is marked modified
+    // when it differed. The status for the item, -1 without the copy.
+    int UpdateTreeStatus(const PageList& pages);
 
     void CopyFrom(const CWTauscher& other);
     bool IsEqual(const CWTauscher& other) const;

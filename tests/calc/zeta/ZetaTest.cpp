@@ -666,6 +666,10 @@ TEST_F(ZetaTest, CopyAndCompare) {
     copy.CopyFrom(source);
     copy.m_Entries[6].m_dValue2 = 1.0;
     EXPECT_TRUE(copy.IsDifferent(source));
+    // Checking the same values is no change of them.
+    copy.CopyFrom(source);
+    copy.SetStatus(source.GetStatus() == kStatusValid ? kStatusFaulty : kStatusValid);
+    EXPECT_TRUE(copy.IsEqual(source));
 }
 
 TEST_F(ZetaTest, BranchAndBendLookups) {
