@@ -1,5 +1,7 @@
 #include "app/aufbau/AufBauE.h"
 
+#include "components/heat/waerme/Waerme.h"
+
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/tables/Datenbank.h"
@@ -610,6 +612,15 @@ void CAufBauE::CreatePages(PageList& pages) {
     if (edited->m_HoseEN13384.GetValue() != 0) edited->m_Hosenstueck.SetValue(3);
     add(CreatePage(request("CDlgKomponenten", 505)));
     add(CreatePage(request("PInitFSTBerech", 1549)));
+}
+
+bool CAufBauE::EinzelfallNorm(const CWaerme& w, bool teillast) const {
+    const CWShort* cell = (teillast ? m_TeillastEinzel : m_VolllastEinzel).Cell(w.m_nNummer - 1, w.m_nSubNummer - 1);
+    return cell && cell->GetValue() == 0;
+}
+
+bool CAufBauE::EinzelfallLaeuft(const CWaerme& w, bool teillast) const {
+    return (!teillast || w.TeillastMoeglich()) && EinzelfallNorm(w, teillast);
 }
 
 }  // namespace kestrel

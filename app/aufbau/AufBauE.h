@@ -41,6 +41,7 @@
 namespace kestrel {
 
 class CVarianteTable;
+class CWaerme;
 
 // A rectangular grid of integer value items, row by row.
 class CWShortGrid {
@@ -303,6 +304,10 @@ public:
     CWShortGrid m_TeillastAlle;
     CWShortGrid m_VolllastEinzel;
     CWShortGrid m_TeillastEinzel;
+    // The heat generator's cell of the single cases at full or part load is "Norm" ...
+    bool EinzelfallNorm(const CWaerme& w, bool teillast) const;
+    // ... and, at part load, part load is possible: its single case runs.
+    bool EinzelfallLaeuft(const CWaerme& w, bool teillast) const;
     CWShortGrid m_Temperaturbedingung;
     CWShortGrid m_MaxUnterdruck;
 

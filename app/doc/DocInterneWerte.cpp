@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kSpaltenJeBlock = 5;
 
-// A single case runs for a heat generator that the structure's grid leaves
-// in, at part load only where part load is possible (set value off).
-bool EinzelfallLaeuft(const CAufBauE& aufbau, const CWaerme& w, bool teillast) {
-    if (teillast && (w.m_TeillastErlaubt.GetValue() == 0 || w.m_EinstellwertAktiv.GetValue() != 0)) return false;
-    const CWShort* cell = (teillast ? aufbau.m_TeillastEinzel : aufbau.m_VolllastEinzel)
-                              .Cell(w.m_nNummer - 1, w.m_nSubNummer - 1);
-    return cell && cell->GetValue() == 0;
-}
-
 }  // namespace
 
 std::vector<CKestrelDoc::BetriebszustandMF> CKestrelDoc::GetBetriebszustaendeMF() const {
@@ -42,7 +33,7 @@ std::vector<CKestrelDoc::BetriebszustandMF> CKestrelDoc::GetBetriebszustaendeMF(
         if (step < 0) continue;
         for (int i = 0; i < GetWaermeAnzahl(); ++i) {
             const CWaerme* w = GetWaermeAt(i);
-            if (!w || !EinzelfallLaeuft(m_AufBau, *w, teillast)) continue;
+            if (!w || !m_AufBau.EinzelfallLaeuft(*w, teillast)) continue;
             out.push_back({teillast ? Z::kEinzelMin : Z::kEinzelMax,
                            FormatString(teillast ? 10080u : 10079u, w->m_nNummer, w->m_nSubNummer), step++, w});
         }

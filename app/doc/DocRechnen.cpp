@@ -328,10 +328,6 @@ void CKestrelDoc::FillErgebnisMF() {
     auto keinWert = [&](int table, const CWaerme& w) {
         if (CErgebnisZelle* c = zelle(table, w.m_nNummer - 1, w.m_nSubNummer - 1)) c->m_dWert[0] = -1.0;
     };
-    auto norm = [](const CWShortGrid& grid, const CWaerme& w) {
-        const CWShort* cell = grid.Cell(w.m_nNummer - 1, w.m_nSubNummer - 1);
-        return cell && cell->GetValue() == 0;
-    };
 
     for (const auto& m : m_arrWaerme) {
         const CWaerme* w = waerme(m);
@@ -341,14 +337,14 @@ void CKestrelDoc::FillErgebnisMF() {
         if (alleVoll >= 0 && w->GetSchrittWerte(alleVoll, 1, passLimit, v)) fuelle(0, v);
         const int alleTeil = kopf->GetFallSchritt(KopfFall::kTeillastAlle);
         if (alleTeil >= 0 && w->GetSchrittWerte(alleTeil, 2, passLimit, v)) fuelle(1, v);
-        if (norm(m_AufBau.m_VolllastEinzel, *w)) {
+        if (m_AufBau.EinzelfallNorm(*w, false)) {
             int position = kopf->GetFallSchritt(KopfFall::kVolllastEinzel);
             if (position >= 0 && w->NextSchrittWerte(position, 1, passLimit, v)) {
                 v.ok = v.ok != 0 && IsSchrittFrei(position, true) ? 1 : 0;
                 fuelle(2, v);
             }
         }
-        if (norm(m_AufBau.m_TeillastEinzel, *w)) {
+        if (m_AufBau.EinzelfallNorm(*w, true)) {
             int position = kopf->GetFallSchritt(KopfFall::kTeillastEinzel);
             if (position >= 0 && w->NextSchrittWerte(position, 2, passLimit, v)) {
                 v.ok = v.ok != 0 && IsSchrittFrei(position, true) ? 1 : 0;

@@ -161,8 +161,7 @@ void CKestrelDoc::SetzeSicherheitsbeiwert() {
         const CWaerme* w = GetWaermeAt(0);
         if (!w) return;
         const bool unterdruck = w->m_dPwVL.GetValue() >= 0.0 ||
-                                (w->m_TeillastErlaubt.GetValue() != 0 && w->m_EinstellwertAktiv.GetValue() == 0 &&
-                                 w->m_dPwTL.GetValue() >= 0.0);
+                                (w->TeillastMoeglich() && w->m_dPwTL.GetValue() >= 0.0);
         se.SetValue(unterdruck ? 1.5 : 1.2);
         return;
     }

@@ -273,9 +273,7 @@ std::uint8_t CKestrelDoc::CalcBetriebsfaelle() {
     const int anzahl = s.m_AnzWrz.GetValue();
     int c = -1;
     for (int i = 0; i <= anzahl && i < static_cast<int>(m_arrWaerme.size()); ++i)
-        if (const CWaerme* w = GetWaermeAt(i);
-            w && w->m_TeillastErlaubt.GetValue() != 0 && w->m_EinstellwertAktiv.GetValue() == 0)
-            ++c;
+        if (const CWaerme* w = GetWaermeAt(i); w && w->TeillastMoeglich()) ++c;
     const bool teillast = c == anzahl;
     int teilSchritt = 0;
     if (teillast) {

@@ -47,10 +47,6 @@ CRohr* rohr(const std::unique_ptr<CModul>& m) { return dynamic_cast<CRohr*>(m.ge
 
 bool pwuModus() { return CKestrelApp::GetProfileInt("WRZ", "PwuModus", 0) != 0; }
 
-bool teillastMoeglich(const CWaerme& w) {
-    return w.m_TeillastErlaubt.GetValue() != 0 && w.m_EinstellwertAktiv.GetValue() == 0;
-}
-
 // The flow an air-transfer opening of area A lets through, kg/s.
 double uebertragungsStrom(double area) { return std::pow(area / 0.24, 1.0 / 0.7); }
 
@@ -178,7 +174,7 @@ void CKestrelDoc::CalcMehrfachbelegung() {
             w->m_nUebersprungen = 0;
             w->m_nVariante = 0;
             w->m_dKorrekturMassenstrom = w->m_dMVL.GetValue();
-            if (teillastMoeglich(*w)) ++teillast;
+            if (w->TeillastMoeglich()) ++teillast;
             if (w->m_MaxUnterdruckAngabe.GetValue() != 0) maxUnterdruck = true;
         }
         for (int i = 0; i < KopfFall::kAnzahl; ++i) kopf->SetAuswahl(i, -1);
@@ -420,9 +416,7 @@ std::uint8_t CKestrelDoc::CalcEinzel(bool teillast, double, double, double, int 
     std::uint8_t vorigesOk = 1;
     for (const auto& km : m_arrWaerme) {
         CWaerme* k = waerme(km);
-        if (!k || (teillast && !teillastMoeglich(*k))) continue;
-        const CWShort* cell = raster.Cell(k->m_nNummer - 1, k->m_nSubNummer - 1);
-        if (!cell || cell->GetValue() != 0) continue;
+        if (!k || !m_AufBau.EinzelfallLaeuft(*k, teillast)) continue;
 
         ZeigeStatusMF(teillast ? kTextTeillastEinzel : kTextVolllastEinzel, k->m_nNummer, k->m_nSubNummer);
         k->m_nInBetrieb = 1;
@@ -439,7 +433,7 @@ std::uint8_t CKestrelDoc::CalcEinzel(bool teillast, double, double, double, int 
             if (w->m_nUeberdruckEingabe != 0 || (!teillast && summeQn == 0.0)) {
                 w->m_dKorrekturMassenstrom = 1e-9;
             } else {
-                const double ref = teillast && teillastMoeglich(*w) ? w->m_dMTL.GetValue() : w->m_dMVL.GetValue();
+                const double ref = teillast && w->TeillastMoeglich() ? w->m_dMTL.GetValue() : w->m_dMVL.GetValue();
                 const double anteil = (static_cast<double>(i) + 1.0) / n * w->m_dQnVL.GetValue() * summeM / summeQn;
                 w->m_dKorrekturMassenstrom = std::min(0.5 * ref, anteil);
             }
@@ -546,7 +540,7 @@ std::uint8_t CKestrelDoc::CalcTemperaturbedingung(double, double, double, int wi
         if (w->m_nInBetrieb == 0)
             w->m_dKorrekturMassenstrom = summeQn != 0.0 ? w->m_dQnVL.GetValue() * summeM / summeQn : 1e-9;
         else
-            w->m_dKorrekturMassenstrom = w->GetLastWert(teillastMoeglich(*w) ? 2 : 1);
+            w->m_dKorrekturMassenstrom = w->GetLastWert(w->TeillastMoeglich() ? 2 : 1);
     }
 
     // 4., 5.

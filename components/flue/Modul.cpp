@@ -481,4 +481,10 @@ bool CModul::IterateSecant(SecantState& s) {
     return true;
 }
 
+CAusgabeZeile& AddModulZeile(AusgabeZeilen& lines, int group, const CModul& m, int kind, std::string label) {
+    CAusgabeZeile& line = AddAusgabeZeile(lines, group, m.m_nNummer, m.m_nSubNummer, kind);
+    line.m_Spalte[CAusgabeZeile::kBezeichnung] = std::move(label);
+    return line;
+}
+
 }  // namespace kestrel

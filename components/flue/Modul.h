@@ -196,4 +196,7 @@ public:
 // The kind code of an object (ModulKind), -1 for anything else.
 int GetModulKind(const archive::CObject* object);
 
+// A line of a component's listing under group, with the component's numbers and its label.
+CAusgabeZeile& AddModulZeile(AusgabeZeilen& lines, int group, const CModul& m, int kind, std::string label);
+
 }  // namespace kestrel

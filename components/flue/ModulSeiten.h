@@ -1,6 +1,7 @@
 #pragma once
 // The settings of the pages that the components ask for, one struct per
 // page kind. A page reads them from its request (PageRequest::Settings).
+#include "calc/grunddaten/AnlagenZugriff.h"
 #include "foundation/app/PageFactory.h"
 
 namespace kestrel {
@@ -46,5 +47,23 @@ struct MuendungSeite {
     CMuendung* muendung = nullptr;
     CModul* vorModul = nullptr;  // the section below the head
 };
+
+// The working copy of type T that the first page of a list edits; null without it.
+template <class T>
+const T* SeitenKopie(const PageList& pages) {
+    return pages.empty() || !pages[0] ? nullptr : dynamic_cast<const T*>(pages[0]->Request().owner);
+}
+
+// The object takes the first page's copy back (T::TakeBack answers whether it
+// differed, which marks the document modified); its status for the mask
+// tree, -1 without the copy.
+template <class T>
+int NimmSeitenKopie(T& objekt, const PageList& pages) {
+    const T* copy = SeitenKopie<T>(pages);
+    if (!copy) return -1;
+    if (copy != &objekt && objekt.TakeBack(*copy))
+        if (IKestrelDocWerte* doc = AktivesDokument()) doc->SetModifiedFlag(true);
+    return objekt.GetStatus();
+}
 
 }  // namespace kestrel

@@ -315,11 +315,12 @@ void CReportJob::zeileZeichnen(const LayoutZeile& z, double y, double hoehe, boo
     if (fuerLog) protokoll(true, texte, breiten, z.schrift.fett);
 }
 
-int CReportJob::zeileDrucken(const LayoutZeile& z) {
+int CReportJob::zeileDrucken(const LayoutZeile& z, std::optional<double> gemessen) {
     const QRectF tabelle = rechteck(m_pTabelle->pos);
     QTextDocument rich;
     int richSpalte = -1;
-    const double hoehe = zeilenHoehe(z, &rich, &richSpalte);
+    // A rich text is laid out anew: its continuation offset may have moved since it was measured.
+    const double hoehe = gemessen ? *gemessen : zeilenHoehe(z, &rich, &richSpalte);
     const double frei = tabelle.bottom() - m_dTabelleY;
     if (richSpalte >= 0) {
         // Whole lines of the rich text down to the table's bottom; the rest
@@ -385,14 +386,17 @@ int CReportJob::PrintFields() {
     QTextDocument rich;
     double summe = 0;
     bool mitRich = false;
+    std::vector<std::optional<double>> hoehen;
     for (const LayoutZeile* z : zeilen) {
         int spalte = -1;
-        summe += zeilenHoehe(*z, &rich, &spalte);
+        const double h = zeilenHoehe(*z, &rich, &spalte);
+        summe += h;
         mitRich = mitRich || spalte >= 0;
+        hoehen.push_back(spalte >= 0 ? std::nullopt : std::optional<double>(h));
     }
     if (!mitRich && m_nZeilenAufSeite > 0 && m_dTabelleY + summe > rechteck(m_pTabelle->pos).bottom()) return kSeiteVoll;
-    for (const LayoutZeile* z : zeilen) {
-        const int r = zeileDrucken(*z);
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const int r = zeileDrucken(*zeilen[i], hoehen[i]);
         if (r == kSeiteVoll) return r;
     }
     if (neueGruppe) {

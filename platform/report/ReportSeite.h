@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
 
 class QPdfWriter;
 
@@ -77,7 +78,8 @@ private:
     double zeilenHoehe(const LayoutZeile& z, QTextDocument* rich, int* richSpalte);
     // The row's cells; the rich-text column (when one) is drawn by its document, not as text.
     void zeileZeichnen(const LayoutZeile& z, double y, double hoehe, bool fuerLog, int richSpalte = -1);
-    int zeileDrucken(const LayoutZeile& z);
+    // hoehe: the row's height as measured for the record, for a row without rich text.
+    int zeileDrucken(const LayoutZeile& z, std::optional<double> hoehe = std::nullopt);
     void protokoll(bool zeile, const QStringList& texte, const std::vector<double>& breiten, bool fett);
     std::unique_ptr<ISeitenZiel> zielErzeugen();
 

@@ -64,7 +64,6 @@ std::string PadRight(std::string s, std::size_t width) {
 
 }  // namespace
 
-bool MitTeillast(const CWaerme& w) { return w.m_EinstellwertAktiv.GetValue() == 0 && w.m_TeillastErlaubt.GetValue() != 0; }
 
 // --- The fan --------------------------------------------------------------------------------
 
@@ -252,7 +251,7 @@ CWndDiagWaerme::CWndDiagWaerme(QWidget* parent, double x0, double endAus, double
 
 void CWndDiagWaerme::Abtasten(const std::function<void(double)>& take) const {
     CWaerme& w = *m_pWaerme;
-    const bool teillast = MitTeillast(w);
+    const bool teillast = w.TeillastMoeglich();
     const auto at = [&](int state, int kind, double x) {
         const Betriebszustand s(w, state);
         take(Wert(kind, x));
@@ -279,7 +278,7 @@ void CWndDiagWaerme::DrawCurves(QPainter& painter) {
     };
     curve(0, 0, QColor(0, 128, 0));
     curve(1, 1, QColor(0, 0, 255));
-    if (MitTeillast(w)) curve(1, 2, QColor(255, 0, 0));
+    if (w.TeillastMoeglich()) curve(1, 2, QColor(255, 0, 0));
 }
 
 double CWndDiagKennlinie_PW::Wert(int kind, double x) const { return Zug(*m_pWaerme, kind, x); }

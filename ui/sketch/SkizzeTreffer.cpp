@@ -20,7 +20,7 @@ QPoint CNavigate::SketchPointFromView(QSize client, QPoint point) {
 }
 
 QPoint CNavigate::SketchPointFromViewMF(QSize client, QPoint point, int occupancies) {
-    const int e = occupancies < 6 ? 1250 : 250 * occupancies;
+    const int e = PlanExtent(occupancies);
     if (client.width() <= 0 || client.height() <= 0) return point;
     return {Rund(point.x() * static_cast<double>(e) / client.width()),
             Rund(point.y() * static_cast<double>(e) / client.height())};

@@ -60,6 +60,9 @@ struct SkizzenDaten {
 
 SkizzenDaten LiesSkizzenDaten(CKestrelDoc& doc);
 
+// The square extent of the occupancy plan: 1250, or 250 per occupancy from 6 on.
+constexpr int PlanExtent(int occupancies) noexcept { return occupancies < 6 ? 1250 : 250 * occupancies; }
+
 // What the occupancy plan and its print read of the document: the
 // occupancies, and the keyed query for everything else (numbers, or the
 // address of a text). Tests hand in their own query.
@@ -72,8 +75,7 @@ struct BelegungsDaten {
     int N() const noexcept { return static_cast<int>(wrz.size()); }
     // n(k) of occupancy k from 1; 0 outside.
     int Wrz(int k) const noexcept { return k >= 1 && k <= N() ? wrz[static_cast<std::size_t>(k - 1)] : 0; }
-    // The plan's square extent: 1250, or 250 per occupancy from 6 on.
-    int Extent() const noexcept { return N() < 6 ? 1250 : 250 * N(); }
+    int Extent() const noexcept { return PlanExtent(N()); }
     int Wert(int key, int a = 0, int b = 0) const;
     // A text key's answer; empty for a null answer.
     std::string Text(int key, int a = 0, int b = 0) const;

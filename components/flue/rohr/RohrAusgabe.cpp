@@ -23,9 +23,7 @@ public:
     Liste(AusgabeZeilen& lines, int group, const CModul& m) : m_Lines(lines), m_nGroup(group), m_Modul(m) {}
 
     CAusgabeZeile& zeile(int kind, std::string label) {
-        CAusgabeZeile& line = AddAusgabeZeile(m_Lines, m_nGroup, m_Modul.m_nNummer, m_Modul.m_nSubNummer, kind);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = std::move(label);
-        return line;
+        return AddModulZeile(m_Lines, m_nGroup, m_Modul, kind, std::move(label));
     }
     void kopf(std::string label) {
         zeile(CAusgabeZeile::kUnterUeberschrift, std::move(label));

@@ -19,9 +19,7 @@ namespace kestrel {
 namespace {
 
 CAusgabeZeile& zeile(AusgabeZeilen& lines, int group, const CModul& m, int kind, std::string label) {
-    CAusgabeZeile& line = AddAusgabeZeile(lines, group, m.m_nNummer, m.m_nSubNummer, kind);
-    line.m_Spalte[CAusgabeZeile::kBezeichnung] = std::move(label);
-    return line;
+    return AddModulZeile(lines, group, m, kind, std::move(label));
 }
 
 void wert(AusgabeZeilen& lines, int group, const CModul& m, std::string label, const CWDouble& item, bool unit) {

@@ -33,9 +33,7 @@ void CRohr::AusgabeZwischenergebnisse(int first, int end, int& counter, AusgabeZ
     first = std::max(first, 0);
     end = std::min(end, static_cast<int>(m_Zustaende0.size()));
     const auto zeile = [&](int kind, std::string label) -> CAusgabeZeile& {
-        CAusgabeZeile& line = AddAusgabeZeile(lines, counter, m_nNummer, m_nSubNummer, kind);
-        line.m_Spalte[CAusgabeZeile::kBezeichnung] = std::move(label);
-        return line;
+        return AddModulZeile(lines, counter, *this, kind, std::move(label));
     };
     const auto neueZeile = [&](const char* label, const char* unit) -> CAusgabeZeile& {
         CAusgabeZeile& line = zeile(CAusgabeZeile::kWertZeile, label);

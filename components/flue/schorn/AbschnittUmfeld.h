@@ -111,21 +111,4 @@ struct AbschnittGrenzVorgaben {
 AbschnittGrenzen LeseAbschnittGrenzen(std::string_view section, std::string_view classKey,
                                       const AbschnittGrenzVorgaben& vorgaben);
 
-// A page that keeps the working copy it edits alive exactly as long as itself.
-template <class T>
-class SeiteMitKopie : public IPage {
-public:
-    SeiteMitKopie(std::unique_ptr<T> copy, std::unique_ptr<IPage> page)
-        : m_copy(std::move(copy)), m_page(std::move(page)) {}
-    const PageRequest& Request() const override { return m_page->Request(); }
-    std::intptr_t Result(std::string_view name, std::intptr_t fallback) const override {
-        return m_page->Result(name, fallback);
-    }
-    T* Kopie() const noexcept { return m_copy.get(); }
-
-private:
-    std::unique_ptr<T> m_copy;  // declared first: destroyed after the page
-    std::unique_ptr<IPage> m_page;
-};
-
 }  // namespace kestrel

@@ -314,12 +314,12 @@ void CSKopf::CreatePages(PageList& pages) {
     auto muendung = std::make_unique<CMuendung>(m_Muendung);
     const PageRequest outlet("CDlgMuendung", 488, muendung.get(), MuendungSeite{muendung.get(), m_pVor});
     if (std::unique_ptr<IPage> page = CreatePage(outlet))
-        pages.push_back(std::make_unique<SeiteMitKopie<CMuendung>>(std::move(muendung), std::move(page)));
+        pages.push_back(std::make_unique<PageWithCopy<CMuendung>>(std::move(muendung), std::move(page)));
 
     auto kopf = std::make_unique<CSKopf>();
     kopf->CopyFrom(*this);
     if (std::unique_ptr<IPage> page = CreatePage(PageRequest("CDlgSKopf", 156, kopf.get(), SeiteVon<CSKopf>{kopf.get()})))
-        pages.push_back(std::make_unique<SeiteMitKopie<CSKopf>>(std::move(kopf), std::move(page)));
+        pages.push_back(std::make_unique<PageWithCopy<CSKopf>>(std::move(kopf), std::move(page)));
 }
 
 int CSKopf::UpdateTreeStatus(const PageList& pages) {

@@ -301,7 +301,7 @@ void CVerb::CreatePages(PageList& pages) {
     std::unique_ptr<IPage> erste =
         CreatePage(PageRequest("CDlgBauart", GetLuftFuehrung() != 0 ? 484 : 489, &copy, SeiteVon<CRohr>{&copy}));
     if (!erste) return;
-    pages.push_back(std::make_unique<SeiteMitKopie<CVerb>>(std::move(kopie), std::move(erste)));
+    pages.push_back(std::make_unique<PageWithCopy<CVerb>>(std::move(kopie), std::move(erste)));
     const auto add = [&pages](const PageRequest& request) {
         if (std::unique_ptr<IPage> page = CreatePage(request)) pages.push_back(std::move(page));
     };

@@ -269,13 +269,7 @@ void CAbgasAbluft::CreatePages(PageList& pages, bool calculated) {
     if (std::unique_ptr<IPage> second = CreatePage(zeta)) pages.push_back(std::move(second));
 }
 
-int CAbgasAbluft::UpdateTreeStatus(const PageList& pages) {
-    const auto* copy = pages.empty() || !pages[0] ? nullptr : dynamic_cast<const CAbgasAbluft*>(pages[0]->Request().owner);
-    if (!copy) return -1;
-    if (copy != this && TakeBack(*copy))
-        if (IKestrelDocWerte* doc = AktivesDokument()) doc->SetModifiedFlag(true);
-    return m_nStatus;
-}
+int CAbgasAbluft::UpdateTreeStatus(const PageList& pages) { return NimmSeitenKopie(*this, pages); }
 
 bool CAbgasAbluft::TakeBack(const CAbgasAbluft& edited) {
     const bool changed = IsDifferent(edited);

@@ -530,14 +530,13 @@ void CNebenLuft::CreatePages(PageList& pages) {
         pages.push_back(std::move(second));
 }
 
-int CNebenLuft::UpdateTreeStatus(const PageList& pages) {
-    const auto* copy = pages.empty() || !pages[0] ? nullptr : dynamic_cast<const CNebenLuft*>(pages[0]->Request().owner);
-    if (!copy) return -1;
-    if (IsDifferent(*copy))
-        if (IKestrelDocWerte* doc = AktivesDokument()) doc->SetModifiedFlag(true);
-    if (copy != this) CopyFrom(*copy);
+int CNebenLuft::UpdateTreeStatus(const PageList& pages) { return NimmSeitenKopie(*this, pages); }
+
+bool CNebenLuft::TakeBack(const CNebenLuft& edited) {
+    const bool changed = IsDifferent(edited);
+    CopyFrom(edited);
     m_nStatus = Validate(nullptr, nullptr) ? kStatusFaulty : kStatusValid;
-    return m_nStatus;
+    return changed;
 }
 
 // --- Copy and compare -----------------------------------------------------------

@@ -105,6 +105,8 @@ public:
     // Takes back the first page's copy: the document is marked modified when
     // it differed; the status (1, or 2 with errors) for the item, -1 without the copy.
     virtual int UpdateTreeStatus(const PageList& pages);
+    // Takes the edited copy back and validates; true when it differed.
+    bool TakeBack(const CNebenLuft& edited);
 
     // Mixes m_L into condition set `set` (0 or 1) of state S; the results go into record E.
     virtual void CalcMischung(CNebWerte& record, const AbgasZustand& state, int set);

@@ -374,6 +374,8 @@ public:
     int GetArtWrz() const;
     // The document is in multiple occupancy.
     static bool IsMehrfachbelegung();
+    // Part load is allowed and no set value is active.
+    bool TeillastMoeglich() const { return m_TeillastErlaubt.GetValue() != 0 && m_EinstellwertAktiv.GetValue() == 0; }
     // The fuel row of the fuel cache and its fuel number.
     const BrennstoffZeile& Brennstoff() const { return BrennstoffDaten().Row(m_Brennstoff.GetValue()); }
     int GetBrennstoffNummer() const { return Brennstoff().BRSTNR; }

@@ -382,13 +382,7 @@ bool CWTauscher::CreatePages(PageList& pages, const CWaerme* ersteWaerme) {
     return true;
 }
 
-int CWTauscher::UpdateTreeStatus(const PageList& pages) {
-    const auto* copy = pages.empty() || !pages[0] ? nullptr : dynamic_cast<const CWTauscher*>(pages[0]->Request().owner);
-    if (!copy) return -1;
-    if (copy != this && TakeBack(*copy))
-        if (IKestrelDocWerte* doc = AktivesDokument()) doc->SetModifiedFlag(true);
-    return m_nStatus;
-}
+int CWTauscher::UpdateTreeStatus(const PageList& pages) { return NimmSeitenKopie(*this, pages); }
 
 bool CWTauscher::TakeBack(const CWTauscher& edited) {
     const bool changed = IsDifferent(edited);

@@ -24,12 +24,6 @@ namespace {
 
 using ui::CKtrMasterDLG;
 
-struct Gepostet {
-    unsigned id;
-    std::intptr_t w, l;
-    bool operator==(const Gepostet&) const = default;
-};
-
 class KtrMasterTest : public AnlageTest {
 protected:
     void SetUp() override {

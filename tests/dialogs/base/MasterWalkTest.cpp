@@ -27,11 +27,6 @@ namespace {
 
 using ui::CKtrMasterDLG;
 
-struct Gepostet {
-    unsigned id;
-    std::intptr_t w, l;
-};
-
 class MasterWalkTest : public AnlageTest {
 protected:
     void SetUp() override {

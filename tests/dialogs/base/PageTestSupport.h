@@ -6,6 +6,13 @@
 
 namespace kestrel::test {
 
+// A message or command the master posted to its view.
+struct Gepostet {
+    unsigned id;
+    std::intptr_t w, l;
+    bool operator==(const Gepostet&) const = default;
+};
+
 class TestSeitenFabrik : public IPageFactory {
 public:
     std::unique_ptr<IPage> CreatePage(const PageRequest& request) override {
