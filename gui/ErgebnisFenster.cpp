@@ -1,7 +1,7 @@
 #include "gui/ErgebnisFenster.h"
 
 #include "app/doc/KestrelDoc.h"
-#include "gui/ShtMassnahmeMF.h"
+#include "dialogs/opti/ShtMassnahmeMF.h"
 
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "dialogs/opti/DlgQTab.h"

@@ -1,6 +1,6 @@
 #include "gui/GuiPages.h"
 
-#include "gui/DlgVoreinstellung.h"
+#include "dialogs/voreinstellung/DlgVoreinstellung.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Keeps the layers honest: no include points up the layer order, and no Qt
-header is included outside the folders that may use Qt.
+"""Keeps the layers honest: no include points up the layer order, no Qt
+header is included outside the folders that may use Qt, and the shell on top
+(gui/) holds no page.
 
 Usage: check_layers.py SOURCE_DIR. Prints each offending include and exits 1
 when there is one.
@@ -30,6 +31,9 @@ GUI_PEERS = ('masterdata/', 'dialogs/', 'output/')
 QT_ALLOWED = ('gui/', 'ui/', 'dialogs/', 'masterdata/', 'output/pane/', 'output/print/',
               'platform/report/', 'platform/ipc/', 'platform/shell/', 'platform/gui/')
 TOOL = re.compile(r'^tools/(converter|remarks)/')
+# Above the pages stand only the window shell and the program's main: a page,
+# a dialog on the control library's bases or a sheet belongs to the folders below.
+PAGE_BASE = re.compile(r'\bpublic\s+(?:ui::)?(CKtrDialog|CQMTDialog|CQMTPropPage|CQMTPropSheet|CKtrPropPage)\b')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r'^(Q[A-Za-z]+|Qt[A-Za-z]+/.*)$')
 
@@ -63,6 +67,8 @@ def check(root):
                 tool = TOOL.match(subject)
                 with open(full, encoding='utf-8', errors='replace') as f:
                     for number, line in enumerate(f, 1):
+                        if rel.startswith('gui/') and PAGE_BASE.search(line):
+                            problems.append(f'{rel}:{number}: a page above the pages (dialogs/ holds them)')
                         m = INCLUDE.match(line)
                         if not m:
                             continue

@@ -1,7 +1,7 @@
-#include "gui/ShtMassnahmeMF.h"
+#include "dialogs/opti/ShtMassnahmeMF.h"
 
 #include "app/aufbau/AufBauE.h"
-#include "gui/AufbauBild.h"
+#include "dialogs/base/AufbauBild.h"
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"

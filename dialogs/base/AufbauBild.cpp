@@ -1,4 +1,4 @@
-#include "gui/AufbauBild.h"
+#include "dialogs/base/AufbauBild.h"
 
 #include <QPolygon>
 

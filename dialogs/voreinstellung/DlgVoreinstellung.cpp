@@ -1,4 +1,4 @@
-#include "gui/DlgVoreinstellung.h"
+#include "dialogs/voreinstellung/DlgVoreinstellung.h"
 
 #include "app/start/KestrelAppInstance.h"
 #include "foundation/app/KestrelApp.h"
