@@ -59,7 +59,8 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
         {"CDlgSKopf", m},     {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgOrte", d},        {"DlgInfoMuendung", d}};
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgOrte", d},        {"CDlgInnTHin", d},
+        {"DlgInfoMuendung", d}};
     return classes;
 }
 

@@ -74,6 +74,7 @@ inline constexpr SeitenKlasse kSeitenKlassen[] = {
     {"CDlgVoreinstellung", SeitenArt::kModal},
     {"CDlgFormularKonf", SeitenArt::kModal},
     {"CDlgOrte", SeitenArt::kModal},
+    {"CDlgInnTHin", SeitenArt::kModal},
     {"DlgInfoMuendung", SeitenArt::kModal},
     // The surface-temperature diagram drawn into a print page.
     {"CWndDiagOberFLTemo", SeitenArt::kModal},

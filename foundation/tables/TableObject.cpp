@@ -162,12 +162,17 @@ int CTableObject::Flush() {
     return m_pTable->flush();
 }
 
-int CTableObject::Reindex() {
+int CTableObject::Reindex() { return WithNewIndex([this] { return m_pTable->reindex(); }); }
+
+int CTableObject::Pack() { return WithNewIndex([this] { return m_pTable->pack(); }); }
+
+// The library builds a new index: tag objects of the old one are gone, so
+// the class's handles are bound again and the selected tag found by name.
+int CTableObject::WithNewIndex(const std::function<int()>& step) {
     if (!IsOpen()) return static_cast<void>(NotOpen()), kNotOpen;
-    // The library builds a new index: tag objects of the old one are gone.
     const dbase::DbTag* selected = m_pTable->selectedTag();
     const std::string selectedName = selected ? selected->name() : std::string();
-    const int rc = m_pTable->reindex();
+    const int rc = step();
     for (dbase::DbTag** h : m_tagHandles) *h = nullptr;
     m_tagHandles.clear();
     if (m_pTable->hasIndex()) {

@@ -16,6 +16,7 @@
 #include "platform/dbase/DbTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ public:
     // Rebuilds every tag from the records; the class's tag handles and the
     // selected tag stay valid (they are bound again to the new index).
     int Reindex();
+    // Removes the records marked deleted for good; the handles stay valid as
+    // with Reindex (packing builds the index anew).
+    int Pack();
 
     // Closes the table (the object stays, without a table).
     void Close();
@@ -107,6 +111,7 @@ private:
     friend class CColumn;
     void RegisterColumn(CColumn& column) { m_columns.push_back(&column); }
     int Open();
+    int WithNewIndex(const std::function<int()>& step);
 
     CDatenbank& m_db;
     TableId m_id;

@@ -190,7 +190,7 @@ void CDlgSonstBearb::OnLoeschen() {
 
 void CDlgSonstBearb::OnOK() {
     for (int m : {kSonst, kMaterial, kBauart, kInfo, kZusaetze})
-        if (CTableObject* t = Tabelle(m)) t->Table()->pack();
+        if (CTableObject* t = Tabelle(m)) t->Pack();
     for (int m : {kSonst, kMaterial, kBauart, kInfo, kZusaetze})
         if (CTableObject* t = Tabelle(m)) t->Reindex();
     done(1);

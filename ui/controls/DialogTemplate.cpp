@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace kestrel::ui {
 
 void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout) {
@@ -89,6 +91,23 @@ void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout) {
         }
         if (c.id != -1) SetControlId(w, c.id);
         grid->addWidget(w, c.row, c.column, c.rowSpan, c.columnSpan);
+    }
+}
+
+void SetLabelBuddies(QWidget& dialog, const DialogTemplate& layout) {
+    const auto labels = dialog.findChildren<QLabel*>();
+    const std::vector<ControlSpec>& c = layout.controls;
+    for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+        const bool mnemonic = std::string_view(c[i].text).find('&') != std::string_view::npos;
+        if (c[i].kind != CtlKind::Label || c[i + 1].id == -1 || !mnemonic) continue;
+        QWidget* control = FindControl(&dialog, c[i + 1].id);
+        if (!control) continue;
+        const QString text = QString::fromUtf8(c[i].text);
+        for (QLabel* l : labels)
+            if (l->text() == text && !l->buddy()) {
+                l->setBuddy(control);
+                break;
+            }
     }
 }
 

@@ -30,6 +30,9 @@ struct DialogTemplate {
 
 // Fills the widget from the template; returns the layout's grid.
 void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout);
+// Gives each label whose text has a mnemonic ("&Ort :") the control that
+// follows it in the template as its buddy, so that Alt and the letter move there.
+void SetLabelBuddies(QWidget& dialog, const DialogTemplate& layout);
 // Puts widget (a child of dialog) in the place of the template's control id,
 // under the same id; the placeholder is deleted.
 void ReplaceControl(QWidget& dialog, int id, QWidget* widget);

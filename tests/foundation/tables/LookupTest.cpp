@@ -209,6 +209,31 @@ TEST_F(LookupTest, ManufacturerNumbersAndPrintNames) {
     EXPECT_EQ(h.GetNameByHnr(99), "");
 }
 
+// Packing builds the index anew: the class's tag handles and the selected
+// tag are bound to the new one, so seeks go on working.
+TEST_F(LookupTest, PackKeepsTheTagsUsable) {
+    WriteSchemaTable(Path("HERSTELL"), TableId::Herstell, [](dbase::DbTable& t) {
+        Add(t, {{"HERSTELLER", "Alt"}, {"HNR", "3"}, {"VONWAS", "2"}});
+        Add(t, {{"HERSTELLER", "Kaminwerk"}, {"HNR", "501"}, {"VONWAS", "2"}});
+        Add(t, {{"HERSTELLER", "Kesselbau"}, {"HNR", "5003"}, {"VONWAS", "1"}});
+    });
+    CDatenbank& db = StartDb();
+    CHerstellTable& h = *db.Herstell();
+    h.SelectTag(h.m_pTagKeyV);
+    ASSERT_EQ(h.Go(1), DbStatus::Ok);
+    ASSERT_EQ(h.Table()->deleteRecord(), 0);
+    ASSERT_EQ(h.Pack(), 0);
+    EXPECT_EQ(h.RecordCount(), 2u);
+    ASSERT_NE(h.SelectedTag(), nullptr);
+    EXPECT_EQ(h.SelectedTag()->name(), "KEY_V");
+    EXPECT_EQ(h.SelectedTag(), h.m_pTagKeyV);
+    ASSERT_EQ(h.Seek(2.0), DbStatus::Ok);
+    EXPECT_EQ(FieldText(h.HERSTELLER), "Kaminwerk");
+    h.SelectTag(h.m_pTagPrimary);
+    ASSERT_EQ(h.Seek(5003.0), DbStatus::Ok);
+    EXPECT_EQ(FieldText(h.HERSTELLER), "Kesselbau");
+}
+
 TEST_F(LookupTest, FansCurvesAndDiagramBounds) {
     WriteSchemaTable(Path("SAUGER"), TableId::Sauger, [](dbase::DbTable& t) {
         Add(t, {{"BEZEICHNUN", "RS 1"}, {"A", "0"}, {"B", "-0.0001"}, {"C", "0.01"}, {"D", "120"}, {"VOLMAX", "1000"},
