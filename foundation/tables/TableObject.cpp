@@ -22,6 +22,15 @@ std::string PadToWidth(std::string_view utf8, std::size_t width) {
     return out;
 }
 
+std::string LeftChars(std::string_view utf8, std::size_t count) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == count) return std::string(utf8.substr(0, i));
+    }
+    return std::string(utf8);
+}
+
 CTableObject::CTableObject(CDatenbank& db, TableId id, bool hasRelation)
     : m_db(db), m_id(id), m_bHasRelation(hasRelation) {}
 

@@ -34,6 +34,9 @@ inline constexpr int kLocationIndexOpen = 60709;      // opening an index withou
 // A text padded with blanks to a width in characters (one Windows-1252 byte
 // each in the table), as "%-50s" builds the keys of character tags.
 std::string PadToWidth(std::string_view utf8, std::size_t width);
+// The first count characters of a UTF-8 text, as "%.40s" cuts a column's
+// Windows-1252 text.
+std::string LeftChars(std::string_view utf8, std::size_t count);
 
 class CTableObject {
 public:

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string_view>
 
 namespace kestrel::ui {
@@ -108,6 +109,27 @@ void SetLabelBuddies(QWidget& dialog, const DialogTemplate& layout) {
                 l->setBuddy(control);
                 break;
             }
+    }
+}
+
+void FillGroupBox(QWidget& dialog, const DialogTemplate& layout, int groupId) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    auto* box = qobject_cast<QGroupBox*>(FindControl(&dialog, groupId));
+    const std::vector<ControlSpec>& c = layout.controls;
+    if (!grid || !box || grid->count() != static_cast<int>(c.size())) return;
+    const auto g = std::find_if(c.begin(), c.end(), [groupId](const ControlSpec& s) { return s.id == groupId; });
+    // The builder added one item per control, in the template's order.
+    std::vector<QWidget*> widgets;
+    for (int i = 0; i < grid->count(); ++i) widgets.push_back(grid->itemAt(i)->widget());
+    auto* inner = new QGridLayout(box);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const ControlSpec& s = c[i];
+        const bool inside = &s != &*g && s.row >= g->row && s.row < g->row + g->rowSpan && s.column >= g->column &&
+                            s.column < g->column + g->columnSpan;
+        if (!inside || !widgets[i]) continue;
+        grid->removeWidget(widgets[i]);
+        widgets[i]->setParent(box);
+        inner->addWidget(widgets[i], s.row - g->row, s.column - g->column, s.rowSpan, s.columnSpan);
     }
 }
 

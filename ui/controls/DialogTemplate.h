@@ -33,6 +33,9 @@ void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout);
 // Gives each label whose text has a mnemonic ("&Ort :") the control that
 // follows it in the template as its buddy, so that Alt and the letter move there.
 void SetLabelBuddies(QWidget& dialog, const DialogTemplate& layout);
+// Moves the controls that lie inside the cells of a group box of the
+// template into the box, in the same arrangement; right after the build.
+void FillGroupBox(QWidget& dialog, const DialogTemplate& layout, int groupId);
 // Puts widget (a child of dialog) in the place of the template's control id,
 // under the same id; the placeholder is deleted.
 void ReplaceControl(QWidget& dialog, int id, QWidget* widget);
