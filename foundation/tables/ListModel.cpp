@@ -4,6 +4,11 @@
 
 namespace kestrel {
 
+bool SortedListLess(const std::string& a, const std::string& b) {
+    const std::string ua = text::ToUpper(a), ub = text::ToUpper(b);
+    return ua != ub ? ua < ub : a < b;
+}
+
 void CListModel::ResetContent() {
     m_rows.clear();
     m_selection = -1;

@@ -13,6 +13,10 @@
 
 namespace kestrel {
 
+// The order of a sorted list box: without regard to case (Windows-1252
+// letters), equal texts of another case by their bytes.
+bool SortedListLess(const std::string& a, const std::string& b);
+
 class CListModel {
 public:
     void ResetContent();

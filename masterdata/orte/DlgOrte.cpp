@@ -147,7 +147,7 @@ CDlgOrteSearch::CDlgOrteSearch(QWidget* parent, CPlzOrtTable* table)
     Liste()->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString(64, 'x')));
     SetSortierung(m_Logik.m_nSortierung);
     connect(SuchFeld(), &QLineEdit::textChanged, this, [this](const QString& text) { OnSuchText(text); });
-    connect(Liste(), &QListWidget::currentRowChanged, this, [this] { OnAuswahl(); });
+    connect(Liste(), &QListWidget::itemSelectionChanged, this, [this] { OnAuswahl(); });
     connect(Liste(), &QListWidget::itemDoubleClicked, this, [this] { EndWithResult(); });
     for (const int id : {1540, 1541})
         connect(qobject_cast<QRadioButton*>(ui::FindControl(this, id)), &QRadioButton::clicked, this, [this, id] {
@@ -200,7 +200,9 @@ void CDlgOrteSearch::OnSuchText(const QString& text) {
 }
 
 void CDlgOrteSearch::OnAuswahl() {
-    QListWidgetItem* item = Liste()->currentItem();
+    // Only a selected entry counts: the list's focus frame alone chooses nothing.
+    const QList<QListWidgetItem*> gewaehlt = Liste()->selectedItems();
+    QListWidgetItem* item = gewaehlt.isEmpty() ? nullptr : gewaehlt.front();
     const std::string entry = item ? item->text().toStdString() : std::string();
     Hinweis()->setVisible(m_Logik.Auswahl(item ? &entry : nullptr));
 }

@@ -16,12 +16,6 @@ using dbase::DbStatus;
 
 namespace {
 constexpr unsigned kNichtAktualisiert = 187;
-
-// The order of a sorted list box: without regard to case.
-bool Vor(const std::string& a, const std::string& b) {
-    const std::string ua = text::ToUpper(a), ub = text::ToUpper(b);
-    return ua != ub ? ua < ub : a < b;
-}
 }  // namespace
 
 // --- COrte -----------------------------------------------------------------------
@@ -126,7 +120,7 @@ std::vector<std::string> COrteSuche::Eintraege() {
     t.SelectTag(m_nSortierung == kOrtsnamen ? t.m_pTagKeyOrt : t.m_pTagPlz);
     for (DbStatus st = t.Seek(m_strKey); st == DbStatus::Ok; st = t.SeekNext(m_strKey)) out.push_back(Eintrag());
     t.SelectTag(t.m_pTagPlz);
-    std::sort(out.begin(), out.end(), Vor);
+    std::sort(out.begin(), out.end(), SortedListLess);
     return out;
 }
 

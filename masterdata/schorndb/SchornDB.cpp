@@ -26,12 +26,6 @@ std::string Replaced(std::string text, char from, char to) {
     return text;
 }
 
-// The order of a sorted list box: without regard to case.
-bool Vor(const std::string& a, const std::string& b) {
-    const std::string ua = text::ToUpper(a), ub = text::ToUpper(b);
-    return ua != ub ? ua < ub : a < b;
-}
-
 std::string SysKey(int sysnr) { return text::Format("%5d", sysnr); }
 
 }  // namespace
@@ -70,7 +64,7 @@ bool CSchornDB::HatKlassifizierung() const {
 }
 
 void CSchornDB::Sortiert(std::vector<std::string>& liste, std::string eintrag) {
-    liste.insert(std::upper_bound(liste.begin(), liste.end(), eintrag, Vor), std::move(eintrag));
+    liste.insert(std::upper_bound(liste.begin(), liste.end(), eintrag, SortedListLess), std::move(eintrag));
 }
 
 void CSchornDB::Init() {
