@@ -135,13 +135,8 @@ bool CKestrelAppInstance::AskLoadRecoveryFile() {
 }
 
 void CKestrelAppInstance::LoadAnwenderDat() {
-    std::string file;
-    if (!m_cmdInfo.cdStart) {
-        file = GetProfileString("Global", "AnwenderDAT", "Anwender.dat");
-    } else {
-        SetProgramFolderMode(true);
-        file = profile::FindNoCase(m_programDir, "Anwender.dat").string();
-    }
+    if (m_cmdInfo.cdStart) SetProgramFolderMode(true);
+    const std::string file = AnwenderDatei().string();
     AnwenderDaten daten;
     for (std::size_t i = 0; i < AnwenderDaten::kKeys.size(); ++i)
         daten.At(i) = profile::ReadString(file, "Anwender", AnwenderDaten::kKeys[i], "", kAnwenderMaxLength);

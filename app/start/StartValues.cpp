@@ -1,6 +1,8 @@
 #include "app/start/StartValues.h"
 
+#include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "platform/profile/ProgramFolder.h"
 
 namespace kestrel {
 namespace {
@@ -39,6 +41,11 @@ AnwenderDaten& Anwender() { return values().anwender; }
 void SetAnwender(const AnwenderDaten& daten) {
     values().anwender = daten;
     SetAnwenderName1(daten.name1);
+}
+
+std::filesystem::path AnwenderDatei() {
+    if (ProgramFolderMode()) return profile::FindNoCase(profile::ProgramFolder(), "Anwender.dat");
+    return profile::ResolveFileName(CKestrelApp::GetProfileString("Global", "AnwenderDAT", "Anwender.dat"));
 }
 
 void ResetStartValues() { values() = Values{}; }

@@ -6,6 +6,7 @@
 // Everything runs on the user-interface thread: no locking.
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ struct AnwenderDaten {
 AnwenderDaten& Anwender();
 // Sets the user data (and the first name line the tables read).
 void SetAnwender(const AnwenderDaten& daten);
+// The user data file, for its reader and its writer alike: the program
+// folder's "Anwender.dat" while the program runs from its folder (program-
+// folder mode), else the file of "Global"/"AnwenderDAT" (default
+// "Anwender.dat"), a relative name counting from the program folder, never
+// from the working folder.
+std::filesystem::path AnwenderDatei();
 
 // All of the above back to their start values (tests).
 void ResetStartValues();

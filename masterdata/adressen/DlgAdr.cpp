@@ -123,7 +123,6 @@ CDlgAdr::CDlgAdr(int templateId, QWidget* parent, CAdresseTable* table, bool mit
     Knopf(this, 1056, [this] { OnSuche(); });
     Knopf(this, kEmpfaenger, [this] { done(kEmpfaenger); });
     Knopf(this, kStandort, [this] { done(kStandort); });
-    Knopf(this, 2, [this] { done(2); });
 }
 
 void CDlgAdr::Starten() {

@@ -80,8 +80,6 @@ CDlgAdrSuche::CDlgAdrSuche(QWidget* parent, CAdresseTable* table)
     m_nHelpContext = CKestrelApp::GetProfileInt("DLLHelpID", "AdrDB_Suche", 1);
     setMinimumWidth(460);
     Knopf(this, 4, [this] { OnSuchen(); });
-    Knopf(this, 1, [this] { OnOK(); });
-    Knopf(this, 2, [this] { done(2); });
     connect(Liste(), &QListWidget::itemDoubleClicked, this, [this] { EndWithResult(); });
     ui::FindControl(this, 4)->setEnabled(m_pTable && m_pTable->IsOpen());
 }
@@ -126,9 +124,7 @@ CDlgAdrSucheV2::CDlgAdrSucheV2(QWidget* parent, CAdresseTable* table)
         if (Gewaehlt(Liste())) OnAuswahl();
         EndWithResult();
     });
-    Knopf(this, 1, [this] { OnOK(); });
     Knopf(this, 3, [this] { OnLoeschen(); });
-    Knopf(this, 2, [this] { done(2); });
     FillList();
 }
 

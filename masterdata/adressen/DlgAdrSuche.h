@@ -54,6 +54,8 @@ public:
     void OnLoeschen();
     // "&Weiter": ends with the record selected last (the first one preselected).
     void EndWithResult() override { done(1); }
+    // Button 3 deletes here; it does not end the dialog.
+    std::intptr_t OnEndWithCode(int code) override { return code == 3 ? 1 : CQMTDialog::OnEndWithCode(code); }
 
     std::uint32_t m_nRecord = 0;
 

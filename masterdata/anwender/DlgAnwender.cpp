@@ -1,14 +1,10 @@
 #include "masterdata/anwender/DlgAnwender.h"
 
-#include "foundation/app/KestrelApp.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/TextTables.h"
 #include "masterdata/anwender/DlgMandanten.h"
-#include "foundation/app/ProcessValues.h"
-#include "foundation/util/Paths.h"
 #include "platform/profile/Profile.h"
-#include "platform/profile/ProgramFolder.h"
 #include "ui/controls/QMTMessages.h"
 
 #include <QLabel>
@@ -84,14 +80,13 @@ void CDlgAnwender::OnInitDialog() {
         if (QLineEdit* e = Edit(i)) e->setText(QString::fromStdString(m_Daten.At(i)));
 }
 
-std::filesystem::path CDlgAnwender::Datei() {
-    if (ProgramFolderMode()) return profile::FindNoCase(GetProgramDir(), "Anwender.dat");
-    return CKestrelApp::GetProfileString("Global", "AnwenderDAT", "Anwender.dat");
-}
+std::filesystem::path CDlgAnwender::Datei() { return AnwenderDatei(); }
 
-void CDlgAnwender::Schreiben(const std::filesystem::path& file, const AnwenderDaten& daten) {
+bool CDlgAnwender::Schreiben(const std::filesystem::path& file, const AnwenderDaten& daten) {
+    bool ok = true;
     for (const std::size_t i : kSchreibfolge)
-        profile::WriteString(file.string(), "Anwender", AnwenderDaten::kKeys[i], daten.At(i));
+        ok = profile::WriteString(file.string(), "Anwender", AnwenderDaten::kKeys[i], daten.At(i)) && ok;
+    return ok;
 }
 
 void CDlgAnwender::LeseFelder() {
@@ -101,7 +96,11 @@ void CDlgAnwender::LeseFelder() {
 
 void CDlgAnwender::EndWithResult() {
     LeseFelder();
-    Schreiben(Datei(), m_Daten);
+    // A file that could not be written is no user data taken over: the dialog stays.
+    if (!Schreiben(Datei(), m_Daten)) {
+        MessageBox(10888, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     done(1);
 }
 

@@ -29,12 +29,13 @@ public:
     // The texts the dialog starts with and, after 1, the ones it wrote.
     AnwenderDaten m_Daten;
     QLineEdit* Edit(std::size_t index) const;
-    // The user data file: the program folder's one in program-folder mode,
-    // else "Global"/"AnwenderDAT" (default "Anwender.dat").
+    // The user data file (AnwenderDatei, shared with the reader at start-up).
     static std::filesystem::path Datei();
-    // Writes the texts, key by key in the writer's order.
-    static void Schreiben(const std::filesystem::path& file, const AnwenderDaten& daten);
-    // "&Weiter": the texts from the controls, written, and the end with 1.
+    // Writes the texts, key by key in the writer's order; false when a key
+    // could not be written.
+    static bool Schreiben(const std::filesystem::path& file, const AnwenderDaten& daten);
+    // "&Weiter": the texts from the controls, written, and the end with 1;
+    // when the file cannot be written, message 10888 and the dialog stays.
     void EndWithResult() override;
     // The table the two buttons use: the given one, else the open database's.
     void SetTabelle(CKtrAnwenderTable* table) noexcept { m_pTable = table; }

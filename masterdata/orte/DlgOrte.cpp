@@ -74,8 +74,6 @@ CDlgOrte::CDlgOrte(QWidget* parent, CPlzOrtTable* table)
     for (const auto& [id, laenge] : laengen) Edit(id)->setMaxLength(laenge);
     ui::SetTooltips(*this, {{1, 10448}, {32773, 10423}, {2, 10424}, {1052, 10449}, {1057, 10450}, {1053, 10451},
                             {1056, 10452}, {1054, 10453}, {1055, 10454}});
-    Knopf(this, 1, [this] { OnOK(); });
-    Knopf(this, 2, [this] { done(2); });
     Knopf(this, 1057, [this] { Befehl([](COrte& o) { o.Speichern(); }); });
     Knopf(this, 1052, [this] { Befehl([](COrte& o) { o.Neu(); }); });
     Knopf(this, 1053, [this] { Befehl([](COrte& o) { o.Loeschen(); }); });
@@ -155,8 +153,6 @@ CDlgOrteSearch::CDlgOrteSearch(QWidget* parent, CPlzOrtTable* table)
             Liste()->clear();
             SuchFeld()->setFocus();
         });
-    Knopf(this, 1, [this] { OnOK(); });
-    Knopf(this, 2, [this] { done(2); });
 }
 
 QLineEdit* CDlgOrteSearch::SuchFeld() const {

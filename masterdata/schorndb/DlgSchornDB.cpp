@@ -285,7 +285,6 @@ void CDlgSchornDB::Verbinden() {
     knopf(2027, [&s] { s.QuerschnittHinzu(); });
     knopf(1376, [this, &s] { s.QuerschnittLoeschen(Liste()->currentRow()); });
     knopf(2039, [&s] { s.QuerschnitteLeeren(); });
-    connect(qobject_cast<QPushButton*>(ui::FindControl(this, 1)), &QPushButton::clicked, this, [this] { done(1); });
 
     connect(Combo(2028), &QComboBox::activated, this, [this, &s, laden](int index) {
         const std::string name = Combo(2028)->itemText(index).toStdString();

@@ -29,6 +29,9 @@ public:
     QCheckBox* Check(int id) const;
     QListWidget* Liste() const;
 
+    // Button 3 deletes the system; it does not end the dialog.
+    std::intptr_t OnEndWithCode(int code) override { return code == 3 ? 1 : CQMTDialog::OnEndWithCode(code); }
+
     // Controls into the controller's values, and back.
     void LeseWerte();
     void ZeigeWerte();

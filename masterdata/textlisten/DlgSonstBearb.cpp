@@ -1,5 +1,7 @@
 #include "masterdata/textlisten/DlgSonstBearb.h"
 
+#include "foundation/app/Prompter.h"
+#include "foundation/strings/FormatText.h"
 #include "foundation/tables/ConstructionTables.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/ProductTables.h"
@@ -151,9 +153,11 @@ void CDlgSonstBearb::OnUebernahme() {
     if (pos < 0 || !t) return;
     const std::uint32_t r = liste->item(pos)->data(Qt::UserRole).toUInt();
     const std::string text = Edit()->toPlainText().toStdString();
-    if (t->Go(r) == dbase::DbStatus::Ok) {
-        FieldAssign(*Spalte(m_nModus), text);  // cut to the column's width
-        t->Flush();
+    // The text is cut to the column's width. A text that did not reach the
+    // file leaves the entry as it was, and the table is named.
+    if (t->Go(r) != dbase::DbStatus::Ok || Spalte(m_nModus)->Assign(text) != 0 || t->Flush() != 0) {
+        MessageBox(FormatString(10992, t->Table()->path()), MsgButtons::Ok, MsgIcon::Warning);
+        return;
     }
     if (m_nModus != kInfo) {
         const QSignalBlocker block(liste);

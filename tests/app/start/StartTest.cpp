@@ -231,6 +231,30 @@ TEST_F(StartTest, FirstStartAsksForTheUserOnce) {
     EXPECT_EQ(Anwender().www, std::string(49, 'w'));
 }
 
+// Reader and writer find the user data file in one place: a relative name
+// counts from the program folder wherever the program was started; from its
+// own folder ("CDSTART") the program folder's file wins over the profile's.
+TEST_F(StartTest, UserDataFileCountsFromTheProgramFolder) {
+    fs::create_directory(dir() / "daten");
+    WriteFile(dir() / "daten" / "Anwender.dat", "[Anwender]\nName1=Aus den Daten\n");
+    WriteFile(dir() / "Anwender.dat", "[Anwender]\nName1=Aus dem Programmordner\n");
+    profile::WriteString((dir() / "BRX6130K.INI").string(), "Global", "AnwenderDAT", "daten/Anwender.dat");
+    const fs::path woanders = dir() / "tmp";
+    const fs::path vorher = fs::current_path();
+    fs::create_directory(woanders / "daten");
+    WriteFile(woanders / "daten" / "Anwender.dat", "[Anwender]\nName1=Aus dem Arbeitsordner\n");
+    fs::current_path(woanders);
+    App(Text("AUTO")).InitInstance();
+    EXPECT_EQ(AnwenderDatei(), dir() / "daten" / "Anwender.dat");
+    EXPECT_EQ(Anwender().name1, "Aus den Daten");
+    StartCommandLine cd = Text("AUTO");
+    cd.cdStart = true;
+    App(cd).InitInstance();
+    EXPECT_EQ(AnwenderDatei(), dir() / "Anwender.dat");
+    EXPECT_EQ(Anwender().name1, "Aus dem Programmordner");
+    fs::current_path(vorher);
+}
+
 // The opening window's end report clears the pointer, so that a later
 // request opens a new window instead of reaching one that is gone.
 TEST_F(StartTest, SplashPointerEndsWithTheWindow) {

@@ -81,9 +81,11 @@ TEST_F(AdressenTest, NewRecordsAndTheSoundKey) {
     CAdresseTable& t = Adressen(false);
     {
         CDlgAdr dialog(nullptr, &t);
+        ShowActive(dialog);
         Klick(&dialog, 1052);
         EXPECT_FALSE(dialog.Control(1052)->isEnabled());
         Klick(&dialog, 2);
+        EXPECT_EQ(dialog.result(), 2);
     }
     EXPECT_EQ(t.RecordCount(), 1u);  // a blank record stays
     CDlgAdr dialog(nullptr, &t);
@@ -233,6 +235,7 @@ TEST_F(AdressenTest, AnApostropheKeepsTheFilterWhole) {
 TEST_F(AdressenTest, NothingSelectedGivesMinusOne) {
     CAdresseTable& t = Adressen();
     CDlgAdrSuche suche(nullptr, &t);
+    ShowActive(suche);
     suche.SuchFeld()->setText("Zzyzx");
     Klick(&suche, 4);
     EXPECT_EQ(suche.Liste()->count(), 0);
@@ -262,6 +265,7 @@ TEST_F(AdressenTest, MatchCodeListPreviewAndDelete) {
     liste.Liste()->setCurrentRow(4);
     EXPECT_EQ(liste.m_nRecord, 2u);
     Klick(&liste, 3);
+    EXPECT_TRUE(liste.isVisible());  // deleting does not end the list
     EXPECT_EQ(t.RecordCount(), 6u);
     EXPECT_EQ(liste.Liste()->count(), 6);
     EXPECT_EQ(liste.m_nRecord, 3u);  // " mayer" now stands first in MATCH order
@@ -271,6 +275,7 @@ TEST_F(AdressenTest, MatchCodeListPreviewAndDelete) {
     CloseDb();
     CAdresseTable& leer = Adressen(false);
     CDlgAdrSucheV2 nichts(nullptr, &leer);
+    ShowActive(nichts);
     EXPECT_EQ(nichts.Liste()->count(), 0);
     Klick(&nichts, 1);
     EXPECT_EQ(nichts.m_nRecord, 0u);

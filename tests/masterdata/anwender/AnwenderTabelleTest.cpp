@@ -6,6 +6,7 @@
 
 #include "tests/foundation/tables/TablesTestEnv.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "platform/profile/Profile.h"
 #include "ui/controls/QMTMessages.h"
 
 #include <QLineEdit>
@@ -79,6 +80,29 @@ TEST_F(AnwenderTabelleTest, AddedUsersComeBackThroughTheOverview) {
     dialog.Edit(0)->setText("geändert");
     Klick(&dialog, 1733);
     EXPECT_EQ(dialog.Edit(0)->text(), "geändert");
+}
+
+// A user data file that cannot be written takes nothing over: message
+// 10888, and the dialog stays with the texts typed.
+TEST_F(AnwenderTabelleTest, UnwritableUserDataFileKeepsTheDialogOpen) {
+    std::filesystem::create_directory(dir() / "ordner");
+    CKestrelApp::WriteProfileString("Global", "AnwenderDAT", "ordner");
+    CDlgAnwender dialog;
+    ShowActive(dialog);
+    dialog.Edit(0)->setText("Kaminbau Muster");
+    Klick(&dialog, 1);
+    ASSERT_FALSE(prompter.Requests().empty());
+    EXPECT_EQ(prompter.Requests().back().text, "Fehler beim Speichern der Anwenderdaten.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    // Named relative to the program folder, it is written there.
+    CKestrelApp::WriteProfileString("Global", "AnwenderDAT", "ordner/Anwender.dat");
+    EXPECT_EQ(CDlgAnwender::Datei(), dir() / "ordner" / "Anwender.dat");
+    Klick(&dialog, 1);
+    EXPECT_EQ(dialog.result(), 1);
+    profile::ForgetCachedFiles();
+    EXPECT_EQ(profile::ReadString((dir() / "ordner" / "Anwender.dat").string(), "Anwender", "Name1"),
+              "Kaminbau Muster");
 }
 
 TEST_F(AnwenderTabelleTest, OverviewDeletesForGood) {

@@ -144,6 +144,8 @@ TEST_F(DlgSchornDBTest, WithoutLasTheOuterLayersAreShut) {
     EXPECT_EQ(dialog.Edit(2047)->text(), "0");
     EXPECT_EQ(dialog.Combo(2029)->currentIndex(), -1);
     EXPECT_EQ(dialog.Logik().m_Werte.s2, -1);
+    Klick(&dialog, 3);  // the (only) system goes, the dialog stays
+    EXPECT_TRUE(dialog.isVisible());
     // The free classification text needs "-" as temperature class.
     QTest::keyClicks(dialog.Combo(2060)->lineEdit(), "-");
     EXPECT_TRUE(dialog.Edit(2053)->isEnabled());

@@ -72,6 +72,28 @@ TEST_F(TextListenTest, RewordsOneEntryAfterTheOther) {
     EXPECT_EQ(dialog.Liste()->count(), 0);
 }
 
+// A text that cannot be stored leaves its entry, and the message names the table.
+TEST_F(TextListenTest, FailedStoreKeepsTheOldEntry) {
+    CloseDb();
+    CDatenbank& db = NewDb();
+    db.Env().settings().readOnly = true;
+    db.OpenDatabases();
+    ASSERT_TRUE(db.Sonst()->IsOpen());
+    CDlgSonstBearb dialog(nullptr, &db);
+    dialog.Liste()->setCurrentRow(1);
+    dialog.Edit()->setPlainText("Neuer Text");
+    prompter.Clear();
+    Klick(&dialog, 1538);
+    ASSERT_FALSE(prompter.Requests().empty());
+    const std::string& text = prompter.Requests().back().text;
+    EXPECT_NE(text.find("konnte nicht gespeichert werden"), std::string::npos) << text;
+    EXPECT_NE(text.find("SONST"), std::string::npos) << text;
+    EXPECT_EQ(Eintraege(dialog), (QStringList{"Sonstiges eins", "Sonstiges zwei", "Sonstiges drei"}));
+    EXPECT_EQ(dialog.Liste()->currentRow(), 1);
+    ASSERT_EQ(db.Sonst()->Go(2), dbase::DbStatus::Ok);
+    EXPECT_EQ(FieldText(db.Sonst()->BEZ), "Sonstiges zwei");
+}
+
 TEST_F(TextListenTest, DeletionsAreMarksUntilOK) {
     {
         CDlgSonstBearb dialog(nullptr, &Db());
