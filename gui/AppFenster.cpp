@@ -131,12 +131,10 @@ bool CAppFenster::CreateMainFrame() {
         if (CKestrelView* view = ActiveView()) view->OnSkizzenWahl(index);
     });
     m_pMainFrame->befehlAktiv = [this](unsigned c) {
-        // The places dialog is not built yet: its entry stays shut rather than say so.
-        if (c == kCmdOrte) return false;
         if (CKestrelView* view = ActiveView()) return view->Logik().BefehlAktiv(c);
         // Without a document only the application's own commands.
         return c == 57600 || c == 57601 || c == kCmdBeenden || c == kCmdVoreinstellung || c == kCmdAnwender ||
-               c == kCmdHilfeSeite || (c >= 57666 && c <= 57671) || c == kCmdInfoUeber ||
+               c == kCmdOrte || c == kCmdHilfeSeite || (c >= 57666 && c <= 57671) || c == kCmdInfoUeber ||
                (c >= kCmdZuletzt && c < kCmdZuletztEnde);
     };
     m_pMainFrame->onUpdateCommand = [this](QAction* a) {

@@ -8,6 +8,7 @@
 #include "dialogs/bemerkung/DlgBemerk.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/zeta/DlgZeta.h"
+#include "masterdata/orte/DlgOrte.h"
 #include "output/print/DruckBefehle.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
@@ -59,7 +60,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
         {"CDlgSKopf", m},     {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgOrte", d},        {"CDlgInnTHin", d},
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
         {"DlgInfoMuendung", d}};
     return classes;
 }
@@ -75,6 +76,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     };
     m_Modal["CDlgOptiQuerschnitt"] = [this](const PageRequest& request) { return RunOptiQuerschnitt(m_pParent, request); };
     m_Modal["CDlgBemerk"] = [this](const PageRequest& request) { return RunBemerk(m_pParent, request); };
+    m_Modal["CDlgOrte"] = [this](const PageRequest&) { return CDlgOrte(m_pParent).exec(); };
     m_Modal[std::string(COberflTemp::kDiagrammSeite)] = &ui::CWndDiagOberFLTemo::DrawPrintRequest;
     for (const char* druck : {"CDlgLegende", "CDlgDruckVerH"})
         m_Modal[druck] = [this](const PageRequest& request) { return RunDruckSeite(request, m_pParent).value_or(2); };
@@ -99,7 +101,7 @@ int MaskeFehlt(const PageRequest& request) {
     // The user reads which mask it is, not the class behind it.
     static const std::map<std::string, std::string, std::less<>> kNamen = {
         {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
-        {"CDlgOrte", "Ortsnamen, PLZ"},             {"CDlgFormularKonf", "Formular"},
+        {"CDlgInnTHin", "Ergänzen Querschnittstabelle"}, {"CDlgFormularKonf", "Formular"},
         {"DlgInfoMuendung", "Hinweis zur Mündung"}};
     std::string name = request.title;
     if (name.empty()) {

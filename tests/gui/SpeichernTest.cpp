@@ -293,12 +293,13 @@ TEST(MaskeFehltTest, ModalRequestWithoutItsDialog) {
     ScriptedPrompter prompter;
     ScopedPrompter scoped(prompter);
     CGuiPageFactory pages;
-    EXPECT_EQ(pages.RunModal(PageRequest("CDlgOrte")), 2);
+    EXPECT_EQ(pages.RunModal(PageRequest("CDlgInnTHin")), 2);
     PageRequest hinweis("DlgInfoMuendung");
     hinweis.title = "Hinweis Luft-Abgas-System";
     EXPECT_EQ(pages.RunModal(hinweis), 2);
     ASSERT_EQ(prompter.Requests().size(), 2u);
-    EXPECT_EQ(prompter.Requests()[0].text, "Die Maske \"Ortsnamen, PLZ\" ist in dieser Programmversion noch nicht verfügbar.");
+    EXPECT_EQ(prompter.Requests()[0].text,
+              "Die Maske \"Ergänzen Querschnittstabelle\" ist in dieser Programmversion noch nicht verfügbar.");
     EXPECT_EQ(prompter.Requests()[1].text,
               "Die Maske \"Hinweis Luft-Abgas-System\" ist in dieser Programmversion noch nicht verfügbar.");
 }
