@@ -6,14 +6,13 @@
 #include "foundation/tables/TextTables.h"
 #include "masterdata/adressen/DlgAdrSuche.h"
 #include "masterdata/orte/DlgOrte.h"
-#include "ui/controls/MyComboBox.h"
-#include "ui/controls/ParsedEdit.h"
 #include "ui/controls/QMTMessages.h"
 #include "ui/controls/SmallControls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -111,8 +110,7 @@ CDlgAdr::CDlgAdr(int templateId, QWidget* parent, CAdresseTable* table, bool mit
     setMinimumWidth(620);
     for (std::size_t i = 0; i < std::size(kFelder); ++i) {
         Attribute(m_Items[i], kFelder[i].id, kFelder[i].help, kHintHilfe, WerteCaps::kHelp);
-        ui::CParsedEdit::SubclassItem(m_Items[i], this);
-        AddItem(&m_Items[i]);
+        Bindung().Edit(m_Items[i]);
         Edit(kFelder[i].id)->setMaxLength(kFelder[i].limit);
     }
     Knopf(this, 1052, [this] { Befehl([this] { m_Logik.Neu(); }); });
@@ -203,10 +201,7 @@ CDlgAdrV2::CDlgAdrV2(QWidget* parent, CAdresseTable* table) : CDlgAdr(kTemplate,
     Attribute(m_Url, 1060, 0, kHintHilfe, WerteCaps::kHelp);
     Attribute(m_Dummy, 1062, 0, kHintHilfe, WerteCaps::kHelp);
     Attribute(m_Handy, 1063, 0, kHintHilfe, WerteCaps::kHelp);
-    for (CWString* item : {&m_Match, &m_Email, &m_Url, &m_Dummy, &m_Handy}) {
-        ui::CParsedEdit::SubclassItem(*item, this);
-        AddItem(item);
-    }
+    for (CWString* item : {&m_Match, &m_Email, &m_Url, &m_Dummy, &m_Handy}) Bindung().Edit(*item);
     Edit(1061)->setMaxLength(10);
     Edit(1063)->setMaxLength(15);
     // The match code is kept in lower case, as typed letters become.
@@ -224,8 +219,7 @@ CDlgAdrV2::CDlgAdrV2(QWidget* parent, CAdresseTable* table) : CDlgAdr(kTemplate,
     Attribute(m_Items[4], 1543, 82, kHintAuswahl, WerteCaps::kHelp | WerteCaps::kChoice);
     OrtCombo()->setEditable(true);
     OrtCombo()->setInsertPolicy(QComboBox::NoInsert);
-    ui::CMyComboBox::SubclassItem(m_Items[4], this, 0, true, 0, 0, false);
-    AddItem(&m_Items[4]);
+    Bindung().ComboText(m_Items[4]);
     ui::FindControl(this, 1282)->setStyleSheet("QGroupBox { color: rgb(0,0,255); }");
     Knopf(this, 1539, [this] { OnMatchListe(); });
     Knopf(this, 1538, [this] { OnOrte(); });

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 namespace kestrel {
 
 using ui::CtlKind;
@@ -70,8 +72,13 @@ CDlgOrte::CDlgOrte(QWidget* parent, CPlzOrtTable* table)
     m_nHelpContext = kHilfeOrte;
     ui::FindControl(this, 1282)->setStyleSheet("QGroupBox { color: rgb(0,0,255); }");
     Hinweis()->setStyleSheet(kRot);
-    const std::pair<int, int> laengen[] = {{1045, 10}, {1046, 50}, {1047, 50}, {1062, 5}};
-    for (const auto& [id, laenge] : laengen) Edit(id)->setMaxLength(laenge);
+    OrtFelder& f = m_Logik.m_Felder;
+    const std::tuple<std::string*, int, int> felder[] = {
+        {&f.plz, 1045, 10}, {&f.ort, 1046, 50}, {&f.land, 1047, 50}, {&f.hoehe, 1062, 5}};
+    for (const auto& [text, id, laenge] : felder) {
+        Bindung().Edit(*text, id);
+        Edit(id)->setMaxLength(laenge);
+    }
     ui::SetTooltips(*this, {{1, 10448}, {32773, 10423}, {2, 10424}, {1052, 10449}, {1057, 10450}, {1053, 10451},
                             {1056, 10452}, {1054, 10453}, {1055, 10454}});
     Knopf(this, 1057, [this] { Befehl([](COrte& o) { o.Speichern(); }); });
@@ -91,20 +98,10 @@ QLineEdit* CDlgOrte::Edit(int id) const {
 }
 QLabel* CDlgOrte::Hinweis() const { return qobject_cast<QLabel*>(ui::FindControl(const_cast<CDlgOrte*>(this), 1556)); }
 
-void CDlgOrte::LeseFelder() {
-    OrtFelder& f = m_Logik.m_Felder;
-    f.plz = Edit(1045)->text().toStdString();
-    f.ort = Edit(1046)->text().toStdString();
-    f.land = Edit(1047)->text().toStdString();
-    f.hoehe = Edit(1062)->text().toStdString();
-}
+void CDlgOrte::LeseFelder() { Bindung().Store(); }
 
 void CDlgOrte::ZeigeFelder() {
-    const OrtFelder& f = m_Logik.m_Felder;
-    Edit(1045)->setText(QString::fromStdString(f.plz));
-    Edit(1046)->setText(QString::fromStdString(f.ort));
-    Edit(1047)->setText(QString::fromStdString(f.land));
-    Edit(1062)->setText(QString::fromStdString(f.hoehe));
+    Bindung().Load();
     Hinweis()->setVisible(m_Logik.m_bHinweis);
 }
 
@@ -143,13 +140,15 @@ CDlgOrteSearch::CDlgOrteSearch(QWidget* parent, CPlzOrtTable* table)
     font.setWeight(QFont::Normal);
     Liste()->setFont(font);
     Liste()->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString(64, 'x')));
+    // The radio buttons in the order of the sort modes: postcodes 0, place names 1.
+    Bindung().RadioGroup(m_Logik.m_nSortierung, {1540, 1541});
     SetSortierung(m_Logik.m_nSortierung);
     connect(SuchFeld(), &QLineEdit::textChanged, this, [this](const QString& text) { OnSuchText(text); });
     connect(Liste(), &QListWidget::itemSelectionChanged, this, [this] { OnAuswahl(); });
     connect(Liste(), &QListWidget::itemDoubleClicked, this, [this] { EndWithResult(); });
     for (const int id : {1540, 1541})
-        connect(qobject_cast<QRadioButton*>(ui::FindControl(this, id)), &QRadioButton::clicked, this, [this, id] {
-            m_Logik.m_nSortierung = id == 1541 ? COrteSuche::kOrtsnamen : COrteSuche::kPostleitzahlen;
+        connect(qobject_cast<QRadioButton*>(ui::FindControl(this, id)), &QRadioButton::clicked, this, [this] {
+            Bindung().Store();
             Liste()->clear();
             SuchFeld()->setFocus();
         });
@@ -167,12 +166,12 @@ QLabel* CDlgOrteSearch::Hinweis() const {
 
 void CDlgOrteSearch::SetSortierung(int sortierung) {
     m_Logik.m_nSortierung = sortierung;
-    qobject_cast<QRadioButton*>(ui::FindControl(this, sortierung == COrteSuche::kOrtsnamen ? 1541 : 1540))
-        ->setChecked(true);
+    Bindung().Load();
 }
 
 void CDlgOrteSearch::Fuellen() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    Bindung().Store();
     QListWidget* liste = Liste();
     const QSignalBlocker block(liste);
     liste->clear();

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <utility>
+
 namespace kestrel {
 
 using ui::CtlKind;
@@ -23,7 +25,7 @@ namespace {
 
 // The check boxes and the values they show, in the order of the table.
 constexpr int kChecks[] = {2033, 2046, 2043, 2044, 2040, 2041, 2034, 2042, 2045};
-bool SchornDBWerte::*const kCheckWerte[] = {&SchornDBWerte::verb, &SchornDBWerte::schorn, &SchornDBWerte::las,
+int SchornDBWerte::*const kCheckWerte[] = {&SchornDBWerte::verb, &SchornDBWerte::schorn, &SchornDBWerte::las,
                                             &SchornDBWerte::lasNhl, &SchornDBWerte::schacht, &SchornDBWerte::erohr,
                                             &SchornDBWerte::fu, &SchornDBWerte::pue, &SchornDBWerte::aufsatz};
 // The decimal edits.
@@ -144,6 +146,20 @@ CDlgSchornDB::CDlgSchornDB(QWidget* parent, CDatenbank* db) : CQMTDialog(kTempla
     }
     if (!s.HatKlassifizierung())
         for (const int id : {2055, 2056, 2058, 2054, 2057}) ui::FindControl(this, id)->hide();
+    // Texts, whole numbers, check boxes and combo indices through the binding
+    // table; the decimals, the materials and the classification tokens below.
+    ui::CBindung& b = Bindung();
+    SchornDBWerte& w = s.m_Werte;
+    b.ComboText(w.hersteller, 2028);
+    const std::pair<std::string SchornDBWerte::*, int> texte[] = {
+        {&SchornDBWerte::bezeichnung, 1331}, {&SchornDBWerte::znr, 1225},   {&SchornDBWerte::gueltig, 2059},
+        {&SchornDBWerte::klassi, 2053},      {&SchornDBWerte::cenr, 2054}, {&SchornDBWerte::klnorm, 2057}};
+    for (const auto& [text, id] : texte) b.Edit(w.*text, id);
+    b.Edit(w.sysnrGo, 2050);
+    for (std::size_t i = 0; i < std::size(kChecks); ++i) b.CheckBox(w.*kCheckWerte[i], kChecks[i]);
+    b.ComboIndex(w.wdwGruppe, 1220);
+    b.ComboIndex(w.form, 2025);
+    b.ComboIndex(w.formSchacht, 2029);
     FuelleHersteller();
     ZeigeWerte();
     ZeigeMaterialien();
@@ -175,53 +191,32 @@ void CDlgSchornDB::FuelleHersteller() {
 
 void CDlgSchornDB::LeseWerte() {
     SchornDBWerte& w = m_pLogik->m_Werte;
-    w.hersteller = Combo(2028)->currentText().toStdString();
-    w.bezeichnung = Edit(1331)->text().toStdString();
-    for (std::size_t i = 0; i < std::size(kChecks); ++i) w.*kCheckWerte[i] = Check(kChecks[i])->isChecked();
-    for (std::size_t i = 0; i < std::size(kZahlen); ++i) w.*kZahlWerte[i] = Zahl(Edit(kZahlen[i])->text());
-    w.wdwGruppe = Combo(1220)->currentIndex();
-    w.znr = Edit(1225)->text().toStdString();
-    w.gueltig = Edit(2059)->text().toStdString();
-    w.klassi = Edit(2053)->text().toStdString();
-    w.cenr = Edit(2054)->text().toStdString();
-    w.klnorm = Edit(2057)->text().toStdString();
-    for (std::size_t i = 0; i < 8; ++i) w.klass.*kTokens[i] = Combo(2060 + static_cast<int>(i))->currentText().toStdString();
+    Bindung().Store();
+    // Nothing chosen is none.
     w.form = Combo(2025)->currentIndex();
     w.formSchacht = Combo(2029)->currentIndex();
-    w.sysnrGo = Edit(2050)->text().toInt();
+    for (std::size_t i = 0; i < std::size(kZahlen); ++i) w.*kZahlWerte[i] = Zahl(Edit(kZahlen[i])->text());
+    for (std::size_t i = 0; i < 8; ++i) w.klass.*kTokens[i] = Combo(2060 + static_cast<int>(i))->currentText().toStdString();
 }
 
 void CDlgSchornDB::ZeigeWerte() {
     const SchornDBWerte& w = m_pLogik->m_Werte;
-    const QList<QWidget*> alle = findChildren<QWidget*>();
     std::vector<std::unique_ptr<QSignalBlocker>> blocks;
-    for (QWidget* c : alle) blocks.push_back(std::make_unique<QSignalBlocker>(c));
-    SetzeText(Combo(2028), w.hersteller);
-    Edit(1331)->setText(Q(w.bezeichnung));
-    for (std::size_t i = 0; i < std::size(kChecks); ++i) Check(kChecks[i])->setChecked(w.*kCheckWerte[i]);
+    for (QWidget* c : findChildren<QWidget*>()) blocks.push_back(std::make_unique<QSignalBlocker>(c));
+    Bindung().Load();
     for (std::size_t i = 0; i < std::size(kZahlen); ++i) {
         QLineEdit* e = Edit(kZahlen[i]);
         // An edit holding the shown number keeps what was typed ("0,50" stays).
         if (Zahl(e->text()) != w.*kZahlWerte[i] || e->text().isEmpty()) e->setText(Q(ZahlText(w.*kZahlWerte[i])));
     }
-    Combo(1220)->setCurrentIndex(w.wdwGruppe >= 0 && w.wdwGruppe < 5 ? w.wdwGruppe : -1);
-    Edit(1225)->setText(Q(w.znr));
-    Edit(2059)->setText(Q(w.gueltig));
-    Edit(2053)->setText(Q(w.klassi));
-    Edit(2054)->setText(Q(w.cenr));
-    Edit(2057)->setText(Q(w.klnorm));
     for (std::size_t i = 0; i < 8; ++i) {
         QComboBox* c = Combo(2060 + static_cast<int>(i));
-        const QString text = Q(w.klass.*kTokens[i]);
         if (c->isEditable()) {
             SetzeText(c, w.klass.*kTokens[i]);
         } else {
-            c->setCurrentIndex(c->findText(text));
+            c->setCurrentIndex(c->findText(Q(w.klass.*kTokens[i])));
         }
     }
-    Combo(2025)->setCurrentIndex(w.form);
-    Combo(2029)->setCurrentIndex(w.formSchacht);
-    Edit(2050)->setText(QString::number(w.sysnrGo));
     QListWidget* liste = Liste();
     liste->clear();
     for (const std::string& z : m_pLogik->m_Querschnitte) liste->addItem(Q(z));

@@ -106,15 +106,15 @@ void CSchornDB::LoadRecord() {
     m_nSysNr = b.SYSNR.AsInt();
     w.sysnrGo = m_nSysNr;
     w.bezeichnung = FieldText(b.BEZEICHNUN);
-    w.verb = b.VERB.IsTrue();
-    w.schorn = b.SCHORN.IsTrue();
-    w.las = b.LAS_HL.IsTrue();
-    w.lasNhl = b.LAS_NHL.IsTrue();
-    w.schacht = b.SCHACHT.IsTrue();
-    w.erohr = b.EROHR.IsTrue();
-    w.fu = b.FU.IsTrue();
-    w.pue = b.PUE.IsTrue();
-    w.aufsatz = b.AUFSATZ.IsTrue();
+    w.verb = b.VERB.IsTrue() ? 1 : 0;
+    w.schorn = b.SCHORN.IsTrue() ? 1 : 0;
+    w.las = b.LAS_HL.IsTrue() ? 1 : 0;
+    w.lasNhl = b.LAS_NHL.IsTrue() ? 1 : 0;
+    w.schacht = b.SCHACHT.IsTrue() ? 1 : 0;
+    w.erohr = b.EROHR.IsTrue() ? 1 : 0;
+    w.fu = b.FU.IsTrue() ? 1 : 0;
+    w.pue = b.PUE.IsTrue() ? 1 : 0;
+    w.aufsatz = b.AUFSATZ.IsTrue() ? 1 : 0;
     w.s1 = b.S1.AsInt();
     w.s2 = b.S2.AsInt();
     w.s3 = b.S3.AsInt();
@@ -176,15 +176,15 @@ bool CSchornDB::Speichern() {
     if (KlassifizierungAusTokens(w.klass)) w.klassi = ComposeKlassifizierung(w.klass, w.klassi);
     b.HERSTELLER.AssignLong(m_nHersteller);
     FieldAssign(b.BEZEICHNUN, w.bezeichnung);
-    b.VERB.AssignBool(w.verb);
-    b.SCHORN.AssignBool(w.schorn);
-    b.LAS_HL.AssignBool(w.las);
-    b.LAS_NHL.AssignBool(w.lasNhl);
-    b.SCHACHT.AssignBool(w.schacht);
-    b.EROHR.AssignBool(w.erohr);
-    b.FU.AssignBool(w.fu);
-    b.PUE.AssignBool(w.pue);
-    b.AUFSATZ.AssignBool(w.aufsatz);
+    b.VERB.AssignBool(w.verb != 0);
+    b.SCHORN.AssignBool(w.schorn != 0);
+    b.LAS_HL.AssignBool(w.las != 0);
+    b.LAS_NHL.AssignBool(w.lasNhl != 0);
+    b.SCHACHT.AssignBool(w.schacht != 0);
+    b.EROHR.AssignBool(w.erohr != 0);
+    b.FU.AssignBool(w.fu != 0);
+    b.PUE.AssignBool(w.pue != 0);
+    b.AUFSATZ.AssignBool(w.aufsatz != 0);
     b.S1.AssignLong(w.s1);
     b.W1.AssignDouble(w.wangendicke);
     b.WA.AssignDouble(w.s2 > -1 ? w.wangendicke + w.w2 + w.w3 : w.wangendicke);
@@ -217,7 +217,7 @@ void CSchornDB::Neu() {
     m_bNeu = true;
     if (MessageBox("Werte zurücksetzen ?", MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return;
     SchornDBWerte& w = m_Werte;
-    w.verb = w.schorn = w.las = w.lasNhl = w.schacht = w.erohr = w.fu = w.pue = w.aufsatz = false;
+    w.verb = w.schorn = w.las = w.lasNhl = w.schacht = w.erohr = w.fu = w.pue = w.aufsatz = 0;
     w.bezeichnung.clear();
     w.wangendicke = w.wdw = w.rauhigkeit = w.rauSen = w.w2 = w.w3 = w.tmax = 0.0;
     w.wdwGruppe = 0;
@@ -334,17 +334,17 @@ void CSchornDB::TmaxVerlassen() { m_Werte.klass.temperatur = TemperaturKlasse(m_
 
 void CSchornDB::TemperaturklasseGeaendert() { m_Werte.tmax = TmaxAusKlasse(m_Werte.klass.temperatur); }
 
-void CSchornDB::KondensatGewaehlt() { m_Werte.fu = m_Werte.klass.kondensat == "W"; }
+void CSchornDB::KondensatGewaehlt() { m_Werte.fu = m_Werte.klass.kondensat == "W" ? 1 : 0; }
 
 void CSchornDB::FuGeklickt() { m_Werte.klass.kondensat = m_Werte.fu ? "W" : "D"; }
 
-void CSchornDB::DruckklasseGewaehlt() { m_Werte.pue = !m_Werte.klass.druck.starts_with('N'); }
+void CSchornDB::DruckklasseGewaehlt() { m_Werte.pue = m_Werte.klass.druck.starts_with('N') ? 0 : 1; }
 
 void CSchornDB::UeberdruckGeklickt() { m_Werte.klass.druck = m_Werte.pue ? "P1" : "N1"; }
 
 void CSchornDB::LasRegel() {
     SchornDBWerte& w = m_Werte;
-    if (!w.las) w.lasNhl = false;
+    if (!w.las) w.lasNhl = 0;
     if (SchichtenAktiv()) return;
     w.w2 = w.w3 = w.rauSen = 0.0;
     w.s2 = w.s3 = -1;

@@ -22,9 +22,8 @@ class CDatenbank;
 struct SchornDBWerte {
     std::string hersteller;   // 2028, the manufacturer's name
     std::string bezeichnung;  // 1331
-    // The check boxes 2033, 2046, 2043, 2044, 2040, 2041, 2034, 2042, 2045.
-    bool verb = false, schorn = false, las = false, lasNhl = false, schacht = false, erohr = false, fu = false,
-         pue = false, aufsatz = false;
+    // The check boxes 2033, 2046, 2043, 2044, 2040, 2041, 2034, 2042, 2045 (0 or 1).
+    int verb = 0, schorn = 0, las = 0, lasNhl = 0, schacht = 0, erohr = 0, fu = 0, pue = 0, aufsatz = 0;
     // Materials of the inner shell, 2nd and 3rd layer (1218, 1219, 1224); -1 none.
     int s1 = -1, s2 = -1, s3 = -1;
     double wangendicke = 0.0;  // 2030, the inner shell's thickness
@@ -112,8 +111,8 @@ public:
     // The LAS boxes 2043 and 2044 (also after loading).
     void LasRegel();
     // Enable states: 2044; the 2nd and 3rd layer, 1223 and 2029; 2053.
-    bool LasGeschlossenAktiv() const { return m_Werte.las; }
-    bool SchichtenAktiv() const { return m_Werte.las || m_Werte.lasNhl; }
+    bool LasGeschlossenAktiv() const { return m_Werte.las != 0; }
+    bool SchichtenAktiv() const { return m_Werte.las != 0 || m_Werte.lasNhl != 0; }
     bool KlassifizierungFrei() const { return m_Werte.klass.temperatur.starts_with('-'); }
 
     // --- cross-sections (list 2026, sorted) -------------------------------
