@@ -3,7 +3,6 @@
 #include "foundation/app/Prompter.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/TextTables.h"
-#include "masterdata/blaettern/Blaettern.h"
 #include "platform/dbase/DbExpression.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
@@ -19,15 +18,18 @@ namespace {
 constexpr unsigned kNichtAktualisiert = 187;
 }  // namespace
 
+CAdresseTable* AdressTabelle(CAdresseTable* table) {
+    if (table) return table;
+    CDatenbank* db = GetDatenbank();
+    return db ? db->Adresse() : nullptr;
+}
+
 // --- CAdressen -------------------------------------------------------------------
 
-CAdressen::CAdressen(CAdresseTable* table, bool mitMatchcode) : m_pTable(table), m_bMatchcode(mitMatchcode) {}
-
-bool CAdressen::Verfuegbar() const { return m_pTable && m_pTable->IsOpen(); }
+CAdressen::CAdressen(CAdresseTable* table, bool mitMatchcode)
+    : CSatzBlaettern(table), m_pTable(table), m_bMatchcode(mitMatchcode) {}
 
 bool CAdressen::Leer() const { return !Verfuegbar() || m_pTable->RecordCount() == 0; }
-
-std::uint32_t CAdressen::RecordNumber() const { return Verfuegbar() ? m_pTable->RecordNumber() : 0; }
 
 void CAdressen::Init() {
     if (Leer()) return;
@@ -104,20 +106,6 @@ void CAdressen::Loeschen() {
     m_pTable->Top();
     m_Felder = {};
     if (!m_pTable->Eof()) Zeigen();
-}
-
-void CAdressen::Vorheriger() {
-    if (Verfuegbar() && VorherigerSatz(*m_pTable)) Zeigen();
-}
-
-void CAdressen::Naechster() {
-    if (Verfuegbar() && NaechsterSatz(*m_pTable)) Zeigen();
-}
-
-bool CAdressen::Gehe(std::uint32_t recordNumber) {
-    if (!Verfuegbar() || m_pTable->Go(recordNumber) != DbStatus::Ok) return false;
-    Zeigen();
-    return true;
 }
 
 // --- the similarity search -------------------------------------------------------

@@ -5,6 +5,8 @@
 // code (dialog 1540). They work on the current record of the one address
 // table object; no widget here.
 
+#include "masterdata/blaettern/Blaettern.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,11 @@
 namespace kestrel {
 
 class CAdresseTable;
+class CPlzOrtTable;
+
+// The given address table, else the open database's (null while the
+// addresses come from the outside library).
+CAdresseTable* AdressTabelle(CAdresseTable* table);
 
 // The texts of one address as the dialogs show them.
 struct AdressFelder {
@@ -22,19 +29,18 @@ struct AdressFelder {
     bool operator==(const AdressFelder&) const = default;
 };
 
-class CAdressen {
+class CAdressen : public CSatzBlaettern {
 public:
     // mitMatchcode: the variant 387, which also keeps MATCH, EMAIL, URL,
     // DUMMY and HANDY. Without a table every command does nothing.
     CAdressen(CAdresseTable* table, bool mitMatchcode);
-    bool Verfuegbar() const;
     CAdresseTable* Tabelle() const noexcept { return m_pTable; }
     bool Leer() const;
 
     // The first record, shown, when there is one.
     void Init();
     // The current record into the fields (trailing blanks removed).
-    void Zeigen();
+    void Zeigen() override;
     // The save button: the fields into the current record with the sound key
     // of Name 1, flushed; message 187 when a column or the flush fails.
     bool Speichern();
@@ -43,12 +49,6 @@ public:
     bool Neu();
     // "&Lösch": without a question; then the first record. 187 on failure.
     void Loeschen();
-    // "&<" and "&>" (also Page Up and Page Down), with the messages 188 and 189.
-    void Vorheriger();
-    void Naechster();
-    // Makes the record current and shows it; false when it cannot.
-    bool Gehe(std::uint32_t recordNumber);
-    std::uint32_t RecordNumber() const;
 
     AdressFelder m_Felder;
     bool m_bNeuAktiv = true;

@@ -68,16 +68,6 @@ const ui::DialogTemplate kTemplate387 = {CDlgAdrV2::kTemplate, "Adressdatenbank"
 // The commands that need the table.
 constexpr int kBefehle[] = {1052, 1053, 1057, 1056, 1054, 1055, 1539, 1538};
 
-CAdresseTable* TabelleOder(CAdresseTable* table) {
-    if (table) return table;
-    CDatenbank* db = GetDatenbank();
-    return db ? db->Adresse() : nullptr;
-}
-
-void Knopf(QDialog* dialog, int id, std::function<void()> f) {
-    if (auto* b = qobject_cast<QPushButton*>(ui::FindControl(dialog, id)))
-        QObject::connect(b, &QPushButton::clicked, dialog, std::move(f));
-}
 
 struct Feld {
     int id;
@@ -101,7 +91,7 @@ std::string Text(const CWString& item) { return item.GetValue(); }
 CDlgAdr::CDlgAdr(QWidget* parent, CAdresseTable* table) : CDlgAdr(kTemplate, parent, table, false) { Starten(); }
 
 CDlgAdr::CDlgAdr(int templateId, QWidget* parent, CAdresseTable* table, bool mitMatchcode)
-    : CQMTDialog(templateId, parent, nullptr, 1), m_Logik(TabelleOder(table), mitMatchcode) {
+    : CQMTDialog(templateId, parent, nullptr, 1), m_Logik(AdressTabelle(table), mitMatchcode) {
     const ui::DialogTemplate& t = mitMatchcode ? kTemplate387 : kTemplate176;
     ui::BuildFromTemplate(*this, t);
     ui::FillGroupBox(*this, t, 1282);
@@ -113,14 +103,14 @@ CDlgAdr::CDlgAdr(int templateId, QWidget* parent, CAdresseTable* table, bool mit
         Bindung().Edit(m_Items[i]);
         Edit(kFelder[i].id)->setMaxLength(kFelder[i].limit);
     }
-    Knopf(this, 1052, [this] { Befehl([this] { m_Logik.Neu(); }); });
-    Knopf(this, 1053, [this] { Befehl([this] { m_Logik.Loeschen(); }); });
-    Knopf(this, 1057, [this] { SaveRecord(); });
-    Knopf(this, 1054, [this] { Befehl([this] { m_Logik.Vorheriger(); }); });
-    Knopf(this, 1055, [this] { Befehl([this] { m_Logik.Naechster(); }); });
-    Knopf(this, 1056, [this] { OnSuche(); });
-    Knopf(this, kEmpfaenger, [this] { done(kEmpfaenger); });
-    Knopf(this, kStandort, [this] { done(kStandort); });
+    ui::OnButton(*this, 1052, [this] { Befehl([this] { m_Logik.Neu(); }); });
+    ui::OnButton(*this, 1053, [this] { Befehl([this] { m_Logik.Loeschen(); }); });
+    ui::OnButton(*this, 1057, [this] { SaveRecord(); });
+    ui::OnButton(*this, 1054, [this] { Befehl([this] { m_Logik.Vorheriger(); }); });
+    ui::OnButton(*this, 1055, [this] { Befehl([this] { m_Logik.Naechster(); }); });
+    ui::OnButton(*this, 1056, [this] { OnSuche(); });
+    ui::OnButton(*this, kEmpfaenger, [this] { done(kEmpfaenger); });
+    ui::OnButton(*this, kStandort, [this] { done(kStandort); });
 }
 
 void CDlgAdr::Starten() {
@@ -221,10 +211,15 @@ CDlgAdrV2::CDlgAdrV2(QWidget* parent, CAdresseTable* table) : CDlgAdr(kTemplate,
     OrtCombo()->setInsertPolicy(QComboBox::NoInsert);
     Bindung().ComboText(m_Items[4]);
     ui::FindControl(this, 1282)->setStyleSheet("QGroupBox { color: rgb(0,0,255); }");
-    Knopf(this, 1539, [this] { OnMatchListe(); });
-    Knopf(this, 1538, [this] { OnOrte(); });
+    ui::OnButton(*this, 1539, [this] { OnMatchListe(); });
+    ui::OnButton(*this, 1538, [this] { OnOrte(); });
     connect(OrtCombo(), &QComboBox::activated, this, [this] { OnOrtGewaehlt(); });
     Starten();
+}
+
+CPlzOrtTable* CDlgAdrV2::Orte() const {
+    CDatenbank* db = m_Logik.Tabelle() ? &m_Logik.Tabelle()->Datenbank() : GetDatenbank();
+    return db ? db->PlzOrt() : nullptr;
 }
 
 QComboBox* CDlgAdrV2::OrtCombo() const { return qobject_cast<QComboBox*>(Control(1543)); }
@@ -258,8 +253,7 @@ void CDlgAdrV2::OnMatchListe() {
 }
 
 void CDlgAdrV2::OnOrte() {
-    CDatenbank* db = m_Logik.Tabelle() ? &m_Logik.Tabelle()->Datenbank() : GetDatenbank();
-    CDlgOrte orte(this, db ? db->PlzOrt() : nullptr);
+    CDlgOrte orte(this, Orte());
     if (orte.exec() != 1) return;
     ExchangeItems(true);
     m_Items[4].SetValue(orte.m_Felder.ort);
@@ -269,8 +263,7 @@ void CDlgAdrV2::OnOrte() {
 }
 
 void CDlgAdrV2::OnOrtSuche() {
-    CDatenbank* db = m_Logik.Tabelle() ? &m_Logik.Tabelle()->Datenbank() : GetDatenbank();
-    CPlzOrtTable* orte = db ? db->PlzOrt() : nullptr;
+    CPlzOrtTable* orte = Orte();
     CDlgOrteSearch suche(this, orte);
     suche.SetSortierung(COrteSuche::kOrtsnamen);
     if (suche.exec() != 1 || suche.Record() == 0 || !orte || orte->Go(suche.Record()) != dbase::DbStatus::Ok) return;
@@ -289,8 +282,7 @@ void CDlgAdrV2::OnChoiceList(CWerte* item) {
 std::intptr_t CDlgAdrV2::OnItemEdited(int controlId, CWerte* item) {
     if (item != &m_Items[3]) return CQMTDialog::OnItemEdited(controlId, item);
     ExchangeItems(true);
-    CDatenbank* db = m_Logik.Tabelle() ? &m_Logik.Tabelle()->Datenbank() : GetDatenbank();
-    if (CPlzOrtTable* orte = db ? db->PlzOrt() : nullptr) {
+    if (CPlzOrtTable* orte = Orte()) {
         CListModel liste;
         std::string ort = m_Items[4].GetValue();
         const bool genommen = orte->FillOrtCombo(m_Items[3].GetValue(), ort, liste);
@@ -315,8 +307,7 @@ std::intptr_t CDlgAdrV2::OnItemEdited(int controlId, CWerte* item) {
 }
 
 void CDlgAdrV2::OnOrtGewaehlt() {
-    CDatenbank* db = m_Logik.Tabelle() ? &m_Logik.Tabelle()->Datenbank() : GetDatenbank();
-    CPlzOrtTable* orte = db ? db->PlzOrt() : nullptr;
+    CPlzOrtTable* orte = Orte();
     if (!orte) return;
     ExchangeItems(true);
     const std::string ort = OrtCombo()->currentText().toStdString();

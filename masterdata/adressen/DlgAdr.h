@@ -92,6 +92,8 @@ protected:
     void ItemsAusFeldern() override;
 
 private:
+    // The locations table of the addresses' database.
+    CPlzOrtTable* Orte() const;
     // Match code, e-mail, internet, the hidden DUMMY memo, mobile phone.
     CWString m_Match, m_Email, m_Url, m_Dummy, m_Handy;
 };

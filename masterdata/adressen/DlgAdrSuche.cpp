@@ -41,16 +41,6 @@ const ui::DialogTemplate kTemplate1540 = {
      {1, CtlKind::DefaultButton, "&Weiter", 6, 0}, {3, CtlKind::Button, "&Löschen", 6, 1},
      {32773, CtlKind::Button, "Hilfe", 6, 2}, {2, CtlKind::Button, "Schließen", 6, 3}}};
 
-CAdresseTable* TabelleOder(CAdresseTable* table) {
-    if (table) return table;
-    CDatenbank* db = GetDatenbank();
-    return db ? db->Adresse() : nullptr;
-}
-
-void Knopf(QDialog* dialog, int id, std::function<void()> f) {
-    QObject::connect(qobject_cast<QPushButton*>(ui::FindControl(dialog, id)), &QPushButton::clicked, dialog,
-                     std::move(f));
-}
 
 // The entry the user selected; a list gives its first row the focus
 // frame without selecting it, as a combo list does not either.
@@ -59,27 +49,18 @@ QListWidgetItem* Gewaehlt(QListWidget* liste) {
     return items.isEmpty() ? nullptr : items.front();
 }
 
-// The list's font: fixed pitch, so that the columns line up.
-void FesteBreite(QListWidget* liste, int zeichen) {
-    QFont font = liste->font();
-    font.setFamily("Courier New");
-    font.setStyleHint(QFont::TypeWriter);
-    font.setWeight(QFont::Normal);
-    liste->setFont(font);
-    liste->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString(zeichen, 'x')));
-}
 
 }  // namespace
 
 // --- CDlgAdrSuche ----------------------------------------------------------------
 
 CDlgAdrSuche::CDlgAdrSuche(QWidget* parent, CAdresseTable* table)
-    : CQMTDialog(kTemplate, parent, nullptr, 1), m_pTable(TabelleOder(table)) {
+    : CQMTDialog(kTemplate, parent, nullptr, 1), m_pTable(AdressTabelle(table)) {
     ui::BuildFromTemplate(*this, kTemplate177);
     ui::SetLabelBuddies(*this, kTemplate177);
     m_nHelpContext = CKestrelApp::GetProfileInt("DLLHelpID", "AdrDB_Suche", 1);
     setMinimumWidth(460);
-    Knopf(this, 4, [this] { OnSuchen(); });
+    ui::OnButton(*this, 4, [this] { OnSuchen(); });
     connect(Liste(), &QListWidget::itemDoubleClicked, this, [this] { EndWithResult(); });
     ui::FindControl(this, 4)->setEnabled(m_pTable && m_pTable->IsOpen());
 }
@@ -111,20 +92,20 @@ void CDlgAdrSuche::EndWithResult() {
 // --- CDlgAdrSucheV2 --------------------------------------------------------------
 
 CDlgAdrSucheV2::CDlgAdrSucheV2(QWidget* parent, CAdresseTable* table)
-    : CQMTDialog(kTemplate, parent, nullptr, 1), m_pTable(TabelleOder(table)) {
+    : CQMTDialog(kTemplate, parent, nullptr, 1), m_pTable(AdressTabelle(table)) {
     ui::BuildFromTemplate(*this, kTemplate1540);
     ui::FillGroupBox(*this, kTemplate1540, 1310);
     ui::SetLabelBuddies(*this, kTemplate1540);
     m_nHelpContext = 81;
     ui::FindControl(this, 1310)->setStyleSheet("QGroupBox { color: rgb(0,0,255); }");
     for (const int id : {1042, 1043, 1044, 1223}) Vorschau(id)->setReadOnly(true);
-    FesteBreite(Liste(), 76);
+    ui::SetFixedPitch(*Liste(), 76);
     connect(Liste(), &QListWidget::itemSelectionChanged, this, [this] { OnAuswahl(); });
     connect(Liste(), &QListWidget::itemDoubleClicked, this, [this] {
         if (Gewaehlt(Liste())) OnAuswahl();
         EndWithResult();
     });
-    Knopf(this, 3, [this] { OnLoeschen(); });
+    ui::OnButton(*this, 3, [this] { OnLoeschen(); });
     FillList();
 }
 

@@ -39,4 +39,22 @@ bool NaechsterSatz(CTableObject& t) {
     return !table->eof();
 }
 
+bool CSatzBlaettern::Verfuegbar() const { return m_pSatzTabelle && m_pSatzTabelle->IsOpen(); }
+
+std::uint32_t CSatzBlaettern::RecordNumber() const { return Verfuegbar() ? m_pSatzTabelle->RecordNumber() : 0; }
+
+void CSatzBlaettern::Vorheriger() {
+    if (Verfuegbar() && VorherigerSatz(*m_pSatzTabelle)) Zeigen();
+}
+
+void CSatzBlaettern::Naechster() {
+    if (Verfuegbar() && NaechsterSatz(*m_pSatzTabelle)) Zeigen();
+}
+
+bool CSatzBlaettern::Gehe(std::uint32_t recordNumber) {
+    if (!Verfuegbar() || m_pSatzTabelle->Go(recordNumber) != DbStatus::Ok) return false;
+    Zeigen();
+    return true;
+}
+
 }  // namespace kestrel

@@ -49,23 +49,13 @@ const ui::DialogTemplate kTemplate1542 = {
      {1, CtlKind::DefaultButton, "&Weiter", 4, 0}, {32773, CtlKind::Button, "Hilfe", 4, 1},
      {2, CtlKind::Button, "Abbrechen", 4, 3}}};
 
-CPlzOrtTable* TabelleOder(CPlzOrtTable* table) {
-    if (table) return table;
-    CDatenbank* db = GetDatenbank();
-    return db ? db->PlzOrt() : nullptr;
-}
-
-void Knopf(QDialog* dialog, int id, std::function<void()> f) {
-    QObject::connect(qobject_cast<QPushButton*>(ui::FindControl(dialog, id)), &QPushButton::clicked, dialog,
-                     std::move(f));
-}
 
 }  // namespace
 
 // --- CDlgOrte --------------------------------------------------------------------
 
 CDlgOrte::CDlgOrte(QWidget* parent, CPlzOrtTable* table)
-    : CQMTDialog(kTemplate, parent, nullptr, 1), m_pTable(TabelleOder(table)), m_Logik(m_pTable) {
+    : CQMTDialog(kTemplate, parent, nullptr, 1), m_pTable(OrtTabelle(table)), m_Logik(m_pTable) {
     ui::BuildFromTemplate(*this, kTemplate1541);
     ui::FillGroupBox(*this, kTemplate1541, 1282);
     ui::SetLabelBuddies(*this, kTemplate1541);
@@ -81,12 +71,12 @@ CDlgOrte::CDlgOrte(QWidget* parent, CPlzOrtTable* table)
     }
     ui::SetTooltips(*this, {{1, 10448}, {32773, 10423}, {2, 10424}, {1052, 10449}, {1057, 10450}, {1053, 10451},
                             {1056, 10452}, {1054, 10453}, {1055, 10454}});
-    Knopf(this, 1057, [this] { Befehl([](COrte& o) { o.Speichern(); }); });
-    Knopf(this, 1052, [this] { Befehl([](COrte& o) { o.Neu(); }); });
-    Knopf(this, 1053, [this] { Befehl([](COrte& o) { o.Loeschen(); }); });
-    Knopf(this, 1054, [this] { Befehl([](COrte& o) { o.Vorheriger(); }); });
-    Knopf(this, 1055, [this] { Befehl([](COrte& o) { o.Naechster(); }); });
-    Knopf(this, 1056, [this] { OnSuche(); });
+    ui::OnButton(*this, 1057, [this] { Befehl([](COrte& o) { o.Speichern(); }); });
+    ui::OnButton(*this, 1052, [this] { Befehl([](COrte& o) { o.Neu(); }); });
+    ui::OnButton(*this, 1053, [this] { Befehl([](COrte& o) { o.Loeschen(); }); });
+    ui::OnButton(*this, 1054, [this] { Befehl([](COrte& o) { o.Vorheriger(); }); });
+    ui::OnButton(*this, 1055, [this] { Befehl([](COrte& o) { o.Naechster(); }); });
+    ui::OnButton(*this, 1056, [this] { OnSuche(); });
     if (!m_Logik.Verfuegbar())
         for (const int id : {1052, 1053, 1057, 1056, 1054, 1055}) ui::FindControl(this, id)->setEnabled(false);
     m_Logik.Init();
@@ -128,18 +118,13 @@ void CDlgOrte::OnSuche() {
 // --- CDlgOrteSearch --------------------------------------------------------------
 
 CDlgOrteSearch::CDlgOrteSearch(QWidget* parent, CPlzOrtTable* table)
-    : CQMTDialog(kTemplate, parent, nullptr, 1), m_Logik(TabelleOder(table)) {
+    : CQMTDialog(kTemplate, parent, nullptr, 1), m_Logik(OrtTabelle(table)) {
     ui::BuildFromTemplate(*this, kTemplate1542);
     ui::SetLabelBuddies(*this, kTemplate1542);
     m_nHelpContext = kHilfeOrte;
     Hinweis()->setStyleSheet(kRot);
     Hinweis()->hide();
-    QFont font = Liste()->font();
-    font.setFamily("Courier New");
-    font.setStyleHint(QFont::TypeWriter);
-    font.setWeight(QFont::Normal);
-    Liste()->setFont(font);
-    Liste()->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString(64, 'x')));
+    ui::SetFixedPitch(*Liste(), 64);
     // The radio buttons in the order of the sort modes: postcodes 0, place names 1.
     Bindung().RadioGroup(m_Logik.m_nSortierung, {1540, 1541});
     SetSortierung(m_Logik.m_nSortierung);

@@ -1,8 +1,8 @@
 #include "masterdata/orte/Orte.h"
 
 #include "foundation/app/Prompter.h"
+#include "foundation/tables/Datenbank.h"
 #include "foundation/tables/TextTables.h"
-#include "masterdata/blaettern/Blaettern.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 
@@ -18,13 +18,15 @@ namespace {
 constexpr unsigned kNichtAktualisiert = 187;
 }  // namespace
 
+CPlzOrtTable* OrtTabelle(CPlzOrtTable* table) {
+    if (table) return table;
+    CDatenbank* db = GetDatenbank();
+    return db ? db->PlzOrt() : nullptr;
+}
+
 // --- COrte -----------------------------------------------------------------------
 
-COrte::COrte(CPlzOrtTable* table) : m_pTable(table) {}
-
-bool COrte::Verfuegbar() const { return m_pTable && m_pTable->IsOpen(); }
-
-std::uint32_t COrte::RecordNumber() const { return Verfuegbar() ? m_pTable->RecordNumber() : 0; }
+COrte::COrte(CPlzOrtTable* table) : CSatzBlaettern(table), m_pTable(table) {}
 
 long COrte::HoeheAusText(std::string_view text) {
     std::size_t i = 0;
@@ -76,20 +78,6 @@ void COrte::Loeschen() {
     if (m_pTable->Table()->deleteRecord() == 0) m_pTable->Pack();
     m_pTable->Top();
     Zeigen();
-}
-
-void COrte::Vorheriger() {
-    if (Verfuegbar() && VorherigerSatz(*m_pTable)) Zeigen();
-}
-
-void COrte::Naechster() {
-    if (Verfuegbar() && NaechsterSatz(*m_pTable)) Zeigen();
-}
-
-bool COrte::Gehe(std::uint32_t recordNumber) {
-    if (!Verfuegbar() || m_pTable->Go(recordNumber) != DbStatus::Ok) return false;
-    Zeigen();
-    return true;
 }
 
 // --- COrteSuche ------------------------------------------------------------------

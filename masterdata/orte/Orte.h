@@ -4,6 +4,8 @@
 // the incremental search by first letter or digit (COrteSuche, dialog 1542).
 // They work on the current record of the table object; no widget here.
 
+#include "masterdata/blaettern/Blaettern.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@
 namespace kestrel {
 
 class CPlzOrtTable;
+
+// The given locations table, else the open database's.
+CPlzOrtTable* OrtTabelle(CPlzOrtTable* table);
 
 // The altitude that stands for "no known altitude".
 inline constexpr long kKeineHoehe = -99;
@@ -22,28 +27,21 @@ struct OrtFelder {
     bool operator==(const OrtFelder&) const = default;
 };
 
-class COrte {
+class COrte : public CSatzBlaettern {
 public:
     // Without a table (or with one not open) every command does nothing.
     explicit COrte(CPlzOrtTable* table);
-    bool Verfuegbar() const;
 
     // The first record, shown.
     void Init();
     // The current record into the fields; the hint 1556 while GEOH is -99.
-    void Zeigen();
+    void Zeigen() override;
     // "Akt&uall": the fields into the current record, entered by hand, flushed.
     bool Speichern();
     // "&Neu": the fields as an additional location; 187 when no record can be appended.
     bool Neu();
     // "&Lösch": without a question; then the first record.
     void Loeschen();
-    // "&<" and "&>", with the messages 188 and 189.
-    void Vorheriger();
-    void Naechster();
-    // Makes the record current and shows it; false when it cannot.
-    bool Gehe(std::uint32_t recordNumber);
-    std::uint32_t RecordNumber() const;
 
     // The altitude of a typed text: its leading whole number; -99 (unknown)
     // for a text that does not begin with one, so that no made-up 0 m

@@ -23,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace kestrel::test {
 namespace {
@@ -34,21 +33,6 @@ protected:
         auto* b = qobject_cast<QAbstractButton*>(ui::FindControl(dialog, id));
         ASSERT_NE(b, nullptr) << id;
         b->click();
-    }
-    // Runs action on the modal window of type T once it is up, after its picture is saved.
-    template <class T>
-    static void ImModalen(const std::string& bild, std::function<void(T&)> action) {
-        auto* warten = new QTimer;
-        QObject::connect(warten, &QTimer::timeout, [warten, action, bild] {
-            auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            warten->stop();
-            warten->deleteLater();
-            (void)QTest::qWaitForWindowActive(d);
-            SaveScreenshot(*d, bild);
-            action(*d);
-        });
-        warten->start(20);
     }
 };
 
@@ -86,7 +70,8 @@ TEST_F(StammdatenFensterTest, PlacesFromTheMenu) {
     ASSERT_GT(mitM, 1);
 
     bool gesehen = false;
-    ImModalen<CDlgOrte>("StammdatenFensterTest_Orte", [&](CDlgOrte& dialog) {
+    ImModalen<CDlgOrte>([&](CDlgOrte& dialog) {
+        SaveScreenshot(dialog, "StammdatenFensterTest_Orte");
         gesehen = true;
         EXPECT_EQ(dialog.windowTitle(), "Orte");
         EXPECT_EQ(dialog.Edit(1046)->text(), "Dresden");  // the first postcode
@@ -96,7 +81,8 @@ TEST_F(StammdatenFensterTest, PlacesFromTheMenu) {
         EXPECT_TRUE(dialog.Hinweis()->isVisible());
         EXPECT_EQ(dialog.Hinweis()->styleSheet(), "color: rgb(255,0,0);");
         SaveScreenshot(dialog, "StammdatenFensterTest_NeuerOrt");
-        ImModalen<CDlgOrteSearch>("StammdatenFensterTest_Suche", [&](CDlgOrteSearch& suche) {
+        ImModalen<CDlgOrteSearch>([&](CDlgOrteSearch& suche) {
+            SaveScreenshot(suche, "StammdatenFensterTest_Suche");
             QTest::keyClicks(suche.SuchFeld(), "M");
             QListWidget* liste = suche.Liste();
             EXPECT_EQ(liste->count(), mitM);

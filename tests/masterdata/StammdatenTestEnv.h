@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -43,21 +42,6 @@ public:
         ASSERT_GE(index, 0) << text.toStdString();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
-    }
-    // Runs action on the modal dialog of type T once it is up, after its picture is saved.
-    template <class T>
-    static void ImModalen(const std::string& bild, std::function<void(T&)> action) {
-        auto* warten = new QTimer;
-        QObject::connect(warten, &QTimer::timeout, [warten, action, bild] {
-            auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            warten->stop();
-            warten->deleteLater();
-            (void)QTest::qWaitForWindowActive(d);
-            SaveScreenshot(*d, bild);
-            action(*d);
-        });
-        warten->start(20);
     }
 };
 

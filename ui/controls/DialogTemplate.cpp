@@ -133,6 +133,20 @@ void FillGroupBox(QWidget& dialog, const DialogTemplate& layout, int groupId) {
     }
 }
 
+void OnButton(QWidget& dialog, int id, std::function<void()> action) {
+    if (auto* b = qobject_cast<QAbstractButton*>(FindControl(&dialog, id)))
+        QObject::connect(b, &QAbstractButton::clicked, &dialog, std::move(action));
+}
+
+void SetFixedPitch(QWidget& list, int characters) {
+    QFont font = list.font();
+    font.setFamily("Courier New");
+    font.setStyleHint(QFont::TypeWriter);
+    font.setWeight(QFont::Normal);
+    list.setFont(font);
+    list.setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString(characters, 'x')));
+}
+
 void TakePlaceOf(QWidget& placeholder, QWidget& widget) {
     QWidget* host = placeholder.parentWidget();
     if (widget.parentWidget() != host) widget.setParent(host);

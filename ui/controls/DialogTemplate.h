@@ -4,6 +4,7 @@
 // control carries its id as object name, so code and tests find it by id.
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ void SetLabelBuddies(QWidget& dialog, const DialogTemplate& layout);
 // Moves the controls that lie inside the cells of a group box of the
 // template into the box, in the same arrangement; right after the build.
 void FillGroupBox(QWidget& dialog, const DialogTemplate& layout, int groupId);
+// Calls action when the dialog's button with that id is clicked (nothing
+// without such a button).
+void OnButton(QWidget& dialog, int id, std::function<void()> action);
+// The list's font: the dialog's in the fixed-pitch face "Courier New" at
+// weight 400, so that columns line up; wide enough for that many characters.
+void SetFixedPitch(QWidget& list, int characters);
 // Puts widget (a child of dialog) in the place of the template's control id,
 // under the same id; the placeholder is deleted.
 void ReplaceControl(QWidget& dialog, int id, QWidget* widget);

@@ -307,7 +307,8 @@ TEST_F(AdressenTest, PlacesOfTheVariantWithMatchCode) {
     EXPECT_EQ(dialog.Edit(1047)->text(), "Rheinland-Pfalz");
 
     // The locations dialog hands over its place; nothing is stored yet.
-    ImModalen<CDlgOrte>("AdressenTest_Orte", [](CDlgOrte& orte) {
+    ImModalen<CDlgOrte>([](CDlgOrte& orte) {
+        SaveScreenshot(orte, "AdressenTest_Orte");
         EXPECT_EQ(orte.Edit(1046)->text(), "Mainz");
         Klick(&orte, 1);
     });
@@ -316,7 +317,8 @@ TEST_F(AdressenTest, PlacesOfTheVariantWithMatchCode) {
     EXPECT_EQ(dialog.Edit(1045)->text(), "55116");
     EXPECT_EQ(FieldText(t.ORT), "");
     // F4 on the postcode: the search by place names.
-    ImModalen<CDlgOrteSearch>("AdressenTest_OrteSuche", [](CDlgOrteSearch& s) {
+    ImModalen<CDlgOrteSearch>([](CDlgOrteSearch& s) {
+        SaveScreenshot(s, "AdressenTest_OrteSuche");
         EXPECT_TRUE(qobject_cast<QAbstractButton*>(ui::FindControl(&s, 1541))->isChecked());
         QTest::keyClicks(s.SuchFeld(), "L");
         s.Liste()->setCurrentRow(0);
@@ -334,13 +336,15 @@ TEST_F(AdressenTest, MatchCodeListFromTheVariant) {
     CAdresseTable& t = Adressen();
     CDlgAdrV2 dialog(nullptr, &t);
     ShowActive(dialog);
-    ImModalen<CDlgAdrSucheV2>("AdressenTest_MatchcodeAusAdresse", [](CDlgAdrSucheV2& l) {
+    ImModalen<CDlgAdrSucheV2>([](CDlgAdrSucheV2& l) {
+        SaveScreenshot(l, "AdressenTest_MatchcodeAusAdresse");
         l.Liste()->setCurrentRow(3);  // meier
         Klick(&l, 1);
     });
     Klick(&dialog, 1539);
     EXPECT_EQ(dialog.Edit(1042)->text(), "Meier");
-    ImModalen<CDlgAdrSucheV2>("AdressenTest_MatchcodeAbbruch", [](CDlgAdrSucheV2& l) {
+    ImModalen<CDlgAdrSucheV2>([](CDlgAdrSucheV2& l) {
+        SaveScreenshot(l, "AdressenTest_MatchcodeAbbruch");
         l.Liste()->setCurrentRow(0);
         Klick(&l, 2);
     });

@@ -175,7 +175,8 @@ TEST_F(OrteTest, AltitudeCheckOfTheChosenPlace) {
 TEST_F(OrteTest, SearchFromThePlacesDialog) {
     CDlgOrte dialog(nullptr, &Tabelle());
     ShowActive(dialog);
-    ImModalen<CDlgOrteSearch>("OrteTest_SucheAusOrte", [](CDlgOrteSearch& s) {
+    ImModalen<CDlgOrteSearch>([](CDlgOrteSearch& s) {
+        SaveScreenshot(s, "OrteTest_SucheAusOrte");
         QTest::keyClicks(s.SuchFeld(), "A");
         s.Liste()->setCurrentRow(0);
         Klick(&s, 1);
@@ -183,7 +184,8 @@ TEST_F(OrteTest, SearchFromThePlacesDialog) {
     Klick(&dialog, 1056);
     EXPECT_EQ(dialog.Edit(1046)->text(), "Augsburg");
     // Cancelled: the place shown before stays.
-    ImModalen<CDlgOrteSearch>("OrteTest_SucheAbgebrochen", [](CDlgOrteSearch& s) {
+    ImModalen<CDlgOrteSearch>([](CDlgOrteSearch& s) {
+        SaveScreenshot(s, "OrteTest_SucheAbgebrochen");
         QTest::keyClicks(s.SuchFeld(), "M");
         s.Liste()->setCurrentRow(0);
         Klick(&s, 2);
