@@ -338,7 +338,7 @@ TEST_F(SchornDBTest, DeleteAndWalkTheSystems) {
     EXPECT_EQ(s.m_Werte.bezeichnung, "Kamin A");
     EXPECT_EQ(s.m_Querschnitte, (std::vector<std::string>{"0.200"}));
     // A name that would end its quotes early finds nothing and changes nothing.
-    EXPECT_FALSE(s.HerstellerGewaehlt("x' .or. 'y"));
+    EXPECT_FALSE(s.HerstellerGewaehlt("x' .or. VONWAS=2 .or. 'a'='a"));
     EXPECT_EQ(s.m_nHersteller, 501);
 
     s.Loeschen();
