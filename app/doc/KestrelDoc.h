@@ -632,6 +632,17 @@ private:
     void GetErgebnisInfoEinzel(std::string& out) const;
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
+    // The first component, from the heat generators up to the head, whose
+    // states of the step (every step for -1) hold a value that is not a
+    // number; null when all are numbers.
+    CModul* NichtEndlicheKomponente(int step) const;
+    // After a completed walk: a value that is not a number ends the run as an
+    // unsolvable one does, with message 57350 and the component named
+    // (CRechenAbbruch with kKeineZahl). Checked at once, before the next walk
+    // spreads it (multiple occupancy feeds the flows back).
+    void PruefeEndlich(int step);
+    // Every section has the records of both condition sets the classification reads.
+    bool KlassifizierbarMF() const;
     // The measures of multiple occupancy ask for a fan ("Rauchsauger").
     bool IsRauchsaugerMassnahmeMF() const;
     // The measures are consumed by each calculation.
@@ -657,8 +668,9 @@ private:
     double m_dOptiAnzeige[3] = {0.0, 0.0, 0.0};  // the optimisation's cross-section the status shows
     void OptimiereQuerschnitt(int last);
     void Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste);
-    // Message, current index, page command; answers 0.
-    int MeldeEingabeFehler(unsigned message, int* index, int value, unsigned page);
+    // Shows the message (with a line naming what is wrong, when given),
+    // makes value the current index and opens the page; answers 0.
+    int MeldeEingabeFehler(unsigned message, int* index, int value, unsigned page, const std::string& detail = {});
 
     // The first valid module of an array with that number pair, or null.
     static CModul* FindByNummer(const std::vector<std::unique_ptr<CModul>>& array, std::intptr_t first,

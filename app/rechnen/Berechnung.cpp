@@ -3,6 +3,7 @@
 // keeps up to date.
 
 #include "app/doc/KestrelDoc.h"
+#include "calc/ergebnis/ErgebnisListe.h"
 #include "calc/rechnen/RechenAbbruch.h"
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/skopf/SKopf.h"
@@ -16,6 +17,9 @@
 #include "foundation/strings/StringTable.h"
 #include "foundation/tables/BrennstoffDaten.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace kestrel {
@@ -30,6 +34,9 @@ constexpr unsigned kTextLas = 10885;
 
 constexpr unsigned kMeldungStammdaten = 10980;
 constexpr unsigned kZeileBrennstoff = 10981;
+constexpr unsigned kMeldungWandOhneSchicht = 10975;
+constexpr unsigned kMeldungNichtEndlich = 10976;
+constexpr unsigned kMeldungKeineSichereLoesung = 57350;
 
 bool vollstaendig(int status) { return status == kStatusValid; }
 
@@ -62,12 +69,26 @@ std::string fehlendeStammdaten(CKestrelDoc& doc) {
     return zeilen;
 }
 
+// A section whose wall is computed from layers that give it no resistance
+// (a project stored with such a wall keeps its old status): it becomes
+// faulty, and the line names it for the message.
+std::string wandOhneSchichten(CRohr& r) {
+    if (r.m_nWdwGruppe.GetValue() != 6 || r.m_Wdw.HatNutzbareSchichten()) return {};
+    r.SetStatus(kStatusFaulty);
+    return r.GetBezeichnung() + ": " + LoadString(kMeldungWandOhneSchicht);
+}
+
 }  // namespace
 
 // --- Input check ----------------------------------------------------------------------------
 
-int CKestrelDoc::MeldeEingabeFehler(unsigned message, int* index, int value, unsigned page) {
-    MessageBox(message);
+int CKestrelDoc::MeldeEingabeFehler(unsigned message, int* index, int value, unsigned page,
+                                    const std::string& detail) {
+    PromptRequest meldung;
+    meldung.textId = message;
+    meldung.text = LoadString(message);
+    if (!detail.empty()) meldung.text += "\r\n" + detail;
+    Prompt(meldung);
     if (index) *index = value;
     View().PostCommand(page);
     return 0;
@@ -111,6 +132,8 @@ int CKestrelDoc::CheckEingabe() {
         CModul& m = *m_arrVerb[static_cast<std::size_t>(i)];
         if (!vollstaendig(m.GetStatus())) return MeldeEingabeFehler(kMeldungEingabe, &m_nAktVerb, i, Seite::kVerb);
         if (auto* r = dynamic_cast<CRohr*>(&m)) {
+            if (const std::string wand = wandOhneSchichten(*r); !wand.empty())
+                return MeldeEingabeFehler(kMeldungEingabe, &m_nAktVerb, i, Seite::kVerb, wand);
             r->UpdateLuftGeometrie();
             r->m_bRingspaltIsoliert = r->CheckRingspaltWdw();
         }
@@ -124,6 +147,8 @@ int CKestrelDoc::CheckEingabe() {
         if (!vollstaendig(m.GetStatus()))
             return MeldeEingabeFehler(kMeldungEingabe, &m_nAktSchorn, i, Seite::kSchorn);
         if (auto* r = dynamic_cast<CRohr*>(&m)) {
+            if (const std::string wand = wandOhneSchichten(*r); !wand.empty())
+                return MeldeEingabeFehler(kMeldungEingabe, &m_nAktSchorn, i, Seite::kSchorn, wand);
             if (r->m_nNummer != groesste || r->GetLuftFuehrung() == 0) r->m_dLaengeUeberSchacht.SetValue(0.0);
             imFreien += r->m_dLaengeFreien.GetValue();
             r->UpdateLuftGeometrie();
@@ -173,6 +198,52 @@ void CKestrelDoc::SetzeSicherheitsbeiwert() {
     for (int i = 0; i < GetWaermeAnzahl(); ++i)
         if (const CWaerme* w = GetWaermeAt(i); w && w->TestBrennstoffTyp() != 0) mitGeblaese = true;
     se.SetValue(mitGeblaese ? 1.5 : 1.2);
+}
+
+// --- Values that are not numbers ---------------------------------------------------------
+
+CModul* CKestrelDoc::NichtEndlicheKomponente(int step) const {
+    const auto endlich = [step](const auto& zustand) {
+        for (int s = std::max(step, 0);; ++s) {
+            const CRechnen* a = zustand(s, true);
+            const CRechnen* b = zustand(s, false);
+            if (!a && !b) return true;
+            if ((a && !a->IsEndlich()) || (b && !b->IsEndlich())) return false;
+            if (step >= 0) return true;
+        }
+    };
+    for (const auto& m : m_arrWaerme)
+        if (const auto* w = dynamic_cast<const CWaerme*>(m.get());
+            w && !endlich([w](int s, bool set1) { return w->Schritt(set1 ? 1 : 0, s); }))
+            return m.get();
+    for (const auto* array : {&m_arrVerb, &m_arrSchorn})
+        for (const auto& m : *array)
+            if (const auto* r = dynamic_cast<const CRohr*>(m.get());
+                r && !endlich([r](int s, bool set1) { return r->Zustand(s, set1); }))
+                return m.get();
+    const CSKopf* kopf = dynamic_cast<const CSKopf*>(m_pKopf.get());
+    if (!kopf) return nullptr;
+    const CErgebnisListe& ergebnisse = kopf->GetErgebnisse();
+    for (int i = 0; i < ergebnisse.GetSize(); ++i) {
+        if (step >= 0 && i != step) continue;
+        const CErgebnis* r = ergebnisse.GetAt(i);
+        if (!r) continue;
+        for (const double v : {r->m_dPz, r->m_dPze, r->m_dPB, r->m_dTiob, r->m_dTob, r->m_dTg, r->m_dWm})
+            if (!std::isfinite(v)) return m_pKopf.get();
+    }
+    return nullptr;
+}
+
+void CKestrelDoc::PruefeEndlich(int step) {
+    CModul* komponente = NichtEndlicheKomponente(step);
+    if (!komponente) return;
+    m_bAbbruch = 1;
+    PromptRequest meldung;
+    meldung.textId = kMeldungKeineSichereLoesung;
+    meldung.text = LoadString(kMeldungKeineSichereLoesung) + "\r\n" +
+                   FormatString(kMeldungNichtEndlich, komponente->GetBezeichnung());
+    Prompt(meldung);
+    throw CRechenAbbruch(CRechenAbbruch::kKeineZahl);
 }
 
 // --- The calculation command ----------------------------------------------------------------
@@ -232,7 +303,7 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
         SetCalculatedFlag(0);
         m_nOptimierung = 0;
         m_nStop = 0;
-        if (abbruch.GetCode() == 1) MessageBox(kMeldungKeineLoesung);
+        if (abbruch.GetCode() == CRechenAbbruch::kKeineKonvergenz) MessageBox(kMeldungKeineLoesung);
     }
 
     CalcVerbLuftAllHook();

@@ -358,6 +358,7 @@ std::uint8_t CKestrelDoc::IterateAnlage() {
         bool luftWeiter = false;
         try {
             const AbgasZustand* z = m_pKopf->CalcTree();
+            PruefeEndlich(std::max(CurrentStep(), 0));
             vorige.reset();
             if (z && z->m_bSegmentiert != 0) {
                 luftsuche::Residuum(luft1, *z, true, m_AufBau.m_Grunddaten.GetTlAktuell());

@@ -17,9 +17,11 @@
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
+#include "foundation/app/Prompter.h"
 #include "foundation/util/Numeric.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -35,6 +37,7 @@ constexpr unsigned kTextMaxUnterdruckVL = 10931;
 constexpr unsigned kTextMaxUnterdruckTL = 10932;
 constexpr unsigned kTextTemperatur = 10034;
 
+constexpr unsigned kMeldungKeineLoesung = 57350;
 constexpr int kPassGrenze = 500;
 constexpr double kMaxDistanceGrenze = 9000.0;
 constexpr std::uint32_t kMaskeUeberdruckPruefung = 0x20000030u;
@@ -231,12 +234,19 @@ void CKestrelDoc::CalcMehrfachbelegung() {
         weiter = OptimiereQuerschnittMF(d, w2, w1);
     }
 
-    // 13.
+    // 13. No completed walk, no verdict: a section without a record of each
+    // condition set leaves the run without a solution, as in single occupancy.
     m_pProgressWnd.reset();
-    m_nBerechnet = 1;
-    SetCalculatedFlag(1);
     m_nOptimierung = 0;
     VerwerfeMassnahmenMF();
+    m_nBerechnet = 0;
+    SetCalculatedFlag(0);
+    if (!KlassifizierbarMF()) {
+        MessageBox(kMeldungKeineLoesung);
+        return;
+    }
+    m_nBerechnet = 1;
+    SetCalculatedFlag(1);
     KlassifiziereMF();
     if (sauger) View().PostCommand(ViewMsg::kCmdSauger);
 }
@@ -590,6 +600,8 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
         luft.x = annahme;
         luft.counter = 0;
         bool luftGefunden = false;
+        // A round counts only with a walk that completed (and found its gap air).
+        bool vollendet = false;
         if (i > maxIteration / 2 && m_bDinKorrektur != 0) m_bDinKorrektur = 0;
         if (m_nStop != 0) throw CRechenAbbruch(m_nStop);
         do {
@@ -599,6 +611,7 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
             const double current = annahme;
             try {
                 const AbgasZustand* z = m_pKopf->CalcTreePump(0);
+                PruefeEndlich(step);
                 gehalten.reset();
                 // Without a segmented gap on the path the round's passes end
                 // with the first walk that completes.
@@ -613,6 +626,7 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
                     }
                     if (!luftGefunden) continue;
                 }
+                vollendet = true;
                 break;
             } catch (CCalcExeption& e) {
                 const double schritt = 5.0 / k;
@@ -643,8 +657,9 @@ std::uint8_t CKestrelDoc::IterateAnlageMF(int step, int finalPass, int set) {
             }
         } while (weiter != 0 && m_bAbbruch == 0 && j < kPassGrenze);
 
-        // 4. The passes found no walk that completed.
-        if (j >= maxIteration) {
+        // 4. The passes found no walk that completed: also when they stopped
+        // at the cap of 500 below a higher MaxIteration.
+        if (j >= maxIteration || !vollendet) {
             i = maxIteration + 1;
             break;
         }
@@ -752,6 +767,13 @@ void CKestrelDoc::FindMinUeberdruck(int step, int* flag, double* value, double* 
 }
 
 // --- Classification ---------------------------------------------------------------------------------------
+
+bool CKestrelDoc::KlassifizierbarMF() const {
+    for (const auto* array : {&m_arrVerb, &m_arrSchorn})
+        for (const auto& m : *array)
+            if (const CRohr* r = rohr(m); r && (!r->Zustand(0, true) || !r->Zustand(0, false))) return false;
+    return true;
+}
 
 void CKestrelDoc::KlassifiziereMF() {
     int zeile = 2;

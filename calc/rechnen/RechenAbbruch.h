@@ -14,6 +14,13 @@ namespace kestrel {
 
 class CRechenAbbruch : public std::exception {
 public:
+    // The codes: 1 no convergence or a value that is not a number inside a
+    // component's own step, 2 the user stopped the run, 3 a completed walk
+    // left values that are not numbers (the driver has named the component).
+    static constexpr int kKeineKonvergenz = 1;
+    static constexpr int kBenutzer = 2;
+    static constexpr int kKeineZahl = 3;
+
     explicit CRechenAbbruch(int code = 1) noexcept : m_nCode(code) {}
     int GetCode() const noexcept { return m_nCode; }
     const char* what() const noexcept override { return "calculation aborted"; }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace kestrel {
 
@@ -276,6 +277,13 @@ void CRechnen::SetBetriebsfallText(int flags) {
         texte.fertig[index] = true;
     }
     m_strBetriebsfall = texte.text[index];
+}
+
+bool CRechnen::IsEndlich() const {
+    for (const CWDouble* item : {&m_dTe, &m_dTm, &m_dTo, &m_dTiob, &m_dK, &m_dAbkuehlzahl, &m_dRho, &m_dW, &m_dAlphaI,
+                                 &m_dR, &m_dPR, &m_dPRges, &m_dPH, &m_dPG, &m_dRWand})
+        if (!std::isfinite(item->GetValue())) return false;
+    return std::isfinite(m_dPz) && std::isfinite(m_dPze);
 }
 
 CRechnen& CRechnen::CopyFrom(const CRechnen& o) {

@@ -60,6 +60,12 @@ public:
     CRechnen& CopyFrom(const CRechnen& other);
     void Serialize(archive::CArchive& ar) override;
 
+    // Whether the values the proof takes from a section are numbers: the
+    // temperatures, the heat transmission, density, velocity and the pressure
+    // terms. A wall without resistance or a division by zero leaves NaN or
+    // infinity there, and no check may read those as fulfilled.
+    bool IsEndlich() const;
+
     // Segment length and count of the condensation march for a section length.
     static int KondensationSegmente(double length, double& segmentLength);
     // Share of the condensation heat at the gas temperature t, for the profile

@@ -535,6 +535,28 @@ const std::vector<WdwDatenluecke>& CWdw::PruefeStammdaten() {
     return m_Datenluecken;
 }
 
+bool CWdw::HatNutzbareSchichten() const {
+    bool eine = false;
+    for (const SCHICHT& s : m_Schicht) {
+        // A layer built from a construction type brings its own layers.
+        if (s.m_bAusBauart != 0) {
+            eine = true;
+            continue;
+        }
+        const double dicke = s.m_dDicke.GetValue();
+        if (!(dicke > 0.0)) continue;
+        const bool lambda = s.m_bLambda != 0;
+        bool kennwert = s.m_bLuft != 0 && s.m_bMehrzeilig != 0;  // the air layer's own formula
+        if (s.m_bMehrzeilig != 0)
+            for (const SchichtKennwert& k : s.m_Kennwerte) kennwert = kennwert || (lambda ? k.dWlz : k.dWdw) > 0.0;
+        const double r = s.m_dWdw.GetValue();
+        const bool nutzbar = kennwert || (lambda ? s.m_dLambda.GetValue() > 0.0 : std::isfinite(r) && r >= 0.0);
+        if (!nutzbar || !std::isfinite(dicke)) return false;
+        eine = true;
+    }
+    return eine;
+}
+
 bool CWdw::AppendBauartLayers(SCHICHT& layer, double d) {
     IWdwMaterialSource* source = GetWdwMaterialSource();
     WdwBauart bauart;

@@ -175,6 +175,12 @@ public:
     // from one, so that a missing type is known before a calculation meets
     // it; answers every gap recorded so far.
     const std::vector<WdwDatenluecke>& PruefeStammdaten();
+    // Whether the layers can give the wall a resistance: at least one layer
+    // counts (a thickness, or a construction type it is built from), and
+    // every layer with a thickness has a conductivity above 0 (or rows to
+    // find one), or a resistance of its own. A wall of empty layers or of a
+    // layer without conductivity would make the calculation divide by zero.
+    bool HatNutzbareSchichten() const;
 
     SCHICHT& Schicht(int i) { return m_Schicht.at(static_cast<std::size_t>(i)); }
     const SCHICHT& Schicht(int i) const { return m_Schicht.at(static_cast<std::size_t>(i)); }

@@ -20,6 +20,17 @@ KESTREL_IMPLEMENT_DYNCREATE(CZeta, CObject, 1)
 
 namespace {
 
+// Whether a cross-section is larger than another: areas worked out from the
+// same size in other ways (another pi, another order of the factors) differ
+// in their last digits, and that is no transition.
+constexpr double kFlaechenToleranz = 1e-6;
+bool groesser(double area, double other) { return area > other * (1.0 + kFlaechenToleranz); }
+// The smaller area over the larger; 1 for areas equal in that sense.
+double verhaeltnis(double a, double b) {
+    const double r = std::min(a, b) / std::max(a, b);
+    return r >= 1.0 - kFlaechenToleranz ? 1.0 : r;
+}
+
 // String ids.
 constexpr unsigned kHintVorschlag = 85;
 constexpr unsigned kHintAuswahlBezeichnung = 224;
@@ -369,7 +380,7 @@ double CZeta::storeTransition(int index, int type, double zeta) {
 double CZeta::CalcContractionZeta(double areaLarge, double areaSmall) {
     static constexpr Pt kTable[] = {{0.0, 0.6}, {0.2, 0.45}, {0.4, 0.33}, {0.6, 0.25}, {0.8, 0.15}, {1.0, 0.0}};
     if (areaLarge == 0.0 || areaSmall == 0.0) return storeTransition(kEntryInlet, ZetaTyp::kVerengung, 0.0);
-    const double r = std::min(areaLarge, areaSmall) / std::max(areaLarge, areaSmall);
+    const double r = verhaeltnis(areaLarge, areaSmall);
     if (r < 0.4 || r > 0.8) m_nNotice |= kZetaHinweisVerhaeltnis;
     return storeTransition(kEntryInlet, ZetaTyp::kVerengung, r > 1.0 ? 0.0 : linear(kTable, r));
 }
@@ -377,7 +388,7 @@ double CZeta::CalcContractionZeta(double areaLarge, double areaSmall) {
 double CZeta::CalcExpansionZeta(double areaSmall, double areaLarge) {
     static constexpr Pt kTable[] = {{0.0, 1.0}, {0.2, 0.7}, {0.4, 0.4}, {0.6, 0.2}, {0.8, 0.1}, {1.0, 0.0}};
     if (areaLarge == 0.0 || areaSmall == 0.0) return storeTransition(kEntryOutlet, ZetaTyp::kErweiterung, 0.0);
-    const double r = std::min(areaLarge, areaSmall) / std::max(areaLarge, areaSmall);
+    const double r = verhaeltnis(areaLarge, areaSmall);
     return storeTransition(kEntryOutlet, ZetaTyp::kErweiterung, r > 1.0 ? 0.0 : linear(kTable, r));
 }
 
@@ -388,7 +399,7 @@ double CZeta::CalcConicalExpansionZeta(double angle, double areaSmall, double ar
                                              {0.46, 0.36, 0.21}, {0.62, 0.48, 0.27}, {0.63, 0.50, 0.28}};
     if (areaLarge == 0.0 || areaSmall == 0.0)
         return storeTransition(kEntryOutlet, ZetaTyp::kErweiterungKonisch, 0.0);
-    const double r = std::min(areaLarge, areaSmall) / std::max(areaLarge, areaSmall);
+    const double r = verhaeltnis(areaLarge, areaSmall);
     if (angle < 10.0 || r >= 1.0) return storeTransition(kEntryOutlet, ZetaTyp::kErweiterungKonisch, 0.0);
     m_nNotice |= kZetaHinweisKonisch;
     const double zeta = bilinear(kAngles, kRatios, kValues, std::min(angle, 60.0), between(r, 0.25, 0.5));
@@ -402,7 +413,7 @@ double CZeta::CalcConicalContractionZeta(double angle, double areaLarge, double 
                                              {0.19, 0.17, 0.14, 0.0}};
     if (areaLarge == 0.0 || areaSmall == 0.0)
         return storeTransition(kEntryInlet, ZetaTyp::kVerengungKonisch, 0.0);
-    const double r = std::min(areaLarge, areaSmall) / std::max(areaLarge, areaSmall);
+    const double r = verhaeltnis(areaLarge, areaSmall);
     if (angle < 30.0 || r >= 1.0) return storeTransition(kEntryInlet, ZetaTyp::kVerengungKonisch, 0.0);
     const double zeta = bilinear(kAngles, kRatios, kValues, std::min(angle, 90.0), std::max(r, 0.1));
     return storeTransition(kEntryInlet, ZetaTyp::kVerengungKonisch, zeta);
@@ -425,7 +436,7 @@ double CZeta::CalcSectionZeta(double areaOwn, double areaUpstream, double areaDo
 
     ZetaEntry& outlet = m_Entries[kEntryOutlet];
     const int outletKind = m_OutletKind.GetValue();
-    if (areaDownstream > areaOwn && outletKind < ZetaUebergang::kOhne && noOutletTransition == 0) {
+    if (groesser(areaDownstream, areaOwn) && outletKind < ZetaUebergang::kOhne && noOutletTransition == 0) {
         outlet.m_Name.SetValue(LoadString(kTextKleinGross));
         outlet.m_nAngleAdjustable = 0;
         if (outletKind == ZetaUebergang::kScharf) {
@@ -459,7 +470,7 @@ double CZeta::CalcSectionZeta(double areaOwn, double areaUpstream, double areaDo
 
     ZetaEntry& inlet = m_Entries[kEntryInlet];
     const int inletKind = m_InletKind.GetValue();
-    if (areaUpstream > areaOwn && inletKind < ZetaUebergang::kOhne) {
+    if (groesser(areaUpstream, areaOwn) && inletKind < ZetaUebergang::kOhne) {
         if (inletKind == ZetaUebergang::kScharf) {
             const double zeta = CalcContractionZeta(areaUpstream, areaOwn);
             inlet.m_Zeta.SetState(kStatePreset);

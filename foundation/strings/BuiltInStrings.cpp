@@ -797,6 +797,8 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10972, "Iterationen"},
     {10973, "DIN-Flag"},
     {10974, "Abschnittslänge"},
+    {10975, "Der Wandaufbau hat keine Schicht, aus der sich ein Wärmedurchlasswiderstand berechnen lässt (Dicke und Wärmeleitfähigkeit fehlen)."},
+    {10976, "Die Berechnung ergibt bei %s keinen gültigen Zahlenwert."},
     {10980, "Für die Berechnung fehlen Stammdaten; gerechnet wird ohne sie:\r\n%s"},
     {10981, "Brennstoff %d ist nicht in der Brennstoffliste; gerechnet wird mit \"%s\"."},
     {10990, "Die Datei wurde mit einer neueren Programmversion gespeichert (Dateiversion %d) und kann hier nicht gelesen werden."},

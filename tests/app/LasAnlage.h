@@ -42,9 +42,9 @@ inline void Konzentrisch(CRohr& r, const LasAnlageWerte& w) {
     r.m_nQFormAussen.SetValue(0);
     r.m_dDurchmesserAussen.SetValue(d);
     r.m_dWandstaerkeAussen.SetValue(w.wandAussen);
-    r.m_dFlaecheAussen.SetValue(std::numbers::pi * d * d / 4.0);
-    r.m_dUmfangAussenrohr.SetValue(std::numbers::pi * d);
-    r.m_dUmfangUeberAussenwand.SetValue(std::numbers::pi * (d + 2.0 * w.wandAussen));
+    r.m_dFlaecheAussen.SetValue(kPi * d * d / 4.0);
+    r.m_dUmfangAussenrohr.SetValue(kPi * d);
+    r.m_dUmfangUeberAussenwand.SetValue(kPi * (d + 2.0 * w.wandAussen));
     r.m_dDhUeberAussenwand.SetValue(d + 2.0 * w.wandAussen);
     r.m_dWdwAussen.SetValue(w.wdwAussen);
     r.m_dRauigkeitAussen.SetValue(0.001);
@@ -90,7 +90,7 @@ inline void BaueLasAnlage(CKestrelDoc& doc, const LasAnlageWerte& w = {}) {
     }
 
     CSKopf& kopf = *doc.GetKopf();
-    kopf.m_dQuerschnitt = std::numbers::pi * dh * dh / 4.0;
+    kopf.m_dQuerschnitt = kPi * dh * dh / 4.0;
     kopf.m_Muendung.m_dZetaAustritt.SetValue(0.0);
     kopf.m_Muendung.m_dZetaEintritt.SetValue(w.zetaLuftEintritt);
     kopf.m_Muendung.m_bVergittert = 0;

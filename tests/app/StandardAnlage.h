@@ -21,9 +21,9 @@
 #include "components/flue/verb/Verb.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/tables/BrstTable.h"
+#include "foundation/util/Numeric.h"
 
 #include <cstdint>
-#include <numbers>
 
 namespace kestrel::test {
 
@@ -55,25 +55,33 @@ struct StandardAnlageWerte {
     bool sauger = false;            // after the run the fan page closes with a fan in use
 };
 
-// A round cross-section with its wall, lengths and one fitting.
+// A round cross-section with its wall, lengths and one fitting (the
+// program's pi, as the pages compute the area).
 inline void Rund(CRohr& r, double d, double wall, double length, double height, double wdw, double k) {
     r.m_nQForm.SetValue(0);
     r.m_dDurchmesser.SetValue(d);
-    r.m_dFlaeche.SetValue(std::numbers::pi * d * d / 4.0);
-    r.m_dUmfang.SetValue(std::numbers::pi * d);
+    r.m_dFlaeche.SetValue(kPi * d * d / 4.0);
+    r.m_dUmfang.SetValue(kPi * d);
     r.m_dWandstaerke.SetValue(wall);
     // The layer and shaft wall thicknesses are checked against the same limits.
     r.m_dDicke1.SetValue(wall);
     r.m_dWandstaerkeAussen.SetValue(wall);
     r.m_Wdw.Schicht(0).m_dDicke.SetValue(wall);
     r.m_dDhAussen.SetValue(d + 2.0 * wall);
-    r.m_dUmfangAussen.SetValue(std::numbers::pi * (d + 2.0 * wall));
+    r.m_dUmfangAussen.SetValue(kPi * (d + 2.0 * wall));
     r.m_dLaenge.SetValue(length);
     r.m_dWirksameHoehe.SetValue(height);
+    // The thermal resistance as entered, not from the wall's layers: the
+    // wall mode says so, or taking the pages back would compute it from
+    // layers that have none.
+    r.m_nWandModus.SetValue(0);
     r.m_nWdwGruppe.SetValue(5);
     r.m_dWdw.SetValue(wdw);
     r.m_dRauigkeit.SetValue(k);
     r.ResetLaenge();
+    // Checked, as taking the section's pages back leaves them.
+    r.m_Wdw.SetStatus(kStatusValid);
+    r.m_Zeta.SetStatus(kStatusValid);
 }
 
 // The heat generator's values of the standard system, entered.
@@ -155,7 +163,7 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
         schorn.SetStatus(kStatusValid);
     }
     if (CSKopf* kopf = doc.GetKopf()) {
-        kopf->m_dQuerschnitt = std::numbers::pi * w.durchmesser * w.durchmesser / 4.0;
+        kopf->m_dQuerschnitt = kPi * w.durchmesser * w.durchmesser / 4.0;
         kopf->SetStatus(kStatusValid);
     }
     doc.m_AufRaum.SetStatus(kStatusValid);

@@ -3,11 +3,16 @@
 #include "components/flue/Querschnitt.h"
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/verbluft/VerbLuft.h"
+#include "foundation/strings/StringTable.h"
 #include "foundation/util/Numeric.h"
 
 #include <cmath>
 
 namespace kestrel::abschnitt {
+
+namespace {
+constexpr unsigned kMeldungWandOhneSchicht = 10975;
+}  // namespace
 
 void Pruefung::Item(CWerte& item) {
     int failed = 0;
@@ -28,6 +33,12 @@ void Pruefung::Summe(const CWDouble& item, double sum, double maximum) {
     copy.SetState(kStateUser);
     copy.SetLimits(item.GetMin(), maximum);
     Item(copy);
+}
+
+void Pruefung::Wandschichten(const CRohr& r) {
+    if (r.m_nWdwGruppe.GetValue() != 6 || r.m_Wdw.HatNutzbareSchichten()) return;
+    text += LoadString(kMeldungWandOhneSchicht) + "\r\n";
+    fehler = true;
 }
 
 double HosenDurchmesser(double area) { return RoundTo(std::sqrt(2.0 * area / kPi), 1000.0); }

@@ -27,6 +27,9 @@ struct Pruefung {
     void Teil(CQMTBase& part);
     // A copy of the item carrying the sum, with that maximum (its message is the item's range text).
     void Summe(const CWDouble& item, double sum, double maximum);
+    // A wall computed from its layers (thermal resistance group 6) needs
+    // layers that give it a resistance: without, the input is incomplete.
+    void Wandschichten(const CRohr& r);
 };
 
 // √(2·A/π) to 1 mm: the diameter of one leg after a trouser piece of area A.

@@ -570,6 +570,7 @@ bool CSchorn::Validate(std::string* message, std::vector<int>* failedIds) {
 
     // 1., 2. The wall, then the shaft.
     p.Teil(m_Wdw);
+    p.Wandschichten(*this);
     if (routing != 0) {
         switch (m_nQFormAussen.GetValue()) {
             case QForm::kRund: p.Item(m_dDurchmesserAussen); break;

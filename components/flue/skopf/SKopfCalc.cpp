@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 namespace kestrel {
 
@@ -220,7 +221,13 @@ AbgasZustand* CSKopf::CalcKopf(AbgasZustand* in, int caseCode, int step) {
         R.m_bBedingung[static_cast<std::size_t>(condition)] = 0;
         R.m_bGesamt = 0;
     };
-    if (kalt) {
+    // A value that is not a number fulfils no condition.
+    if (!std::isfinite(pz) || !std::isfinite(pze) || !std::isfinite(pb) || !std::isfinite(tiob) ||
+        !std::isfinite(tg) || std::isnan(tirb) || !std::isfinite(k) || !std::isfinite(alphaI)) {
+        for (const int c : {CErgebnis::kBedingungDruck, CErgebnis::kBedingungTemperatur,
+                            CErgebnis::kBedingungAufstellraum, CErgebnis::kBedingungKalt})
+            faellt(c);
+    } else if (kalt) {
         // The maximum draught of the cold set.
         const bool zuViel = ueberdruck ? -pa(pz) < -pa(pze) : pa(pz) > pa(pze);
         if (zuViel) faellt(CErgebnis::kBedingungKalt);

@@ -494,6 +494,7 @@ bool CVerb::Validate(std::string* message, std::vector<int>* failedIds) {
     p.Item(m_dRauigkeit);
     p.Item(m_dEintrittsWinkel);
     p.Teil(m_Wdw);
+    p.Wandschichten(*this);
     p.Teil(m_Zeta);
     if (routing == 3) p.Teil(m_ZetaLuft);
     if (HatVerbrennungsluftleitung()) p.Teil(*GetVerbLuft());

@@ -144,6 +144,7 @@ TEST_F(Berechnung, FehlendeStammdatenWerdenVorDerBerechnungGenannt) {
     Baue();
     CSchorn& s = *doc->GetSchornAt(1);
     s.m_nWdwGruppe.SetValue(6);
+    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.005), 0);  // steel inside: the wall can be computed
     SCHICHT& schicht = s.m_Wdw.Schicht(1);
     schicht.m_bAusBauart = 1;
     schicht.m_nBauartNr = 98765;

@@ -37,7 +37,9 @@ TEST_F(GeraeteAnlage, WaermetauscherBestehtDieEingabepruefungUndKuehlt) {
     const CRechnen& r = *wt.Schritte().front();
     EXPECT_DOUBLE_EQ(r.m_dTo.GetValue(), 80.0);
     EXPECT_GT(r.m_dTe.GetValue(), 80.0);
-    EXPECT_GT(r.m_dPRges.GetValue(), 5.0);
+    // Connections of the flue's own size make no transition: the loss is the
+    // pressure loss entered.
+    EXPECT_DOUBLE_EQ(r.m_dPRges.GetValue(), 5.0);
 }
 
 TEST_F(GeraeteAnlage, OhneEingabeDesWaermetauschersMeldetDiePruefung) {
@@ -220,7 +222,7 @@ TEST_F(GeraeteAnlage, SaugerseiteUebernimmtDieBetriebsdaten) {
         EXPECT_DOUBLE_EQ(fan.m_dPD.GetValue(), f.pd) << f.brstnr;
         EXPECT_EQ(fan.m_Drossel.GetValue(), 0) << "single occupancy has a throttle choice";
         EXPECT_DOUBLE_EQ(fan.m_dSE, 1.5);
-        EXPECT_DOUBLE_EQ(fan.m_dFlaeche, 3.141592653589793 * 0.13 * 0.13 / 4.0);
+        EXPECT_DOUBLE_EQ(fan.m_dFlaeche, kPi * 0.13 * 0.13 / 4.0);
         ASSERT_NE(doc->m_pSaugerSeite, nullptr);
         EXPECT_TRUE(doc->m_pSaugerSeite->IsEqual(fan)) << "the page edits a copy";
         if (f.brstnr != 0) {

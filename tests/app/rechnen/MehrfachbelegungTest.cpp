@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -276,8 +275,8 @@ TEST_F(Mehrfachbelegung, EineVarianteOhneLoesungGibtStillAuf) {
     EXPECT_FALSE(MF()->CheckDruckBedingung(CErgebnis_MF::kDruck));
 }
 
-// A round's passes end at 500 walks also when MaxIteration is higher; at
-// MaxIteration they give the iteration up.
+// A round's passes end at 500 walks also when MaxIteration is higher, and
+// a round that ends without a completed walk gives the iteration up.
 TEST_F(Mehrfachbelegung, HoechstensFuenfhundertGaengeJeRunde) {
     for (const int maxIteration : {1000, 500}) {
         SCOPED_TRACE(maxIteration);
@@ -290,7 +289,7 @@ TEST_F(Mehrfachbelegung, HoechstensFuenfhundertGaengeJeRunde) {
         SetCurrentCaseCode(1);
         const std::uint8_t ok = doc->IterateAnlageMF(0, 1, 0);
         EXPECT_EQ(stoerer.walks, 500);
-        EXPECT_EQ(ok, maxIteration > 500 ? 1 : 0);
+        EXPECT_EQ(ok, 0);
         doc->m_pKopf->CutLinks();
     }
 }
@@ -427,7 +426,7 @@ TEST_F(Mehrfachbelegung, UeberstroemoeffnungStartstrom) {
     ASSERT_EQ(doc->CheckEingabe(), 1);
     CUeberStroem* o = doc->GetSchornAt(doc->GetSchornAnzahl() - 1)->GetUeberStroem();
     ASSERT_NE(o, nullptr);
-    const double a = std::numbers::pi * 0.25 * 0.25 / 4.0;
+    const double a = kPi * 0.25 * 0.25 / 4.0;
     const double frei = std::pow(a / 0.24, 1.0 / 0.7);
     double summe = 0.0;
     for (int i = 0; i < 4; ++i) summe += doc->GetWaermeAt(i)->m_dMVL.GetValue();

@@ -389,6 +389,55 @@ TEST_F(WdwTest, LayeredWallResistanceOfASection) {
     EXPECT_EQ(w.m_dDickeGesamt.GetState(), kStatePreset);
 }
 
+// Which walls the layers can give a resistance: an empty wall or a layer
+// with a thickness and no conductivity would make the section divide by zero.
+TEST_F(WdwTest, UsableLayers) {
+    struct Fall {
+        const char* was;
+        void (*baue)(CWdw&);
+        bool nutzbar;
+    };
+    const Fall faelle[] = {
+        {"empty", [](CWdw&) {}, false},
+        {"only a thickness", [](CWdw& w) { w.Schicht(0).m_dDicke.SetValue(0.005); }, false},
+        {"a conductivity without thickness", [](CWdw& w) { w.Schicht(0).m_dLambda.SetValue(17.0); }, false},
+        {"steel",
+         [](CWdw& w) {
+             w.Schicht(0).m_dDicke.SetValue(0.005);
+             w.Schicht(0).m_dLambda.SetValue(17.0);
+         },
+         true},
+        {"steel and a layer without conductivity",
+         [](CWdw& w) {
+             w.Schicht(0).m_dDicke.SetValue(0.005);
+             w.Schicht(0).m_dLambda.SetValue(17.0);
+             w.Schicht(1).m_dDicke.SetValue(0.03);
+         },
+         false},
+        {"a resistance given",
+         [](CWdw& w) {
+             w.Schicht(2).m_dDicke.SetValue(0.03);
+             w.Schicht(2).m_bLambda = 0;
+             w.Schicht(2).m_dWdw.SetValue(0.4);
+         },
+         true},
+        {"rows of a material", [](CWdw& w) { w.SetLayerMaterial(0, kDaemmung, 0.03); }, true},
+        {"an air layer", [](CWdw& w) { w.SetLayerMaterial(3, kLuft, 0.02); }, true},
+        {"sheet metal by its R", [](CWdw& w) { w.SetLayerMaterial(0, kBlech, 0.001); }, true},
+        {"from a construction type",
+         [](CWdw& w) {
+             w.Schicht(0).m_bAusBauart = 1;
+             w.Schicht(0).m_nBauartNr = 77;
+         },
+         true},
+    };
+    for (const Fall& f : faelle) {
+        CWdw w;
+        f.baue(w);
+        EXPECT_EQ(w.HatNutzbareSchichten(), f.nutzbar) << f.was;
+    }
+}
+
 TEST_F(WdwTest, LayerTemperaturesFallOutwardAndStayInsideTheGivenItems) {
     CWdw w;
     for (int i = 0; i < 3; ++i) {

@@ -311,6 +311,42 @@ TEST_F(ZetaTest, SectionTransitions) {
     EXPECT_EQ(cone.m_Entries[CZeta::kEntryOutlet].m_Angle.GetValue(), 12.5);
 }
 
+// Equal sizes are no transition, whatever digits the areas were worked out
+// to: a section entered with one pi and stored with another is 1e-8 larger
+// than its neighbour, which the conical table would read as a ratio of 0.5.
+TEST_F(ZetaTest, GleicheQuerschnitteSindKeinUebergang) {
+    const double a = 3.141592654 * 0.13 * 0.13 / 4.0;
+    struct Fall {
+        double eigene, vor, nach;
+        double zeta;
+    };
+    for (const Fall& f : {Fall{a, a, a * (1.0 + 1e-8), 0.0}, Fall{a * (1.0 + 1e-8), a * (1.0 + 2e-8), a, 0.0},
+                          Fall{a, a, a * 1.2, 0.13}, Fall{a, a * 1.2, a, 0.05}}) {
+        for (const int art : {ZetaUebergang::kScharf, ZetaUebergang::kKonisch}) {
+            SCOPED_TRACE(testing::Message() << f.nach / a << " " << f.vor / a << " kind " << art);
+            CZeta z;
+            z.m_OutletKind.SetValue(art);
+            z.m_OutletAngle.SetValue(20.0);
+            z.m_InletKind.SetValue(art);
+            z.m_InletAngle.SetValue(30.0);
+            const double zeta = z.CalcSectionZeta(f.eigene, f.vor, f.nach, 1.0, 1.0, 0);
+            if (f.zeta == 0.0) {
+                EXPECT_EQ(zeta, 0.0);
+                EXPECT_EQ(z.m_Entries[CZeta::kEntryOutlet].m_Count.GetValue(), 0);
+            } else {
+                EXPECT_GT(zeta, 0.0);
+            }
+        }
+    }
+    // The ratio of the tables themselves: equal areas are 1, not 0.9999999.
+    CZeta z;
+    EXPECT_EQ(z.CalcConicalExpansionZeta(20.0, a, a * (1.0 + 1e-9)), 0.0);
+    EXPECT_EQ(z.CalcConicalContractionZeta(60.0, a * (1.0 + 1e-9), a), 0.0);
+    EXPECT_EQ(z.CalcExpansionZeta(a, a * (1.0 + 1e-9)), 0.0);
+    EXPECT_EQ(z.CalcContractionZeta(a * (1.0 + 1e-9), a), 0.0);
+    EXPECT_NEAR(z.CalcConicalExpansionZeta(20.0, 0.5, 1.0), 0.13, 1e-12);
+}
+
 // --- Catalogue ------------------------------------------------------------------
 
 TEST_F(ZetaTest, CatalogueConditions) {

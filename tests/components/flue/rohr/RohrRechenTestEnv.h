@@ -8,10 +8,10 @@
 #include "calc/grunddaten/Grunddaten.h"
 #include "components/flue/verbluft/VerbLuft.h"
 #include "foundation/tables/BrennstoffDaten.h"
+#include "foundation/util/Numeric.h"
 #include "tests/components/flue/rohr/RohrTestEnv.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace kestrel::test {
 
@@ -136,14 +136,14 @@ protected:
         RohrTest::TearDown();
     }
 
-    static double Kreis(double d) { return std::numbers::pi / 4.0 * d * d; }
+    static double Kreis(double d) { return kPi / 4.0 * d * d; }
 
     // A round pipe of diameter d with the wall 1/Lambda entered.
     void Rund(CRohr& r, double d, double wall, double length, double wdw) {
         r.m_nQForm.SetValue(0);
         r.m_dDurchmesser.SetValue(d);
         r.m_dFlaeche.SetValue(Kreis(d));
-        r.m_dUmfang.SetValue(std::numbers::pi * d);
+        r.m_dUmfang.SetValue(kPi * d);
         r.m_dWandstaerke.SetValue(wall);
         r.m_dLaenge.SetValue(length);
         r.m_dWirksameHoehe.SetValue(length);
@@ -192,8 +192,8 @@ protected:
         r->m_dDurchmesserAussen.SetValue(0.125);
         r->m_dWandstaerkeAussen.SetValue(0.001);
         r->m_dFlaecheAussen.SetValue(Kreis(0.125));
-        r->m_dUmfangAussenrohr.SetValue(std::numbers::pi * 0.125);
-        r->m_dUmfangUeberAussenwand.SetValue(std::numbers::pi * 0.127);
+        r->m_dUmfangAussenrohr.SetValue(kPi * 0.125);
+        r->m_dUmfangUeberAussenwand.SetValue(kPi * 0.127);
         r->m_dWdwAussen.SetValue(0.01);
         r->m_dRauigkeitAussen.SetValue(0.001);
         r->CreateVerbLuft(&aufbau);

@@ -351,7 +351,7 @@ TEST_F(RohrRechenTest, KopfDaemmungErhoehtDenWandwiderstand) {
     EXPECT_NEAR(s1.m_dKWand.GetValue(), kWand, 1e-12);
     // The inner wall where the insulation begins: after the length outdoors (kind 1 keeps the cold length).
     const double x = 6.0 - 1.2;
-    const double tx = 16.0 + 124.0 * std::exp(-std::numbers::pi * 0.16 * s1.m_dK.GetValue() * x /
+    const double tx = 16.0 + 124.0 * std::exp(-kPi * 0.16 * s1.m_dK.GetValue() * x /
                                                (0.02 * s1.m_dCp.GetValue()));
     EXPECT_NEAR(s1.m_dTx.GetValue(), tx, 1e-9);
 

@@ -410,6 +410,7 @@ TEST_F(SchornTest, SeitenUndUebernahme) {
     copy->m_dWirksameHoehe.SetValue(5.0);
     copy->m_dDurchmesser.SetValue(0.18);
     copy->m_Wdw.Schicht(0).m_dDicke.SetValue(0.005);
+    copy->m_Wdw.Schicht(0).m_dLambda.SetValue(17.0);  // steel: the wall can be computed
     seiten.Clear();
     std::vector<ModulBaumEintrag> kinder = s->GetTreeEntries();
     ASSERT_EQ(kinder.size(), 2u);
@@ -467,6 +468,7 @@ TEST_F(SchornTest, FragenNachDerAenderung) {
         copy->m_dWirksameHoehe.SetValue(5.0);
         copy->m_dDurchmesser.SetValue(0.18);
         copy->m_Wdw.Schicht(0).m_dDicke.SetValue(0.005);
+        copy->m_Wdw.Schicht(0).m_dLambda.SetValue(17.0);
         copy->m_bSonderabschnitt = f.aufsatz ? 1 : 0;
         prompter.Answer(MsgAnswer::Yes);
         prompter.Answer(MsgAnswer::No);

@@ -157,6 +157,39 @@ TEST_F(SKopfTest, RundungDerVergleiche) {
     EXPECT_EQ(Rechne(L, 9).m_nBetriebsfall, 1);
 }
 
+// A value that is not a number fulfils no condition: a NaN compared with a
+// limit is neither above nor below it, and a check that only looks for a
+// failure would read it as fulfilled.
+TEST_F(SKopfTest, KeineZahlErfuelltNichts) {
+    const double nan = std::nan("");
+    struct Fall {
+        const char* was;
+        void (*setze)(AbgasZustand&, double);
+        int code;
+    };
+    const Fall faelle[] = {
+        {"draught", [](AbgasZustand& L, double v) { L.m_dPzSumme = v; }, 1},
+        {"required draught", [](AbgasZustand& L, double v) { L.m_dPzeSumme = v; }, 1},
+        {"temperature", [](AbgasZustand& L, double v) { L.m_Satz1.m_dT = v; }, 1},
+        {"inner coefficient", [](AbgasZustand& L, double v) { L.m_dAlphaI = v; }, 1},
+        {"dew point", [](AbgasZustand& L, double v) { L.m_dTaupunkt = v; }, 1},
+        {"draught, cold set", [](AbgasZustand& L, double v) { L.m_dPzSumme = v; }, 129},
+        {"infinite draught", [](AbgasZustand& L, double) { L.m_dPzSumme = HUGE_VAL; }, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        // The cold set asks for at most the required draught.
+        AbgasZustand L = f.code & 128 ? Oben(5.0, 10.0) : Oben(20.0, 10.0);
+        EXPECT_EQ(Rechne(L, f.code).m_bGesamt, 1);  // fulfilled with numbers
+        f.setze(L, nan);
+        const CErgebnis& r = Rechne(L, f.code);
+        EXPECT_EQ(r.m_bGesamt, 0);
+        for (const int c : {CErgebnis::kBedingungDruck, CErgebnis::kBedingungTemperatur,
+                            CErgebnis::kBedingungAufstellraum, CErgebnis::kBedingungKalt})
+            EXPECT_EQ(r.m_bBedingung[static_cast<std::size_t>(c)], 0) << c;
+    }
+}
+
 TEST_F(SKopfTest, DaemmungUndVerkleidung) {
     kopf->m_dWdw.SetValue(0.5);
     kopf->m_dDicke.SetValue(0.04);

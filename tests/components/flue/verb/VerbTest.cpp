@@ -485,6 +485,7 @@ TEST_F(VerbTest, SeitenVomWaermeerzeuger) {
     copy->m_dLaenge.SetValue(1.0);
     copy->m_dWirksameHoehe.SetValue(0.5);
     copy->m_Wdw.Schicht(0).m_dDicke.SetValue(0.002);
+    copy->m_Wdw.Schicht(0).m_dLambda.SetValue(17.0);  // steel: the wall can be computed
     std::vector<ModulBaumEintrag> kinder = v->GetTreeEntries();
     ASSERT_EQ(kinder.size(), 3u);
     // The duct is checked with the piece.
