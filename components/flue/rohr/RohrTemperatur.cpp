@@ -375,8 +375,11 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
     st.m_dGrenzLaenge.SetValue(lTotal);
     st.m_dAlphaKond = 0.0;
 
-    // 2. The condensing state of set 1 in single occupancy.
-    const bool zustandBewerten = !mf && set1 && rohr::Dokument(DocKey::kInterpolateDryWet) == 0;
+    // 2. The condensing state of set 1 in single occupancy. It is decided
+    // with the interpolation of the gas constant too: set 0 interpolates
+    // only behind a condensing set 1.
+    const bool interpolieren = !mf && feucht && rohr::Dokument(DocKey::kInterpolateDryWet) != 0;
+    const bool zustandBewerten = !mf && set1;
     int zustand = st.m_nZustand;
     if (zustandBewerten) {
         st.m_nZustand = IsAbove(m_pSettings, te, st.m_dTaupunkt.GetValue());
@@ -465,8 +468,7 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
                     st.CalcGasConstant(fuel, st.m_dCO2);
                     zustand = neu;
                 }
-            } else if (!set1 && rohr::Dokument(DocKey::kInterpolateDryWet) != 0 && feucht &&
-                       z->m_nKondensation == kZustandKondensierend) {
+            } else if (interpolieren && z->m_nKondensation == kZustandKondensierend) {
                 st.CalcMixedGasConstant(lTotal, fuel, st.m_dCO2);
             }
         }
@@ -535,9 +537,14 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
         if (!(m_nWdwGruppe.GetValue() == 6 && m_bWandRechnung))
             st.m_dTSchichtMittel[0].SetValue(tiw - st.m_dK.GetValue() * wdw * (st.m_dTm.GetValue() - tu));
 
-        // 5.14 Where the inner wall reaches the limit temperature.
+        // 5.14 Where the inner wall reaches the limit temperature. The
+        // interpolated gas constant of set 0 needs its dry length every pass:
+        // where the inner wall reaches the dew point, so that the constant
+        // lies between the dry and the wet one by the share of each part.
         if (m_bRechenFlag != 0 && st.m_dAlphaKond != 0.0)
             st.CalcDewPointLength(u, tu, set1 ? rohr::VergleichsTemperatur(*this, tu, h) : tu, m, lTotal, feucht);
+        else if (!set1 && interpolieren)
+            st.CalcDewPointLength(u, tu, tu, m, lTotal, false);
 
         // 5.15 The rounded mean temperature repeats.
         if (rohr::TmWiederholt(tm, st.m_dTm.GetValue())) break;

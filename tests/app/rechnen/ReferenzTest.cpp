@@ -39,6 +39,20 @@ protected:
         }
         wrz.CalcBrennstoffWerte();
     }
+    // The gas constant of set 0 that each section (connecting piece, then the
+    // chimney sections from below) ended the case with.
+    void PruefeGaskonstanten(int code, const std::vector<double>& erwartet) {
+        SCOPED_TRACE(code);
+        const int schritt = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(schritt, 0);
+        std::vector<const CRohr*> abschnitte{doc->GetVerbAt(0), doc->GetSchornAt(0), doc->GetSchornAt(1)};
+        ASSERT_EQ(abschnitte.size(), erwartet.size());
+        for (std::size_t i = 0; i < abschnitte.size(); ++i) {
+            const CRechnen* st = abschnitte[i]->Zustand(schritt, false);
+            ASSERT_NE(st, nullptr);
+            EXPECT_NEAR(st->m_dR.GetValue(), erwartet[i], 5e-5) << i;
+        }
+    }
     void Pruefe(const std::vector<Referenz>& zeilen) {
         ASSERT_EQ(doc->m_nBerechnet, 1);
         const CWaerme& w = *doc->GetWaermeAt(0);
@@ -90,19 +104,42 @@ TEST_F(Referenzkette, StandardanlageFeucht) {
         {2, 0.00339, 9.5111, 10.5418, 0.0000, 15.1724, 39.1203, 0.0000, 39.9108, 0.24568, false},
         {130, 0.00339, 14.8567, 48.2810, 0.0000, 15.1458, 39.1117, 0.0000, 39.9775, 0.22865, true},
     });
-    // "interpolieren zwischen trocknen und feuchten Bereich": set 1 does not
-    // decide its state, so nothing condenses (set 0 would interpolate behind a
-    // condensing set 1 over the dry length, the whole section without the
-    // condensation heat): the dry gas constant throughout.
+    // "interpolieren zwischen trocknen und feuchten Bereich": set 1 still
+    // decides whether a section condenses, and set 0 behind a condensing set
+    // 1 takes a gas constant between the dry and the wet one by its dry
+    // length (where its inner wall reaches the dew point). In part load set 0
+    // condenses from the inlet of every section: the wet constant, and part
+    // load fails as without the setting.
     doc->DocValue(60, 1, 0);
     ASSERT_NE(doc->DocValue(DocKey::kInterpolateDryWet, 0, 0), 0);
     Rechne();
     Pruefe({
         {1, 0.01067, 20.2558, 18.0114, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.91875, true},
         {129, 0.01067, 28.5677, 47.8737, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.88996, true},
-        {2, 0.00339, 11.6178, 10.4294, 0.0000, 15.0191, 39.0688, 0.0000, 40.2971, 0.25248, true},
-        {130, 0.00339, 17.1391, 48.1672, 0.0000, 14.9921, 39.0593, 0.0000, 40.3651, 0.23515, true},
+        {2, 0.00339, 9.5112, 10.5418, 0.0000, 15.1724, 39.1203, 0.0000, 39.9108, 0.24568, false},
+        {130, 0.00339, 14.8567, 48.2810, 0.0000, 15.1458, 39.1117, 0.0000, 39.9775, 0.22865, true},
     });
+    PruefeGaskonstanten(2, {288.5000, 288.5000, 288.5000});
+    PruefeGaskonstanten(1, {296.4787, 296.4787, 296.4787});
+}
+
+TEST_F(Referenzkette, StandardanlageFeuchtInterpoliertTeilweiseTrocken) {
+    // Part load at 140 degC: the lower chimney section of set 0 is dry over a
+    // part of its length, and its gas constant lies between the two.
+    StandardAnlageWerte w;
+    w.twTL = 140.0;
+    Baue(w);
+    doc->m_AufBau.m_Feucht.SetValue(1);
+    doc->m_AufBau.ApplyBetriebsweise();
+    doc->DocValue(60, 1, 0);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.2558, 18.0114, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.91875, true},
+        {129, 0.01067, 28.5677, 47.8737, 0.0000, 55.9754, 80.5703, 0.0000, 92.5505, 0.88996, true},
+        {2, 0.00339, 13.8106, 10.1460, 0.0000, 21.6946, 50.4678, 0.0000, 53.3667, 0.25596, true},
+        {130, 0.00339, 19.6237, 47.8769, 0.0000, 21.6698, 50.4509, 0.0000, 53.4721, 0.23911, true},
+    });
+    PruefeGaskonstanten(2, {288.5000, 289.0500, 288.5000});
 }
 
 TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {

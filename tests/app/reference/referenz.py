@@ -152,13 +152,19 @@ def heat_transfer(layers, d, t_m, k, t_u, t_start, g):
 
 
 
-def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET, latent=False):
+def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET, latent=False, mixed=False):
     """Temperatures and pressure terms of one section for one set.
 
     In wet operation set 1 decides in every pass whether the section
     condenses: when the dew point lies above the reference temperature (the
     inlet in the first pass, the inner wall at the outlet of the pass before
-    afterwards), the gas constant of the condensing gas holds."""
+    afterwards), the gas constant of the condensing gas holds.
+
+    With mixed set (set 0 behind a condensing set 1, "interpolieren zwischen
+    trocknen und feuchten Bereich") the gas constant of each pass is the
+    dry one over the dry length e and the wet one over the rest,
+    (R_wet (L - e) + R_dry e) / L, e being where the inner wall reached the
+    dew point in the pass before (the whole length before the first pass)."""
     dh, wall, wdw, length, height = s["d"], s["wall"], s["wdw"], s["l"], s["h"]
     area = math.pi * dh * dh / 4.0
     u = math.pi * dh
@@ -172,10 +178,20 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     reference = t_e
     alpha_c = 0.0
     tiob_before = 0.0
+    dry_length = length
+    r_dry = R_L * (1.0 + gas.f["fr"] * gas.co2)
+    r_wet = R_L * (1.0 + gas.f["fr_mk"] * gas.co2)
     for _ in range(26):
         before = t_m
         if wet_set1:
             gas.set_wet(gas.tp > reference)
+        if mixed:
+            if dry_length <= 0.0:
+                gas.r = r_wet
+            elif dry_length >= length:
+                gas.r = r_dry
+            else:
+                gas.r = (r_wet * (length - dry_length) + r_dry * dry_length) / length
         ai, psi, rho, w = alpha_i(gas, t_m, m, area, dh, s["r"], s["l_nu"])
         if s.get("layers"):
             t_iw = t_m - k / ai * (t_m - t_u)
@@ -197,6 +213,14 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
         k2 = 1.0 / (1.0 / (ai + alpha_c) + s_h * (wdw + dh / (dha * a_x)))
         reference = t_o - k2 / (ai + alpha_c) * (t_o - t_x)
         tiob_before = reference
+        if mixed:
+            # The gas temperature X at which the inner wall is at the dew point,
+            # and the length over which the gas cools from the inlet to it.
+            r = k / ai
+            x = (gas.tp - r * t_u) / (1.0 - r)
+            q = (t_e - t_u) / (x - t_u)
+            e = math.log(q) * cp * m / (u * k) if q > 0.0 else length
+            dry_length = min(max(e, 0.0), length)
         if round_to(before, 1000) == round_to(t_m, 1000):
             break
     # The properties belong to the mean temperature the last pass started from.
@@ -211,7 +235,7 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
     return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai + alpha_c, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a, p_r=p_r,
                 p_g=p_g, rho_o=rho_o, w_o=w_o, dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height,
-                temps=temps, r=gas.r)
+                temps=temps, r=gas.r, wet=gas.r != r_dry)
 
 
 def section_t_u(s, t_open=ZONE["open"]):
@@ -252,15 +276,13 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
     tiob_lower = []
     last1 = last0 = None
     for s in sections:
-        # With "interpolieren zwischen trocknen und feuchten Bereich" set 1 does
-        # not decide its state, so no section condenses: set 0 would interpolate
-        # only behind a condensing set 1, over the dry length (the whole section
-        # without the condensation heat).
-        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet and not interpolate, t_outlet,
-                     wet and latent)
+        # Set 1 decides whether the section condenses; with "interpolieren
+        # zwischen trocknen und feuchten Bereich" set 0 behind a condensing
+        # set 1 interpolates its gas constant by its dry length.
+        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet, t_outlet, wet and latent)
         # Set 0 takes the gas constant set 1 ended with.
         gas0.r = r1["r"]
-        r0 = section(s, gas0, t0, m, t_l, S_H, area0, False, t_outlet)
+        r0 = section(s, gas0, t0, m, t_l, S_H, area0, False, t_outlet, mixed=wet and interpolate and r1["wet"])
         t1, t0 = r1["t_o"], r0["t_o"]
         p_h = r0["height"] * G * (rho_l - r0["rho"])
         if s["verb"]:
@@ -549,8 +571,11 @@ def main():
     systems["Schichten"] = dict(systems["Standard"], layers=[(1, 0.0006), (43, 0.03), (1, 0.0006)])
     # The standard system in wet operation, both settings of the gas constant off.
     systems["StandardFeucht"] = dict(systems["Standard"], wet=True)
-    # The same with the gas constant interpolated between the dry and the wet part.
+    # The same with the gas constant interpolated between the dry and the wet part:
+    # in part load set 0 condenses from the inlet of every section.
     systems["StandardFeuchtInterpoliert"] = dict(systems["Standard"], wet=True, interpolate=True)
+    # Part load at 140 degC: the lower chimney section of set 0 is dry over a part of its length.
+    systems["StandardFeuchtInterpoliertWarm"] = dict(systems["StandardFeuchtInterpoliert"], t_w=(140.0, 140.0))
     # Wet, a cool flue gas and the upper section fully outdoors, whose inner
     # wall falls below 0 degC: with "Kondensationswärme berücksichtigen".
     systems["KondensationswaermeFeucht"] = dict(systems["Standard"], wet=True, latent=True, t_w=(45.0, 35.0),
@@ -568,6 +593,9 @@ def main():
             r = case(m, w["co2"][load], w["t_w"][load], 50.0 if kalt else w["pw"][load], w["fuel"], sections,
                      2 if kalt else 0, kalt, wdw_kopf, details, w.get("wet", False), w.get("interpolate", False),
                      w.get("latent", False))
+            if w.get("interpolate"):
+                print(f"//   {code} gas constant of set 0 per section: " +
+                      " ".join(f"{r0['r']:.4f}" for _, r0 in details))
             if w.get("layers"):
                 if wdw_kopf is None:
                     wdw_kopf = details[-1][0]["wdw"]
