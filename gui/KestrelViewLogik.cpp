@@ -122,22 +122,29 @@ bool CKestrelViewLogik::OnKeyDown(char key) {
 void CKestrelViewLogik::OnSelectComponent(int kind, std::intptr_t lParam) {
     const bool mehrfach = m_Doc.m_nBelegungsModus != 0;
     const int low = static_cast<int>(lParam & 0xFFFF), high = static_cast<int>((lParam >> 16) & 0xFFFF);
-    // Multiple occupancy names a component by its two numbers; the index of
-    // the arrays follows the same order, the first one when they differ.
-    const int index = mehrfach ? (low == high ? low : 0) : static_cast<int>(lParam);
+    // Multiple occupancy names a component by its numbers: the first of the
+    // array with them (a chimney section by its first number alone), the
+    // first of the array when none has them. Single occupancy names the index.
+    const auto index = [&](const std::vector<std::unique_ptr<CModul>>& array, bool beide) {
+        if (!mehrfach) return static_cast<int>(lParam);
+        for (std::size_t i = 0; i < array.size(); ++i)
+            if (const CModul* m = array[i].get(); m && m->m_nNummer == low && (!beide || m->m_nSubNummer == high))
+                return static_cast<int>(i);
+        return 0;
+    };
     switch (kind) {
         case 2:
-            m_Doc.m_nAktWaerme = index;
+            m_Doc.m_nAktWaerme = index(m_Doc.m_arrWaerme, true);
             m_Fenster.Post(kWaerme);
             break;
         case 3: m_Fenster.Post(kNebenluft); break;
         case 4:
-            m_Doc.m_nAktSchorn = mehrfach ? low : index;
+            m_Doc.m_nAktSchorn = index(m_Doc.m_arrSchorn, false);
             m_Fenster.Post(kSchorn);
             break;
         case 5:
         case 6:
-            m_Doc.m_nAktVerb = index;
+            m_Doc.m_nAktVerb = index(m_Doc.m_arrVerb, true);
             m_Fenster.Post(kVerb);
             break;
         case 7: m_Fenster.Post(kKopf); break;

@@ -562,11 +562,12 @@ std::vector<CAutomatik::ErgebnisZeile> CAutomatik::KopfZeilen(int selector) cons
     if (!kopf) return lines;
     int cursor = 0;
     for (;;) {
-        const int nummer = cursor;
+        const int vorher = cursor;
         ValueLine line;
         if (kopf->GetValueLine(cursor, line, selector << 16, 0) == 0) break;
-        lines.push_back({nummer, line.label, line.value, line.unit});
-        if (cursor == nummer) break;  // a cursor that does not move would never end
+        // The head's cursor holds more than the line: the line tells its number.
+        lines.push_back({line.nummer >= 0 ? line.nummer : vorher, line.label, line.value, line.unit});
+        if (cursor == vorher) break;  // a cursor that does not move would never end
     }
     return lines;
 }

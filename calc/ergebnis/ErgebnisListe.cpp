@@ -50,6 +50,14 @@ int CErgebnisListe::FindTeillastIndex(int flags) const {
     return kKeineTeillast;
 }
 
+int CErgebnisListe::GetTeillastErgebnisIndex() const {
+    for (int i = GetSize() - 1; i >= 0; --i) {
+        const CErgebnis* r = m_Ergebnisse[static_cast<std::size_t>(i)].get();
+        if (r && r->HatBit(Betriebsfall::kTeillast) && !r->HatBit(Betriebsfall::kKalt)) return i;
+    }
+    return DecodeTeillastIndex(FindTeillastIndex(1));
+}
+
 bool CErgebnisListe::IsNachweisErfuellt() const {
     if (CalculatedFlag() == 0) return false;
     if (CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0) return m_nNachweisMF != 0;
@@ -62,15 +70,9 @@ bool CErgebnisListe::IsNachweisErfuellt() const {
     if (!mainResult) return false;
     bool verdict = mainResult->m_bGesamt != 0;
 
-    // The last part-load result of the warm set: the cold set's result comes
-    // after it and would otherwise hide a failed warm part-load case (the cold
-    // one is ANDed in below anyway).
-    int partLoad = -1;
-    for (int i = GetSize() - 1; i >= 0 && partLoad < 0; --i) {
-        const CErgebnis* r = m_Ergebnisse[static_cast<std::size_t>(i)].get();
-        if (r && r->HatBit(Betriebsfall::kTeillast) && !r->HatBit(Betriebsfall::kKalt)) partLoad = i;
-    }
-    if (partLoad < 0) partLoad = DecodeTeillastIndex(FindTeillastIndex(1));
+    // The warm part-load result: the cold one, which comes after it, would
+    // hide a failed warm case (it is ANDed in below anyway).
+    const int partLoad = GetTeillastErgebnisIndex();
     if (partLoad >= 0) verdict = verdict && GetAt(partLoad)->m_bGesamt != 0;
 
     const int cold1 = nebenluft ? 137 : 129;

@@ -41,6 +41,11 @@ public:
     int FindTeillastIndex(int flags) const;
     // The result index that FindTeillastIndex encodes (-1 for 99).
     static int DecodeTeillastIndex(int value) { return value == kKeineTeillast ? -1 : (value + 1) / 10 - 1; }
+    // The part-load result the proof shows: the last one of the warm set (the
+    // cold set's comes after it, and its draught is not the one the proof
+    // compares); the last part-load result of any set when there is no warm
+    // one; -1 when none.
+    int GetTeillastErgebnisIndex() const;
     // The overall verdict: false while nothing is calculated; in multiple
     // occupancy the stored verdict; otherwise the main result, the last
     // part-load result and the last cold-set results together.

@@ -31,6 +31,9 @@ struct ValueLine {
     std::string value;
     std::string unit;
     int art = kSonstige;
+    // The line's number in a listing whose cursor is no line counter (the
+    // head's encodes the chosen result too); -1: the cursor counts the lines.
+    int nummer = -1;
 };
 
 class CQMTBase {

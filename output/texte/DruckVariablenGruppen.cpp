@@ -2,6 +2,7 @@
 
 #include "app/doc/KestrelDoc.h"
 #include "app/start/StartValues.h"
+#include "calc/ergebnis/ErgebnisListe.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -12,11 +13,13 @@
 #include "foundation/strings/StringTable.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/TextTables.h"
+#include "foundation/util/Numeric.h"
 #include "foundation/util/Paths.h"
 #include "output/texte/DruckJob.h"
 #include "output/texte/DruckVariablen.h"
 #include "platform/text/Format.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace kestrel {
@@ -223,6 +226,39 @@ void DefineErgebnisVariablen(CKestrelDoc& doc, IDruckJob& job) {
     ErgebnisCursor cursor;
     std::string value, key;
     while (kopf->ErgebnisWert(cursor, value, key)) d.text(key, value);
+
+    // The layout's blocks of full and part load each show their own case's
+    // condition lines and verdicts, as the result pane does: Pz - Pze and
+    // Tiob - Tg on rounded values, and the flags of that case. Empty for a
+    // case that was not calculated.
+    const CErgebnisListe& ergebnisse = kopf->GetErgebnisse();
+    const auto record = [&ergebnisse](int index) -> const CErgebnis* {
+        return index >= 0 && index < ergebnisse.GetSize() ? ergebnisse.GetAt(index) : nullptr;
+    };
+    const auto zahl = [](double v, double factor) {
+        CWDouble item;
+        item.SetValue(RoundTo(v, factor) + 0.0);
+        return item.GetText(false);
+    };
+    const auto ja = [](bool erfuellt) { return LoadString(erfuellt ? 252 : 253); };
+    struct Block {
+        const CErgebnis* r;
+        const char *pzPze, *tiobTg, *druck, *temperatur;
+    };
+    for (const Block& b : {Block{record(ergebnisse.GetMainErgebnisIndex()), "PzPze", "TiobTg", "Fkt_p_vl", "Fkt_t_vl"},
+                           Block{record(ergebnisse.GetTeillastErgebnisIndex()), "PzPze_tl", "TiobTg_tl", "Fkt_p_tl",
+                                 "Fkt_t_tl"}}) {
+        if (!b.r) {
+            for (const char* name : {b.pzPze, b.tiobTg, b.druck, b.temperatur}) d.text(name, "");
+            continue;
+        }
+        const auto& f = b.r->m_bBedingung;
+        d.text(b.pzPze, zahl(RoundTo(b.r->m_dPz, 100.0) - RoundTo(b.r->m_dPze, 100.0), 100.0));
+        d.text(b.tiobTg, zahl(RoundTo(b.r->m_dTiob, 10.0) - RoundTo(b.r->m_dTg, 10.0), 10.0));
+        d.text(b.druck, ja(f[CErgebnis::kBedingungDruck] && f[CErgebnis::kBedingungAufstellraum] &&
+                           f[CErgebnis::kBedingungKalt]));
+        d.text(b.temperatur, ja(f[CErgebnis::kBedingungTemperatur] != 0));
+    }
 }
 
 void DefineNlvVariablen(CKestrelDoc& doc, IDruckJob& job) {

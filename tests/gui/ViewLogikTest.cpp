@@ -2,12 +2,14 @@
 // tick count, clicks, single keys, the close protocol and the cross-section
 // table on the standard system.
 #include "tests/app/AnlageFixture.h"
+#include "tests/app/StandardAnlageMF.h"
 
 #include "gui/KestrelViewLogik.h"
 #include "app/opti/Opti.h"
 #include "calc/ergebnis/Ergebnis.h"
 #include "calc/ergebnis/ErgebnisMF.h"
 #include "components/flue/skopf/SKopf.h"
+#include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
 
@@ -198,6 +200,37 @@ TEST_F(ViewLogikTest, ClickOnTheHeadOpensTheFanPageUnlessTheFanIsActive) {
     logik.OnSelectComponent(4, std::get<2>(fenster.posts.back()));
     EXPECT_EQ(doc.m_nAktSchorn, 0);
     EXPECT_EQ(std::get<0>(fenster.posts.back()), ViewBefehl::kSchorn);
+}
+
+// Multiple occupancy names a component by its numbers (first + 65536 x
+// second): the component with them is the current one, whatever its place
+// in the array; a chimney section by its first number.
+TEST_F(ViewLogikTest, MehrfachbelegungWaehltNachNummern) {
+    CKestrelDoc mf;
+    BaueStandardAnlageMF(mf);
+    CKestrelViewLogik mfLogik{mf, fenster, suche};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            SCOPED_TRACE(testing::Message() << i << "." << j);
+            mfLogik.OnSelectComponent(2, i + 65536 * j);
+            const CWaerme* w = mf.GetWaermeAt(mf.m_nAktWaerme);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->m_nNummer, i);
+            EXPECT_EQ(w->m_nSubNummer, j);
+            mfLogik.OnSelectComponent(5, i + 65536 * j);
+            const CModul* v = mf.GetVerbAt(mf.m_nAktVerb);
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->m_nNummer, i);
+            EXPECT_EQ(v->m_nSubNummer, j);
+            EXPECT_EQ(std::get<0>(fenster.posts.back()), ViewBefehl::kVerb);
+        }
+    for (int n = 1; n <= mf.GetSchornAnzahl(); ++n) {
+        mfLogik.OnSelectComponent(4, n + 65536);
+        EXPECT_EQ(mf.GetSchornAt(mf.m_nAktSchorn)->m_nNummer, n);
+    }
+    mfLogik.OnSelectComponent(2, 9 + 65536 * 9);  // no such heat generator: the first
+    EXPECT_EQ(mf.m_nAktWaerme, 0);
+    mf.m_pKopf->CutLinks();
 }
 
 TEST_F(ViewLogikTest, SingleKeys) {

@@ -114,8 +114,11 @@ void CNavKopfNeu::DrawRechenErgebnis(CSkizzenKontext& k) {
     ValueLine line;
     while (true) {
         line = {};
-        const int number = cursor;
-        if (number > 99 || m_pComponent->GetValueLine(cursor, line, k.mode, k.withResults) == 0) break;
+        const int before = cursor;
+        if (m_pComponent->GetValueLine(cursor, line, k.Schritt(), k.withResults) == 0) break;
+        // The head's cursor is no line counter: it tells the number itself.
+        const int number = line.nummer >= 0 ? line.nummer : before;
+        if (number > 99) break;
         QString label = QString::fromStdString(line.label);
         QString group;
         if (const qsizetype at = label.indexOf(QLatin1Char('@')); at >= 0) {
@@ -300,7 +303,7 @@ void CNavWrzNeu::DrawSymbol(CSkizzenKontext& k) {
         while (true) {
             line = {};
             const int number = cursor;
-            if (m_pComponent->GetValueLine(cursor, line, k.mode, k.withResults) == 0 || number > 5) break;
+            if (m_pComponent->GetValueLine(cursor, line, k.Schritt(), k.withResults) == 0 || number > 5) break;
             if (line.label.empty() && line.value.empty() && line.unit.empty()) continue;
             if (number == 2) {
                 if (!title) continue;

@@ -291,8 +291,8 @@ void WertZeilen(CSkizzenKontext& k, CQMTBase& component, int x, int top, const Z
     while (drawn < form.maxLines) {
         line = {};
         const int before = cursor;
-        if (component.GetValueLine(cursor, line, k.mode, k.withResults) == 0) break;
-        const int number = before < 0 ? 100 : before;
+        if (component.GetValueLine(cursor, line, k.Schritt(), k.withResults) == 0) break;
+        const int number = line.nummer >= 0 ? line.nummer : before < 0 ? 100 : before;
         if (number > form.lastLine) break;
         if (line.label.empty() && line.value.empty() && line.unit.empty()) continue;
         const QString label = QString::fromStdString(line.label);

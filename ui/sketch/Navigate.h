@@ -58,7 +58,13 @@ struct CSkizzenKontext {
     QTransform frame;          // sketch units (1250 x 1250, y up) to device
     bool print = false;
     bool colourMode = false;   // "LuL" / "Farbe"
+    // The draw mode: the chosen case's code in the high 16 bits, its result
+    // index in the low ones.
     int mode = 0;
+    // What the components' value lines take as their step: the result index
+    // alone (a section keeps its states by step, and the result of a step
+    // has its index).
+    int Schritt() const { return mode & 0xFFFF; }
     int attachX = 20, attachY = 980;
     int savedAttachX = 0, savedAttachY = 0;
     int verbLength = 0, schornHeight = 0, wrzBaseY = 60;

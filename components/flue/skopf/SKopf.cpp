@@ -136,7 +136,7 @@ int CSKopf::ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string
         cursor.started = true;
         cursor.counter = 0;
         cursor.main = std::max(0, m_Ergebnisse.GetMainErgebnisIndex());
-        cursor.teillast = CErgebnisListe::DecodeTeillastIndex(m_Ergebnisse.FindTeillastIndex(1));
+        cursor.teillast = m_Ergebnisse.GetTeillastErgebnisIndex();
     }
     const auto record = [this](int index) -> const CErgebnis* {
         return index >= 0 && index < m_Ergebnisse.GetSize() ? m_Ergebnisse.GetAt(index) : nullptr;
@@ -153,10 +153,14 @@ int CSKopf::ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string
         item.SetValue(RoundTo(v, factor));
         return item.GetText(false);
     };
+    // The verdicts come from the condition flags of the calculation, never
+    // from texts a listing may or may not have written.
+    const auto ja = [](bool erfuellt) { return LoadString(erfuellt ? kTextJa : kTextNein); };
     const auto druck = [](const CErgebnis& r) {
         return r.m_bBedingung[CErgebnis::kBedingungDruck] && r.m_bBedingung[CErgebnis::kBedingungAufstellraum] &&
                r.m_bBedingung[CErgebnis::kBedingungKalt];
     };
+    const auto temperatur = [](const CErgebnis& r) { return r.m_bBedingung[CErgebnis::kBedingungTemperatur] != 0; };
     const auto urteil = [teil](std::string text, const std::string& teilText) {
         if (teil) text += "\t/ " + teilText;
         return text;
@@ -187,13 +191,9 @@ int CSKopf::ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string
         case 15: e = Eintrag{"Wm_tl", zahl(tl.m_dWm, 100.0)}; break;
         case 16: e = Eintrag{"Wo_tl", zahl(tl.m_dWo, 100.0)}; break;
         case 17:
-            e = Eintrag{"Fkt_p", urteil(LoadString(druck(*main) ? kTextJa : kTextNein),
-                                        tl.m_strErfuellt[CErgebnis::kTextDruck])};
+            e = Eintrag{"Fkt_p", urteil(ja(druck(*main)), ja(druck(tl)))};
             break;
-        case 18:
-            e = Eintrag{"Fkt_t", urteil(main->m_strErfuellt[CErgebnis::kTextTemperatur],
-                                        tl.m_strErfuellt[CErgebnis::kTextTemperatur])};
-            break;
+        case 18: e = Eintrag{"Fkt_t", urteil(ja(temperatur(*main)), ja(temperatur(tl)))}; break;
         case 19:
             e = Eintrag{"Fkt_pmin",
                         urteil(main->m_strErfuellt[CErgebnis::kTextPzmin], tl.m_strErfuellt[CErgebnis::kTextPzmin])};

@@ -154,6 +154,7 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
                 break;
             default: break;
         }
+        line.nummer = n;
         cursor = schreib(s);
         return 1;
     }
@@ -179,6 +180,7 @@ int CSKopf::AusgabeZeilenEinfach(int& cursor, ValueLine& line, int selector, int
         case 108: setze(10673, "", basis ? basis->GetPlAktuell() : 0.0, "Pa"); break;
         default: setze(10674, "", basis ? basis->GetRhoLAktuell() : 0.0, "kg/m³"); break;
     }
+    line.nummer = n;
     cursor = schreib(s);
     return 1;
 }

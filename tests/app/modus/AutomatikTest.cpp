@@ -11,6 +11,7 @@
 #include "platform/shell/Library.h"
 #include "platform/shell/PelvanetBibliothek.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -123,6 +124,26 @@ TEST_F(Pelvanet, ErgebniszeilenInGruppen) {
     Antwort("", 2);
     j.ExportErgebnis(1);
     EXPECT_EQ(Protokoll(), "WriteErgebnis|P-1|00|Volllast|||0\nWriteErgebnis|P-1|01|Druckbedingung|Zug|12.5 Pa|1\n");
+}
+
+// The head's own lines of the calculated standard system go out with the
+// codes of their line numbers (the head's cursor also holds the chosen
+// result, so it is no line number), part load's temperature line failing.
+TEST_F(Pelvanet, ErgebniszeilenDesKopfesMitIhrenNummern) {
+    CAutomatik& j = Auftrag("\"<PELVANET PROJEKTID=P-1>\"");
+    j.m_pPelvanetLib = shell::CPelvanetBibliothek::Load(dir());
+    ASSERT_TRUE(j.m_pPelvanetLib);
+    BaueStandardAnlage(*doc);
+    doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+    doc->OnBerechnungDurchfuehren();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    Antwort("");
+    j.ExportErgebnis(1);
+    const std::string p = Protokoll();
+    EXPECT_NE(p.find("WriteErgebnis|P-1|01|Druckbedingung|Pz - Pze|2.25 Pa|1\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("WriteErgebnis|P-1|04||Tiob - Tg|8.50 \xB0" "C|1\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("WriteErgebnis|P-1|11|Druckbedingung|Pz - Pze|1.19 Pa|1\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("WriteErgebnis|P-1|14||Tiob - Tg|-29.70 \xB0" "C|0\n"), std::string::npos) << p;
 }
 
 TEST_F(Pelvanet, AngebotsjobUndSeinFehlstart) {

@@ -5,6 +5,7 @@
 #include "tests/ui/sketch/SkizzenTestHilfe.h"
 
 #include "ui/sketch/SkizzenAnsicht.h"
+#include "ui/sketch/WerteInfo.h"
 
 #include <QImage>
 
@@ -214,6 +215,59 @@ TEST_F(SkizzeDokumentTest, StandardSystem) {
     }
     // Gone with the sketch: the document records again.
     EXPECT_EQ(&doc.Skizze(), static_cast<const INavFabrik*>(&doc.NavAufzeichnung()));
+}
+
+// The printed sketch of the calculated standard system, drawn with its
+// real head: the proof box shows every condition line of full and of part
+// load (part load in a box of its own), the result box every result line.
+TEST_F(SkizzeDokumentTest, KopfZeigtAlleNachweisUndErgebnisZeilen) {
+    CKestrelDoc doc;
+    BaueStandardAnlage(doc);
+    doc.m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+    CDocumentRegistry::Instance().SetActiveDocument(&doc);
+    {
+        CSkizze s;
+        s.Anmelden(doc);
+        doc.OnBerechnungDurchfuehren();
+        ASSERT_EQ(doc.m_nBerechnet, 1);
+        ASSERT_EQ(s.Root()->m_pComponent, dynamic_cast<CQMTBase*>(doc.GetKopf()));
+        CAufzeichnungsGeraet device;
+        {
+            QPainter painter(&device);
+            s.PrintSketch(painter, QRect(0, 0, 1250, 1250), 0);
+        }
+        const std::vector<Primitiv> log = device.Log();
+        const auto anzahl = [&](const QString& text) {
+            int n = 0;
+            for (const QString& t : Texte(log)) n += t == text ? 1 : 0;
+            return n;
+        };
+        // Full and part load: Pz - Pze, Pz - PB, Pzem - Pzm, Tiob - Tg, Tirb - Tg.
+        for (const char* label : {"Pz - Pze", "Pz - PB ", "Pzem - Pzm", "Tiob - Tg", "Tirb - Tg"})
+            EXPECT_EQ(anzahl(label), 2) << label;
+        EXPECT_TRUE(HatText(log, "Teillast"));
+        EXPECT_TRUE(HatText(log, "-29.70"));  // part load's Tiob - Tg: 21.9 - 51.6
+        // The result lines 100 to 105 of the main result.
+        for (const char* label : {"Tiob", "Tob", "Tg", "Pz", "Pze", "PB"}) EXPECT_EQ(anzahl(label), 1) << label;
+        EXPECT_TRUE(HatText(log, "20.26"));  // Pz
+        EXPECT_TRUE(HatText(log, "18.01"));  // Pze
+
+        // The balloon of the upper chimney section with part load chosen in
+        // the bar (code 2 above its index 2): the lines of that result's step.
+        QWidget parent;
+        parent.resize(1250, 1250);
+        CWndWerteInfo balloon(&parent);
+        balloon.LoadAndPlace(doc.GetSchornAt(1), 200, 222, (2 << 16) | 2, {600, 100, 650, 500}, 4, 1250, 1250);
+        const auto wert = [&](const QString& label) {
+            for (std::size_t i = 0; i < balloon.m_Labels.size(); ++i)
+                if (balloon.m_Labels[i] == label) return balloon.m_Values[i];
+            return QStringLiteral("-");
+        };
+        EXPECT_EQ(wert("Tob"), "40.30");  // reference case 2: 40.2971 at the outlet
+        EXPECT_EQ(wert("Wm"), "0.25");    // 0.25248
+        EXPECT_NE(wert("Tiob"), "-");
+    }
+    CDocumentRegistry::Instance().SetActiveDocument(nullptr);
 }
 
 }  // namespace

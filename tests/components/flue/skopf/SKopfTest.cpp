@@ -359,7 +359,6 @@ TEST_F(SKopfTest, ErgebnisWerteNachSchluesseln) {
     vl.m_dTob = 88.04;
     vl.m_dTg = 45.0;
     vl.m_dWm = 2.345678;
-    vl.m_strErfuellt[CErgebnis::kTextTemperatur] = "ja";
     std::vector<std::pair<std::string, std::string>> werte;
     const auto sammle = [&]() {
         werte.clear();
@@ -381,19 +380,26 @@ TEST_F(SKopfTest, ErgebnisWerteNachSchluesseln) {
     EXPECT_EQ(werte[17].second, "ja");
     EXPECT_EQ(werte[18].second, "ja");
 
-    // A part-load result and a failed pressure condition; overpressure negates.
+    // A part-load result whose temperature condition fails, then its cold
+    // set's result: the part load shown is the warm one. The verdicts come
+    // from the condition flags, whatever the texts say; overpressure negates.
     CErgebnis& tl = liste.ErgebnisFuerSchritt(1);
     tl.m_nBetriebsfall = 2;
     tl.m_dPz = 4.0;
-    tl.m_strErfuellt[CErgebnis::kTextDruck] = "nein";
-    tl.m_strErfuellt[CErgebnis::kTextTemperatur] = "ja";
+    tl.m_dTiob = 21.9;
+    tl.m_bBedingung[CErgebnis::kBedingungTemperatur] = 0;
+    CErgebnis& kalt = liste.ErgebnisFuerSchritt(2);
+    kalt.m_nBetriebsfall = 130;
+    kalt.m_dPz = 17.14;
+    kalt.m_dTiob = 21.8;
     vl.m_bBedingung[CErgebnis::kBedingungKalt] = 0;
     struktur.ueberdruck = true;
     sammle();
     EXPECT_EQ(werte[0].second, "-12.35");
     EXPECT_EQ(werte[10].second, "-4");
-    EXPECT_EQ(werte[17].second, "nein\t/ nein");
-    EXPECT_EQ(werte[18].second, "ja\t/ ja");
+    EXPECT_EQ(werte[12].second, "21.9");
+    EXPECT_EQ(werte[17].second, "nein\t/ ja");
+    EXPECT_EQ(werte[18].second, "ja\t/ nein");
     EXPECT_EQ(werte[19].second, "\t/ ");
 
     // Without results nothing is enumerated.
