@@ -208,15 +208,7 @@ int CKestrelViewLogik::OnCloseMessage(int result, int navigation) {
 }
 
 void CKestrelViewLogik::ApplyQuerschnitt(int shape, double d, double w1, double w2) {
-    const auto& bau = m_Doc.m_AufBau;
-    const int hose = bau.m_Hosenstueck.GetValue();
-    const bool mehrfach = m_Doc.m_nBelegungsModus != 0;
-    const int first = !mehrfach && hose == 2 && bau.m_HoseEN13384.GetValue() == 0 ? 1 : 0;
-    for (int i = first; i < m_Doc.GetSchornAnzahl(); ++i)
-        if (CRohr* r = m_Doc.GetSchorn(i)) r->SetInnenQuerschnitt(d, w1, w2, shape);
-    if (!mehrfach && bau.m_Ueberdruck.GetValue() != 0 && hose != 2)
-        for (int i = hose == 1 ? 1 : 0; i < m_Doc.GetVerbAnzahl(); ++i)
-            if (CRohr* r = m_Doc.GetVerb(i)) r->SetInnenQuerschnitt(d, w1, w2, shape);
+    m_Doc.SetzeOptiQuerschnitt(shape, d, w1, w2);
 }
 
 void CKestrelViewLogik::OnQTabLine(int line, std::intptr_t lParam) {
@@ -348,13 +340,9 @@ void CKestrelViewLogik::ShowErgebnisTabelle(int hint) {
     m_pErgebnis->QTabOeffnen(m_Doc.m_nQForm, m_Doc.m_dDurchmesser, m_Doc.m_dWeite1, m_Doc.m_dWeite2);
     const bool nebenluft = m_Doc.m_AufBau.m_Nebenluft.GetValue() != 0;
     std::vector<std::string> rows;
-    int selected = -1;
-    for (const auto& kandidat : m_Doc.m_arrOptiErgebnisse) {
-        rows.push_back(QTabZeile(kandidat, nebenluft));
-        const bool alle = std::all_of(kandidat.begin(), kandidat.end(), [](const auto& r) { return r && r->m_bGesamt; });
-        if (selected < 0 && alle) selected = static_cast<int>(rows.size()) - 1;
-    }
-    if (selected < 0) selected = 0;
+    for (const auto& kandidat : m_Doc.m_arrOptiErgebnisse) rows.push_back(QTabZeile(kandidat, nebenluft));
+    // The line of the size the document took.
+    const int selected = std::max(m_Doc.OptiAuswahl(), 0);
     m_pErgebnis->QTabFuellen({}, rows, selected);
     OnQTabLine(selected, 1);
 }

@@ -596,6 +596,14 @@ public:
     // cross-section (multiple occupancy).
     std::vector<std::vector<std::unique_ptr<CErgebnis>>> m_arrOptiErgebnisse;
     std::vector<std::unique_ptr<CErgebnis_MF>> m_arrOptiErgebnisseMF;
+    // The tried cross-section the single-occupancy optimisation takes: the
+    // first whose every case holds, else the first whose pressure conditions
+    // all hold (the measure is there for a failed pressure condition), else
+    // the first; -1 without candidates.
+    int OptiAuswahl() const;
+    // That size into the optimised sections (and, under positive pressure,
+    // the connecting pieces), as the optimisation applies its sizes.
+    void SetzeOptiQuerschnitt(int shape, double d, double w1, double w2);
     // The cross-section the multiple-occupancy optimisation applied last.
     int m_nOptiForm = 0;
     double m_dOptiDurchmesser = 0.0;
@@ -667,6 +675,9 @@ private:
     } m_UeberdruckMF;
     double m_dOptiAnzeige[3] = {0.0, 0.0, 0.0};  // the optimisation's cross-section the status shows
     void OptimiereQuerschnitt(int last);
+    // After the last size: the document takes the chosen size and its
+    // results, so that it shows what the cross-section table marks.
+    void UebernimmOptiAuswahl();
     void Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme& erste);
     // Shows the message (with a line naming what is wrong, when given),
     // makes value the current index and opens the page; answers 0.

@@ -16,6 +16,7 @@
 #include "foundation/app/Prompter.h"
 #include "foundation/util/Numeric.h"
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <stdexcept>
@@ -61,10 +62,12 @@ void CKestrelDoc::CalcEinfachbelegung() {
     }
 
     const int last = m_AufBau.m_AbsSchorn.GetValue() + (m_AufBau.m_Aufsatz.GetValue() != 0 ? 1 : 0);
-    if (m_nOptimierung == 0)
+    if (m_nOptimierung == 0) {
         CalcBetriebsfaelle();
-    else
+    } else {
         OptimiereQuerschnitt(last);
+        UebernimmOptiAuswahl();
+    }
 
     if (m_pOpti) m_pOpti->Reset();
     m_nBerechnet = m_bAbbruch != 0 ? 0 : 1;
@@ -167,6 +170,49 @@ void CKestrelDoc::OptimiereQuerschnitt(int last) {
         w1 = nw1;
         w2 = nw2;
     }
+}
+
+int CKestrelDoc::OptiAuswahl() const {
+    const auto alle = [](const std::vector<std::unique_ptr<CErgebnis>>& kandidat, auto&& gilt) {
+        return !kandidat.empty() && std::all_of(kandidat.begin(), kandidat.end(), [&](const auto& r) { return r && gilt(*r); });
+    };
+    const auto erfuellt = [](const CErgebnis& r) { return r.m_bGesamt != 0; };
+    const auto druck = [](const CErgebnis& r) {
+        return r.m_bBedingung[CErgebnis::kBedingungDruck] && r.m_bBedingung[CErgebnis::kBedingungAufstellraum] &&
+               r.m_bBedingung[CErgebnis::kBedingungKalt];
+    };
+    const auto erster = [&](auto&& gilt) {
+        for (std::size_t i = 0; i < m_arrOptiErgebnisse.size(); ++i)
+            if (alle(m_arrOptiErgebnisse[i], gilt)) return static_cast<int>(i);
+        return -1;
+    };
+    if (m_arrOptiErgebnisse.empty()) return -1;
+    if (const int i = erster(erfuellt); i >= 0) return i;
+    if (const int i = erster(druck); i >= 0) return i;
+    return 0;
+}
+
+void CKestrelDoc::SetzeOptiQuerschnitt(int shape, double d, double w1, double w2) {
+    const int hose = m_AufBau.m_Hosenstueck.GetValue();
+    const bool mehrfach = m_nBelegungsModus != 0;
+    const int first = !mehrfach && hose == 2 && m_AufBau.m_HoseEN13384.GetValue() == 0 ? 1 : 0;
+    for (int i = first; i < GetSchornAnzahl(); ++i)
+        if (CRohr* r = GetSchorn(i)) r->SetInnenQuerschnitt(d, w1, w2, shape);
+    if (!mehrfach && m_AufBau.m_Ueberdruck.GetValue() != 0 && hose != 2)
+        for (int i = hose == 1 ? 1 : 0; i < GetVerbAnzahl(); ++i)
+            if (CRohr* r = GetVerb(i)) r->SetInnenQuerschnitt(d, w1, w2, shape);
+}
+
+void CKestrelDoc::UebernimmOptiAuswahl() {
+    // The loop leaves the last size it tried; a choice before it is
+    // calculated once more, so that the sections' states belong to it too.
+    const int wahl = OptiAuswahl();
+    if (m_nOptimierung == 0 || wahl < 0 || wahl + 1 == static_cast<int>(m_arrOptiErgebnisse.size())) return;
+    const auto& kandidat = m_arrOptiErgebnisse[static_cast<std::size_t>(wahl)];
+    if (kandidat.empty() || !kandidat.front()) return;
+    const CErgebnis& e = *kandidat.front();
+    SetzeOptiQuerschnitt(e.m_nForm, e.m_dAbschnitt[0], e.m_dAbschnitt[1], e.m_dAbschnitt[2]);
+    CalcBetriebsfaelle();
 }
 
 // --- The operating cases ---------------------------------------------------------------

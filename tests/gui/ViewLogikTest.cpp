@@ -360,8 +360,14 @@ TEST_F(ViewLogikTest, CrossSectionTableAfterAnOptimisation) {
     ASSERT_NE(doc.GetKopf(), nullptr);
     EXPECT_EQ(doc.GetKopf()->GetErgebnisse().m_Ergebnisse.size(), 2u);  // the candidate's records
 
-    // No line holds: line 0.
+    // No line holds in every case: the first whose pressure conditions hold
+    // (here the others fail on the temperature only), else line 0.
     for (auto& k : doc.m_arrOptiErgebnisse) k.back()->m_bGesamt = 0;
+    for (std::size_t i : {0u, 1u}) doc.m_arrOptiErgebnisse[i].front()->m_bBedingung[CErgebnis::kBedingungDruck] = 0;
+    logik.ShowErgebnisTabelle(1);
+    EXPECT_EQ(ergebnis.selected, 2);
+    EXPECT_DOUBLE_EQ(doc.GetSchorn(0)->m_dDurchmesser.GetValue(), 0.18);
+    for (auto& k : doc.m_arrOptiErgebnisse) k.front()->m_bBedingung[CErgebnis::kBedingungKalt] = 0;
     logik.ShowErgebnisTabelle(1);
     EXPECT_EQ(ergebnis.selected, 0);
     // Without the optimisation flag the table closes.

@@ -475,7 +475,12 @@ protected:
     }
 };
 
-TEST_F(Optimierung, InteraktivBisZurGroesstenGroesse) {
+// Interactively every size is tried up to the largest; the document then
+// takes the size the optimisation chose, never a failing one where one
+// passes: the standard system's part load is too cold at every size, so no
+// size holds in every case, and the choice is the first whose pressure
+// conditions all hold. Its results are what the document shows.
+TEST_F(Optimierung, InteraktivAlleGroessenUndDieGewaehlte) {
     Baue();
     const std::vector<double> groessen = Groessen();
     ASSERT_GE(groessen.size(), 2u);
@@ -489,8 +494,31 @@ TEST_F(Optimierung, InteraktivBisZurGroesstenGroesse) {
         ASSERT_FALSE(doc->m_arrOptiErgebnisse[i].empty());
         EXPECT_DOUBLE_EQ(doc->m_arrOptiErgebnisse[i].front()->m_dAbschnitt[0], groessen[i]);
     }
-    for (int i = 0; i < doc->GetSchornAnzahl(); ++i)
-        EXPECT_DOUBLE_EQ(doc->GetSchorn(i)->m_dDurchmesser.GetValue(), groessen.back());
+    const auto druck = [](const std::vector<std::unique_ptr<CErgebnis>>& liste) {
+        return std::all_of(liste.begin(), liste.end(), [](const auto& r) {
+            return r->m_bBedingung[CErgebnis::kBedingungDruck] && r->m_bBedingung[CErgebnis::kBedingungAufstellraum] &&
+                   r->m_bBedingung[CErgebnis::kBedingungKalt];
+        });
+    };
+    const auto& listen = doc->m_arrOptiErgebnisse;
+    for (const auto& liste : listen) EXPECT_FALSE(Erfuellt(liste));
+    const int wahl = doc->OptiAuswahl();
+    ASSERT_GT(wahl, 0);
+    EXPECT_TRUE(druck(listen[static_cast<std::size_t>(wahl)]));
+    for (int i = 0; i < wahl; ++i) EXPECT_FALSE(druck(listen[static_cast<std::size_t>(i)])) << i;
+    const double d = listen[static_cast<std::size_t>(wahl)].front()->m_dAbschnitt[0];
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) EXPECT_DOUBLE_EQ(doc->GetSchorn(i)->m_dDurchmesser.GetValue(), d);
+    // The document's results are the chosen size's, its pressure holds.
+    const CErgebnisListe& jetzt = Ergebnisse();
+    ASSERT_EQ(jetzt.GetSize(), static_cast<int>(listen[static_cast<std::size_t>(wahl)].size()));
+    for (int i = 0; i < jetzt.GetSize(); ++i) {
+        EXPECT_DOUBLE_EQ(jetzt.GetAt(i)->m_dPz, listen[static_cast<std::size_t>(wahl)][static_cast<std::size_t>(i)]->m_dPz);
+        EXPECT_DOUBLE_EQ(jetzt.GetAt(i)->m_dPze, listen[static_cast<std::size_t>(wahl)][static_cast<std::size_t>(i)]->m_dPze);
+    }
+    const CErgebnis* voll = Fall(1);
+    ASSERT_NE(voll, nullptr);
+    EXPECT_GE(RoundTo(voll->m_dPz, 100.0), RoundTo(voll->m_dPze, 100.0));
+    EXPECT_EQ(doc->m_nBerechnet, 1);
 }
 
 TEST_F(Optimierung, AutomatischBeiDerErstenErfuelltenGroesse) {
