@@ -1,6 +1,12 @@
 #include "output/texte/AusgabeTabelle.h"
 
+#include "foundation/app/ProcessValues.h"
+#include "foundation/util/Numeric.h"
+#include "foundation/values/WDouble.h"
+
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace kestrel {
@@ -8,6 +14,33 @@ namespace kestrel {
 namespace {
 
 const std::array<const char*, 5> kWerte = {"Wert1", "Wert2", "Wert3", "Wert4", "Wert5"};
+
+// A number of a value row rounded as the result pane rounds its unit
+// (pressures to 1/100 Pa, temperatures to 1/10 K, velocities to 1/1000 m/s,
+// mass flows to 1/100 g/s), in the compact form of the listing; every other
+// text as it is.
+std::string WieImFenster(const std::string& text, const std::string& einheit) {
+    double faktor = 0.0;
+    std::string unit = einheit;
+    while (!unit.empty() && unit.front() == ' ') unit.erase(unit.begin());
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    if (unit == "Pa" || unit == "g/s") faktor = 100.0;
+    else if (unit == "°C") faktor = 10.0;
+    else if (unit == "m/s") faktor = 1000.0;
+    if (faktor == 0.0) return text;
+    std::string zahl;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        zahl += c == DecimalSeparatorChar() ? '.' : c;
+    }
+    if (zahl.empty()) return text;
+    char* ende = nullptr;
+    const double v = std::strtod(zahl.c_str(), &ende);
+    if (!ende || *ende != '\0' || !std::isfinite(v)) return text;
+    CWDouble item;
+    item.SetValue(RoundTo(v, faktor) + 0.0);
+    return item.GetCompactText(false);
+}
 
 void setzeFelder(IDruckJob& job, const CAusgabeZeile& line, DruckTabelle table) {
     const auto text = [&](const char* name, int column) {
@@ -21,7 +54,10 @@ void setzeFelder(IDruckJob& job, const CAusgabeZeile& line, DruckTabelle table) 
             text("Bezeichnung", CAusgabeZeile::kBezeichnung);
             text("Einheit", CAusgabeZeile::kEinheit);
             for (int i = 0; i < CAusgabeZeile::kWertAnzahl; ++i)
-                text(kWerte[static_cast<std::size_t>(i)], CAusgabeZeile::kWert1 + i);
+                job.DefineField(kWerte[static_cast<std::size_t>(i)],
+                                WieImFenster(line.m_Spalte[static_cast<std::size_t>(CAusgabeZeile::kWert1 + i)],
+                                             line.m_Spalte[CAusgabeZeile::kEinheit]),
+                                DruckTyp::kText);
             return;
         case CAusgabeZeile::kUnterUeberschrift:
             text("Info1", CAusgabeZeile::kBezeichnung);

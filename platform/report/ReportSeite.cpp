@@ -302,8 +302,12 @@ void CReportJob::zeileZeichnen(const LayoutZeile& z, double y, double hoehe, boo
     std::vector<double> breiten;
     for (const LayoutZelle& c : z.zellen) {
         const QString text = Einsetzen(c.text, m_Werte);
+        // A right-aligned word wider than its cell (a number) reaches into the
+        // cell before it rather than losing its first digits.
+        int f = flags(c.ausrichtung);
+        if (c.ausrichtung == Ausrichtung::Rechts && !text.trimmed().contains(QLatin1Char(' '))) f |= Qt::TextDontClip;
         if (static_cast<int>(texte.size()) != richSpalte)
-            p.drawText(QRectF(x, y + kPolster, c.breite * 10, hoehe - 2 * kPolster), flags(c.ausrichtung), text);
+            p.drawText(QRectF(x, y + kPolster, c.breite * 10, hoehe - 2 * kPolster), f, text);
         x += c.breite * 10;
         texte << text;
         breiten.push_back(c.breite);

@@ -222,7 +222,9 @@ void CNavSchornNeu::DrawWalls(CSkizzenKontext& k, int segment, int H, bool slant
     // The entry angle, over the walls so that they do not cover it.
     if (foot && k.withTexts) {
         QFont symbol = k.symbolFont;
-        TextAt(k, x - D - 70, y - 70, QStringLiteral("γ=") + Winkel(d.eintrittsWinkel) + QStringLiteral("°"), &symbol);
+        // Ending before the foot's wall, which starts at x - 31.
+        Text(k, x - D - 270, y - 70, x - 35, y - 270, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,
+             QStringLiteral("γ=") + Winkel(d.eintrittsWinkel) + QStringLiteral("°"), &symbol);
     }
 
     if (segment == 1 && d.abgasAbluft) {

@@ -7,6 +7,7 @@
 
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel {
@@ -133,6 +134,11 @@ void CNavKopfNeu::DrawRechenErgebnis(CSkizzenKontext& k) {
         }
         first = false;
         const QString value = QString::fromStdString(line.value);
+        // An empty line of the listing keeps its place and shows nothing.
+        if (line.label.empty() && line.value.empty() && line.unit.empty()) {
+            y -= h;
+            continue;
+        }
         k.p->save();
         if (k.Farbe()) {
             QString text = value;
@@ -144,9 +150,10 @@ void CNavKopfNeu::DrawRechenErgebnis(CSkizzenKontext& k) {
         } else {
             k.p->setPen(kSchwarz);
         }
-        Text(k, x0, y, x0 + 85, y - h, Qt::AlignRight | Qt::AlignVCenter, label);
-        TextAt(k, x0 + 85, y, QStringLiteral("="));
-        Text(k, x0 + 90, y, x0 + 180, y - h, Qt::AlignRight | Qt::AlignVCenter, value);
+        // The condition labels ("Tiob - Tg") are longer than the value boxes' ones.
+        Text(k, x0, y, x0 + 100, y - h, Qt::AlignRight | Qt::AlignVCenter, label);
+        TextAt(k, x0 + 100, y, QStringLiteral("="));
+        Text(k, x0 + 104, y, x0 + 180, y - h, Qt::AlignRight | Qt::AlignVCenter, value);
         TextAt(k, x0 + 182, y, QString::fromStdString(line.unit));
         k.p->restore();
         y -= h;
@@ -307,8 +314,11 @@ void CNavWrzNeu::DrawSymbol(CSkizzenKontext& k) {
             if (line.label.empty() && line.value.empty() && line.unit.empty()) continue;
             if (number == 2) {
                 if (!title) continue;
-                Text(k, lx, y, lx + 150, y - 3 * lh, Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(line.label));
-                y -= 2 * lh;
+                // The lines below start after as many lines as the title takes (at most three).
+                const QString titel = QString::fromStdString(line.label);
+                const int zeilen = std::min(TextZeilen(k, 150, titel), 3);
+                Text(k, lx, y, lx + 150, y - zeilen * lh, Qt::AlignLeft | Qt::TextWordWrap, titel);
+                y -= zeilen * lh;
                 continue;
             }
             QString label = QString::fromStdString(line.label);

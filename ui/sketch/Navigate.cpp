@@ -4,10 +4,12 @@
 #include "foundation/values/QMTBase.h"
 
 #include <QBrush>
+#include <QFontMetricsF>
 #include <QPen>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kestrel {
@@ -253,14 +255,29 @@ void Linie(CSkizzenKontext& k, int x1, int y1, int x2, int y2) { k.p->drawLine(x
 void Text(CSkizzenKontext& k, int left, int top, int right, int bottom, int flags, const QString& text,
           const QFont* font) {
     const QRectF device = k.frame.mapRect(QRectF(QPointF(left, bottom), QPointF(right, top))).normalized();
-    QFont f = font ? *font : k.font;
-    const double scale = std::abs(k.frame.m22());
-    f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * scale + 0.5)));
+    const QFont f = GeraeteSchrift(k, font ? *font : k.font);
     k.p->save();
     k.p->resetTransform();
     k.p->setFont(f);
     k.p->drawText(device, flags, text);
     k.p->restore();
+}
+
+QFont GeraeteSchrift(const CSkizzenKontext& k, QFont font) {
+    // The smaller of the two scales: a frame narrower than high (the proof
+    // page's sketch box) would otherwise draw every text wider than the
+    // boxes and labels laid out for it.
+    const double scale = std::min(std::abs(k.frame.m11()), std::abs(k.frame.m22()));
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale + 0.5)));
+    return font;
+}
+
+int TextZeilen(const CSkizzenKontext& k, int width, const QString& text, const QFont* font) {
+    const QFont f = GeraeteSchrift(k, font ? *font : k.font);
+    const QFontMetricsF metrics(f, k.p ? k.p->device() : nullptr);
+    const double breite = width * std::abs(k.frame.m11());
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, breite, 1e6), Qt::TextWordWrap, text);
+    return std::max(1, static_cast<int>(std::lround(box.height() / metrics.lineSpacing())));
 }
 
 void TextAt(CSkizzenKontext& k, int x, int y, const QString& text, const QFont* font) {

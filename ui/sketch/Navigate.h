@@ -292,6 +292,10 @@ void Text(CSkizzenKontext& k, int left, int top, int right, int bottom, int flag
           const QFont* font = nullptr);
 // Text with its top left corner at the point.
 void TextAt(CSkizzenKontext& k, int x, int y, const QString& text, const QFont* font = nullptr);
+// The font a text of the sketch is drawn with on the device.
+QFont GeraeteSchrift(const CSkizzenKontext& k, QFont font);
+// The lines a text takes wrapped at words into width (sketch units).
+int TextZeilen(const CSkizzenKontext& k, int width, const QString& text, const QFont* font = nullptr);
 // The title band of a label box: advances the band's x, answers the box's left.
 int OpenBand(CSkizzenKontext& k, int band, const QString& title);
 int BandTop(const CSkizzenKontext& k, int band);

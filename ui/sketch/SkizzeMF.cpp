@@ -375,6 +375,16 @@ QRect Span(int left, int top, int right, int bottom) { return QRect(QPoint(left,
 
 void CNavigate::PrintSketchMF(QPainter& painter, const QRect& area, const BelegungsDaten& d) {
     painter.save();
+    // The plan's figures are tenths of a millimetre of a plan that begins
+    // 100 below its top and whose floors need a height of about 2600 (the
+    // bands then leave the heat generators above the ground line and the
+    // assessment): drawn from the rectangle's own corner, and into a shorter
+    // one scaled down as a whole, so that nothing runs into the assessment or
+    // above the plan.
+    constexpr int kPlanHoehe = 2600;
+    const double massstab = std::min(1.0, static_cast<double>(area.height()) / kPlanHoehe);
+    painter.translate(area.left(), area.top());
+    painter.scale(massstab, massstab);
     Druck dr{painter};
     dr.lh = LineHeightOf(dr.normal, painter.device());
     const int lh = dr.lh;
@@ -382,7 +392,7 @@ void CNavigate::PrintSketchMF(QPainter& painter, const QRect& area, const Belegu
     painter.setPen(dr.thick);
     painter.setBrush(Qt::white);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const int L = area.left(), T = area.top(), R = area.left() + area.width(), B = area.top() + area.height();
+    const int L = 0, T = 0, R = static_cast<int>(area.width() / massstab), B = static_cast<int>(area.height() / massstab);
     const int n = d.N();
 
     const bool wide = ManyOnOneFloor(d);

@@ -220,11 +220,22 @@ TEST_F(KtrPrintTest, CallbackDrawsByNameAndPhase) {
                         {"Rauchsauger", true, 1}, {"FUSS", true, 1}, {"FUSS", false, 0},
                         {"Watermark", true, 1}, {"funktionskizze", true, 0}, {"fuss", true, 0}};
     for (const Fall& f : faelle) EXPECT_EQ(rufe(f.name, f.vorher), f.ergebnis) << f.name << " " << f.vorher;
+    // The shipped profile prints no watermark (a proof for an authority
+    // carries no draft mark); the option stays.
+    const auto gezeichnet = [&] {
+        bild.fill(Qt::white);
+        EXPECT_EQ(rufe("Watermark", true), 1);
+        int n = 0;
+        for (int y = 0; y < bild.height(); y += 2)
+            for (int x = 0; x < bild.width(); x += 2) n += bild.pixel(x, y) != QColor(Qt::white).rgb() ? 1 : 0;
+        return n > 0;
+    };
+    EXPECT_FALSE(gezeichnet());
+    CKestrelApp::WriteProfileInt("LuL", "Wasser", 1);
+    EXPECT_TRUE(gezeichnet());
     CKestrelApp::WriteProfileInt("LuL", "Wasser", 0);
-    bild.fill(Qt::white);
-    EXPECT_EQ(rufe("Watermark", true), 1);
+    EXPECT_FALSE(gezeichnet());
     painter.end();
-    EXPECT_EQ(bild.pixel(200, 200), QColor(Qt::white).rgb());  // nothing drawn
     EXPECT_EQ(FormatString(10094, 3), "Seite - 3-");
     EXPECT_EQ(KtrPrintNotify(99, *std::make_unique<report::ObjektNotiz>(), 0), 0);
 }

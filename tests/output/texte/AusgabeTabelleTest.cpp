@@ -104,6 +104,29 @@ TEST(AusgabeTabelleTest, FieldsByKind) {
     EXPECT_EQ(job.fields.at("LineNummer"), "1");
 }
 
+// A value row's numbers are rounded as the result pane rounds their unit,
+// and keep the listing's compact form; other texts and units stay.
+TEST(AusgabeTabelleTest, NumbersByTheirUnitAsInThePane) {
+    struct Fall {
+        std::string wert, einheit, erwartet;
+    };
+    const Fall faelle[] = {
+        {"93344.0756", "Pa", "93344.08  "}, {" 0.0114   ", "Pa", "0.01  "}, {"134.3049", "°C", "134.3   "},
+        {"0.91875", "m/s", "0.919 "},       {"2.8149", "g/s", "2.81  "},  {"0.0107", "kg/s", "0.0107"},
+        {"rund", "Pa", "rund"},            {"9.52*", "Pa", "9.52*"},         {"", "Pa", ""},
+    };
+    for (const Fall& f : faelle) {
+        RecordingJob job;
+        AusgabeZeilen lines;
+        Zeile(lines, "08.0.0", 0, {"Grunddaten"});
+        Zeile(lines, "08.0.0", 0, {"Wert", f.wert}, f.einheit);
+        PrintTabelle(job, lines, DruckTabelle::kHaupt);
+        ASSERT_EQ(job.rows.size(), 1u);
+        EXPECT_EQ(job.rows[0].at("Wert1"), f.erwartet) << f.wert << " " << f.einheit;
+        EXPECT_EQ(job.rows[0].at("Einheit"), f.einheit);
+    }
+}
+
 TEST(AusgabeTabelleTest, PageBreaks) {
     struct Fall {
         DruckTabelle table;

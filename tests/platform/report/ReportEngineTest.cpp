@@ -130,6 +130,27 @@ TEST_F(ReportTest, RowThatDoesNotFitAnswers998AndEmptyTablePrintsClipped) {
     engine.JobClose(job);
 }
 
+// A number wider than its right-aligned cell keeps every digit: it reaches
+// into the cell before it (here 100 mm of an empty label) instead of being
+// cut at the cell's left edge, 110 mm from the paper's.
+TEST_F(ReportTest, NumberWiderThanItsCellKeepsItsDigits) {
+    const int job = Start(kVorschau);
+    engine.DefineField(job, "Bezeichnung", "");
+    engine.DefineField(job, "Wert1", "1234567890123456789012345");
+    engine.Print(job);
+    EXPECT_EQ(engine.PrintFields(job), kOk);
+    EXPECT_EQ(engine.PrintEnd(job, 0), kOk);
+    engine.JobClose(job);
+    ASSERT_FALSE(engine.LetzteVorschau().empty());
+    const QImage& seite = engine.LetzteVorschau().front();
+    const double proMm = seite.width() / 210.0;
+    int tinte = 0;
+    for (int y = static_cast<int>(30 * proMm); y < static_cast<int>(45 * proMm); ++y)
+        for (int x = static_cast<int>(80 * proMm); x < static_cast<int>(108 * proMm); ++x)
+            tinte += qGray(seite.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(tinte, 0);
+}
+
 TEST_F(ReportTest, XOffsetMovesEveryObjectAndCallbackGetsTenthsOfMm) {
     std::vector<QRect> rechtecke;
     for (const char* offset : {"0", "20000"}) {

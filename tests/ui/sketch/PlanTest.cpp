@@ -334,6 +334,33 @@ TEST_F(PlanTest, PrintOfFourOccupancies) {
     EXPECT_TRUE(HatText(log, skizze::Str(10970)));
 }
 
+// A plan box shorter than the plan needs and not at the page's top (the
+// proof page's): the plan is drawn from the box's corner, scaled down as a
+// whole, nothing above or below the box, the heat generators above the
+// ground line and the assessment.
+TEST_F(PlanTest, PrintIntoAShorterBoxStaysInside) {
+    Abfrage q;
+    q.werte[32] = 1;
+    CNavigate root;
+    const QRect area(50, 440, 1780, 1500);
+    const auto log = Drucke(root, q.Daten({2, 2}), area);
+    const double s = 1500.0 / 2600.0;
+    for (const Primitiv& p : log) {
+        const QRectF b = p.punkte.boundingRect();
+        if (b.isNull() && p.punkte.isEmpty()) continue;
+        EXPECT_GE(b.top(), area.top() - 1) << p.text.toStdString();
+        EXPECT_LE(b.bottom(), area.top() + area.height() + 1) << p.text.toStdString();
+    }
+    // The assessment's title begins 400 above the plan's foot.
+    const double bewertung = area.top() + (2600 - 400) * s;
+    const auto kaesten = Kaesten(log, 2);
+    ASSERT_EQ(kaesten.size(), 4u);
+    for (const QRectF& k : kaesten) {
+        EXPECT_LT(k.bottom(), bewertung);
+        EXPECT_NEAR(k.width(), 200 * s, 1.0);
+    }
+}
+
 // N = 6: boxes 100 x 90, no piece labels, no marker lines. Sections above:
 // numbered on (7, 8), the last "Aufsatz" with the top-extension flag.
 TEST_F(PlanTest, PrintOfSixOccupanciesWithSectionsAbove) {

@@ -252,6 +252,19 @@ TEST_F(SkizzeDokumentTest, KopfZeigtAlleNachweisUndErgebnisZeilen) {
         EXPECT_TRUE(HatText(log, "20.26"));  // Pz
         EXPECT_TRUE(HatText(log, "18.01"));  // Pze
 
+        // Into a box narrower than high (the proof page's) the texts take the
+        // narrower scale, so they stay inside the boxes laid out for them.
+        CAufzeichnungsGeraet schmal;
+        {
+            QPainter painter(&schmal);
+            s.PrintSketch(painter, QRect(0, 0, 704, 1200), 0);
+        }
+        int groesste = 0;
+        for (const Primitiv& p : schmal.Log())
+            if (p.art == Primitiv::Text) groesste = std::max(groesste, p.fontPixels);
+        EXPECT_GT(groesste, 0);
+        EXPECT_LE(groesste, 15);  // 25 sketch units at most, times 704 / 1250
+
         // The balloon of the upper chimney section with part load chosen in
         // the bar (code 2 above its index 2): the lines of that result's step.
         QWidget parent;
