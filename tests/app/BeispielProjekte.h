@@ -34,7 +34,9 @@ inline void BeispielProjektDaten(CProjekt& p, const char* nummer) {
     p.m_SStrasse.SetValue("Gartenweg 3");
     p.m_SPlz.SetValue("12345");
     p.m_SOrt.SetValue("Musterstadt");
-    p.m_dEmpfaengerHoehe = 120.0;
+    // The town's altitude is the basic data's (325 m): taking the project
+    // page back hands it to them, and another one would change the proof.
+    p.m_dEmpfaengerHoehe = 325.0;
     p.SetStatus(kStatusValid);
 }
 
