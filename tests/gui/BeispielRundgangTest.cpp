@@ -210,19 +210,28 @@ TEST_F(BeispielRundgang, WeiterUndAbbruchDurchAlleSeitenUndFensterDruckUndRechnu
         ASSERT_EQ(doc->m_nBerechnet, 1) << "the master's last Weiter calculates";
         EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "pages taken back unchanged changed the system";
 
-        // 2. Every component opened, paged through with Weiter to its last
-        // page and left with Abbruch: nothing changes; then calculated.
+        // 2. Every component opened, paged through with Weiter past its last
+        // page (which takes it back and opens the next one) and left there
+        // with Abbruch: nothing changes; then calculated.
         const int komponenten = master->Tree()->topLevelItemCount();
-        for (int k = 0; k < komponenten; ++k) {
+        for (int k = 0; k + 1 < komponenten; ++k) {
             view->OnCommand(ViewBefehl::kProjekt);
             Warte();
             QTreeWidgetItem* item = master->Tree()->topLevelItem(k);
+            const QString diese = item->text(0);
+            const QString naechste = master->Tree()->topLevelItem(k + 1)->text(0);
             master->Tree()->setCurrentItem(item);
             Warte();
-            for (int c = 0; c + 1 < item->childCount() && master->isVisible(); ++c) Klick(*master, 1);
+            for (int c = 0; c < 10 && master->isVisible() && master->CurrentComponentItem() &&
+                            master->CurrentComponentItem()->text(0) == diese;
+                 ++c)
+                Klick(*master, 1);
+            ASSERT_NE(master->CurrentComponentItem(), nullptr) << k;
+            EXPECT_EQ(master->CurrentComponentItem()->text(0).toStdString(), naechste.toStdString()) << k;
             if (k == 0) SaveScreenshot(*master, stamm + "_Master_Abbruch");
             Klick(*master, 2);
             EXPECT_FALSE(master->isVisible()) << k;
+            EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "Abbruch after Weiter left component " << k << " changed";
         }
         EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "Abbruch left a component changed";
         doc->m_nBerechnet = 0;
