@@ -309,6 +309,13 @@ TEST_F(BeispielRundgang, WeiterUndAbbruchDurchAlleSeitenUndFensterDruckUndRechnu
             EXPECT_EQ(gelesen[3], "nein");
             EXPECT_EQ(verdikt(fragment, "Temperaturbedingung"), std::optional<bool>(voll.temperatur && teil.temperatur));
             EXPECT_TRUE(text.contains("Funktionsnachweis nicht erfüllt"));
+            // Every line of the head's boxes in the printed sketch: the
+            // conditions of full and of part load, the results of full load.
+            const QString seite = text.section("Funktionsnachweis nach EN 13384-1", 1).section("Eingabedaten", 0, 0);
+            for (const char* zeile : {"Pz - Pze=", "Pz - PB =", "Tiob - Tg=", "Tirb - Tg="})
+                EXPECT_EQ(seite.count(zeile), 2) << zeile;
+            for (const char* zeile : {"Tiob=", "Tob=", "Tg=", "Pz=", "Pze=", "PB="})
+                EXPECT_TRUE(QRegularExpression(QString("(^|\\s)") + zeile).match(seite).hasMatch()) << zeile;
         } else {
             // Full load of all heat generators: (mWc - mW) per heat generator
             // in the pane and in the printout's table, and both verdicts.
