@@ -13,9 +13,11 @@
 #include "foundation/app/ProcessValues.h"
 #include "platform/archive/Archive.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kestrel::test {
 
@@ -45,6 +47,14 @@ inline void SchreibeProjekt(CKestrelDoc& doc, const std::filesystem::path& path)
     archive::CArchive ar = archive::CArchive::ForStoring(path.string());
     doc.Serialize(ar);
     ar.SaveFile(path);
+}
+
+// The project file's bytes of doc in memory (name: the file name the
+// archive goes by, which decides the record's version).
+inline std::vector<std::uint8_t> ProjektBytes(CKestrelDoc& doc, const std::string& name) {
+    archive::CArchive ar = archive::CArchive::ForStoring(name);
+    doc.Serialize(ar);
+    return ar.TakeBytes();
 }
 
 // Both examples into folder, each calculated.

@@ -52,12 +52,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> Bytes(CKestrelDoc& doc, const std::string& name) {
-    auto ar = archive::CArchive::ForStoring(name);
-    doc.Serialize(ar);
-    return ar.TakeBytes();
-}
-
 // What a calculation of a file gave: the records of single occupancy by case
 // code and, in multiple occupancy, the full-load table's differences per
 // heat generator and both verdicts.
@@ -139,6 +133,17 @@ protected:
         return e;
     }
 
+    // The example of the program folder opened into the shown main window.
+    CKestrelView* Oeffne(CAppFenster& fenster, const char* name) {
+        if (!fenster.CreateMainFrame()) return nullptr;
+        if (!fenster.OpenDocumentFile((dir() / name).string())) return nullptr;
+        fenster.MainFrame()->resize(1200, 860);
+        ShowActive(*fenster.MainFrame());
+        CKestrelView* view = fenster.ActiveView();
+        if (view) view->repaint();
+        Warte();
+        return view;
+    }
     ui::CKtrMasterDLG* Master(CKestrelView& view) { return view.Master().Dialog(); }
     static void Warte() {
         for (int i = 0; i < 4; ++i) QApplication::processEvents();
@@ -163,20 +168,15 @@ TEST_F(BeispielRundgang, WeiterUndAbbruchDurchAlleSeitenUndFensterDruckUndRechnu
         CGuiPageFactory seiten;
         ScopedPageFactory guard(seiten);
         CAppFenster fenster;
-        ASSERT_TRUE(fenster.CreateMainFrame());
-        CKestrelDoc* doc = fenster.OpenDocumentFile(datei.string());
-        ASSERT_NE(doc, nullptr);
-        CMainFrame& frame = *fenster.MainFrame();
-        frame.resize(1200, 860);
-        ShowActive(frame);
-        CKestrelView* view = fenster.ActiveView();
+        CKestrelView* view = Oeffne(fenster, name);
         ASSERT_NE(view, nullptr);
+        CKestrelDoc* doc = &view->Dokument();
+        CMainFrame& frame = *fenster.MainFrame();
         seiten.SetParent(view);
-        Warte();
         auto* pane = frame.findChild<CFunkView*>();
         ASSERT_NE(pane, nullptr);
         const std::string datei2 = mehrfach ? "Anlage.qv3" : "Anlage.qv1";
-        const auto gespeichert = Bytes(*doc, datei2);
+        const auto gespeichert = ProjektBytes(*doc, datei2);
 
         // What the pane shows after opening is the stored results' verdict,
         // which is the calculation's.
@@ -208,7 +208,7 @@ TEST_F(BeispielRundgang, WeiterUndAbbruchDurchAlleSeitenUndFensterDruckUndRechnu
         EXPECT_EQ(static_cast<int>(besucht.size()), master->Tree()->topLevelItemCount());
         Warte();
         ASSERT_EQ(doc->m_nBerechnet, 1) << "the master's last Weiter calculates";
-        EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "pages taken back unchanged changed the system";
+        EXPECT_TRUE(ProjektBytes(*doc, datei2) == gespeichert) << "pages taken back unchanged changed the system";
 
         // 2. Every component opened, paged through with Weiter past its last
         // page (which takes it back and opens the next one) and left there
@@ -231,14 +231,14 @@ TEST_F(BeispielRundgang, WeiterUndAbbruchDurchAlleSeitenUndFensterDruckUndRechnu
             if (k == 0) SaveScreenshot(*master, stamm + "_Master_Abbruch");
             Klick(*master, 2);
             EXPECT_FALSE(master->isVisible()) << k;
-            EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "Abbruch after Weiter left component " << k << " changed";
+            EXPECT_TRUE(ProjektBytes(*doc, datei2) == gespeichert) << "Abbruch after Weiter left component " << k << " changed";
         }
-        EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "Abbruch left a component changed";
+        EXPECT_TRUE(ProjektBytes(*doc, datei2) == gespeichert) << "Abbruch left a component changed";
         doc->m_nBerechnet = 0;
         view->OnCommand(ViewBefehl::kBerechnen);
         Warte();
         ASSERT_EQ(doc->m_nBerechnet, 1);
-        EXPECT_TRUE(Bytes(*doc, datei2) == gespeichert) << "the calculation gives other results than stored";
+        EXPECT_TRUE(ProjektBytes(*doc, datei2) == gespeichert) << "the calculation gives other results than stored";
 
         // 3. The window's results are the calculation without a window's.
         const Ergebnisse imFenster = Lies(*doc);
@@ -362,17 +362,11 @@ TEST_F(BeispielRundgang, KlickAufJedeFeuerstaetteOeffnetIhreSeite) {
     CGuiPageFactory seiten;
     ScopedPageFactory guard(seiten);
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    CKestrelDoc* doc = fenster.OpenDocumentFile((dir() / kBeispielMehrfach).string());
-    ASSERT_NE(doc, nullptr);
-    CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1200, 860);
-    ShowActive(frame);
-    CKestrelView* view = fenster.ActiveView();
+    CKestrelView* view = Oeffne(fenster, kBeispielMehrfach);
     ASSERT_NE(view, nullptr);
+    CKestrelDoc* doc = &view->Dokument();
+    CMainFrame& frame = *fenster.MainFrame();
     seiten.SetParent(view);
-    view->repaint();
-    Warte();
     const std::map<int, QPoint> punkte = Elemente(*view, 2);
     ASSERT_EQ(punkte.size(), 4u);
     std::set<std::pair<int, int>> geoeffnet;
@@ -405,16 +399,9 @@ TEST_F(BeispielRundgang, KlickAufJedeFeuerstaetteOeffnetIhreSeite) {
 // of the case chosen in the bar.
 TEST_F(BeispielRundgang, BallonEinesSchornsteinabschnitts) {
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    CKestrelDoc* doc = fenster.OpenDocumentFile((dir() / kBeispielEinfach).string());
-    ASSERT_NE(doc, nullptr);
-    CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1200, 860);
-    ShowActive(frame);
-    CKestrelView* view = fenster.ActiveView();
+    CKestrelView* view = Oeffne(fenster, kBeispielEinfach);
     ASSERT_NE(view, nullptr);
-    view->repaint();
-    Warte();
+    CMainFrame& frame = *fenster.MainFrame();
     const std::map<int, QPoint> abschnitte = Elemente(*view, 4);
     ASSERT_FALSE(abschnitte.empty());
     const QPoint p = abschnitte.begin()->second;
@@ -436,14 +423,10 @@ TEST_F(BeispielRundgang, BallonEinesSchornsteinabschnitts) {
 // file-transfer result, in the DDE answer.
 TEST_F(BeispielRundgang, KeineZahlErfuelltNirgends) {
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    CKestrelDoc* doc = fenster.OpenDocumentFile((dir() / kBeispielEinfach).string());
-    ASSERT_NE(doc, nullptr);
-    CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1200, 860);
-    ShowActive(frame);
-    CKestrelView* view = fenster.ActiveView();
+    CKestrelView* view = Oeffne(fenster, kBeispielEinfach);
     ASSERT_NE(view, nullptr);
+    CKestrelDoc* doc = &view->Dokument();
+    CMainFrame& frame = *fenster.MainFrame();
     CSchorn& s = *doc->GetSchornAt(1);
     s.m_dWdw.SetValue(std::nan(""));
     doc->m_nBerechnet = 0;
@@ -478,14 +461,10 @@ TEST_F(BeispielRundgang, KeineZahlErfuelltNirgends) {
 // the cross-section table marks that size.
 TEST_F(BeispielRundgang, OptimierungNimmtEineBestehendeGroesse) {
     CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    CKestrelDoc* doc = fenster.OpenDocumentFile((dir() / kBeispielEinfach).string());
-    ASSERT_NE(doc, nullptr);
-    CMainFrame& frame = *fenster.MainFrame();
-    frame.resize(1200, 860);
-    ShowActive(frame);
-    CKestrelView* view = fenster.ActiveView();
+    CKestrelView* view = Oeffne(fenster, kBeispielEinfach);
     ASSERT_NE(view, nullptr);
+    CKestrelDoc* doc = &view->Dokument();
+    CMainFrame& frame = *fenster.MainFrame();
     doc->m_nBerechnet = 0;
     SetCalculatedFlag(0);
     view->OnCommand(ViewBefehl::kOptimieren);

@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> Bytes(CKestrelDoc& doc, const std::string& name) {
-    auto ar = archive::CArchive::ForStoring(name);
-    doc.Serialize(ar);
-    return ar.TakeBytes();
-}
-
 class Urteil : public RechnenTest {
 protected:
     // Every connecting piece and chimney section takes its pages back
@@ -68,15 +62,15 @@ TEST_F(Urteil, UnveraenderteSeitenLassenDasSystemWieEsWar) {
             Oeffne(name);
         }
         const std::string datei = doc->m_nBelegungsModus != 0 ? "Anlage.qv3" : "Anlage.qv1";
-        const auto vorher = Bytes(*doc, datei);
+        const auto vorher = ProjektBytes(*doc, datei);
         const bool erfuellt = Ergebnisse().IsNachweisErfuellt();
         SeitenZurueck();
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_TRUE(Bytes(*doc, datei) == vorher);
+        EXPECT_TRUE(ProjektBytes(*doc, datei) == vorher);
         Rechne();
         ASSERT_EQ(doc->m_nBerechnet, 1);
         EXPECT_TRUE(Meldungen().empty());
-        EXPECT_TRUE(Bytes(*doc, datei) == vorher) << "a new calculation gives other results";
+        EXPECT_TRUE(ProjektBytes(*doc, datei) == vorher) << "a new calculation gives other results";
         EXPECT_EQ(Ergebnisse().IsNachweisErfuellt(), erfuellt);
         doc->m_pKopf->CutLinks();
     }
