@@ -329,6 +329,9 @@ void CKestrelView::OpenOberflTemp() {
         w->m_pNotify = this;
         connect(w, &ui::CKtrDialog::closeRequested, this,
                 [this](int code, std::intptr_t lParam) { Post(ViewMsg::kDlgCloseMessage, code, lParam); });
+        // The shared Cancel of a page over the view reaches the view's 0x412.
+        connect(w, &ui::CKtrDialog::closePagesRequested, this,
+                [this](int code, std::intptr_t lParam) { Post(ViewMsg::kDialogClosed, code, lParam); });
         w->show();
         w->activateWindow();
         return std::make_unique<CStandAloneSeite>(std::move(page));
