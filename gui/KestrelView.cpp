@@ -288,6 +288,7 @@ void CKestrelView::OnCommand(unsigned command) {
     CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
     switch (command) {
         case ViewBefehl::kProjekt:
+        case ViewBefehl::kAufbau:
         case ViewBefehl::kGrunddaten:
         case ViewBefehl::kAufstellraum:
         case ViewBefehl::kWaerme:
