@@ -132,6 +132,20 @@ TEST_F(InitSeitenTest, FloorsAddedAndRemovedSwitchTheMaskTree) {
     EXPECT_EQ(copy->BelegAbluft(1), 0);
 }
 
+// Walking every page of the structure without a change changes nothing.
+TEST_F(InitSeitenTest, WalkWithoutAChangeLeavesTheDocument) {
+    doc.SetModifiedFlag(false);
+    const int status = doc.m_AufBau.GetStatus();
+    Oeffne<ui::CDlgKomponenten>("Komponenten");
+    Oeffne<ui::CPInitBeleg>("Belegungstabelle");
+    for (int i = 0; i < 4 && master->CurrentComponentItem() == Aufbau(); ++i) Klick(1);
+    EXPECT_EQ(master->Tree()->currentItem()->text(0), "Grunddaten der Berechnung");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_AufBau.GetStatus(), status);
+    EXPECT_EQ(doc.m_nBelegungsModus, 0);
+    EXPECT_EQ(doc.GetWaermeAnzahl(), 1);
+}
+
 // 1 -> 2 and Weiter out of the structure: the system is rebuilt for two
 // floors (the master opens "Grunddaten" again); its next calculation runs.
 TEST_F(InitSeitenTest, WeiterRebuildsForMultipleOccupancy) {
