@@ -2,6 +2,7 @@
 
 #include "app/aufbau/AufBauE.h"
 #include "dialogs/aufbau/AufbauRegeln.h"
+#include "dialogs/aufbau/AufbauSeite.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/Prompter.h"
@@ -217,11 +218,7 @@ CDlgAufbau::~CDlgAufbau() {
 }
 
 std::unique_ptr<CKtrDialog> CDlgAufbau::Make(const PageRequest& r, QWidget* parent) {
-    const auto* s = r.Settings<SeiteVon<CAufBauE>>();
-    if (!s || !s->objekt) return nullptr;
-    auto page = std::make_unique<CDlgAufbau>(parent, s->objekt);
-    page->CreateModeless(490, parent, r.title);
-    return page;
+    return MakeAufbauSeite<CDlgAufbau>(r, parent, 490);
 }
 
 QComboBox* CDlgAufbau::Combo(int id) const {

@@ -2,6 +2,7 @@
 
 #include "app/aufbau/AufBauE.h"
 #include "dialogs/aufbau/AufbauRegeln.h"
+#include "dialogs/aufbau/AufbauSeite.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/DialogTemplate.h"
@@ -69,11 +70,7 @@ CDlgKomponenten::CDlgKomponenten(QWidget* parent, CAufBauE* aufbau, int promptMo
 }
 
 std::unique_ptr<CKtrDialog> CDlgKomponenten::Make(const PageRequest& r, QWidget* parent) {
-    const auto* s = r.Settings<SeiteVon<CAufBauE>>();
-    if (!s || !s->objekt) return nullptr;
-    auto page = std::make_unique<CDlgKomponenten>(parent, s->objekt);
-    page->CreateModeless(505, parent, r.title);
-    return page;
+    return MakeAufbauSeite<CDlgKomponenten>(r, parent, 505);
 }
 
 QComboBox* CDlgKomponenten::Combo(int id) const {

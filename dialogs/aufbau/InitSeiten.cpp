@@ -2,6 +2,7 @@
 
 #include "app/aufbau/AufBauE.h"
 #include "dialogs/aufbau/AufbauRegeln.h"
+#include "dialogs/aufbau/AufbauSeite.h"
 #include "dialogs/base/MasterLogik.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/PageFactory.h"
@@ -36,15 +37,6 @@ void ReadOnly(QWidget* dialog, int id) {
 
 QComboBox* ComboOf(const QWidget* dialog, int id) {
     return qobject_cast<QComboBox*>(FindControl(const_cast<QWidget*>(dialog), id));
-}
-
-template <class Page>
-std::unique_ptr<CKtrDialog> MakePage(const PageRequest& r, QWidget* parent, int templateId) {
-    const auto* s = r.Settings<SeiteVon<CAufBauE>>();
-    if (!s || !s->objekt) return nullptr;
-    auto page = std::make_unique<Page>(parent, s->objekt);
-    page->CreateModeless(templateId, parent, r.title);
-    return page;
 }
 
 // The host of the page (the master) for its tree requests.
@@ -230,7 +222,7 @@ CPInitBeleg::CPInitBeleg(QWidget* parent, CAufBauE* aufbau) : CAufbauListenSeite
 }
 
 std::unique_ptr<CKtrDialog> CPInitBeleg::Make(const PageRequest& r, QWidget* parent) {
-    return MakePage<CPInitBeleg>(r, parent, 542);
+    return MakeAufbauSeite<CPInitBeleg>(r, parent, 542);
 }
 
 void CPInitBeleg::OnInitDialog() {
@@ -328,7 +320,7 @@ PInitGruppe::PInitGruppe(QWidget* parent, CAufBauE* aufbau) : CAufbauListenSeite
 }
 
 std::unique_ptr<CKtrDialog> PInitGruppe::Make(const PageRequest& r, QWidget* parent) {
-    return MakePage<PInitGruppe>(r, parent, 362);
+    return MakeAufbauSeite<PInitGruppe>(r, parent, 362);
 }
 
 void PInitGruppe::OnInitDialog() {
@@ -368,7 +360,7 @@ PInitAnzVerb::PInitAnzVerb(QWidget* parent, CAufBauE* aufbau) : CAufbauListenSei
 }
 
 std::unique_ptr<CKtrDialog> PInitAnzVerb::Make(const PageRequest& r, QWidget* parent) {
-    return MakePage<PInitAnzVerb>(r, parent, 1545);
+    return MakeAufbauSeite<PInitAnzVerb>(r, parent, 1545);
 }
 
 void PInitAnzVerb::FillRows() {

@@ -23,12 +23,6 @@ namespace {
 
 using ui::CKtrMasterDLG;
 
-struct Gepostet {
-    unsigned id;
-    std::intptr_t w, l;
-    bool operator==(const Gepostet&) const = default;
-};
-
 class InitSeitenTest : public AufbauSeitenTest {
 protected:
     void SetUp() override {
