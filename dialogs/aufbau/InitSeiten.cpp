@@ -39,6 +39,23 @@ QComboBox* ComboOf(const QWidget* dialog, int id) {
     return qobject_cast<QComboBox*>(FindControl(const_cast<QWidget*>(dialog), id));
 }
 
+// The widths of a row's columns (0: as wide as it needs), the same in the
+// column headings above the list; the room left over stays at the end.
+constexpr int kNummerBreite = 44, kListenBreite = 130;
+
+void Spalten(QWidget& zeile, std::initializer_list<int> breiten) {
+    auto* grid = qobject_cast<QGridLayout*>(zeile.layout());
+    if (!grid) return;
+    grid->setContentsMargins(2, 1, 2, 1);
+    int spalte = 0;
+    for (int breite : breiten) {
+        if (QLayoutItem* item = grid->itemAtPosition(0, spalte); item && item->widget() && breite > 0)
+            item->widget()->setFixedWidth(breite);
+        ++spalte;
+    }
+    grid->setColumnStretch(spalte, 1);
+}
+
 // The host of the page (the master) for its tree requests.
 CKtrPageHost* HostOf(const CKtrDialog& page) {
     if (auto* host = dynamic_cast<CKtrPageHost*>(page.m_pNotify.data())) return host;
@@ -56,9 +73,8 @@ CDlgBelegung::CDlgBelegung(int maxWaermeerzeuger) : CListDialog(0, 543), m_nMax(
                                {1216, K::Combo, "", 0, 1},
                                {1217, K::Combo, "", 0, 2},
                                {1218, K::Combo, "", 0, 3}}});
-    layout()->setContentsMargins(2, 1, 2, 1);
+    Spalten(*this, {kNummerBreite, kListenBreite, kListenBreite, kListenBreite});
     ReadOnly(this, 1763);
-    FindControl(this, 1763)->setMaximumWidth(40);
     for (int i = 1; i <= m_nMax; ++i) Combo(1216)->addItem(QString::number(i));
     for (const char* art : {"Kaskade", "Sammler"}) Combo(1217)->addItem(QString::fromUtf8(art));
     for (const char* abluft : {"nein", "ja"}) Combo(1218)->addItem(QString::fromUtf8(abluft));
@@ -112,9 +128,8 @@ CDlgGruppe::CDlgGruppe(bool anzahl) : CListDialog(0, 547), m_bAnzahl(anzahl) {
                                {1218, K::Edit, "", 0, 1},
                                {1765, K::Label, "Gruppe :", 0, 2},
                                {1215, K::Combo, "", 0, 3}}});
-    layout()->setContentsMargins(2, 1, 2, 1);
+    Spalten(*this, {0, kNummerBreite, 0, kListenBreite});
     ReadOnly(this, 1218);
-    FindControl(this, 1218)->setMaximumWidth(50);
     QComboBox* combo = Combo();
     if (m_bAnzahl) {
         qobject_cast<QLabel*>(FindControl(this, 1765))->setText(QString::fromStdString(LoadString(10169) + ":"));
@@ -211,13 +226,21 @@ CPInitBeleg::CPInitBeleg(QWidget* parent, CAufBauE* aufbau) : CAufbauListenSeite
     Build("Belegungstabelle",
           {542,
            "",
-           {{-1, K::Label, "Anzahl Belegungen", 0, 0},
-            {1215, K::Combo, "", 0, 1},
+           {{-1, K::Label, "Anzahl Belegungen", 0, 0, 1, 2},
+            {1215, K::Combo, "", 0, 2},
             {-1, K::Label, "Bel.", 1, 0},
             {-1, K::Label, "Anz.Fst.", 1, 1},
             {-1, K::Label, "Verb.stück", 1, 2},
             {-1, K::Label, "Abluft", 1, 3}}},
           1762, 6);
+    // The headings over their columns; the count of occupancies keeps its own width.
+    if (auto* kopf = qobject_cast<QGridLayout*>(FindControl(this, 1215)->parentWidget()->layout())) {
+        for (int c = 0; c < 4; ++c)
+            if (QLayoutItem* item = kopf->itemAtPosition(1, c); item && item->widget())
+                item->widget()->setFixedWidth(c == 0 ? kNummerBreite : kListenBreite);
+        kopf->setContentsMargins(3, 0, 3, 0);
+        kopf->setColumnStretch(4, 1);
+    }
     connect(ComboOf(this, 1215), qOverload<int>(&QComboBox::activated), this, [this] { OnCountChanged(); });
 }
 
