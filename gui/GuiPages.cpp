@@ -5,6 +5,9 @@
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"
 #include "dialogs/base/KtrDialog.h"
+#include "dialogs/aufbau/DlgAufbau.h"
+#include "dialogs/aufbau/DlgKomponenten.h"
+#include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/zeta/DlgZeta.h"
@@ -53,8 +56,8 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto m = SeitenArt::kModeless;
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
-        {"CDlgProjektV2", m}, {"CDlgAufbau", m},      {"CPInitBeleg", m},       {"PInitGruppe", m},
-        {"PInitAnzVerb", m},  {"CDlgKomponenten", m}, {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
+        {"CDlgProjektV2", m},
+        {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
         {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaerme", m},       {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgBauart", m},  {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
         {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
@@ -68,6 +71,12 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
     m_Seiten.Register("CDlgOberFlTemp", &ui::CDlgOberFlTemp::Make);
+    // The structure's set-up pages.
+    m_Seiten.Register("CDlgAufbau", &ui::CDlgAufbau::Make);
+    m_Seiten.Register("CPInitBeleg", &ui::CPInitBeleg::Make);
+    m_Seiten.Register("PInitGruppe", &ui::PInitGruppe::Make);
+    m_Seiten.Register("PInitAnzVerb", &ui::PInitAnzVerb::Make);
+    m_Seiten.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

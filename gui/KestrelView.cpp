@@ -288,6 +288,7 @@ void CKestrelView::OnCommand(unsigned command) {
     CDocumentRegistry::Instance().SetActiveDocument(&m_Doc);
     switch (command) {
         case ViewBefehl::kProjekt:
+        case ViewBefehl::kAufbau:
         case ViewBefehl::kGrunddaten:
         case ViewBefehl::kAufstellraum:
         case ViewBefehl::kWaerme:
@@ -329,6 +330,9 @@ void CKestrelView::OpenOberflTemp() {
         w->m_pNotify = this;
         connect(w, &ui::CKtrDialog::closeRequested, this,
                 [this](int code, std::intptr_t lParam) { Post(ViewMsg::kDlgCloseMessage, code, lParam); });
+        // The shared Cancel of a page over the view reaches the view's 0x412.
+        connect(w, &ui::CKtrDialog::closePagesRequested, this,
+                [this](int code, std::intptr_t lParam) { Post(ViewMsg::kDialogClosed, code, lParam); });
         w->show();
         w->activateWindow();
         return std::make_unique<CStandAloneSeite>(std::move(page));

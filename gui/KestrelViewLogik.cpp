@@ -404,8 +404,7 @@ bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
         case kAufstellraum: return bau.m_Zuluft.GetValue() == 0;
         case kNebenluft: return bau.m_Nebenluft.GetValue() != 0 && m_Doc.m_nBelegungsModus == 0;
         case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
-        // Their pages are not built yet: the entries stay shut rather than do nothing.
-        case kAufbau:
+        // Its page is not built yet: the entry stays shut rather than do nothing.
         case kSauger: return false;
         case kOberflTemp:
         case kDrucken:

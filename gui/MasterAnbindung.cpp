@@ -33,6 +33,7 @@ const void* CMasterAnbindung::ObjectOf(unsigned command) const {
         case ViewBefehl::kWTauscher: return static_cast<CModul*>(d.GetWTauscher());
         case ViewBefehl::kGrunddaten: return d.m_AufBau.GetGrunddaten();
         case ViewBefehl::kProjekt: return &d.m_Projekt;
+        case ViewBefehl::kAufbau: return &d.m_AufBau;
         case ViewBefehl::kAufstellraum:
             if (d.m_nBelegungsModus == 0) return &d.m_AufRaum;
             return d.m_arrAufRaumMF.empty() ? nullptr : d.m_arrAufRaumMF.front().get();

@@ -587,33 +587,6 @@ std::vector<MaskTreeEntry> CAufBauE::GetTreeEntries(const std::vector<int>& exis
     return out;
 }
 
-void CAufBauE::CreatePages(PageList& pages) {
-    for (CWShort* item : {&m_EinsatzrohrSchacht, &m_HoseEN13384, &m_NebenluftOrt})
-        if (item->GetValue() == -1) item->SetValue(0);
-
-    auto copy = std::make_unique<CAufBauE>();
-    copy->CopyFrom(*this);
-    CAufBauE* edited = copy.get();
-
-    auto request = [edited](SeitenName pageClass, int templateId) {
-        return PageRequest(pageClass, templateId, edited, SeiteVon<CAufBauE>{edited});
-    };
-    std::unique_ptr<IPage> first = CreatePage(request("CDlgAufbau", 490));
-    if (!first) return;
-    pages.push_back(std::make_unique<PageWithCopy<CAufBauE>>(std::move(copy), std::move(first)));
-    auto add = [&pages](std::unique_ptr<IPage> page) {
-        if (page) pages.push_back(std::move(page));
-    };
-    add(CreatePage(request("CPInitBeleg", 542)));
-    add(CreatePage(request("PInitGruppe", 362)));
-    add(CreatePage(request("PInitAnzVerb", 1545)));
-    // The components page offers "ohne Verbindungsstück" and the trouser piece after EN 13384-1 as choice 3.
-    if (edited->m_AbsVerb.GetValue() == -1) edited->m_AbsVerb.SetValue(3);
-    if (edited->m_HoseEN13384.GetValue() != 0) edited->m_Hosenstueck.SetValue(3);
-    add(CreatePage(request("CDlgKomponenten", 505)));
-    add(CreatePage(request("PInitFSTBerech", 1549)));
-}
-
 bool CAufBauE::EinzelfallNorm(const CWaerme& w, bool teillast) const {
     const CWShort* cell = (teillast ? m_TeillastEinzel : m_VolllastEinzel).Cell(w.m_nNummer - 1, w.m_nSubNummer - 1);
     return cell && cell->GetValue() == 0;

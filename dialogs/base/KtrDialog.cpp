@@ -196,6 +196,20 @@ void CKtrDialog::OnCancelPage() {
 
 void CKtrDialog::reject() { OnCancelPage(); }
 
+void CKtrDialog::PostClosePages(std::intptr_t lParam) {
+    QPointer<QWidget> notify = m_pNotify;
+    if (!notify) return;
+    QPointer<CKtrDialog> self(this);
+    // Queued on the receiver: the host may drop this page while it answers.
+    QTimer::singleShot(0, notify, [self, notify, lParam] {
+        if (!notify) return;
+        if (auto* host = dynamic_cast<CKtrPageHost*>(notify.data()))
+            host->OnClosePages(2);
+        else if (self)
+            emit self->closePagesRequested(2, lParam);
+    });
+}
+
 void CKtrDialog::EndWithResult() {
     ExchangeItems(true);
     if (m_pNotify) {

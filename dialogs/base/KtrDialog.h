@@ -35,10 +35,13 @@ inline constexpr int kCmdNextTab = 1054, kCmdPreviousTab = 1055, kCmdNextCompone
 
 // The window that hosts pages and answers their requests (the master): next
 // and previous mask (0x41e, 0x41f), select, add or delete a child item
-// (0x422, 0x423), next component (0x424), exchange of the resistances pages (0x425).
+// (0x422, 0x423), next component (0x424), exchange of the resistances pages
+// (0x425), and the close of all pages (0x412).
 class CKtrPageHost {
 public:
     virtual ~CKtrPageHost() = default;
+    // 0x412: with 2 every page goes without storing and the host ends with Cancel.
+    virtual void OnClosePages(int code) = 0;
     virtual std::intptr_t OnNextPage(std::intptr_t startOver) = 0;
     virtual std::intptr_t OnPreviousPage() = 0;
     virtual std::intptr_t OnSelectSubItem(int data) = 0;
@@ -101,6 +104,12 @@ public:
     virtual bool IsZetaPage() const { return false; }
 
     void OnCancelPage();
+    // The shared Cancel of the input pages: 0x412 (2, lParam) to the notify
+    // window, queued; the master then drops all its pages unstored, the view
+    // repaints. The page itself stays open; without a notify window nothing.
+    void PostClosePages(std::intptr_t lParam);
+    // With the page as lParam, as most pages post it.
+    void OnSharedCancel() { PostClosePages(reinterpret_cast<std::intptr_t>(this)); }
     void EndWithResult() override;
     // Besides the base's colours: edits whose value the program set are green
     // while they do not have the focus.
@@ -131,6 +140,8 @@ public:
 signals:
     // Stands for the registered close message: code in wParam, lParam beside.
     void closeRequested(int code, std::intptr_t lParam);
+    // Stands for 0x412 to a notify window that hosts no pages (the view).
+    void closePagesRequested(int code, std::intptr_t lParam);
 
 protected:
     void OnInitDialog() override;

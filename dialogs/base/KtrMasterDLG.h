@@ -57,7 +57,7 @@ public:
     // 0x407: select the component of that kind (the master is not shown).
     std::intptr_t OnSelectAndClose(std::intptr_t kind, std::intptr_t lParam) override;
     // 0x412: with 2 every page is dropped and the master hides.
-    void OnClosePages(int code);
+    void OnClosePages(int code) override;
     void OnNextMask(QWidget* marker) override;
     void OnPreviousMask(QWidget* marker) override;
 

@@ -537,8 +537,9 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     EXPECT_FALSE(logik.BefehlAktiv(kWTauscher));  // no heat exchanger in the structure
     doc.m_AufBau.m_Waermetauscher.SetValue(1);
     EXPECT_TRUE(logik.BefehlAktiv(kWTauscher));
+    EXPECT_TRUE(logik.BefehlAktiv(kAufbau));
     // Commands whose pages do not exist yet stay shut, calculated or not.
-    for (unsigned c : {kAufbau, kSauger}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
+    for (unsigned c : {kSauger}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
 }
 
 TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {

@@ -63,6 +63,8 @@ void CBindung::ComboIndex(CWShort& item, bool commit) {
     Add(BindArt::kComboIndex, &item, {IdOf(item)}, commit);
 }
 
+void CBindung::ComboIndex(CWShort& item, int controlId) { Add(BindArt::kComboIndex, &item, {controlId}, false); }
+
 void CBindung::ComboData(CWShort& item, bool commit) {
     CMyComboBox::SubclassItem(item, &m_Dialog, 0, true, 0, 0, false);
     Add(BindArt::kComboData, &item, {IdOf(item)}, commit);

@@ -56,6 +56,9 @@ public:
     // The number is the selected index, the selected entry's item data, the
     // check box's state (0 or 1) or the index of the checked radio button.
     void ComboIndex(CWShort& item, bool commit = false);
+    // By index on a plain combo box of another id (an option item whose own
+    // id names no control of the page).
+    void ComboIndex(CWShort& item, int controlId);
     void ComboData(CWShort& item, bool commit = false);
     void CheckBox(CWShort& item, bool commit = false);
     void RadioGroup(CWShort& item, std::vector<int> buttonIds, bool commit = false);

@@ -230,11 +230,7 @@ int CListDlg::AddRow(CListDialog* row) {
     const int index = RowCount();
     row->setParent(m_pContent);
     row->setWindowFlags(Qt::Widget);
-    // Rows alternate light yellow and white.
-    row->m_Background = index % 2 == 0 ? QColor(255, 255, 192) : QColor(255, 255, 255);
-    QPalette p = row->palette();
-    p.setColor(QPalette::Window, row->m_Background);
-    row->setPalette(p);
+    Faerbe(*row, index);
     // Every row keeps its template's height, so the list's height rule holds.
     row->setFixedHeight(row->sizeHint().height());
     m_pLayout->insertWidget(index, row);
@@ -242,6 +238,32 @@ int CListDlg::AddRow(CListDialog* row) {
     row->show();
     Resize();
     return index;
+}
+
+void CListDlg::Faerbe(CListDialog& row, int index) {
+    // Rows alternate light yellow and white.
+    row.m_Background = index % 2 == 0 ? QColor(255, 255, 192) : QColor(255, 255, 255);
+    QPalette p = row.palette();
+    p.setColor(QPalette::Window, row.m_Background);
+    row.setPalette(p);
+}
+
+void CListDlg::DeleteRow(int index) {
+    CListDialog* row = Row(index);
+    if (!row) return;
+    m_Rows.erase(m_Rows.begin() + index);
+    m_pLayout->removeWidget(row);
+    row->hide();
+    row->deleteLater();  // it may be inside its own handler
+    if (m_nSelected >= RowCount()) m_nSelected = RowCount() - 1;
+    // The colours follow the positions.
+    for (int i = index; i < RowCount(); ++i) Faerbe(*m_Rows[static_cast<std::size_t>(i)], i);
+    Resize();
+}
+
+void CListDlg::ResetContent() {
+    while (RowCount() > 0) DeleteRow(RowCount() - 1);
+    m_nSelected = -1;
 }
 
 void CListDlg::Resize() {

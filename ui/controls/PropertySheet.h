@@ -99,6 +99,10 @@ class CListDlg : public QWidget {
 public:
     explicit CListDlg(QWidget* parent = nullptr);
     int AddRow(CListDialog* row);
+    // The row goes with its window; the rows after it move up.
+    void DeleteRow(int index);
+    // Every row goes.
+    void ResetContent();
     void SelectRow(int index);
     void SelectRowOf(const CListDialog* row);
     int Selected() const noexcept { return m_nSelected; }
@@ -114,6 +118,7 @@ protected:
 
 private:
     void Resize();
+    static void Faerbe(CListDialog& row, int index);
     std::vector<CListDialog*> m_Rows;
     int m_nSelected = -1;
     QWidget* m_pContent = nullptr;

@@ -223,6 +223,65 @@ TEST(KtrDialogTest, F6IsDroppedAndEscapeOverTheViewIsPosted) {
     delete page;
 }
 
+// The shared Cancel: 0x412 (2, page) goes to the notify window after the
+// current event; a host drops its pages, any other window hears the signal;
+// the page stays open, and without a notify window nothing is posted.
+TEST(KtrDialogTest, SharedCancelPostsClosePagesAndKeepsThePage) {
+    struct Host : QWidget, ui::CKtrPageHost {
+        std::vector<int> codes;
+        void OnClosePages(int code) override { codes.push_back(code); }
+        std::intptr_t OnNextPage(std::intptr_t) override { return 0; }
+        std::intptr_t OnPreviousPage() override { return 0; }
+        std::intptr_t OnSelectSubItem(int) override { return 0; }
+        std::intptr_t OnDeleteSubItem(int) override { return 0; }
+        std::intptr_t OnNextComponent() override { return 0; }
+        std::intptr_t OnExchangeZetaPages(int, int) override { return 0; }
+    } host;
+    struct Seite : CKtrDialog {
+        using CKtrDialog::CKtrDialog;
+        void reject() override { OnSharedCancel(); }
+    };
+    KeyOwner owner("VERB");
+    auto* page = new Seite(900, nullptr, &owner, 0);
+    page->setLayout(new QVBoxLayout);
+    page->layout()->addWidget(new QLineEdit(page));
+    ASSERT_TRUE(page->CreateModeless(900, &host, ""));
+    page->m_pNotify = &host;
+    QSignalSpy pages(page, &CKtrDialog::closePagesRequested);
+    QSignalSpy closed(page, &CKtrDialog::closeRequested);
+    host.resize(300, 200);
+    page->show();
+    ShowActive(host);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(host.codes.empty());  // posted, not sent
+    QApplication::processEvents();
+    EXPECT_EQ(host.codes, std::vector<int>{2});
+    EXPECT_EQ(pages.count(), 0);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(page->isVisible());
+
+    // Over the view: the signal carries the page (or the template a page names).
+    QWidget view;
+    page->m_pNotify = &view;
+    page->OnSharedCancel();
+    page->PostClosePages(490);
+    QApplication::processEvents();
+    ASSERT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages[0][0].toInt(), 2);
+    EXPECT_EQ(pages[0][1].value<std::intptr_t>(), reinterpret_cast<std::intptr_t>(page));
+    EXPECT_EQ(pages[1][1].value<std::intptr_t>(), 490);
+    EXPECT_EQ(host.codes.size(), 1u);
+
+    // Modal use without a notify window: Cancel does nothing.
+    page->m_pNotify = nullptr;
+    QTest::keyClick(page, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(pages.count(), 2);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(page->isVisible());
+    delete page;
+}
+
 // An edit whose value the program set is green until it takes the focus.
 TEST(KtrDialogTest, ProgramValuesAreGreen) {
     CWDouble value;

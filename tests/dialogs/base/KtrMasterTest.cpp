@@ -16,8 +16,10 @@
 #include "ui/sketch/Skizze.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace kestrel::test {
 namespace {
@@ -203,6 +205,45 @@ TEST_F(KtrMasterTest, AbbruchDropsThePagesAndLeavesTheDocument) {
     EXPECT_EQ(posted, (std::vector<Gepostet>{{0x412, 2, 0}}));
     EXPECT_FALSE(verb.IstUngleich(before));
     EXPECT_EQ(verb.GetStatus(), status);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// Esc on a page with the shared Cancel: the master drops every page
+// unstored, hides and tells the view (2, 0); the document is left as it was.
+TEST_F(KtrMasterTest, SharedCancelOfAPageClosesTheMaster) {
+    struct Seite : ui::CKtrDialog {
+        using CKtrDialog::CKtrDialog;
+        void reject() override { OnSharedCancel(); }
+    };
+    factory.fabrik.Register("CDlgGeomet", [](const PageRequest& r, QWidget* parent) -> std::unique_ptr<ui::CKtrDialog> {
+        auto page = std::make_unique<Seite>(r.templateId, parent, r.owner, 1);
+        page->setLayout(new QVBoxLayout);
+        page->layout()->addWidget(new QLineEdit(page.get()));
+        page->CreateModeless(r.templateId, parent, r.title);
+        return page;
+    });
+    CKtrMasterDLG& m = Master();
+    CVerb& verb = *doc.GetVerbAt(0);
+    CVerb before;
+    before.CopyFrom(verb);
+    doc.SetModifiedFlag(false);
+    m.SelectComponent(static_cast<CModul*>(&verb));
+    ShowActive(m);
+    m.OnNextPage(0);
+    ui::CKtrDialog* geometrie = m.Page(m.CurrentPage());
+    ASSERT_NE(geometrie, nullptr);
+    ASSERT_NE(dynamic_cast<Seite*>(geometrie), nullptr);
+    dynamic_cast<CVerb*>(geometrie->m_pOwner)->m_dLaenge.SetValue(verb.m_dLaenge.GetValue() + 1.0);
+    posted.clear();
+    QTest::keyClick(geometrie, Qt::Key_Escape);
+    EXPECT_FALSE(m.Pages().empty());  // posted to the master
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(m.Pages().empty());
+    EXPECT_EQ(m.CurrentComponentItem(), nullptr);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(posted, (std::vector<Gepostet>{{0x412, 2, 0}}));
+    EXPECT_FALSE(verb.IstUngleich(before));
     EXPECT_FALSE(doc.IsModified());
 }
 

@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kestrel::ui {
@@ -406,6 +407,22 @@ TEST_F(ControlsTwoTest, RowListsColoursTabsAndSizes) {
     EXPECT_EQ(CLBQtabStd::RowColours("0.14\tja", true), std::pair(QColor(0, 128, 0), QColor(255, 255, 255)));
     EXPECT_EQ(rows[2]->y() - rows[0]->y(), 2 * rows[0]->height());  // stacked, not placed like windows
     test::SaveScreenshot(page, "Controls_Rows");
+
+    // A row removed: the ones after it move up and take the colours of their places.
+    list->SelectRow(2);
+    QPointer<Row> weg = rows[1];
+    list->DeleteRow(1);
+    ASSERT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->Row(1), rows[2]);
+    EXPECT_EQ(rows[2]->Background(), QColor(255, 255, 255));
+    EXPECT_EQ(list->Selected(), 1);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(weg.isNull());
+    list->DeleteRow(5);  // none there
+    list->ResetContent();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(list->Selected(), -1);
 }
 
 }  // namespace
