@@ -76,8 +76,19 @@ TEST_F(AufbauSeiten, SwitchOfThePagesRebuildsForMultipleOccupancy) {
         SetzeWaermeWerte(w, StandardAnlageWerte{});
         w.SetStatus(kStatusValid);
     }
-    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) doc->GetVerbAt(i)->SetStatus(kStatusValid);
-    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) doc->GetSchornAt(i)->SetStatus(kStatusValid);
+    // The rebuilt pieces and sections get the standard system's walls as
+    // entered: a wall computed from layers that have none is incomplete.
+    const StandardAnlageWerte w{};
+    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) {
+        CVerb& verb = *doc->GetVerbAt(i);
+        Rund(verb, w.durchmesser, 0.001, w.verbLaenge, w.verbHoehe, w.wdwVerb, w.rauigkeit);
+        verb.SetStatus(kStatusValid);
+    }
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) {
+        CSchorn& schorn = *doc->GetSchornAt(i);
+        Rund(schorn, w.durchmesser, 0.005, w.hoehe / 2.0, w.hoehe / 2.0, w.wdwSchorn, w.rauigkeit);
+        schorn.SetStatus(kStatusValid);
+    }
     for (const auto& raum : doc->m_arrAufRaumMF) raum->SetStatus(kStatusValid);
     if (CSKopf* kopf = doc->GetKopf()) kopf->SetStatus(kStatusValid);
     Rechne();
