@@ -10,6 +10,7 @@
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
+#include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "masterdata/orte/DlgOrte.h"
 #include "output/print/DruckBefehle.h"
@@ -58,7 +59,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     static const std::vector<SeitenKlasse> classes = {
         {"CDlgProjektV2", m},
         {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
-        {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaerme", m},       {"CDlgWaermeM", m},
+        {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgBauart", m},  {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
         {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
         {"CDlgSKopf", m},     {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
@@ -77,6 +78,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("PInitGruppe", &ui::PInitGruppe::Make);
     m_Seiten.Register("PInitAnzVerb", &ui::PInitAnzVerb::Make);
     m_Seiten.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
+    m_Seiten.Register("CDlgWaerme", &ui::CDlgWaerme::Make);
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

@@ -5,6 +5,7 @@
 #include "foundation/strings/StringTable.h"
 #include "app/doc/Lebenslauf.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/QMTDialog.h"
 
 #include <QCloseEvent>
 
@@ -291,6 +292,8 @@ CMainFrame::CMainFrame(int screenWidth, BefehlsZiel ziel)
         statusBar()->addPermanentWidget(new QLabel(text.empty() ? kFallback[id - 59137] : QString::fromStdString(text)));
     }
     SetStatusText(QString::fromUtf8(CKestrelViewLogik::kStatusLeer));
+    // Pages of prompt mode 2 show their hints in pane 0.
+    ui::CQMTDialog::SetMainStatusBar(statusBar());
 }
 
 void CMainFrame::FillZuletzt(QMenu& datei) {

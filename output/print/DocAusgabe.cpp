@@ -5,10 +5,9 @@
 #include "foundation/app/Prompter.h"
 #include "output/print/KtrPrint.h"
 #include "platform/archive/Archive.h"
-#include "platform/shell/Process.h"
+#include "platform/shell/Mail.h"
 
 #include <QFileDialog>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,14 +28,6 @@ std::optional<std::string> pdfDialog(const std::string& vorschlag) {
 PdfDateiWahl& pdfWahl() {
     static PdfDateiWahl wahl = pdfDialog;
     return wahl;
-}
-
-// An address the mail program takes as one: no option, no blank, no control character.
-bool adresseOk(const std::string& a) {
-    if (a.empty() || a.front() == '-' || a.find('@') == std::string::npos) return false;
-    for (const unsigned char c : a)
-        if (c <= ' ' || c == 0x7F || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\\') return false;
-    return true;
 }
 
 bool exportDa(const fs::path& datei) {
@@ -74,8 +65,8 @@ void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine) {
     CWarteCursor warten;
     const std::string format = SichererDateiName(CKestrelApp::GetProfileString("eMail", "Format", "PDF"));
     const std::string endung = doc.m_nBelegungsModus != 0 ? ".QV3" : ".QV1";
-    const QString programm = QStandardPaths::findExecutable("xdg-email");
-    if (programm.isEmpty()) {
+    const std::optional<fs::path> programm = shell::FindMailProgram();
+    if (!programm) {
         warten.Aus();
         MessageBox(61840);
         return;
@@ -100,15 +91,11 @@ void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine) {
         MessageBox(61842);
         return;
     }
-    shell::ProcessStart start{programm.toStdString(), {"--utf8", "--attach", ausdruck.string()}, {}};
+    shell::MailMessage mail{.attachments = {ausdruck}, .to = doc.m_Projekt.m_EEmail.GetValue()};
     warten.Aus();
-    if (MessageBox(10892, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes && fs::is_regular_file(kopie, ec)) {
-        start.arguments.push_back("--attach");
-        start.arguments.push_back(kopie.string());
-    }
-    const std::string adresse = doc.m_Projekt.m_EEmail.GetValue();
-    if (adresseOk(adresse)) start.arguments.push_back(adresse);
-    const std::optional<int> status = shell::RunAndWait(start);
+    if (MessageBox(10892, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes && fs::is_regular_file(kopie, ec))
+        mail.attachments.push_back(kopie);
+    const std::optional<int> status = shell::SendMail(*programm, mail);
     if (!status || *status != 0) MessageBox(61842);
 }
 

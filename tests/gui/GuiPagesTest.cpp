@@ -6,7 +6,9 @@
 
 #include "calc/zeta/Zeta.h"
 #include "components/flue/ModulSeiten.h"
+#include "components/heat/waerme/Waerme.h"
 #include "dialogs/base/KtrDialog.h"
+#include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "gui/GuiPages.h"
 
@@ -85,6 +87,22 @@ TEST(GuiPagesTest, TheResistancesPageTakesItsTypedRequest) {
     ASSERT_NE(standIn, nullptr);
     EXPECT_EQ(dynamic_cast<ui::CDlgZeta*>(standIn), nullptr);
     EXPECT_EQ(standIn->m_strPageClass, "CDlgZeta");
+}
+
+// The heat generator asks for its page on its working copy; the page edits
+// that copy and answers to the menu command of the heat generator.
+TEST(GuiPagesTest, TheHeatGeneratorPageTakesItsCopy) {
+    GuiApp();
+    CGuiPageFactory factory;
+    EXPECT_TRUE(factory.Registered("CDlgWaerme", SeitenArt::kModeless));
+    CWaerme copy;
+    std::unique_ptr<IPage> page =
+        factory.CreatePage(PageRequest("CDlgWaerme", 102, &copy, SeiteVon<CWaerme>{&copy}));
+    auto* window = dynamic_cast<ui::CDlgWaerme*>(ui::PageWindow(page.get()));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(&window->Waerme(), &copy);
+    EXPECT_EQ(window->m_strPageClass, "CDlgWaerme");
+    EXPECT_EQ(window->m_nTemplateId, 102);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ namespace {
 constexpr unsigned kF8Suffix = 147;  // " (F8 = nächste Falscheingabe)"
 constexpr std::size_t kMaxExchangeText = 253;
 
-QStatusBar*& MainStatusBar() {
-    static QStatusBar* bar = nullptr;
+QPointer<QStatusBar>& MainStatusBar() {
+    static QPointer<QStatusBar> bar;
     return bar;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/controls/QMTMessages.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -83,7 +84,7 @@ public:
     std::string m_strError;
     int m_nPromptMode = 0;
     CPromptMessage* m_pPrompt = nullptr;
-    QStatusBar* m_pPromptLine = nullptr;
+    QPointer<QStatusBar> m_pPromptLine;  // the main frame's, which may go before the dialog
     int m_nResultCode = 1;
     bool m_bExchangeLock = false;
     std::intptr_t m_SelectRequest[2] = {0, 0};

@@ -191,8 +191,9 @@ public:
     void Print(AusgabeZeilen& lines, int& counter, int flag) override;
     // The child entry "Kennlinien" in multiple occupancy, unless restricted.
     std::vector<ModulBaumEintrag> GetTreeEntries() const;
-    // Takes the main page's working copy back (validated; the document is
-    // marked modified when it differs); the curves entry shows their status.
+    // Takes the main page's working copy back with the status its page's
+    // check gave it (validated here when no page checked it); the document is
+    // marked modified when it differs; the curves entry shows their status.
     // Returns the status.
     int UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children = nullptr);
     // The main page on a working copy, in multiple occupancy the curves page.

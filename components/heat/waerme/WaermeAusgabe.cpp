@@ -537,7 +537,10 @@ int CWaerme::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintra
     if (copy && copy != this) {
         if (!IsEqual(*copy))
             if (IKestrelDocWerte* doc = AktivesDokument()) doc->SetModifiedFlag(true);
-        copy->m_nStatus = copy->CheckWerte(nullptr) != 0 ? kStatusFaulty : kStatusValid;
+        // The page's check gave the copy its status (its resistances count there
+        // too); a copy no page has checked is validated here.
+        if (copy->m_nStatus == kStatusNotValidated)
+            copy->m_nStatus = copy->CheckWerte(nullptr) != 0 ? kStatusFaulty : kStatusValid;
         CopyFrom(*copy);
     }
     if (children && IsMehrfachbelegung() && !children->empty()) children->front().image = m_Kennlinie.GetStatus();

@@ -144,11 +144,9 @@ double CWaerme::CalcVerbrennungsluftFlaeche() {
     double area = 0.0;
     switch (m_LuftAnschluss.GetValue()) {
         case 1: {
-            const int shape = m_QForm.GetValue();
-            const double side = shape == QForm::kQuadrat ? m_dDHW.GetValue() : m_dL1.GetValue();
             double outer = 0.0, umfang = 0.0, dh = 0.0;
-            CalcQuerschnitt(m_dDHW.GetValue() + 0.002, side + 0.002, m_dL2.GetValue() + 0.002, shape, outer, umfang,
-                            dh);
+            CalcQuerschnitt(m_dDHW.GetValue() + 0.002, m_dL1.GetValue() + 0.002, m_dL2.GetValue() + 0.002,
+                            m_QForm.GetValue(), outer, umfang, dh);
             area = kPi / 4.0 * dha * dha - outer;
             break;
         }
@@ -160,13 +158,11 @@ double CWaerme::CalcVerbrennungsluftFlaeche() {
 }
 
 void CWaerme::berechneStutzen() {
-    const int shape = m_QForm.GetValue();
-    // A square outlet is entered in the field of the diameter.
-    const double side = shape == QForm::kQuadrat ? m_dDHW.GetValue() : m_dL1.GetValue();
+    // The side of a square is its first dimension; the diameter receives the hydraulic diameter.
     double area = m_dStutzenFlaeche.GetValue();
     double umfang = m_dStutzenUmfang.GetValue();
     double dh = m_dDHW.GetValue();
-    CalcQuerschnitt(m_dDHW.GetValue(), side, m_dL2.GetValue(), shape, area, umfang, dh);
+    CalcQuerschnitt(m_dDHW.GetValue(), m_dL1.GetValue(), m_dL2.GetValue(), m_QForm.GetValue(), area, umfang, dh);
     m_dStutzenFlaeche.SetValue(area);
     m_dStutzenUmfang.SetValue(umfang);
     m_dDHW.SetValue(dh);

@@ -251,6 +251,14 @@ TEST_F(WaermeAusgabe, PagesAndTheirTakeBack) {
     EXPECT_EQ(w->m_Typ.GetValue(), "Neu");
     EXPECT_EQ(status, w->GetStatus());
     EXPECT_NE(status, kStatusNotValidated);
+    // The status the page's check gave the copy stays (the page counts more
+    // than the values' validation: the resistances of the outlet); a copy no
+    // page checked is validated.
+    ASSERT_NE(copy->CheckWerte(nullptr), 0);
+    copy->SetStatus(kStatusValid);
+    EXPECT_EQ(w->UpdateTreeStatus(pages, &children), kStatusValid);
+    copy->SetStatus(kStatusNotValidated);
+    EXPECT_EQ(w->UpdateTreeStatus(pages, &children), kStatusFaulty);
 
     // Multiple occupancy adds the curves page and the tree entry "Kennlinien".
     document.multiple = true;

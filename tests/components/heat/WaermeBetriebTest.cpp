@@ -114,6 +114,16 @@ TEST_F(WaermeBetrieb, OutletGeometryFromTheShape) {
     Edit(w, w.m_dL2, 0.1);
     EXPECT_NEAR(w.m_dStutzenFlaeche.GetValue(), 0.02, kEps);
     EXPECT_NEAR(w.m_dDHW.GetValue(), 4 * 0.02 / 0.6, kEps);  // the hydraulic diameter
+    // A square's side is its first dimension, the field the page shows it in.
+    w.m_QForm.SetValue(1);
+    w.m_dDHW.SetValue(0.0);
+    Edit(w, w.m_dL1, 0.15);
+    EXPECT_NEAR(w.m_dStutzenFlaeche.GetValue(), 0.0225, kEps);
+    EXPECT_NEAR(w.m_dDHW.GetValue(), 0.15, kEps);
+    w.m_LuftAnschluss.SetValue(1);
+    w.m_dDHA.SetValue(0.2);
+    // pi/4 * 0.2^2 minus the square enlarged to 0.152 m.
+    EXPECT_NEAR(w.CalcVerbrennungsluftFlaeche(), 0.0314159265 - 0.152 * 0.152, 1e-6);
 }
 
 TEST_F(WaermeBetrieb, CO2AtTheCurrentMassFlow) {

@@ -3,6 +3,7 @@
 
 #include "platform/shell/Help.h"
 #include "platform/shell/Library.h"
+#include "platform/shell/Mail.h"
 #include "platform/shell/PelvanetBibliothek.h"
 #include "platform/shell/Process.h"
 
@@ -125,6 +126,35 @@ TEST(HelpTest, TopicAddressAndMissingFile) {
     EXPECT_EQ(HelpTopicUrl("/opt/kestrel prog/BRX6130K.HTM", 52), "file:///opt/kestrel%20prog/BRX6130K.HTM#t52");
     EXPECT_EQ(HelpTopicUrl("/a/#b", 1), "file:///a/%23b#t1");  // a "#" of the name does not become the anchor
     EXPECT_EQ(ShowHelpTopic("/nonexistent/BRX6130K.HTM", 1), HelpResult::FileMissing);
+}
+
+// A mail is a set of arguments for the desktop's mail program; an address
+// that could be read as an option or as more than one word is left out; the
+// program is found on PATH by its absolute folders only.
+TEST_F(ShellTest, MailArgumentsAndTheMailProgram) {
+    for (const char* gut : {"a@b.de", "info.service@example.org"}) EXPECT_TRUE(MailAddressOk(gut)) << gut;
+    for (const char* schlecht : {"", "ohne-at", "-x@b.de", "a b@c.de", "a@b.de\n", "\"a\"@b", "<a@b>", "a\\@b"})
+        EXPECT_FALSE(MailAddressOk(schlecht)) << schlecht;
+    const MailMessage m{.subject = "Betreff; $(rm -rf)", .body = "Zeile 1\nZeile 2", .attachments = {"/tmp/a.pdf"},
+                        .to = "x@y.de"};
+    EXPECT_EQ(MailArguments(m), (std::vector<std::string>{"--utf8", "--subject", "Betreff; $(rm -rf)", "--body",
+                                                          "Zeile 1\nZeile 2", "--attach", "/tmp/a.pdf", "x@y.de"}));
+    EXPECT_EQ(MailArguments({.to = "--help"}), std::vector<std::string>{"--utf8"});
+
+    const char* alt = std::getenv("PATH");
+    const std::string alterPfad = alt ? alt : "";
+    fs::create_directories(m_dir / "bin");
+    std::ofstream(m_dir / "xdg-email") << "#!/bin/sh\n";
+    fs::permissions(m_dir / "xdg-email", fs::perms::owner_all);
+    // Not in a folder of PATH, and "." (the current folder) is not searched.
+    ::setenv("PATH", ("::.:" + (m_dir / "bin").string()).c_str(), 1);
+    const fs::path vorher = fs::current_path();
+    fs::current_path(m_dir);
+    EXPECT_EQ(FindMailProgram(), std::nullopt);
+    fs::current_path(vorher);
+    fs::rename(m_dir / "xdg-email", m_dir / "bin" / "xdg-email");
+    EXPECT_EQ(FindMailProgram(), m_dir / "bin" / "xdg-email");
+    ::setenv("PATH", alterPfad.c_str(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// What a user does with the heat generator of the shipped example in the
+// main window: a click on it opens the master on its page with its values; a
+// nominal output above its limit is refused with the range text; the
+// flue-gas temperature raised from 140 to 180 °C and taken with "Weiter"
+// raises the full-load temperatures of the next calculation and leaves part
+// load as it was. The expected numbers are reference/referenz.py's, with
+// t_w 140 and 180 °C. Pictures under <build>/screenshots.
+#include "tests/app/AnlageFixture.h"
+#include "tests/ui/GuiTestSupport.h"
+
+#include "app/doc/KestrelDoc.h"
+#include "calc/ergebnis/ErgebnisListe.h"
+#include "components/flue/skopf/SKopf.h"
+#include "dialogs/base/KtrMasterDLG.h"
+#include "dialogs/base/MaskTree.h"
+#include "dialogs/waerme/DlgWaerme.h"
+#include "foundation/app/RecordingPageFactory.h"
+#include "gui/AppFenster.h"
+#include "gui/GuiPages.h"
+#include "gui/KestrelView.h"
+#include "gui/MainFrame.h"
+#include "gui/MasterAnbindung.h"
+#include "ui/controls/ParsedEdit.h"
+
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace kestrel::test {
+namespace {
+
+struct Referenz {
+    int code;
+    double tob, tiob, pz, pze;
+};
+
+// referenz.py, the standard system with t_w 140 and 180 °C at full load.
+constexpr Referenz kVorher[] = {{1, 92.5505, 61.0765, 20.2558, 18.0114}, {2, 40.2971, 21.8760, 11.6178, 10.4294}};
+constexpr Referenz kNachher[] = {{1, 117.5649, 77.7212, 24.5984, 17.7067}, {2, 40.2971, 21.8760, 11.6178, 10.4294}};
+
+class WaermeSeiteImFenster : public AnlageTest {
+protected:
+    static void Pruefe(CKestrelDoc& doc, const Referenz (&zeilen)[2]) {
+        ASSERT_EQ(doc.m_nBerechnet, 1);
+        CErgebnisListe& liste = doc.GetKopf()->GetErgebnisse();
+        for (const Referenz& z : zeilen) {
+            SCOPED_TRACE(z.code);
+            const int i = liste.FindErgebnis(z.code);
+            ASSERT_GE(i, 0);
+            const CErgebnis* e = liste.GetAt(i);
+            EXPECT_NEAR(e->m_dTob, z.tob, 0.005);
+            EXPECT_NEAR(e->m_dTiob, z.tiob, 0.005);
+            EXPECT_NEAR(e->m_dPz, z.pz, 0.005);
+            EXPECT_NEAR(e->m_dPze, z.pze, 0.005);
+        }
+    }
+    static void Tippe(ui::CParsedEdit* e, const char* text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(WaermeSeiteImFenster, FlueGasTemperatureRaisedOnThePage) {
+    DatenbankAnmelden();
+    CGuiPageFactory pages;
+    ScopedPageFactory guard(pages);
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    CKestrelDoc* doc = fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
+    ASSERT_NE(doc, nullptr);
+    CMainFrame& frame = *fenster.MainFrame();
+    frame.resize(1280, 860);
+    ShowActive(frame);
+    CKestrelView* view = fenster.ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->OnCommand(40005);
+    QApplication::processEvents();
+    Pruefe(*doc, kVorher);
+    view->repaint();
+
+    // The heat generator under a point of the view.
+    std::optional<QPoint> hit;
+    for (int y = 0; y < view->height() && !hit; y += 3)
+        for (int x = 0; x < view->width() && !hit; x += 3) {
+            const QPoint s = view->SketchPoint({x, y});
+            if (const auto found = view->FindAt(s.x(), s.y()); found && found->kind == 2) hit = QPoint(x, y);
+        }
+    ASSERT_TRUE(hit);
+    QTest::mouseClick(view, Qt::LeftButton, {}, *hit);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    ui::CKtrMasterDLG* master = view->Master().Dialog();
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->isVisible());
+    EXPECT_EQ(ui::ItemKind(master->CurrentComponentItem()), ui::MaskObjekt::kWaerme);
+    auto* seite = dynamic_cast<ui::CDlgWaerme*>(master->Page(master->CurrentPage()));
+    ASSERT_NE(seite, nullptr);
+    ASSERT_TRUE(seite->isVisible());
+    const auto edit = [seite](int id) { return qobject_cast<ui::CParsedEdit*>(ui::FindControl(seite, id)); };
+    const CWaerme& wrz = *doc->GetWaermeAt(0);
+    EXPECT_EQ(edit(1035)->text().toStdString(), wrz.m_dQnVL.GetText(false));
+    EXPECT_EQ(edit(1035)->text(), "20");
+    EXPECT_EQ(edit(112)->text(), "140");
+    EXPECT_EQ(edit(113)->text().toStdString(), wrz.m_dPwVL.GetText(false));
+    SaveScreenshot(*master, "WaermeSeiteImFenster_102");
+
+    // Above its limit the output is refused once, with the range text in the
+    // status bar, and keeps the focus.
+    Tippe(edit(1035), "150000");
+    EXPECT_TRUE(edit(1035)->hasFocus());
+    const QString meldung = frame.statusBar()->currentMessage();
+    EXPECT_TRUE(meldung.startsWith(QString::fromUtf8("Nennwärmeleistung:"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains("<= Qn <=99999.0")) << meldung.toStdString();
+    SaveScreenshot(frame, "WaermeSeiteImFenster_Grenze");
+    Tippe(edit(1035), "20");
+    EXPECT_FALSE(edit(1035)->hasFocus());
+
+    Tippe(edit(112), "180");
+    EXPECT_EQ(edit(112)->text(), "180");
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dTwVL.GetValue(), 140.0) << "the page edits a copy";
+    qobject_cast<QPushButton*>(ui::FindControl(master, 1))->click();
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dTwVL.GetValue(), 180.0);
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dQnVL.GetValue(), 20.0);
+    EXPECT_EQ(doc->GetWaermeAt(0)->GetStatus(), kStatusValid);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(ui::ItemKind(master->CurrentComponentItem()), ui::MaskObjekt::kWaerme);
+    // The next component's pages are left by "Abbruch": the heat generator stays taken.
+    qobject_cast<QPushButton*>(ui::FindControl(master, 2))->click();
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_FALSE(master->isVisible());
+    EXPECT_EQ(doc->GetWaermeAt(0)->m_dTwVL.GetValue(), 180.0);
+
+    view->OnCommand(40005);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    Pruefe(*doc, kNachher);
+    SaveScreenshot(frame, "WaermeSeiteImFenster_Berechnet");
+}
+
+}  // namespace
+}  // namespace kestrel::test
