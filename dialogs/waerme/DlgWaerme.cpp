@@ -155,6 +155,11 @@ CDlgWaerme::CDlgWaerme(int templateId, QWidget* parent, CWaerme* waerme, CKtrDia
 }
 
 CDlgWaerme::~CDlgWaerme() {
+    // Records the page deleted leave the table now.
+    if (CWaermeDBTable* t = m_bPackOnClose ? WaermeDb() : nullptr) {
+        CWarteCursor warten;
+        t->Table()->pack();
+    }
     if (CDatenbank* db = GetDatenbank()) db->SetWaermeDbOpen(false);
 }
 
@@ -393,7 +398,8 @@ void CDlgWaerme::OnInitDialog() {
     for (const auto& [id, text] : {std::pair{1238, 10430u}, {1757, 10909u}, {128, 10432u}, {1324, 10433u}})
         if (QWidget* c = FindControl(this, id)) c->setToolTip(QString::fromStdString(LoadString(text)));
     if (CComboWrzTyp* wrz = TypCombo()) wrz->ShowWrzInfo();
-    // A failed check of the outlet's resistances is shown on their own page.
+    // The outlet's resistances have a page of their own, which shows their
+    // errors: this page does nothing about them here.
     if (art == ArtWrz::kAbluftanlage) {
         for (CWerte* item : std::initializer_list<CWerte*>{&w.m_dCO2VL, &w.m_dCO2TL, &w.m_dCO2E, &w.m_dO2VL,
                                                            &w.m_dO2TL, &w.m_dO2E})
