@@ -3,6 +3,7 @@
 // <build>/screenshots.
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/StandardAnlageMF.h"
+#include "tests/gui/SkizzenPunkt.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "app/doc/KestrelDoc.h"
@@ -224,12 +225,7 @@ TEST_F(MainWindowTest, ClickOnTheConnectingPieceOpensTheMaster) {
     view->repaint();
 
     // The connecting piece under a point of the view.
-    std::optional<QPoint> hit;
-    for (int y = 0; y < view->height() && !hit; y += 3)
-        for (int x = 0; x < view->width() && !hit; x += 3) {
-            const QPoint s = view->SketchPoint({x, y});
-            if (const auto found = view->FindAt(s.x(), s.y()); found && found->kind == 5) hit = QPoint(x, y);
-        }
+    const std::optional<QPoint> hit = SkizzenPunkt(*view, 5);
     ASSERT_TRUE(hit);
     CVerb before;
     before.CopyFrom(*d.GetVerbAt(0));

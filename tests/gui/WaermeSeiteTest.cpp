@@ -6,6 +6,7 @@
 // load as it was. The expected numbers are reference/referenz.py's, with
 // t_w 140 and 180 °C. Pictures under <build>/screenshots.
 #include "tests/app/AnlageFixture.h"
+#include "tests/gui/SkizzenPunkt.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "app/doc/KestrelDoc.h"
@@ -82,12 +83,7 @@ TEST_F(WaermeSeiteImFenster, FlueGasTemperatureRaisedOnThePage) {
     view->repaint();
 
     // The heat generator under a point of the view.
-    std::optional<QPoint> hit;
-    for (int y = 0; y < view->height() && !hit; y += 3)
-        for (int x = 0; x < view->width() && !hit; x += 3) {
-            const QPoint s = view->SketchPoint({x, y});
-            if (const auto found = view->FindAt(s.x(), s.y()); found && found->kind == 2) hit = QPoint(x, y);
-        }
+    const std::optional<QPoint> hit = SkizzenPunkt(*view, 2);
     ASSERT_TRUE(hit);
     QTest::mouseClick(view, Qt::LeftButton, {}, *hit);
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
