@@ -13,6 +13,9 @@ bool MailAddressOk(std::string_view a) {
     for (const unsigned char c : a)
         if (c <= ' ' || c == 0x7F || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\\')
             return false;
+    // The mail program makes a mailto URL of the address: a scheme, a query
+    // (which could attach a file), an escape or a second recipient stay out.
+    if (a.find_first_of(":?&#%,;") != std::string_view::npos) return false;
     return true;
 }
 

@@ -20,7 +20,8 @@ struct MailMessage {
 };
 
 // An address the mail program takes as one: not empty, with "@", no leading
-// "-", no blank, control character, quote, backslash or angle bracket.
+// "-", no blank, control character, quote, backslash or angle bracket, and
+// none of the characters a mailto URL gives a meaning (":?&#%,;").
 bool MailAddressOk(std::string_view address);
 // The mail program on PATH, nothing when there is none.
 std::optional<std::filesystem::path> FindMailProgram();

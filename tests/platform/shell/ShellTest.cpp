@@ -129,11 +129,14 @@ TEST(HelpTest, TopicAddressAndMissingFile) {
 }
 
 // A mail is a set of arguments for the desktop's mail program; an address
-// that could be read as an option or as more than one word is left out; the
+// that could be read as an option, as more than one word or as more than an
+// address in the mailto URL the program makes is left out; the
 // program is found on PATH by its absolute folders only.
 TEST_F(ShellTest, MailArgumentsAndTheMailProgram) {
     for (const char* gut : {"a@b.de", "info.service@example.org"}) EXPECT_TRUE(MailAddressOk(gut)) << gut;
-    for (const char* schlecht : {"", "ohne-at", "-x@b.de", "a b@c.de", "a@b.de\n", "\"a\"@b", "<a@b>", "a\\@b"})
+    for (const char* schlecht : {"", "ohne-at", "-x@b.de", "a b@c.de", "a@b.de\n", "\"a\"@b", "<a@b>", "a\\@b",
+                                     "mailto:a@b.de", "a@b.de?attach=/etc/passwd", "a@b.de,c@d.de",
+                                     "a@b.de&cc=c@d.de", "a%40b@c.de", "a@b.de#x", "a@b.de;c@d.de"})
         EXPECT_FALSE(MailAddressOk(schlecht)) << schlecht;
     const MailMessage m{.subject = "Betreff; $(rm -rf)", .body = "Zeile 1\nZeile 2", .attachments = {"/tmp/a.pdf"},
                         .to = "x@y.de"};
