@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrel::ui {
 
@@ -83,6 +87,19 @@ CDlgCalcMassenstrom::CDlgCalcMassenstrom(QWidget* parent) : CQMTDialog(kTemplate
         BuildFromTemplate(*box, {0, "", controls});
         layout->addWidget(box);
     }
+    // One column of names, values and units through all four groups, each
+    // name on one line.
+    int breite = 0;
+    for (QLabel* l : findChildren<QLabel*>()) {
+        l->setWordWrap(false);
+        breite = std::max(breite, l->sizeHint().width());
+    }
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+            grid->setColumnMinimumWidth(0, breite);
+            grid->setColumnMinimumWidth(2, QFontMetrics(font()).horizontalAdvance(QString::fromUtf8("m³n/h")));
+            grid->setColumnStretch(1, 1);
+        }
     auto* buttons = new QHBoxLayout;
     for (const auto& [id, text] : {std::pair{1, "Übernahme"}, {2, "Abbrechen"}, {1752, "Zwischenablage"}}) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
