@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 static void InitWaermeBilder() { Q_INIT_RESOURCE(waerme); }
 
 namespace kestrel::ui {
@@ -187,6 +189,15 @@ void CDlgWaerme::Aufbauen() {
             c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         }
     FindControl(this, 1312)->setMaximumWidth(240);
+    // The outlet's label takes the width of its longest text, so that a
+    // change of shape does not move the page's groups.
+    if (auto* l = qobject_cast<QLabel*>(FindControl(this, 125))) {
+        int breite = 0;
+        for (unsigned id : {8u, 9u, 10u})
+            breite = std::max(breite, l->fontMetrics().horizontalAdvance(
+                                          QString::fromStdString(LoadString(id) + " (1)").remove('&')));
+        l->setMinimumWidth(breite);
+    }
     for (const auto& [label, field] : kBuddies)
         if (auto* l = qobject_cast<QLabel*>(FindControl(this, label))) l->setBuddy(FindControl(this, field));
     // The ratio's label has no id of its own.
