@@ -234,5 +234,31 @@ TEST_F(WaermeDatenbankTest, F6BetweenListAndTypedInput) {
     EXPECT_EQ(copy->m_Hersteller.GetValue(), "Brennwert AG");
 }
 
+
+// Records the page deleted leave the table when it closes; a page that
+// deleted none leaves a deleted record where it is.
+TEST_F(WaermeDatenbankTest, DeletedRecordsLeaveTheTableWhenThePageCloses) {
+    dbase::DbTable* t = tabellen->WaermeDB()->Table();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->recordCount(), 7u);
+    const auto loesche = [t](std::uint32_t satz) {
+        ASSERT_EQ(t->go(satz), dbase::DbStatus::Ok);
+        ASSERT_EQ(t->deleteRecord(), 0);
+        ASSERT_EQ(t->flush(), 0);
+    };
+    loesche(2);
+    Seite().reset();
+    EXPECT_EQ(t->recordCount(), 7u);
+    {
+        auto page = Seite();
+        page->m_bPackOnClose = true;
+    }
+    ASSERT_EQ(t, tabellen->WaermeDB()->Table());
+    EXPECT_EQ(t->recordCount(), 6u);
+    ASSERT_EQ(t->go(2), dbase::DbStatus::Ok);
+    EXPECT_FALSE(t->deleted());
+    EXPECT_EQ(tabellen->WaermeDB()->TYP.Text().substr(0, 8), "Gas L 18");
+}
+
 }  // namespace
 }  // namespace kestrel::test
