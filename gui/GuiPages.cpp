@@ -12,10 +12,15 @@
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
+#include "dialogs/kopf/DlgInfoMuendung.h"
+#include "dialogs/kopf/DlgMuendung.h"
+#include "dialogs/kopf/DlgSKopf.h"
+#include "dialogs/rohr/DlgBauart.h"
 #include "masterdata/orte/DlgOrte.h"
 #include "output/print/DruckBefehle.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
+#include "foundation/strings/StringTable.h"
 #include "foundation/util/Numeric.h"
 #include "ui/diagram/Diagramme.h"
 
@@ -50,6 +55,18 @@ int RunBemerk(QWidget* parent, const PageRequest& request) {
     text = dialog.m_strRtf;
     return 1;
 }
+
+// The notice with its check box, on the text, caption and profile key of the request.
+int RunInfoMuendung(QWidget* parent, const PageRequest& request) {
+    ui::DlgInfoMuendung dialog(parent);
+    if (const auto* seite = request.Settings<InfoSeite>()) {
+        if (seite->textId != 0) dialog.m_strText = LoadString(seite->textId);
+        dialog.m_strAbschnitt = seite->abschnitt;
+        dialog.m_strSchluessel = seite->schluessel;
+    }
+    dialog.m_strTitel = request.title;
+    return dialog.exec();
+}
 }  // namespace
 
 const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
@@ -60,12 +77,11 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"CDlgProjektV2", m},
         {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
         {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaermeM", m},
-        {"CDlgWrzKennlinien", m}, {"CDlgBauart", m},  {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
-        {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m}, {"CDlgMuendung", m},
-        {"CDlgSKopf", m},     {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
+        {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
+        {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m},
+        {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
-        {"DlgInfoMuendung", d}};
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d}};
     return classes;
 }
 
@@ -79,6 +95,10 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("PInitAnzVerb", &ui::PInitAnzVerb::Make);
     m_Seiten.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
     m_Seiten.Register("CDlgWaerme", &ui::CDlgWaerme::Make);
+    // The construction of a section, the outlet and the head.
+    m_Seiten.Register("CDlgBauart", &ui::CDlgBauart::Make);
+    m_Seiten.Register("CDlgMuendung", &ui::CDlgMuendung::Make);
+    m_Seiten.Register("CDlgSKopf", &ui::CDlgSKopf::Make);
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();
@@ -88,6 +108,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Modal["CDlgOptiQuerschnitt"] = [this](const PageRequest& request) { return RunOptiQuerschnitt(m_pParent, request); };
     m_Modal["CDlgBemerk"] = [this](const PageRequest& request) { return RunBemerk(m_pParent, request); };
     m_Modal["CDlgOrte"] = [this](const PageRequest&) { return CDlgOrte(m_pParent).exec(); };
+    m_Modal["DlgInfoMuendung"] = [this](const PageRequest& request) { return RunInfoMuendung(m_pParent, request); };
     m_Modal[std::string(COberflTemp::kDiagrammSeite)] = &ui::CWndDiagOberFLTemo::DrawPrintRequest;
     for (const char* druck : {"CDlgLegende", "CDlgDruckVerH"})
         m_Modal[druck] = [this](const PageRequest& request) { return RunDruckSeite(request, m_pParent).value_or(2); };

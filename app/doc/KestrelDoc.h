@@ -121,9 +121,12 @@ struct SaugerSeite {
     bool hosenstueck = false;   // the structure has a trouser piece
 };
 
-// A notice with a checkbox to stop it ("DlgInfoMuendung", template 509).
+// A notice with a checkbox to stop it ("DlgInfoMuendung", template 509):
+// the check box stands for the profile key of that section.
 struct InfoSeite {
     unsigned textId = 0;
+    std::string abschnitt = "MUENDUNG";
+    std::string schluessel = "InfoMuendung";
 };
 
 class CKestrelDoc : public archive::CObject,

@@ -277,7 +277,7 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
     m_nBeschriftung = -1;
 
     if (m_AufBau.m_Zuluft.GetValue() != 0 && CKestrelApp::GetProfileInt("GLOBAL", "LASInfo", 0) == 0) {
-        PageRequest notice("DlgInfoMuendung", 509, nullptr, InfoSeite{kTextLas});
+        PageRequest notice("DlgInfoMuendung", 509, nullptr, InfoSeite{kTextLas, "GLOBAL", "LASInfo"});
         notice.title = LoadString(kTitelLas);
         RunModalPage(notice);
     }

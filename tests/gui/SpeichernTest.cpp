@@ -294,14 +294,14 @@ TEST(MaskeFehltTest, ModalRequestWithoutItsDialog) {
     ScopedPrompter scoped(prompter);
     CGuiPageFactory pages;
     EXPECT_EQ(pages.RunModal(PageRequest("CDlgInnTHin")), 2);
-    PageRequest hinweis("DlgInfoMuendung");
-    hinweis.title = "Hinweis Luft-Abgas-System";
+    PageRequest hinweis("CDlgFormularKonf");
+    hinweis.title = "Ausdruck konfigurieren";
     EXPECT_EQ(pages.RunModal(hinweis), 2);
     ASSERT_EQ(prompter.Requests().size(), 2u);
     EXPECT_EQ(prompter.Requests()[0].text,
               "Die Maske \"Ergänzen Querschnittstabelle\" ist in dieser Programmversion noch nicht verfügbar.");
     EXPECT_EQ(prompter.Requests()[1].text,
-              "Die Maske \"Hinweis Luft-Abgas-System\" ist in dieser Programmversion noch nicht verfügbar.");
+              "Die Maske \"Ausdruck konfigurieren\" ist in dieser Programmversion noch nicht verfügbar.");
 }
 
 // Which runs answer through boxes: the user at the window; a job of the
