@@ -22,6 +22,7 @@
 #include "ui/controls/SmallControls.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -43,17 +44,17 @@ struct Gruppe {
     int id;
     const char* text;
     std::vector<ControlSpec> controls;
-    int row, column;
+    int row, column, rowSpan = 1;
 };
 
 std::vector<Gruppe> Vorlage() {
     return {
         {1312, "Mündung",
-         {{-1, K::Label, "&Gestaltung", 0, 0},
-          {1654, K::CustCombo, "", 0, 1, 1, 3},
-          {1661, K::Label, "z", 1, 0},
-          {-1, K::Label, "-Austritt", 1, 1},
-          {1225, K::Edit, "", 1, 2}},
+         {{-1, K::Label, "&Gestaltung", 0, 0, 1, 3},
+          {1654, K::CustCombo, "", 1, 0, 1, 3},
+          {1661, K::Label, "z", 2, 0},
+          {-1, K::Label, "-Austritt", 2, 1},
+          {1225, K::Edit, "", 2, 2}},
          0, 0},
         {1313, "Eintritt Verbrennungsluft",
          {{1667, K::CustCombo, "", 0, 0, 1, 3},
@@ -98,14 +99,14 @@ std::vector<Gruppe> Vorlage() {
           {-1, K::Label, "&Höhenwinkel", 6, 0},
           {1223, K::Edit, "", 6, 1},
           {1650, K::Label, "(b)", 6, 2}},
-         0, 1},
+         0, 1, 2},
         {1454, "Winddruck",
          {{-1, K::Label, "Winddruck", 0, 0},
           {1224, K::Edit, "", 0, 1},
           {-1, K::Label, "Pa", 0, 2},
           {1645, K::BitmapButton, "WRZINFO_", 0, 3},
           {1600, K::Label, "", 1, 0, 1, 4}},
-         1, 1},
+         2, 1},
     };
 }
 
@@ -139,17 +140,29 @@ CDlgMuendung::CDlgMuendung(QWidget* parent, CMuendung* muendung, int promptMode)
         BuildFromTemplate(*box, {0, "", g.controls});
         SetLabelBuddies(*box, {0, "", g.controls});
         if (auto* inner = qobject_cast<QGridLayout*>(box->layout())) inner->setColumnStretch(1, 1);
-        grid->addWidget(box, g.row, g.column);
+        grid->addWidget(box, g.row, g.column, g.rowSpan, 1);
     }
-    for (const auto& [id, nummer, row] : {std::tuple{1641, 30, 2}, std::tuple{1642, 31, 2}}) {
-        auto* bild = new CBildFeld(this, nummer);
-        bild->setFixedSize(200, 150);
+    // The two pictures below the wind pressure, where the column has room.
+    auto* wind = qobject_cast<QGroupBox*>(FindControl(this, 1454));
+    auto* windGrid = wind ? qobject_cast<QGridLayout*>(wind->layout()) : nullptr;
+    auto* bilder = new QHBoxLayout;
+    for (const auto& [id, nummer] : {std::pair{1641, 30}, std::pair{1642, 31}}) {
+        auto* bild = new CBildFeld(wind ? static_cast<QWidget*>(wind) : this, nummer);
+        bild->setFixedSize(120, 90);
         SetControlId(bild, id);
-        grid->addWidget(bild, row, id == 1641 ? 1 : 2);
+        bilder->addWidget(bild);
     }
+    bilder->addStretch();
+    if (windGrid)
+        windGrid->addLayout(bilder, 2, 0, 1, 4);
+    else
+        grid->addLayout(bilder, 3, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    // The values are short: the labels get the room.
+    for (auto* e : findChildren<CParsedEdit*>()) e->setMaximumWidth(80);
     if (auto* hinweis = qobject_cast<QLabel*>(FindControl(this, 1600))) hinweis->setWordWrap(true);
     for (int id : {1654, 1667})
-        if (auto* c = qobject_cast<QComboBox*>(FindControl(this, id))) c->setMinimumWidth(240);
+        if (auto* c = qobject_cast<QComboBox*>(FindControl(this, id))) c->setMinimumWidth(200);
 
     const auto wahl = [this](int id, void (CDlgMuendung::*handler)()) {
         if (auto* c = qobject_cast<QComboBox*>(FindControl(this, id)))

@@ -126,8 +126,8 @@ void Spalten(QGridLayout* grid) {
     if (!grid) return;
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 5);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(2, 60);
+    grid->setColumnMinimumWidth(4, 60);
     grid->setColumnMinimumWidth(3, 28);
 }
 
@@ -176,6 +176,7 @@ CDlgBauart::CDlgBauart(QWidget* parent, CRohr* rohr, int promptMode, int templat
     auto* bilder = new QVBoxLayout;
     for (const auto& [id, nummer] : {std::pair{1641, 20}, std::pair{1642, 21}}) {
         auto* bild = new CBildFeld(this, nummer);
+        bild->setFixedSize(120, 112);
         SetControlId(bild, id);
         bilder->addWidget(bild);
     }
@@ -194,9 +195,18 @@ CDlgBauart::CDlgBauart(QWidget* parent, CRohr* rohr, int promptMode, int templat
     grid->addWidget(kennwerte, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
-    for (int r = 0; r < Zeilen(); ++r)
+    for (int r = 0; r < Zeilen(); ++r) {
+        // The numbers are short: the names get the room.
+        for (CParsedEdit* e : {DickeEdit(r), LambdaEdit(r)})
+            if (e) e->setMaximumWidth(76);
+        if (QLabel* l = LambdaLabel(r)) l->setFixedWidth(40);
+        if (CMyComboBox* c = NameCombo(r)) {
+            c->setMinimumWidth(120);
+            c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        }
         if (CMyComboBox* c = NameCombo(r))
             connect(c, qOverload<int>(&QComboBox::activated), this, [this, r] { OnRowSelected(r); });
+    }
     for (const auto& [id, row] : {std::pair{1215, 0}, std::pair{1651, 4}})
         if (auto* c = qobject_cast<CMyComboBox*>(FindControl(this, id)))
             connect(c, qOverload<int>(&QComboBox::activated), this, [this, row] { OnHerstellerSelected(row); });
