@@ -54,6 +54,8 @@ public:
 protected:
     void OnInitDialog() override;
     void showEvent(QShowEvent* event) override;
+    // Cancel: the shared one of the input pages.
+    void reject() override { OnSharedCancel(); }
 
 private:
     CMuendung* m_pMuendung;

@@ -79,6 +79,8 @@ public:
     bool m_bInit = false;
 
 protected:
+    // Cancel: the shared one of the input pages (the master drops every page unstored).
+    void reject() override { OnSharedCancel(); }
     // Binds the row's combo (with a partner edit for typed names unless
     // without) and thickness, then lays the row out.
     void BindRow(int row, bool partner);

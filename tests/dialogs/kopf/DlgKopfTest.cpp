@@ -34,7 +34,7 @@ using ui::CDlgSKopf;
 // What the master hears of a page it hosts: the child items asked for and deleted.
 class Gastgeber : public QWidget, public ui::CKtrPageHost {
 public:
-    void OnClosePages(int) {}
+    void OnClosePages(int code) override { meldungen.push_back({0x412, code}); }
     std::intptr_t OnNextPage(std::intptr_t) override { return 0; }
     std::intptr_t OnPreviousPage() override { return 0; }
     std::intptr_t OnSelectSubItem(int data) override {
@@ -364,6 +364,22 @@ TEST_F(DlgKopfTest, ShowingThePageAsksForTheHeadsMask) {
     ASSERT_EQ(item.kinder.size(), 1u);
     EXPECT_EQ(item.kinder[0].text, "Zusätzliche Wärmedämmung");
     EXPECT_EQ(item.kinder[0].seite, 1);
+}
+
+// Esc on the head's pages is the shared Cancel: the master hears 0x412 (2).
+TEST_F(DlgKopfTest, EscapeIsTheSharedCancel) {
+    for (const bool kopfSeite_ : {false, true}) {
+        SCOPED_TRACE(kopfSeite_);
+        ui::CKtrDialog* p = kopfSeite_ ? static_cast<ui::CKtrDialog*>(&KopfSeite(1))
+                                       : static_cast<ui::CKtrDialog*>(&MuendungSeite(doc, doc.GetSchornAt(1)));
+        ShowActive(*host);
+        host->meldungen.clear();
+        p->m_pNotify = host.get();
+        QTest::keyClick(p, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(host->meldungen, (std::vector<std::pair<unsigned, int>>{{0x412, 2}}));
+        EXPECT_TRUE(p->isVisible());
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace kestrel::test {
 namespace {
@@ -245,6 +246,21 @@ TEST_F(DlgBauartTest, InsulationShellNoticeKeepsItsCheckBox) {
     ui::CDlgInfoDSchalen wieder(nullptr, "SCHORN");
     wieder.show();
     EXPECT_TRUE(wieder.NichtMehr()->isChecked());
+}
+
+// Esc on the construction page is the shared Cancel of the input pages.
+TEST_F(DlgBauartTest, EscapeIsTheSharedCancel) {
+    CDlgBauart& p = Seite(*doc.GetSchornAt(0), 489);
+    QWidget view;
+    p.m_pNotify = &view;
+    QSignalSpy schliessen(&p, &ui::CKtrDialog::closePagesRequested);
+    ShowActive(p);
+    QTest::keyClick(&p, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(schliessen.count(), 1);
+    EXPECT_EQ(schliessen[0][0].toInt(), 2);
+    EXPECT_EQ(schliessen[0][1].value<std::intptr_t>(), reinterpret_cast<std::intptr_t>(&p));
+    EXPECT_TRUE(p.isVisible());
 }
 
 // A system saved in the chimney-system database is offered on the
