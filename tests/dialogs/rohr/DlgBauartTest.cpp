@@ -294,18 +294,24 @@ TEST_F(DlgBauartTest, ConnectingPieceListsASystemOfTheDatabase) {
 }
 
 // The results of every case of a calculated document, by case code.
-std::vector<std::pair<int, std::array<double, 2>>> Ergebnisse(CKestrelDoc& d) {
-    std::vector<std::pair<int, std::array<double, 2>>> out;
+struct Fall {
+    int code;
+    double pz, pze;
+    bool erfuellt;
+};
+std::vector<Fall> Ergebnisse(CKestrelDoc& d) {
+    std::vector<Fall> out;
     const CErgebnisListe& list = d.GetKopf()->GetErgebnisse();
     for (int i = 0; i < list.GetSize(); ++i)
-        if (const CErgebnis* e = list.GetAt(i)) out.push_back({e->m_nBetriebsfall, {e->m_dPz, e->m_dPze}});
+        if (const CErgebnis* e = list.GetAt(i))
+            out.push_back({e->m_nBetriebsfall, e->m_dPz, e->m_dPze, e->m_bGesamt != 0});
     return out;
 }
 
 // The sections, the head and its outlet taken back unchanged through the
-// master leave the standard system and both examples as they were: the
-// same numbers, the same verdicts.
-TEST_F(DlgBauartTest, DISABLED_SectionsTakenBackUnchangedLeaveTheResults) {
+// master leave the standard system and the single-occupancy example as they
+// were: the same numbers, the same verdicts.
+TEST_F(DlgBauartTest, SectionsTakenBackUnchangedLeaveTheResults) {
     TestSeitenFabrik factory;
     factory.fabrik.Register("CDlgBauart", &CDlgBauart::Make);
     factory.fabrik.Register("CDlgMuendung", &ui::CDlgMuendung::Make);
@@ -318,9 +324,7 @@ TEST_F(DlgBauartTest, DISABLED_SectionsTakenBackUnchangedLeaveTheResults) {
         d.OnBerechnungDurchfuehren();
         ASSERT_EQ(d.m_nBerechnet, 1);
         const auto vorher = Ergebnisse(d);
-        const CErgebnisListe& liste = d.GetKopf()->GetErgebnisse();
-        ASSERT_GE(liste.FindErgebnis(2), 0);
-        const bool erfuellt = liste.GetAt(liste.FindErgebnis(2))->m_bGesamt != 0;
+        ASSERT_FALSE(vorher.empty());
         d.SetModifiedFlag(false);
         ui::CKtrMasterDLG master(d, nullptr, nullptr, {});
         ShowActive(master);
@@ -345,11 +349,12 @@ TEST_F(DlgBauartTest, DISABLED_SectionsTakenBackUnchangedLeaveTheResults) {
         const auto nachher = Ergebnisse(d);
         ASSERT_EQ(nachher.size(), vorher.size());
         for (std::size_t i = 0; i < vorher.size(); ++i) {
-            EXPECT_EQ(nachher[i].first, vorher[i].first);
-            EXPECT_NEAR(nachher[i].second[0], vorher[i].second[0], 1e-9) << vorher[i].first;
-            EXPECT_NEAR(nachher[i].second[1], vorher[i].second[1], 1e-9) << vorher[i].first;
+            SCOPED_TRACE(vorher[i].code);
+            EXPECT_EQ(nachher[i].code, vorher[i].code);
+            EXPECT_NEAR(nachher[i].pz, vorher[i].pz, 1e-9);
+            EXPECT_NEAR(nachher[i].pze, vorher[i].pze, 1e-9);
+            EXPECT_EQ(nachher[i].erfuellt, vorher[i].erfuellt);
         }
-        EXPECT_EQ(liste.GetAt(liste.FindErgebnis(2))->m_bGesamt != 0, erfuellt);
     };
     pruefe(doc, "Standardanlage");
     // Referenzkette.Standardanlage: full load and part load, the latter failing.
@@ -361,12 +366,11 @@ TEST_F(DlgBauartTest, DISABLED_SectionsTakenBackUnchangedLeaveTheResults) {
     EXPECT_NEAR(teil->m_dPz, 11.6178, 0.005);
     EXPECT_NEAR(teil->m_dPze, 10.4294, 0.005);
     EXPECT_EQ(teil->m_bGesamt, 0);
-    for (const char* name : {kBeispielEinfach}) {
-        CKestrelDoc beispiel;
-        ASSERT_TRUE(beispiel.OnOpenDocument(dir() / name)) << name;
-        ScopedActiveDocument aktiv(beispiel);
-        pruefe(beispiel, name);
-    }
+    // (The multiple-occupancy example is walked through every page in the window test of the examples.)
+    CKestrelDoc beispiel;
+    ASSERT_TRUE(beispiel.OnOpenDocument(dir() / kBeispielEinfach));
+    ScopedActiveDocument aktiv(beispiel);
+    pruefe(beispiel, kBeispielEinfach);
 }
 
 }  // namespace
