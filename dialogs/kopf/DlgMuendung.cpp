@@ -22,10 +22,11 @@
 #include "ui/controls/SmallControls.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -44,7 +45,7 @@ struct Gruppe {
     int id;
     const char* text;
     std::vector<ControlSpec> controls;
-    int row, column, rowSpan = 1;
+    int column;
 };
 
 std::vector<Gruppe> Vorlage() {
@@ -55,14 +56,14 @@ std::vector<Gruppe> Vorlage() {
           {1661, K::Label, "z", 2, 0},
           {-1, K::Label, "-Austritt", 2, 1},
           {1225, K::Edit, "", 2, 2}},
-         0, 0},
+         0},
         {1313, "Eintritt Verbrennungsluft",
          {{1667, K::CustCombo, "", 0, 0, 1, 3},
           {1662, K::Label, "z", 1, 0},
           {1663, K::Label, "-Eintritt", 1, 1},
           {1226, K::Edit, "", 1, 2},
           {1722, K::Check, "Eintritt vergittert", 2, 0, 1, 3}},
-         1, 0},
+         0},
         {1310, "Lage am Gebäude",
          {{-1, K::Label, "Abstand First - &vertikal (+/-h)", 0, 0},
           {1219, K::Edit, "", 0, 1},
@@ -73,11 +74,12 @@ std::vector<Gruppe> Vorlage() {
           {-1, K::Label, "&Dachneigung", 2, 0},
           {1220, K::Edit, "", 2, 1},
           {1652, K::Label, "(a)", 2, 2},
-          {-1, K::Label, "&Lage Verbrennungsluftzufuhr", 3, 0},
-          {1657, K::Combo, "", 3, 1, 1, 2},
-          {-1, K::Label, "&Region", 4, 0},
-          {1658, K::Combo, "", 4, 1, 1, 2}},
-         2, 0},
+          // The two lists under their labels, so that their texts are read whole.
+          {-1, K::Label, "&Lage Verbrennungsluftzufuhr", 3, 0, 1, 3},
+          {1657, K::Combo, "", 4, 0, 1, 3},
+          {-1, K::Label, "&Region", 5, 0, 1, 3},
+          {1658, K::Combo, "", 6, 0, 1, 3}},
+         0},
         {1311, "Umgebung",
          {{-1, K::Label, "Hindernisse", 0, 0},
           {1659, K::Combo, "", 0, 1, 1, 2},
@@ -99,14 +101,14 @@ std::vector<Gruppe> Vorlage() {
           {-1, K::Label, "&Höhenwinkel", 6, 0},
           {1223, K::Edit, "", 6, 1},
           {1650, K::Label, "(b)", 6, 2}},
-         0, 1, 2},
+         1},
         {1454, "Winddruck",
          {{-1, K::Label, "Winddruck", 0, 0},
           {1224, K::Edit, "", 0, 1},
           {-1, K::Label, "Pa", 0, 2},
           {1645, K::BitmapButton, "WRZINFO_", 0, 3},
           {1600, K::Label, "", 1, 0, 1, 4}},
-         2, 1},
+         1},
     };
 }
 
@@ -133,14 +135,18 @@ CDlgMuendung::CDlgMuendung(QWidget* parent, CMuendung* muendung, int promptMode)
     (void)geladen;
     m_nHelpContext = 259;
     for (int id : {1310, 1311, 1312, 1454}) MarkControl(id);
-    auto* grid = new QGridLayout(this);
+    // Two columns that stack their groups each on its own, so that the
+    // inlet group shown or hidden moves nothing in the other column.
+    auto* spalten = new QHBoxLayout(this);
+    QVBoxLayout* spalte[2] = {new QVBoxLayout, new QVBoxLayout};
+    for (QVBoxLayout* s : spalte) spalten->addLayout(s, 1);
     for (const Gruppe& g : Vorlage()) {
         auto* box = new QGroupBox(QString::fromUtf8(g.text), this);
         SetControlId(box, g.id);
         BuildFromTemplate(*box, {0, "", g.controls});
         SetLabelBuddies(*box, {0, "", g.controls});
         if (auto* inner = qobject_cast<QGridLayout*>(box->layout())) inner->setColumnStretch(1, 1);
-        grid->addWidget(box, g.row, g.column, g.rowSpan, 1);
+        spalte[g.column]->addWidget(box);
     }
     // The two pictures below the wind pressure, where the column has room.
     auto* wind = qobject_cast<QGroupBox*>(FindControl(this, 1454));
@@ -156,8 +162,8 @@ CDlgMuendung::CDlgMuendung(QWidget* parent, CMuendung* muendung, int promptMode)
     if (windGrid)
         windGrid->addLayout(bilder, 2, 0, 1, 4);
     else
-        grid->addLayout(bilder, 3, 0, 1, 2);
-    grid->setRowStretch(3, 1);
+        spalte[1]->addLayout(bilder);
+    for (QVBoxLayout* s : spalte) s->addStretch(1);
     // The values are short: the labels get the room.
     for (auto* e : findChildren<CParsedEdit*>()) e->setMaximumWidth(80);
     if (auto* hinweis = qobject_cast<QLabel*>(FindControl(this, 1600))) hinweis->setWordWrap(true);
