@@ -53,9 +53,9 @@ std::vector<ControlSpec> Schichtenaufbau() {
         c.push_back({1093 + r, K::Edit, "", 1 + r, 3});
     }
     c.push_back({1650, K::Label, "l:", 4, 0});
-    c.push_back({-1, K::Label, "Wärmeleitzahl", 4, 1});
+    c.push_back({-1, K::Label, "Wärmeleitzahl", 4, 1, 1, 3});
     c.push_back({1648, K::Label, "(1/D):", 5, 0});
-    c.push_back({-1, K::Label, "Wärmedurchlaßwiderstand", 5, 1});
+    c.push_back({-1, K::Label, "Wärmedurchlaßwiderstand", 5, 1, 1, 3});
     c.push_back({1248, K::Label, "Dicke in m", 6, 0});
     c.push_back({1649, K::Label, "λ in W/(m K), 1/Δ in m²K/W", 6, 1, 1, 3});
     return c;
@@ -72,27 +72,33 @@ CDlgSKopf::CDlgSKopf(QWidget* parent, CSKopf* kopf, int promptMode)
         int id;
         const char* text;
         std::vector<ControlSpec> controls;
-        int row, column;
+        int row, columnSpan;
     };
-    const Gruppe gruppen[] = {{1280, "Art Wärmedämmung/Kopfverkleidung", kArt, 0, 0},
-                              {1282, "Wärmedämmung", kDaemmung, 1, 0},
-                              {1281, "Schichtenaufbau", Schichtenaufbau(), 2, 0}};
+    // The kinds and the layers take the page's width, the picture stands beside the insulation.
+    const Gruppe gruppen[] = {{1280, "Art Wärmedämmung/Kopfverkleidung", kArt, 0, 2},
+                              {1282, "Wärmedämmung", kDaemmung, 1, 1},
+                              {1281, "Schichtenaufbau", Schichtenaufbau(), 2, 2}};
     for (const Gruppe& g : gruppen) {
         auto* box = new QGroupBox(QString::fromUtf8(g.text), this);
         SetControlId(box, g.id);
         BuildFromTemplate(*box, {0, "", g.controls});
         SetLabelBuddies(*box, {0, "", g.controls});
-        if (auto* inner = qobject_cast<QGridLayout*>(box->layout()); inner && g.id == 1281) {
+        auto* inner = qobject_cast<QGridLayout*>(box->layout());
+        // Close rows, so that the layers keep their height in the master's page frame.
+        if (inner) inner->setVerticalSpacing(2);
+        if (inner && g.id == 1281) {
             inner->setColumnStretch(0, 4);
             inner->setColumnStretch(1, 1);
             inner->setColumnStretch(3, 1);
             inner->setColumnMinimumWidth(2, 28);
         }
-        grid->addWidget(box, g.row, g.column);
+        grid->addWidget(box, g.row, 0, 1, g.columnSpan);
     }
     auto* bild = new CBildFeld(this, 0);
     SetControlId(bild, 1641);
-    grid->addWidget(bild, 0, 1, 3, 1);
+    bild->setFixedSize(125, 110);
+    grid->addWidget(bild, 1, 1);
+    grid->setColumnStretch(0, 1);
     grid->setRowStretch(3, 1);
     Show(1096, false);
     Show(1098, false);

@@ -12,6 +12,7 @@
 #include "dialogs/base/MaskTree.h"
 #include "dialogs/kopf/DlgInfoMuendung.h"
 #include "dialogs/kopf/DlgMuendung.h"
+#include "dialogs/kopf/DlgSKopf.h"
 #include "dialogs/rohr/DlgBauart.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/Prompter.h"
@@ -235,8 +236,16 @@ TEST_F(BauartFensterTest, ChimneyWallsFromLayersOfTheShippedMaterials) {
     Waehle(muendung->Gestaltung(), QString::fromUtf8("Mündung mit Regenhaube"));
     EXPECT_DOUBLE_EQ(muendung->Muendung().m_dZetaAustritt.GetValue(), 1.5);
     SaveScreenshot(*master, "BauartFensterTest_Muendung");
-    // Weiter past the last mask stores the outlet and calculates.
-    for (int i = 0; i < 80 && master->isVisible(); ++i) Weiter(*master);
+    // Weiter past the last mask stores the outlet and calculates; on the way the head's page.
+    bool kopfSeite = false;
+    for (int i = 0; i < 80 && master->isVisible(); ++i) {
+        Weiter(*master);
+        if (!kopfSeite && master->isVisible() && dynamic_cast<ui::CDlgSKopf*>(master->Page(master->CurrentPage()))) {
+            kopfSeite = true;
+            SaveScreenshot(*master, "BauartFensterTest_Kopf");
+        }
+    }
+    EXPECT_TRUE(kopfSeite);
     EXPECT_FALSE(master->isVisible());
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     ASSERT_EQ(d.m_nBerechnet, 1);
