@@ -211,7 +211,8 @@ TEST_F(DlgBauartTest, TypeWithComputedResistanceShowsItsClassification) {
 }
 
 // With air routing the page is template 484 with the shaft's manufacturer;
-// F2 there keeps the shaft's manufacturer in "Global".
+// F2 there keeps the shaft's manufacturer in "Global"; the wall of this
+// concentric section leaves out the air gap and the shaft.
 TEST_F(DlgBauartTest, F2OnTheShaftManufacturerKeepsItInGlobal) {
     CKestrelDoc las;
     BaueLasAnlage(las);
@@ -230,6 +231,23 @@ TEST_F(DlgBauartTest, F2OnTheShaftManufacturerKeepsItInGlobal) {
               std::to_string(kopie->m_nHerstellerSystemAussen));
     EXPECT_EQ(CKestrelApp::GetProfileString("Global", "HerstellerSysS", "keiner"), "keiner");
     SaveScreenshot(p, "DlgBauartTest_484");
+
+    // The wall of a concentric section is the inner pipe with its insulation
+    // (rows 1 to 3): 0.001 + 0.03; the shaft's 0.115 m is not part of it.
+    ASSERT_EQ(s.GetLuftFuehrung(), 3);
+    Waehle(p.NameCombo(1), "Mineralwolle-Schale");
+    const auto tippe = [](QLineEdit* e, const char* text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    tippe(p.DickeEdit(4), "0.115");
+    tippe(p.DickeEdit(1), "0.03");
+    EXPECT_DOUBLE_EQ(p.Schicht(4).m_dDicke.GetValue(), 0.115);
+    EXPECT_DOUBLE_EQ(p.Schicht(0).m_dDicke.GetValue(), 0.001);
+    EXPECT_NEAR(kopie->m_dWandstaerke.GetValue(), 0.031, 1e-12);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ui::FindControl(&p, 1196))->text(), "0.031");
 }
 
 // The notice on insulation shells keeps its check box under the section's class key.
