@@ -314,6 +314,8 @@ void CDlgBauart::OnHerstellerSelected(int row) {
             InsCombo(typ, list);
         }
     }
+    // The list takes its first entry as it fills; a heading stands chosen by no one.
+    typ->SetCurSel(-1);
     SCHICHT& s = Schicht(row);
     if (s.m_bNeuBerechnen && !s.m_strName.GetValue().empty()) {
         const int found = typ->SelectString(-1, s.m_strName.GetValue());

@@ -250,6 +250,45 @@ TEST_F(DlgBauartTest, F2OnTheShaftManufacturerKeepsItInGlobal) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(ui::FindControl(&p, 1196))->text(), "0.031");
 }
 
+// A type of a manufacturer's system binds the section to it: the shaft's
+// manufacturer goes, the shaft is the system's (read-only), the roughness
+// values are the system's; a generic type again gives the shaft back.
+TEST_F(DlgBauartTest, AManufacturersSystemTakesTheShaftWithIt) {
+    CKestrelDoc las;
+    BaueLasAnlage(las);
+    ScopedActiveDocument aktiv(las);
+    // The inner pipe from the lists (the builder enters it freely).
+    las.GetSchornAt(0)->m_Wdw.Schicht(0).m_bNeuBerechnen = 1;
+    CDlgBauart& p = Seite(*las.GetSchornAt(0), 484);
+    ShowActive(p);
+    auto* hersteller = qobject_cast<QComboBox*>(ui::FindControl(&p, 1215));
+    ASSERT_TRUE(ui::FindControl(&p, 1651)->isVisible());
+    Waehle(hersteller, "VELAR");
+    const QString system = QString::fromUtf8("VELAR Orvanth ® EW (0,6)");
+    ASSERT_EQ(Eintraege(p.NameCombo(0)), QStringList{system});
+    Waehle(p.NameCombo(0), system);
+    EXPECT_TRUE(kopie->IsHerstellerSystem());
+    EXPECT_FALSE(ui::FindControl(&p, 1651)->isVisible());
+    EXPECT_EQ(kopie->m_nHerstellerSystemAussen, 0);
+    ASSERT_NE(p.NameCombo(4)->Partner(), nullptr);
+    EXPECT_TRUE(p.NameCombo(4)->Partner()->isVisible());
+    EXPECT_TRUE(p.NameCombo(4)->Partner()->isReadOnly());
+    for (const CWDouble* k : {&kopie->m_dRauigkeit, &kopie->m_dRauigkeitAussen, &kopie->m_dRauigkeitSchacht})
+        EXPECT_EQ(k->GetState(), kStatePreset);
+    SaveScreenshot(p, "DlgBauartTest_System");
+
+    // The generic lists again: the system's type is not among them, so row 1
+    // is to be chosen anew, and no heading stands in it as its name.
+    Waehle(hersteller, "-");
+    EXPECT_EQ(p.NameCombo(0)->currentIndex(), -1);
+    p.ExchangeItems(true);
+    EXPECT_EQ(p.Schicht(0).m_strName.GetValue(), "");
+    Waehle(p.NameCombo(0), "Edelstahlrohr");
+    EXPECT_FALSE(kopie->IsHerstellerSystem());
+    EXPECT_TRUE(ui::FindControl(&p, 1651)->isVisible());
+    EXPECT_FALSE(p.NameCombo(4)->Partner()->isReadOnly());
+}
+
 // The notice on insulation shells keeps its check box under the section's class key.
 TEST_F(DlgBauartTest, InsulationShellNoticeKeepsItsCheckBox) {
     ui::CDlgInfoDSchalen info(nullptr, "SCHORN");
