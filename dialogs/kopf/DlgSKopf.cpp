@@ -184,15 +184,8 @@ void CDlgSKopf::OnRowSelected(int row) {
     CMyComboBox* combo = NameCombo(row);
     // The layers stay as stored while the page sets itself up.
     if (!combo || !s.m_bNeuBerechnen || m_bInit) return;
-    int at = combo->currentIndex();
-    if (at < 0) at = DashEntry(row);
+    const int at = TakeChosenEntry(row);
     if (at < 0) return;
-    if (combo->itemText(at).startsWith(QLatin1Char('@'))) {
-        if (at + 1 >= combo->count()) return;
-        ++at;
-    }
-    combo->SetCurSel(at);
-    ExchangeItems(true);
     const bool strich = combo->itemText(at) == QLatin1String("-");
     if (strich) {
         s.m_strName.SetValue({});

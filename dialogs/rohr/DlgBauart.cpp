@@ -339,16 +339,8 @@ void CDlgBauart::OnRowSelected(int row) {
     SCHICHT& s = Schicht(row);
     CMyComboBox* combo = NameCombo(row);
     if (!combo || !s.m_bNeuBerechnen) return;
-    int at = combo->currentIndex();
-    if (at < 0) at = DashEntry(row);
+    const int at = TakeChosenEntry(row);
     if (at < 0) return;
-    if (combo->itemText(at).startsWith(QLatin1Char('@'))) {
-        // A heading cannot be chosen: the entry after it is.
-        if (at + 1 >= combo->count()) return;
-        ++at;
-    }
-    combo->SetCurSel(at);
-    ExchangeItems(true);
     const bool strich = combo->itemText(at) == QLatin1String("-");
     CRohr& R = Rohr();
     const bool leer = strich && at == 0;

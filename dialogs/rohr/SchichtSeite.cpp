@@ -176,6 +176,22 @@ int CSchichtSeite::DashEntry(int row) const {
     return combo ? combo->findText(QStringLiteral("-"), Qt::MatchExactly) : -1;
 }
 
+int CSchichtSeite::TakeChosenEntry(int row) {
+    CMyComboBox* combo = NameCombo(row);
+    if (!combo) return -1;
+    int at = combo->currentIndex();
+    if (at < 0) at = DashEntry(row);
+    if (at < 0) return -1;
+    if (combo->itemText(at).startsWith(QLatin1Char('@'))) {
+        // A heading cannot be chosen: the entry after it is.
+        if (at + 1 >= combo->count()) return -1;
+        ++at;
+    }
+    combo->SetCurSel(at);
+    ExchangeItems(true);
+    return at;
+}
+
 int CSchichtSeite::CurrentEntry(int row) const {
     CMyComboBox* combo = NameCombo(row);
     const SCHICHT& s = Schicht(row);

@@ -64,6 +64,9 @@ public:
     void SelectCurrentEntry(int row);
     // The entry "-" of the row's list, -1 without one.
     int DashEntry(int row) const;
+    // The row's chosen entry (none chosen: "-"), the entry after a heading
+    // for the heading, selected and with the controls stored; -1 when none.
+    int TakeChosenEntry(int row);
     // What the chosen entry of the row does to its layer.
     virtual void OnRowSelected(int row) = 0;
 
