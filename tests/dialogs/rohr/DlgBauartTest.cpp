@@ -17,6 +17,7 @@
 #include "dialogs/rohr/DlgInfoDSchalen.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/app/ProcessValues.h"
 #include "foundation/app/RecordingPageFactory.h"
 #include "foundation/tables/Columns.h"
 #include "foundation/tables/ConstructionTables.h"
@@ -113,6 +114,21 @@ TEST_F(DlgBauartTest, SectionWithoutAirRoutingShowsEveryMaterialInRowsFourAndFiv
     EXPECT_EQ(p.NameCombo(1)->currentText(), "-");
     p.ExchangeItems(true);
     EXPECT_FALSE(kopie->IstUngleich(*doc.GetSchornAt(0)));
+}
+
+// The designation by calculation is shown while the results hold, and only then.
+TEST_F(DlgBauartTest, DesignationByCalculationOnlyWithValidResults) {
+    for (const int berechnet : {1, 0}) {
+        SCOPED_TRACE(berechnet);
+        SetCalculatedFlag(berechnet);
+        doc.GetSchornAt(0)->m_Klassifizierung.m_Bezeichnung.SetValue("T400-N1-D3-G50");
+        CDlgBauart& p = Seite(*doc.GetSchornAt(0), 489);
+        ShowActive(p);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(ui::FindControl(&p, 1046))->text(), berechnet ? "T400-N1-D3-G50" : "");
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(ui::FindControl(&p, 1046))->isReadOnly());
+        page.reset();
+    }
+    SetCalculatedFlag(0);
 }
 
 // "-" in row 2 empties its layer and shuts its edits; F6 on its lambda
