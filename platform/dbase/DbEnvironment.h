@@ -25,6 +25,7 @@ struct DbSettings {
     bool exclusive = false;             // open tables for exclusive use (advisory lock)
     bool readOnly = false;              // open tables for reading only
     bool skipDeleted = true;            // top/bottom/skip/seek pass over deleted records
+    int lockWaitMs = 5000;              // shared use: how long a write waits for another writer
 };
 
 class DbEnvironment {

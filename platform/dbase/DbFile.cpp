@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace kestrel::dbase::detail {
@@ -101,18 +104,51 @@ bool File::truncate(std::uint64_t size) {
 bool File::sync() { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
 
 namespace {
-bool SetLock(int fd, short type) {
+
+// The opener's lock covers everything below the write lock's byte, so that
+// shared openers and the one writer of the moment do not conflict.
+constexpr off_t kWriteLockByte = off_t{1} << 62;
+
+bool SetLock(int fd, short type, off_t start, off_t length) {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
+    fl.l_start = start;
+    fl.l_len = length;
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
+
 }  // namespace
 
-bool File::lockShared() { return m_fd >= 0 && SetLock(m_fd, F_RDLCK); }
-bool File::lockExclusive() { return m_fd >= 0 && SetLock(m_fd, F_WRLCK); }
+bool File::lockShared() { return m_fd >= 0 && SetLock(m_fd, F_RDLCK, 0, kWriteLockByte); }
+bool File::lockExclusive() { return m_fd >= 0 && SetLock(m_fd, F_WRLCK, 0, kWriteLockByte); }
+
+bool File::lockWrite(int waitMs) {
+    if (m_fd < 0) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (SetLock(m_fd, F_WRLCK, kWriteLockByte, 1)) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+}
+
+void File::unlockWrite() {
+    if (m_fd >= 0) SetLock(m_fd, F_UNLCK, kWriteLockByte, 1);
+}
+
+bool File::sharedWithOthers() const {
+    if (m_fd < 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = kWriteLockByte;
+    return ::fcntl(m_fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
 
 std::string NormalizePath(std::string_view path) {
     std::string out(path);

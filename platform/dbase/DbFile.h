@@ -37,11 +37,19 @@ public:
     bool truncate(std::uint64_t size);
     bool sync();
 
-    // Advisory locks on the whole file, held by this descriptor (open file
-    // description locks: a second open in the same process conflicts too, and
-    // closing another descriptor of the file does not drop them). Non-blocking.
+    // Advisory locks held by this descriptor (open file description locks: a
+    // second open in the same process conflicts too, and closing another
+    // descriptor of the file does not drop them).
+    // The opener's lock, shared or exclusive; non-blocking. It covers the
+    // file's bytes, not the write lock's byte far beyond them.
     bool lockShared();
     bool lockExclusive();
+    // The write lock of shared use: one writer at a time. Waits up to waitMs
+    // for another holder to give it back.
+    bool lockWrite(int waitMs);
+    void unlockWrite();
+    // True when another descriptor holds an opener's lock on the file.
+    bool sharedWithOthers() const;
 
 private:
     int m_fd = -1;

@@ -179,6 +179,24 @@ void DbIndex::trimCache() {
     m_dirtyPages.clear();
 }
 
+void DbIndex::reload() {
+    m_cache.clear();
+    m_dirtyPages.clear();
+    m_freePages.clear();  // pages this opener freed stay unused: another may hold them now
+    m_headerDirty = false;
+    ++m_stamp;
+    m_pages = static_cast<std::uint32_t>(std::min<std::uint64_t>(m_file.size() / kPage, 0xFFFFFFFFu));
+    for (const auto& t : m_tags) {
+        std::uint8_t th[4];
+        if (!m_file.readAt(static_cast<std::uint64_t>(t->m_headerPage) * kPage, th, sizeof th))
+            throw IndexDamaged(text::Format("Tag %s: Kopf fehlt", t->m_name));
+        t->m_root = ReadU32(th);
+        t->m_rootChanged = false;
+        if (t->m_root < kHeaderPages || static_cast<std::uint64_t>(t->m_root) + m_pagesPerBlock > m_pages)
+            throw IndexDamaged(text::Format("Tag %s: Wurzel %u außerhalb der Datei", t->m_name, t->m_root));
+    }
+}
+
 int DbIndex::flush() {
     if (!m_file.isOpen() || !m_file.writable()) return 0;
     // Only the blocks changed since the last flush are visited: flushing is

@@ -131,6 +131,10 @@ private:
     int flush();
     // Drops cached blocks when the cache has grown large (between operations).
     void trimCache();
+    // Forgets what this opener knows of the file (cached blocks, roots, its
+    // size), since another writer may have changed it; throws IndexDamaged
+    // when a tag's root no longer lies in the file.
+    void reload();
     void close() noexcept;
 
     DbIndex() = default;

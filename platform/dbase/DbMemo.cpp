@@ -43,6 +43,11 @@ bool MemoFile::open(const std::string& path, bool writable, bool dBase3) {
     return true;
 }
 
+void MemoFile::refresh() {
+    const std::uint64_t blocks = (m_file.size() + m_blockSize - 1) / m_blockSize;
+    if (blocks > m_nextFree && blocks <= kMaxBlock) m_nextFree = static_cast<std::uint32_t>(blocks);
+}
+
 bool MemoFile::Create(const std::string& path, std::string_view tableName) {
     File f;
     if (!f.create(path)) return false;

@@ -27,6 +27,10 @@ public:
     // into the next memo is written anew at the end and the damage noted.
     int write(std::uint32_t& block, std::string_view bytes);
 
+    // Another writer may have added memos since this opener looked: new ones
+    // go behind the file's end as it is now.
+    void refresh();
+
     // What was found damaged since the last call (empty when nothing): a
     // next-free counter beyond the file's end, a memo claiming blocks of
     // another. The damage never leads to a write over other memos.

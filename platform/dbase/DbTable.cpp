@@ -520,6 +520,7 @@ int DbTable::close() {
     }
     m_selected = nullptr;
     m_memo.reset();
+    m_writeLocked = false;  // closing the descriptor gives the lock back
     m_file.close();
     // The field objects stay: columns bound to them find a closed table.
     m_record.clear();
@@ -666,6 +667,7 @@ int DbTable::loadRecord(std::uint32_t recno) {
         const int rc = flushRecord();
         if (rc != 0) return rc;
     }
+    yieldWriteLock();
     if (!readRecord(recno, m_record.data())) {
         setEof();
         return fail(DbError::Read, text::Format("%s, Satz %u", m_path, recno));
@@ -770,6 +772,71 @@ int DbTable::flushRecord() {
     if (!m_changed && !m_appendPending) return 0;
     if (!isOpen()) return notOpen();
     if (m_readOnly) return fail(DbError::ReadOnly, m_path);
+    if (m_exclusive) return writeRecord();
+    if (const int rc = takeWriteLock(); rc != 0) return rc;
+    const int rc = writeRecord();
+    if (!m_file.sharedWithOthers()) return rc;  // alone: the lock stays for the next write
+    const int grc = giveBackWriteLock();
+    return rc != 0 ? rc : grc;
+}
+
+// --- shared use -----------------------------------------------------------------
+
+int DbTable::takeWriteLock() {
+    if (m_writeLocked) return 0;
+    if (!m_file.lockWrite(m_env->settings().lockWaitMs))
+        return fail(DbError::Lock, text::Format("%s: ein anderer Benutzer schreibt", m_path));
+    m_writeLocked = true;
+    const auto stop = [this](int rc) {
+        m_file.unlockWrite();
+        m_writeLocked = false;
+        return rc;
+    };
+    std::uint8_t head[detail::kDbfHeaderSize];
+    if (!m_file.readAt(0, head, sizeof head)) return stop(fail(DbError::Read, m_path));
+    const std::uint32_t count = detail::ReadU32(head + 4);
+    const std::size_t len = m_header.recordLength;
+    if (m_header.headerLength + static_cast<std::uint64_t>(count) * len > m_file.size())
+        return stop(fail(DbError::Data, text::Format("%s: Datei verkürzt (%u Sätze angegeben)", m_path, count)));
+    m_count = count;
+    m_readAheadCount = 0;
+    if (m_appendPending) {
+        m_recno = m_count + 1;
+    } else if (m_changed && m_recno >= 1 && m_recno <= m_count) {
+        // the record as stored now: its old keys leave the index, its memo blocks are reused
+        if (!m_file.readAt(m_header.headerLength + static_cast<std::uint64_t>(m_recno - 1) * len,
+                           m_original.data(), len))
+            return stop(fail(DbError::Read, text::Format("%s, Satz %u", m_path, m_recno)));
+    }
+    if (m_memo) m_memo->refresh();
+    m_cursor.valid = false;
+    if (m_index) {
+        try {
+            m_index->reload();
+        } catch (const IndexDamaged& e) {
+            return stop(damaged(e));
+        }
+    }
+    return 0;
+}
+
+int DbTable::giveBackWriteLock() {
+    if (!m_writeLocked) return 0;
+    int rc = writeHeader();
+    if (m_index) {
+        const int irc = m_index->flush();
+        if (rc == 0 && irc != 0) rc = fail(static_cast<DbError>(irc), m_index->path());
+    }
+    m_file.unlockWrite();
+    m_writeLocked = false;
+    return rc;
+}
+
+void DbTable::yieldWriteLock() {
+    if (m_writeLocked && m_file.sharedWithOthers()) giveBackWriteLock();
+}
+
+int DbTable::writeRecord() {
     // memos first: the record keeps their block numbers
     for (auto& f : m_fields) {
         if (!f->isMemo() || !f->m_memoChanged) continue;
@@ -829,6 +896,11 @@ int DbTable::writeHeader() {
     const int rc = flushPending();
     if (rc != 0) return rc;
     if (!m_headerDirty) return 0;
+    if (!m_exclusive && !m_writeLocked) {
+        // outside a write of records: under the lock, with the count as it stands
+        if (const int lrc = takeWriteLock(); lrc != 0) return lrc;
+        return giveBackWriteLock();
+    }
     detail::TodayBytes(m_header.raw.data() + 1);
     detail::WriteU32(m_header.raw.data() + 4, m_count);
     m_header.recordCount = m_count;
@@ -848,7 +920,7 @@ int DbTable::flush() {
         rc = m_index->flush();
         if (rc != 0) return fail(static_cast<DbError>(rc), m_index->path());
     }
-    return 0;
+    return giveBackWriteLock();
 }
 
 DbStatus DbTable::go(std::uint32_t recno) {
@@ -1043,6 +1115,7 @@ int DbTable::pack() {
         return fail(DbError::Rename, m_path);
     }
     m_file = std::move(out);
+    m_writeLocked = false;  // held on the old file's descriptor
     m_header.recordCount = kept;
     std::memcpy(m_header.raw.data(), head.data(), detail::kDbfHeaderSize);
     m_count = kept;

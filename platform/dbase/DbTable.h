@@ -15,6 +15,15 @@
 // extension; the memo and index files take the data file's name). Every opener
 // holds an advisory lock on the data file: shared, or exclusive when the
 // environment asks for exclusive use.
+//
+// Shared openers, in this process or others, write one at a time: a write
+// (a record with its memos and index keys, or the header) takes the table's
+// write lock, first reads what the others wrote meanwhile (the record count,
+// so that an append takes the next free number; the memo file's end; the
+// index), and gives the lock back with header, memo and index on the disk.
+// An opener that is alone keeps the lock across its writes until it
+// flushes, closes or sees another opener, so that a run of appends costs no
+// more than with exclusive use.
 
 #include "platform/dbase/DbEnvironment.h"
 #include "platform/dbase/DbFile.h"
@@ -208,6 +217,10 @@ private:
     int loadRecord(std::uint32_t recno);
     void setEof();
     int flushRecord();
+    int writeRecord();
+    int takeWriteLock();
+    int giveBackWriteLock();
+    void yieldWriteLock();
     int writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, bool append);
     int writeHeader();
     int flushPending();
@@ -242,6 +255,7 @@ private:
     bool m_readOnly = false;
     bool m_exclusive = false;
     bool m_dBase3Memo = false;
+    bool m_writeLocked = false;  // shared use: this opener holds the write lock
     std::unique_ptr<detail::MemoFile> m_memo;
     std::unique_ptr<DbIndex> m_index;
     DbTag* m_selected = nullptr;
