@@ -29,10 +29,13 @@ void PutBytes(std::string& out, std::string_view bytes) {
     out.append(bytes);
 }
 
-// A reader over a buffer that may end early.
+// A reader over a buffer that may end early. Texts are read twice: first
+// their lengths only (skip), so that a frame still arriving costs no copies,
+// then, once the frame is whole, into the fields.
 struct Reader {
     std::string_view buffer;
     std::size_t pos = 0;
+    std::size_t start = 0;  // where the frame begins
     bool U32(std::uint32_t& v) {
         if (buffer.size() - pos < 4) return false;
         v = 0;
@@ -40,13 +43,13 @@ struct Reader {
         pos += 4;
         return true;
     }
-    // Incomplete, Bad (too long) or Complete.
-    FrameState Bytes(std::string& out) {
+    // Incomplete, Bad (the frame grows beyond the limit) or Complete.
+    FrameState Bytes(std::string* out) {
         std::uint32_t n = 0;
         if (!U32(n)) return FrameState::Incomplete;
-        if (n > kMaxFrame) return FrameState::Bad;
+        if (n > kMaxFrame - std::min(kMaxFrame, pos - start)) return FrameState::Bad;
         if (buffer.size() - pos < n) return FrameState::Incomplete;
-        out.assign(buffer.substr(pos, n));
+        if (out) out->assign(buffer.substr(pos, n));
         pos += n;
         return FrameState::Complete;
     }
@@ -100,14 +103,18 @@ FrameState DecodeTransaction(std::string_view buffer, DdeTransaction& out, std::
     if (buffer.size() < kMagic.size() + 1) return FrameState::Incomplete;
     const auto kind = static_cast<std::uint8_t>(buffer[kMagic.size()]);
     if (kind < 1 || kind > 3) return FrameState::Bad;
-    Reader r{buffer, kMagic.size() + 1};
+    const std::size_t fields = kMagic.size() + 1 + 4;
+    if (buffer.size() < fields) return FrameState::Incomplete;
+    Reader scan{buffer, fields, 0};
+    for (int i = 0; i < 3; ++i)
+        if (const FrameState s = scan.Bytes(nullptr); s != FrameState::Complete) return s;
+    Reader r{buffer, kMagic.size() + 1, 0};
     DdeTransaction t;
     t.kind = static_cast<DdeKind>(kind);
     std::uint32_t format = 0;
-    if (!r.U32(format)) return FrameState::Incomplete;
+    r.U32(format);
     t.format = format;
-    for (std::string* field : {&t.service, &t.topic, &t.data})
-        if (const FrameState s = r.Bytes(*field); s != FrameState::Complete) return s;
+    for (std::string* field : {&t.service, &t.topic, &t.data}) r.Bytes(field);
     out = std::move(t);
     used = r.pos;
     return FrameState::Complete;
@@ -121,12 +128,15 @@ std::string EncodeAnswer(const DdeAnswer& a) {
 }
 
 FrameState DecodeAnswer(std::string_view buffer, DdeAnswer& out, std::size_t& used) {
-    Reader r{buffer};
+    Reader scan{buffer, 4, 0};
+    if (buffer.size() < 4) return FrameState::Incomplete;
+    if (const FrameState s = scan.Bytes(nullptr); s != FrameState::Complete) return s;
+    Reader r{buffer, 0, 0};
     DdeAnswer a;
     std::uint32_t result = 0;
-    if (!r.U32(result)) return FrameState::Incomplete;
+    r.U32(result);
     a.result = result;
-    if (const FrameState s = r.Bytes(a.data); s != FrameState::Complete) return s;
+    r.Bytes(&a.data);
     out = std::move(a);
     used = r.pos;
     return FrameState::Complete;

@@ -7,6 +7,9 @@
 // answer: result (u32) and data (u32 length and bytes). One transaction per
 // connection: the client sends, the server answers and closes. A frame
 // larger than kMaxFrame is refused as damaged.
+//
+// The server holds at most kMaxConnections connections at a time and
+// refuses more; all of them together buffer at most kMaxBuffered bytes.
 
 #include "platform/ipc/Dde.h"
 
@@ -21,11 +24,15 @@
 namespace kestrel::ipc {
 
 inline constexpr std::size_t kMaxFrame = 16u * 1024u * 1024u;
+inline constexpr int kMaxConnections = 32;
+inline constexpr std::size_t kMaxBuffered = 4 * kMaxFrame;
 
 enum class FrameState { Incomplete, Complete, Bad };
 
 std::string EncodeTransaction(const DdeTransaction& transaction);
-// On Complete, used is the length of the frame at the start of buffer.
+// On Complete, used is the length of the frame at the start of buffer. An
+// incomplete frame is told by its lengths alone: nothing is copied until the
+// whole frame is there.
 FrameState DecodeTransaction(std::string_view buffer, DdeTransaction& out, std::size_t& used);
 std::string EncodeAnswer(const DdeAnswer& answer);
 FrameState DecodeAnswer(std::string_view buffer, DdeAnswer& out, std::size_t& used);

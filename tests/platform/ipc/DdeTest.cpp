@@ -8,12 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -101,6 +107,11 @@ TEST(DdeFrame, BeschaedigteUndUnvollstaendigeRahmen) {
     // A length beyond the limit is damage, not a wait for more bytes.
     std::string huge = frame.substr(0, 9) + std::string("\xFF\xFF\xFF\x7F", 4);
     EXPECT_EQ(DecodeTransaction(huge, t, used), FrameState::Bad);
+    // So are fields that are each below it but together above.
+    std::string grosse = frame.substr(0, 9);
+    for (int i = 0; i < 3; ++i) grosse += std::string("\x00\x00\x60\x00", 4) + (i < 2 ? std::string(0x600000, 'x') : "");
+    EXPECT_EQ(DecodeTransaction(grosse, t, used), FrameState::Bad);
+    EXPECT_EQ(DecodeTransaction(grosse.substr(0, 9 + 4 + 0x600000 + 4 + 100), t, used), FrameState::Incomplete);
 }
 
 TEST(DdePeer, NurDerEigeneBenutzer) {
@@ -113,6 +124,38 @@ TEST(DdePeer, NurDerEigeneBenutzer) {
     EXPECT_FALSE(PeerAllowed(::geteuid() + 1, ::geteuid()));
     EXPECT_FALSE(PeerAllowed(std::nullopt, ::geteuid()));
     EXPECT_EQ(PeerUid(-1), std::nullopt);
+}
+
+// A raw client that connects and then says nothing (or what it is given).
+int Verbinde(const std::filesystem::path& socket) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed the connection (read gives its end).
+bool Geschlossen(int fd) {
+    char c;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+int OffeneDeskriptoren() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)e;
+        ++n;
+    }
+    return n;
 }
 
 class DdeSocketTest : public ::testing::Test {
@@ -148,6 +191,66 @@ protected:
     }
     std::filesystem::path Socket(std::string_view topic = kTopicBerechnungen) const {
         return SocketPath(m_runtime / "kestrel", kServiceName, topic);
+    }
+public:
+    // Serves until the condition holds or the time is up.
+    template <class F>
+    bool BedientBis(F done, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+    bool Antwortet() {
+        return AlsClient([&] { return SendTransaction(Socket(), Tx(DdeKind::Request), 1000); }).has_value();
+    }
+    // A client process that opens count connections, holds them until told
+    // and closes them; it reports on the pipe when it holds them.
+    struct Flut {
+        pid_t pid = -1;
+        int bereit = -1, los = -1;
+    };
+    Flut StarteFlut(int count) {
+        int bereit[2], los[2];
+        if (::pipe(bereit) != 0 || ::pipe(los) != 0) return {};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(bereit[0]);
+            ::close(los[1]);
+            rlimit lim{};
+            ::getrlimit(RLIMIT_NOFILE, &lim);
+            lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, static_cast<rlim_t>(count) + 64);
+            ::setrlimit(RLIMIT_NOFILE, &lim);
+            std::vector<int> fds;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (static_cast<int>(fds.size()) < count && std::chrono::steady_clock::now() < end) {
+                const int fd = Verbinde(Socket());
+                if (fd >= 0) fds.push_back(fd);
+                else if (errno == ECONNREFUSED || errno == ENOENT) break;  // nobody listens any more
+                else ::usleep(200);
+            }
+            char c = 'x';
+            if (::write(bereit[1], &c, 1) != 1) ::_exit(2);
+            (void)::read(los[0], &c, 1);
+            for (const int fd : fds) ::close(fd);
+            ::_exit(0);
+        }
+        ::close(bereit[1]);
+        ::close(los[0]);
+        ::fcntl(bereit[0], F_SETFL, O_NONBLOCK);
+        return {pid, bereit[0], los[1]};
+    }
+    static bool HaeltVerbindungen(const Flut& f) {
+        char c;
+        return ::read(f.bereit, &c, 1) == 1;
+    }
+    static void EndeFlut(Flut& f) {
+        ::close(f.los);
+        int status = 0;
+        ::waitpid(f.pid, &status, 0);
+        ::close(f.bereit);
     }
 
     Handler handler;
@@ -204,6 +307,108 @@ TEST_F(DdeSocketTest, EinAndererBenutzerWirdAbgewiesen) {
     // The own user is still served.
     EXPECT_TRUE(AlsClient([&] { return SendTransaction(Socket(), Tx(DdeKind::Request)); }));
 }
+
+TEST_F(DdeSocketTest, EineFlutVonVerbindungenBeendetDenDienstNicht) {
+    // The usual soft limit, with room for little more than the connections the server keeps.
+    rlimit vorher{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
+    rlimit knapp = vorher;
+    knapp.rlim_cur = static_cast<rlim_t>(OffeneDeskriptoren() + kMaxConnections + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &knapp), 0);
+    Flut flut = StarteFlut(1000);
+    const bool gehalten = BedientBis([&] { return HaeltVerbindungen(flut); }, std::chrono::seconds(15));
+    BedientBis([] { return false; }, std::chrono::milliseconds(200));
+    const bool hoertNoch = CDDESrv::Instance()->IsListening("berechnungen") && std::filesystem::exists(Socket());
+    EndeFlut(flut);
+    ::setrlimit(RLIMIT_NOFILE, &vorher);
+    EXPECT_TRUE(gehalten);
+    EXPECT_TRUE(hoertNoch);
+    // Once the flood is gone, a client is served again.
+    EXPECT_TRUE(BedientBis([&] { return Antwortet(); }, std::chrono::seconds(3)));
+}
+
+TEST_F(DdeSocketTest, UeberDerGrenzeWirdAbgewiesenDarunterGewartet) {
+    std::vector<int> fds;
+    for (int i = 0; i < kMaxConnections + 8; ++i) {
+        const int fd = Verbinde(Socket());
+        ASSERT_GE(fd, 0);
+        fds.push_back(fd);
+        BedientBis([] { return false; }, std::chrono::milliseconds(2));
+    }
+    BedientBis([] { return false; }, std::chrono::milliseconds(200));
+    int offen = 0, zu = 0;
+    for (const int fd : fds) (Geschlossen(fd) ? zu : offen)++;
+    EXPECT_EQ(offen, kMaxConnections);
+    EXPECT_EQ(zu, 8);
+    for (const int fd : fds) ::close(fd);
+    EXPECT_TRUE(BedientBis([&] { return Antwortet(); }, std::chrono::seconds(3)));
+}
+
+TEST_F(DdeSocketTest, AlleVerbindungenZusammenPuffernHoechstensDieGrenze) {
+    // Each client sends most of a frame that would be allowed alone.
+    const std::size_t daten = kMaxFrame - 4096;
+    std::string kopf = EncodeTransaction(Tx(DdeKind::Poke, std::string(daten, 'x')));
+    kopf.resize(kopf.size() - 1);  // the frame never completes
+    const int clients = static_cast<int>(kMaxBuffered / daten) + 2;
+    std::vector<int> fds;
+    for (int i = 0; i < clients; ++i) fds.push_back(Verbinde(Socket()));
+    auto sender = std::async(std::launch::async, [&] {
+        for (const int fd : fds) {
+            std::size_t sent = 0;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (sent < kopf.size() && std::chrono::steady_clock::now() < end) {
+                const ssize_t n = ::send(fd, kopf.data() + sent, kopf.size() - sent, MSG_NOSIGNAL);
+                if (n > 0) sent += static_cast<std::size_t>(n);
+                else if (n < 0 && errno != EAGAIN) break;  // dropped by the server
+                else ::usleep(100);
+            }
+        }
+    });
+    while (sender.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    BedientBis([] { return false; }, std::chrono::milliseconds(100));
+    int zu = 0;
+    for (const int fd : fds) zu += Geschlossen(fd) ? 1 : 0;
+    EXPECT_GE(zu, 2) << "the clients beyond the server's buffer are dropped at once";
+    EXPECT_LT(zu, clients);
+    for (const int fd : fds) ::close(fd);
+}
+
+struct Verlust {
+    const char* name;
+    void (*verliere)(const std::filesystem::path& socket, DdeSocketTest& test);
+};
+void PrintTo(const Verlust& v, std::ostream* os) { *os << v.name; }
+
+class DdeVerlustTest : public DdeSocketTest, public ::testing::WithParamInterface<Verlust> {};
+
+TEST_P(DdeVerlustTest, DerDienstHoertWiederZu) {
+    GetParam().verliere(Socket(), *this);
+    EXPECT_TRUE(BedientBis([&] { return Antwortet(); }, std::chrono::seconds(4)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verluste, DdeVerlustTest,
+    ::testing::Values(Verlust{"DateiEntfernt",
+                              [](const std::filesystem::path& socket, DdeSocketTest&) {
+                                  std::filesystem::remove(socket);
+                              }},
+                      // accepting with no descriptor left closes the listening socket
+                      Verlust{"DeskriptorenErschoepft",
+                              [](const std::filesystem::path&, DdeSocketTest& fixture) {
+                                  rlimit vorher{};
+                                  ::getrlimit(RLIMIT_NOFILE, &vorher);
+                                  rlimit keine = vorher;
+                                  keine.rlim_cur = static_cast<rlim_t>(OffeneDeskriptoren() + 2);
+                                  auto flut = fixture.StarteFlut(4);
+                                  ::setrlimit(RLIMIT_NOFILE, &keine);
+                                  fixture.BedientBis([&] { return DdeSocketTest::HaeltVerbindungen(flut); },
+                                               std::chrono::seconds(5));
+                                  fixture.BedientBis([] { return false; }, std::chrono::milliseconds(100));
+                                  ::setrlimit(RLIMIT_NOFILE, &vorher);
+                                  DdeSocketTest::EndeFlut(flut);
+                              }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace kestrel::ipc
