@@ -18,9 +18,9 @@
 #include "foundation/strings/StringTable.h"
 #include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
+#include "platform/archive/RegularFile.h"
 #include "platform/text/Cp1252.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace kestrel {
@@ -90,17 +90,19 @@ struct AppZustand {
     }
 };
 
-std::optional<std::vector<std::uint8_t>> leseDatei(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
+// A project, recovery or transfer file: a regular file within the bound,
+// read without waiting on a FIFO or a device.
+archive::FileProblem leseDatei(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    return archive::ReadRegularFile(path, CArchive::kMaxFileBytes, bytes);
+}
+
+// A folder or a device is no project; a missing file cannot be opened; the
+// other causes are said.
+std::string OeffnenMeldung(const fs::path& path, archive::FileProblem problem) {
+    if (problem == archive::FileProblem::NotRegular) return FormatString(10995, path.string());
+    std::string text = FormatString(10993, path.string());
+    if (problem != archive::FileProblem::Missing) text += "\n" + std::string(archive::FileProblemText(problem));
+    return text;
 }
 
 }  // namespace
@@ -151,22 +153,17 @@ void MerkeZuletztGeoeffnet(const std::string& path) {
 // --- Open -------------------------------------------------------------------------------
 
 bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
-    std::error_code ec;
-    // A folder or a device is no project; a text file is found by its version below.
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-        MessageBox(FormatString(10995, path.string()), MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
-    if (!bytes) {
-        MessageBox(FormatString(10993, path.string()), MsgButtons::Ok, MsgIcon::Error);
+    // A text file is found by its version below.
+    std::vector<std::uint8_t> bytes;
+    if (const archive::FileProblem problem = leseDatei(path, bytes); problem != archive::FileProblem::None) {
+        MessageBox(OeffnenMeldung(path, problem), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     const AppZustand vorher;
     SetModifiedFlag(true);
-    if (!bytes->empty()) {
+    if (!bytes.empty()) {
         try {
-            CArchive ar = CArchive::ForLoading(std::move(*bytes), path.string());
+            CArchive ar = CArchive::ForLoading(std::move(bytes), path.string());
             Serialize(ar);
         } catch (const NeuereDateiversion& e) {
             vorher.Zurueck(*this);
@@ -335,21 +332,21 @@ void CKestrelDoc::SetPathName(std::string path, bool addToRecentList) {
 // --- Recovery and transfer files -------------------------------------------------------
 
 void CKestrelDoc::LoadRecoveryFile(const fs::path& path) {
-    std::optional<std::vector<std::uint8_t>> bytes = leseDatei(path);
-    if (!bytes || bytes->empty()) return;
+    std::vector<std::uint8_t> bytes;
+    if (leseDatei(path, bytes) != archive::FileProblem::None || bytes.empty()) return;
     // A damaged file is found on a scratch document first: the new document
     // stays whole, and the user hears of it.
     const AppZustand vorher;
     try {
         CKestrelDoc probe(DocRole::Kopie);
-        CArchive ar = CArchive::ForLoading(*bytes, path.string());
+        CArchive ar = CArchive::ForLoading(bytes, path.string());
         probe.Serialize(ar);
     } catch (const std::exception&) {
         vorher.Zurueck(*this);
         MessageBox(kLadeFehler, MsgButtons::Ok, MsgIcon::Error);
         return;
     }
-    CArchive ar = CArchive::ForLoading(std::move(*bytes), path.string());
+    CArchive ar = CArchive::ForLoading(std::move(bytes), path.string());
     Serialize(ar);
 }
 

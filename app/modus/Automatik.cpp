@@ -15,20 +15,21 @@
 #include "foundation/tables/Datenbank.h"
 #include "foundation/xml/XmlTag.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/RegularFile.h"
 #include "platform/profile/ProgramFolder.h"
 #include "platform/shell/PelvanetBibliothek.h"
 #include "platform/shell/Process.h"
 #include "platform/text/Cp1252.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace kestrel {
 namespace {
@@ -54,11 +55,17 @@ std::string Fmt3(const char* key, double value) {
     return buffer;
 }
 
-// The whole file up to its first zero byte; nothing when it cannot be read.
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The job's files are named by the caller: only regular files are read or
+// written, never waiting on a FIFO or a device, the input within a bound.
+constexpr std::size_t kMaxEingabe = std::size_t{16} << 20;
+
+// The whole input file up to its first zero byte; nothing (and why) when it
+// cannot be read.
+std::optional<std::string> ReadFile(const fs::path& path, archive::FileProblem& problem) {
+    std::vector<std::uint8_t> bytes;
+    problem = archive::ReadRegularFile(path, kMaxEingabe, bytes);
+    if (problem != archive::FileProblem::None) return std::nullopt;
+    std::string text(bytes.begin(), bytes.end());
     if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
     return text;
 }
@@ -80,11 +87,29 @@ std::string SchreibProblem(const fs::path& path) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(folder, ec)) return "kann nicht geschrieben werden: der Ordner " + folder.string() + " fehlt";
     if (fs::is_directory(path, ec)) return "kann nicht geschrieben werden: es ist ein Ordner";
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        return "kann nicht geschrieben werden: es ist keine gewöhnliche Datei (ein Gerät oder eine Pipe)";
     if (::access(folder.c_str(), W_OK) != 0)
         return "kann nicht geschrieben werden: im Ordner " + folder.string() + " fehlt die Schreibberechtigung";
     if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)
         return "kann nicht geschrieben werden: keine Schreibberechtigung";
     return {};
+}
+
+// Appends text to a regular file, never waiting on a FIFO or a device that
+// took its place; false when it cannot.
+bool AppendToFile(const fs::path& path, std::string_view text) {
+    archive::FileProblem problem{};
+    const int fd = archive::OpenRegularForWriting(path, true, problem);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    return ok;
 }
 
 // Wall layers of a construction type and the states the file-in/file-out
@@ -236,15 +261,10 @@ bool CAutomatik::DruckJob() {
         std::error_code ec;
         return fs::is_regular_file(path, ec) ? std::optional(path) : std::nullopt;
     };
-    // No file of an earlier run passes for this run's printout.
-    const auto entferneAusgabe = [&] {
-        std::error_code ec;
-        if (!a.m_strDatei.empty() && fs::remove(Pfad(a.m_strDatei), ec))
-            MessageBox("Druckauftrag: die Ausgabedatei \"" + a.m_strDatei + "\" wurde gelöscht.");
-    };
+    // What DATEI names is left as it is: this run has written nothing into
+    // it, and the exit status tells the caller that no printout was made.
     const auto scheitern = [&](std::string_view meldung) {
         MessageBox(meldung);
-        entferneAusgabe();
         a.Beenden(1);
         return false;
     };
@@ -283,8 +303,11 @@ bool CAutomatik::RunHarkemo() {
     if (!a.m_strOut.empty())
         if (std::string problem = SchreibProblem(Pfad(a.m_strOut)); !problem.empty())
             return scheitern("Die Ausgabedatei " + Pfad(a.m_strOut).string() + " " + problem + ".");
-    const auto text = ReadFile(datei);
-    if (!text) return scheitern("Die Eingabedatei " + datei.string() + " kann nicht gelesen werden.");
+    archive::FileProblem problem{};
+    const auto text = ReadFile(datei, problem);
+    if (!text)
+        return scheitern("Die Eingabedatei " + datei.string() + " kann nicht gelesen werden: " +
+                         std::string(archive::FileProblemText(problem)) + ".");
     if (text->empty()) return scheitern("Die Eingabedatei " + datei.string() + " ist leer.");
     if (debug) MessageBox(*text);
     UebernehmeSchnittstelle(m_Schnittstelle, *text, debug);
@@ -369,10 +392,7 @@ void CAutomatik::WriteHarkemoResult() {
                               Fmt3("dDicke", schorn->m_dWandstaerke.GetValue()) +
                               Fmt3("sDha", schorn->m_dDhAussen.GetValue()) +
                               Fmt3("sH", schorn->m_dLaenge.GetValue());
-    std::ofstream in(Pfad(m_Auftrag.m_strIn), std::ios::binary | std::ios::app);
-    if (in) in << lines;
-    if (in) in.close();
-    if (!in) {
+    if (!AppendToFile(Pfad(m_Auftrag.m_strIn), lines)) {
         MessageBox("HARKEMO: Die Ergebnisse können nicht an " + Pfad(m_Auftrag.m_strIn).string() +
                        " angehängt werden.",
                    MsgButtons::Ok, MsgIcon::Error);

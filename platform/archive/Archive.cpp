@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/archive/RegularFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <fcntl.h>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace kestrel::archive {
@@ -59,11 +58,10 @@ CArchive CArchive::ForLoading(std::vector<std::uint8_t> bytes, std::string fileN
 
 CArchive CArchive::ForStoring(std::string fileName) { return CArchive(store, {}, std::move(fileName)); }
 
-CArchive CArchive::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArchiveError(ArchiveError::Cause::OpenFailed, "cannot open " + path.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ArchiveError(ArchiveError::Cause::OpenFailed, "cannot read " + path.string());
+CArchive CArchive::LoadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    std::vector<std::uint8_t> bytes;
+    if (const FileProblem problem = ReadRegularFile(path, maxBytes, bytes); problem != FileProblem::None)
+        throw ArchiveError(ArchiveError::Cause::OpenFailed, std::string(FileProblemText(problem)));
     return CArchive(load, std::move(bytes), path.string());
 }
 

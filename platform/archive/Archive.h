@@ -46,8 +46,13 @@ public:
 
     // Reading from bytes in memory; the file name is what Serialize code sees.
     static CArchive ForLoading(std::vector<std::uint8_t> bytes, std::string fileName = {});
-    // Reading a whole file (throws ArchiveError OpenFailed).
-    static CArchive LoadFile(const std::filesystem::path& path);
+    // Reading a whole regular file of at most maxBytes (throws ArchiveError
+    // OpenFailed, its text the cause in German; a folder, a device or a
+    // FIFO is refused without waiting).
+    static CArchive LoadFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
+    // The bound of a project or transfer file: a hundred times the largest
+    // system's project.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
     // Writing into memory; take the bytes with TakeBytes or write them with SaveFile.
     static CArchive ForStoring(std::string fileName = {});
 

@@ -267,15 +267,18 @@ TEST_F(Dispatch, AutoAlleinOhneWebJob) {
     EXPECT_NE(doc->GetKopf(), nullptr);
 }
 
-TEST_F(Dispatch, DruckauftragOhneErgebnisseLoeschtUndEndetMitFehler) {
+TEST_F(Dispatch, DruckauftragOhneErgebnisseEndetMitFehlerUndLoeschtNichts) {
     Schreibe(dir() / "Haus.QV1", "x");
-    const fs::path ausgabe = dir() / "alt.pdf";
     struct Fall {
         int berechnet;
         std::string_view meldung;
+        const char* ausgabe;  // what DATEI names: this run wrote none of it
     };
-    for (const Fall& f : {Fall{0, kTextErstBerechnen}, Fall{1, kTextDruckFehlt}}) {
-        Schreibe(ausgabe, "von gestern");
+    for (const Fall& f : {Fall{0, kTextErstBerechnen, "alt.pdf"}, Fall{1, kTextDruckFehlt, "alt.pdf"},
+                          Fall{0, kTextErstBerechnen, "Ordner"}, Fall{1, kTextDruckFehlt, "Ordner"}}) {
+        const fs::path ausgabe = dir() / f.ausgabe;
+        if (ausgabe.has_extension()) Schreibe(ausgabe, "von gestern");
+        else fs::create_directory(ausgabe);
         CAutomatik& j = Auftrag("\"<PRINT PROJEKT=Haus DATEI=\"" + ausgabe.string() + "\">");
         std::string geoeffnet;
         j.m_Dienste.oeffnen = [&](CKestrelDoc& d, const std::string& path) {
@@ -287,11 +290,13 @@ TEST_F(Dispatch, DruckauftragOhneErgebnisseLoeschtUndEndetMitFehler) {
         prompter.Clear();
         EXPECT_FALSE(j.OnNewDocument());
         EXPECT_EQ(fs::path(geoeffnet).filename(), f.berechnet == 0 ? "Haus.QV1" : "");
-        EXPECT_NE(j.RunHeadless(), 0);
-        EXPECT_FALSE(fs::exists(ausgabe));  // no stale printout passes for this run's
-        ASSERT_EQ(prompter.Requests().size(), 2u);
+        EXPECT_NE(j.RunHeadless(), 0);  // the status says that no printout was made
+        EXPECT_TRUE(fs::exists(ausgabe)) << f.ausgabe;
+        if (ausgabe.has_extension()) {
+            EXPECT_EQ(Lies(ausgabe), "von gestern");
+        }
+        ASSERT_EQ(prompter.Requests().size(), 1u);
         EXPECT_EQ(prompter.Requests()[0].text, f.meldung);
-        EXPECT_NE(prompter.Requests()[1].text.find("alt.pdf"), std::string::npos);
     }
     // A project that is not there ends the run as well.
     EXPECT_NE(Starte("\"<PRINT PROJEKT=Fehlt>"), 0);
