@@ -85,8 +85,9 @@ void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine) {
     }
     std::error_code ec;
     fs::remove(ausdruck, ec);  // a file of an earlier mail must not pass for this export
-    CKtrPrint(nullptr, engine).PrintJob(DruckModus::kExport, doc, format, anhang, ordner.string() + "/");
-    if (!exportDa(ausdruck)) {
+    // Only a whole export goes: one that failed left no file (and the old one was removed above).
+    const bool exportiert = CKtrPrint(nullptr, engine).PrintJob(DruckModus::kExport, doc, format, anhang, ordner.string() + "/");
+    if (!exportiert || !exportDa(ausdruck)) {
         warten.Aus();
         MessageBox(61842);
         return;

@@ -121,7 +121,7 @@ bool CKtrPrint::SetPrinterByName(int job, const std::string& project, const std:
     return m_Engine.SetPrinterInPrinterFile(job, 2, qs(project), -1, qs(printer)) == report::kOk;
 }
 
-void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn, const std::string& fileIn,
+bool CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn, const std::string& fileIn,
                          const std::string& folderIn) {
     CWarteCursor warten;
     std::string format = formatIn, file = fileIn, folder = folderIn;
@@ -133,7 +133,7 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
     if (job == report::kKeinJob || job == report::kNichtVerfuegbar) {
         warten.Aus();
         MessageBox(10091);
-        return;
+        return false;
     }
     g_nJob = job;
     g_pEngine = &m_Engine;
@@ -202,7 +202,7 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
         warten.Aus();
         ZeigeDruckFehler(start, "LlPrintStart", 426, "ktrprint");
         m_Engine.JobClose(job);
-        return;
+        return false;
     }
     if (mode == DruckModus::kDrucker1 || mode == DruckModus::kDrucker2)
         m_Engine.PrintCopyPrinterConfiguration(job, qs(DruckerDateiName(mode)), 2);
@@ -210,7 +210,7 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
         m_Engine.SetPrinterToDefault(job, 2, prj);
     m_Engine.PrintSetOption(job, 0, -32768);
     m_Engine.PrintSetOption(job, 1, -32768);
-    if (dialog && !druckschritt::Optionen(m_Engine, job, m_pOwner, doc, warten)) return;
+    if (dialog && !druckschritt::Optionen(m_Engine, job, m_pOwner, doc, warten)) return false;
     m_Engine.PrintSetOption(job, 1, 1);
 
     // The remark, then the proof page.
@@ -233,8 +233,8 @@ void CKtrPrint::PrintJob(int mode, CKestrelDoc& doc, const std::string& formatIn
         m_Engine.DefineVariableExt(job, "RaumLuft", "0", report::kTypBoolean);
         PrintSauger(dj, m_Zeilen, [&doc](AusgabeZeilen& lines, int& c) { doc.m_Sauger.Datenblatt(c, lines); });
     }
-    druckschritt::Abschluss(m_Engine, job, option == report::kVorschau, prj, qs(m_strTemp), m_pOwner, 625, "ktrprint",
-                            warten);
+    return druckschritt::Abschluss(m_Engine, job, option == report::kVorschau, prj, qs(m_strTemp), m_pOwner, 625,
+                                   "ktrprint", warten);
 }
 
 namespace druckschritt {
@@ -259,10 +259,11 @@ void Bemerkung(report::CReportEngine& engine, int job, const std::string& bemerk
     engine.DefineVariableExt(job, "Bemerk", "0", report::kTypBoolean);
 }
 
-void Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QString& project, const QString& temp,
+bool Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QString& project, const QString& temp,
                QWidget* parent, int vorschauStelle, const char* modul, CWarteCursor& warten) {
-    // A target that failed (a folder that cannot be written, no printer) is said.
-    if (const int schluss = engine.PrintEnd(job, 0); schluss < 0) {
+    // A target that failed (a folder that cannot be written, a full disk, no printer) is said.
+    const int schluss = engine.PrintEnd(job, 0);
+    if (schluss < 0) {
         warten.Aus();
         ZeigeDruckFehler(schluss, "LlPrintEnd", 0, modul);
     }
@@ -274,6 +275,7 @@ void Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QStr
     }
     engine.SetPrinterToDefault(job, 2, project);
     engine.JobClose(job);
+    return schluss >= 0;
 }
 
 }  // namespace druckschritt

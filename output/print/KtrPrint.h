@@ -45,8 +45,9 @@ class CKtrPrint {
 public:
     explicit CKtrPrint(QWidget* owner, report::CReportEngine& engine = report::CReportEngine::Instance());
 
-    // One complete output; in mode 6 format is the printer's name.
-    void PrintJob(int mode, CKestrelDoc& doc, const std::string& format, const std::string& file,
+    // One complete output; in mode 6 format is the printer's name. True when
+    // the pages reached their target whole (an export: the file is in place).
+    bool PrintJob(int mode, CKestrelDoc& doc, const std::string& format, const std::string& file,
                   const std::string& folder);
     // Chooses the layout (handed back in project), opens a job and declares
     // everything the layout can use; the job, or -1 / -101 without an engine.
@@ -108,8 +109,8 @@ bool Optionen(report::CReportEngine& engine, int job, QWidget* parent, const CKe
 // letterhead and the remark part end.
 void Bemerkung(report::CReportEngine& engine, int job, const std::string& bemerkung);
 // The end of the pages (a failed target is said), the preview when asked,
-// the printer back to the default and the job closed.
-void Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QString& project, const QString& temp,
+// the printer back to the default and the job closed. False when the target failed.
+bool Abschluss(report::CReportEngine& engine, int job, bool vorschau, const QString& project, const QString& temp,
                QWidget* parent, int vorschauStelle, const char* modul, CWarteCursor& warten);
 }  // namespace druckschritt
 

@@ -49,26 +49,41 @@ private:
     std::unique_ptr<QPainter> m_Painter;
 };
 
+// The PDF is written beside the target (through a link, beside the linked
+// file) and takes its place only when it is whole: a full disk keeps the
+// previous file and leaves no cut one.
 class CPdfZiel : public ISeitenZiel {
 public:
-    CPdfZiel(const QString& datei, QSizeF papierMm) : m_Writer(datei) {
-        m_Writer.setResolution(254);  // one device unit is 1/10 mm
-        m_Writer.setPageSize(QPageSize(papierMm, QPageSize::Millimeter));
-        m_Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        m_Writer.setCreator(QStringLiteral("Kestrel"));
+    CPdfZiel(const QString& datei, QSizeF papierMm) : m_Datei(datei) {
+        m_bOffen = m_Datei.open(QIODevice::WriteOnly);
+        m_pWriter = std::make_unique<QPdfWriter>(&m_Datei);
+        m_pWriter->setResolution(254);  // one device unit is 1/10 mm
+        m_pWriter->setPageSize(QPageSize(papierMm, QPageSize::Millimeter));
+        m_pWriter->setPageMargins(QMarginsF(0, 0, 0, 0));
+        m_pWriter->setCreator(QStringLiteral("Kestrel"));
     }
     QPainter* NeueSeite() override {
         if (!m_Painter.isActive()) {
-            if (!m_Painter.begin(&m_Writer)) return nullptr;
+            if (!m_bOffen || !m_Painter.begin(m_pWriter.get())) return nullptr;
         } else {
-            m_Writer.newPage();
+            m_pWriter->newPage();
         }
         return &m_Painter;
     }
-    bool Ende() override { return !m_Painter.isActive() || m_Painter.end(); }
+    bool Ende() override {
+        if (!m_Painter.isActive()) {
+            m_Datei.cancelWriting();
+            return true;
+        }
+        const bool ok = m_Painter.end() && m_Datei.error() == QFileDevice::NoError;
+        if (!ok) m_Datei.cancelWriting();
+        return m_Datei.commit() && ok;
+    }
 
 private:
-    QPdfWriter m_Writer;
+    QSaveFile m_Datei;
+    bool m_bOffen = false;
+    std::unique_ptr<QPdfWriter> m_pWriter;
     QPainter m_Painter;
 };
 

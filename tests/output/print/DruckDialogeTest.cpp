@@ -30,6 +30,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 
 namespace kestrel::test {
@@ -273,6 +276,59 @@ TEST_F(MailTest, PdfGoesWhereChosenAndCancelWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(dir() / "Ohne.PDF"));
     SetPdfDateiWahl({});
     EXPECT_EQ(MailBasisName(doc), "Anlage.Neu");
+}
+
+// A full disk: no file may grow beyond a few kilobytes while it lives.
+class VolleFestplatte {
+public:
+    VolleFestplatte() {
+        ::getrlimit(RLIMIT_FSIZE, &m_vorher);
+        m_signal = ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        rlimit voll = m_vorher;
+        voll.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &voll);
+    }
+    ~VolleFestplatte() {
+        ::setrlimit(RLIMIT_FSIZE, &m_vorher);
+        ::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_vorher{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(MailTest, PdfOnAFullDiskKeepsThePreviousFileSaysSoAndIsNotMailed) {
+    const std::string ziel = (dir() / "Nachweis.pdf").string();
+    SetPdfDateiWahl([&](const std::string&) { return std::optional<std::string>(ziel); });
+    OnSaveAsPdf(doc, engine);
+    const std::string vorher = ReadFile(ziel);
+    ASSERT_GT(vorher.size(), 4096u);
+    ASSERT_EQ(vorher.rfind("%PDF", 0), 0u);
+    prompter.Clear();
+    {
+        VolleFestplatte voll;
+        OnSaveAsPdf(doc, engine);
+    }
+    EXPECT_EQ(ReadFile(ziel), vorher) << "the previous PDF stays whole";
+    int neben = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir()))
+        neben += e.path().filename().string().rfind("Nachweis", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(neben, 1) << "no cut file is left beside it";
+    EXPECT_FALSE(prompter.Requests().empty()) << "the failure is said";
+    SetPdfDateiWahl({});
+
+    // The mail sends only a whole export.
+    MailProgramm();
+    prompter.Clear();
+    prompter.Answer(MsgAnswer::No);
+    {
+        VolleFestplatte voll;
+        OnFileSendMail(doc, engine);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir() / "args"));
+    ASSERT_FALSE(prompter.Requests().empty());
+    EXPECT_EQ(prompter.Requests().back().textId, 61842u);
 }
 
 TEST(RtfTabelleTest, TemplateBlocksPlaceholdersAndEscaping) {
