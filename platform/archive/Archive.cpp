@@ -4,6 +4,8 @@
 #include "platform/text/Cp1252.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace kestrel::archive {
 namespace {
@@ -200,28 +204,146 @@ std::vector<std::uint8_t> CArchive::TakeBytes() {
     return out;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a save replaces: through symbolic links, the linked file, so
+// that the link stays and the file it names gets the new state.
+fs::path LinkTarget(const fs::path& path) {
+    fs::path p = path;
+    std::error_code ec;
+    for (int i = 0; i < 40 && fs::is_symlink(p, ec); ++i) {
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
+// A rename reaches the disk with its folder: after a power loss the name
+// gives either the old or the new file.
+void SyncFolder(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// "<name>.<pid>.<n>.tmp": the name and the writer's pid, or nothing.
+std::optional<std::pair<std::string, long>> TemporaryOf(const std::string& file) {
+    constexpr std::string_view kExt = ".tmp";
+    if (file.size() <= kExt.size() || !file.ends_with(kExt)) return std::nullopt;
+    const std::string rest = file.substr(0, file.size() - kExt.size());
+    const auto dot2 = rest.rfind('.');
+    if (dot2 == std::string::npos || dot2 == 0) return std::nullopt;
+    const auto dot1 = rest.rfind('.', dot2 - 1);
+    if (dot1 == std::string::npos || dot1 == 0) return std::nullopt;
+    const std::string n = rest.substr(dot2 + 1), pid = rest.substr(dot1 + 1, dot2 - dot1 - 1);
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 12 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(n) || !digits(pid)) return std::nullopt;
+    return std::pair{rest.substr(0, dot1), std::stol(pid)};
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const fs::path& folder, std::string_view name) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        const auto temp = TemporaryOf(entry.path().filename().string());
+        if (!temp || (!name.empty() && temp->first != name) || ProcessRuns(temp->second)) continue;
+        // Its writer holds it locked while it writes (one of another host too).
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
+}
+
 void CArchive::SaveFile(const std::filesystem::path& path, unsigned createMode) const {
     static std::atomic<unsigned> counter{0};
-    std::filesystem::path temp = path;
-    temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    const fs::path target = LinkTarget(path);
+    RemoveStaleTemporaries(target.parent_path(), target.filename().string());
+    fs::path temp;
+    bool created = false;
     const auto fail = [&](const std::string& what) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        if (created) ::unlink(temp.c_str());
         throw ArchiveError(ArchiveError::Cause::WriteFailed,
                            what + " " + path.string() + ": " + std::strerror(err));
     };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(createMode));
+    int fd = -1;
+    // A name left by an earlier run of the same pid is passed over.
+    for (int attempt = 0; fd < 0 && attempt < 64; ++attempt) {
+        temp = target;
+        temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(createMode));
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) fail("cannot create a new file beside");
+    created = true;
+    ::flock(fd, LOCK_EX);  // a later start of another copy leaves it alone
     struct stat old {};
+    const bool hadFile = ::stat(target.c_str(), &old) == 0;
     bool ok = writeAll(fd, m_bytes.data(), m_bytes.size());
-    if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok && hadFile) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     if (!ok) {
         ::close(fd);
         fail("cannot write");
     }
     if (::close(fd) != 0) fail("cannot write");
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace");
+    if (hadFile && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+        WriteInPlace(target, temp);
+        return;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot replace");
+    SyncFolder(target);
+}
+
+// A file of several names (hard links) keeps them all: the complete new
+// state, written beside it first, goes into the file itself, after the room
+// for it was reserved, so that a full disk leaves the old state.
+void CArchive::WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& temp) const {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const auto fail = [&](const std::string& what, bool keepTemp) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (!keepTemp) ::unlink(temp.c_str());
+        throw ArchiveError(ArchiveError::Cause::WriteFailed,
+                           what + " " + target.string() + ": " + std::strerror(err) +
+                               (keepTemp ? "; the new state is in " + temp.string() : std::string()));
+    };
+    if (fd < 0) fail("cannot open", false);
+    const auto size = static_cast<off_t>(m_bytes.size());
+    if (size > 0) {
+        if (const int err = ::posix_fallocate(fd, 0, size); err != 0) {
+            errno = err;
+            fail("no room for", false);
+        }
+    }
+    std::size_t done = 0;
+    while (done < m_bytes.size()) {
+        const ssize_t n = ::pwrite(fd, m_bytes.data() + done, m_bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("cannot write", true);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) fail("cannot write", true);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        errno = err;
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "cannot write " + target.string());
+    }
+    ::unlink(temp.c_str());
 }
 
 void SerializeInt(CArchive& ar, int& value) {

@@ -118,6 +118,11 @@ public:
     // Writes the stored bytes as a new file beside the target, then replaces
     // the target (throws ArchiveError WriteFailed; the old file stays then).
     // A new target gets createMode (less the umask), an old one keeps its mode.
+    // A symbolic link stays: the file it names is saved, beside itself. A file
+    // of several names is written in place once its new state is beside it.
+    // The new file is "<target>.<pid>.<n>.tmp" until it replaces the target,
+    // locked while it is written; such files that killed saves left beside the
+    // target go first.
     void SaveFile(const std::filesystem::path& path, unsigned createMode = 0666) const;
 
 private:
@@ -127,6 +132,7 @@ private:
     }
     [[noreturn]] void needFailed(std::size_t size) const;
     [[noreturn]] static void storeFailed();
+    void WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& temp) const;
     // u as little-endian bytes at the end.
     template <class U>
     CArchive& put(U u) {
@@ -157,6 +163,11 @@ private:
     std::size_t m_pos = 0;
     std::string m_fileName;
 };
+
+// Removes the temporaries of SaveFile that a killed save left in folder
+// (those of the file name, or of every file when name is empty): their
+// process no longer runs and nobody holds them locked.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view name = {});
 
 // The same member in both directions: an int as the archive's 32-bit int,
 // a text as a counted string.

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +256,120 @@ TEST(ArchiveTest, FilesAreReplacedWhole) {
         EXPECT_EQ(e.cause(), ArchiveError::Cause::OpenFailed);
     }
     fs::remove_all(dir);
+}
+
+// A folder of the test, removed afterwards.
+class ArchiveSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "kestrel-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    static void Save(const fs::path& path, std::string_view text) {
+        CArchive out = CArchive::ForStoring(path.string());
+        out << text;
+        out.SaveFile(path);
+    }
+    static std::string Text(const fs::path& path) {
+        CArchive in = CArchive::LoadFile(path);
+        std::string text;
+        in >> text;
+        return text;
+    }
+    static void Plant(const fs::path& path) { std::ofstream(path) << "halb"; }
+    static std::vector<std::string> Sorted(std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+struct Verweis {
+    const char* name;
+    // Makes the name the user opens, pointing at "echt/Haus.qv1"; the other names that must agree.
+    std::vector<fs::path> (*mache)(const fs::path& dir);
+};
+void PrintTo(const Verweis& v, std::ostream* os) { *os << v.name; }
+
+class ArchiveVerweisTest : public ArchiveSaveTest, public ::testing::WithParamInterface<Verweis> {};
+
+TEST_P(ArchiveVerweisTest, SavingThroughItChangesTheFileAndKeepsTheNames) {
+    fs::create_directories(dir / "echt");
+    const fs::path echt = dir / "echt" / "Haus.qv1";
+    Save(echt, "alt");
+    const std::vector<fs::path> namen = GetParam().mache(dir);
+    const fs::path geoeffnet = namen.front();
+    const bool link = fs::is_symlink(geoeffnet);
+    Save(geoeffnet, "neu");
+    EXPECT_EQ(fs::is_symlink(geoeffnet), link) << "the link stays a link";
+    EXPECT_EQ(Text(echt), "neu");
+    for (const fs::path& n : namen) {
+        EXPECT_EQ(Text(n), "neu") << n;
+        EXPECT_TRUE(fs::equivalent(n, echt)) << n;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verweise, ArchiveVerweisTest,
+    ::testing::Values(Verweis{"SymbolischerVerweis",
+                              [](const fs::path& d) {
+                                  fs::create_symlink(d / "echt" / "Haus.qv1", d / "Link.qv1");
+                                  return std::vector<fs::path>{d / "Link.qv1"};
+                              }},
+                      Verweis{"RelativeKette",
+                              [](const fs::path& d) {
+                                  fs::create_symlink("echt/Haus.qv1", d / "Mitte.qv1");
+                                  fs::create_symlink("Mitte.qv1", d / "Link.qv1");
+                                  return std::vector<fs::path>{d / "Link.qv1", d / "Mitte.qv1"};
+                              }},
+                      Verweis{"HarterVerweis",
+                              [](const fs::path& d) {
+                                  fs::create_hard_link(d / "echt" / "Haus.qv1", d / "Zweitname.qv1");
+                                  return std::vector<fs::path>{d / "Zweitname.qv1", d / "echt" / "Haus.qv1"};
+                              }},
+                      Verweis{"HarterVerweisGeoeffnetUnterDemErsten", [](const fs::path& d) {
+                                  fs::create_hard_link(d / "echt" / "Haus.qv1", d / "Zweitname.qv1");
+                                  return std::vector<fs::path>{d / "echt" / "Haus.qv1", d / "Zweitname.qv1"};
+                              }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The pid of a process that has ended.
+long EndedPid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+TEST_F(ArchiveSaveTest, TemporariesOfKilledSavesGoThoseOfRunningOnesStay) {
+    const long tot = EndedPid();
+    const std::string t = std::to_string(tot), lebt = std::to_string(::getpid());
+    Plant(dir / ("Haus.qv1." + t + ".0.tmp"));                // a killed save of this file
+    Plant(dir / ("Haus.qv1." + t + ".17.tmp"));
+    Plant(dir / ("Haus.qv1." + lebt + ".3.tmp"));             // a save that still runs
+    Plant(dir / ("Haus.qv1." + t + ".4.tmp"));                 // of another host: held locked
+    Plant(dir / ("Anderes.qv1." + t + ".0.tmp"));             // another file's: left to its next save
+    Plant(dir / ("Haus.qv1.tmp"));                             // no temporary of a save
+    const int gehalten = ::open((dir / ("Haus.qv1." + t + ".4.tmp")).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(gehalten, LOCK_EX), 0);
+    Save(dir / "Haus.qv1", "neu");
+    EXPECT_EQ(Names(), Sorted({"Anderes.qv1." + t + ".0.tmp", "Haus.qv1", "Haus.qv1." + t + ".4.tmp",
+                               "Haus.qv1." + lebt + ".3.tmp", "Haus.qv1.tmp"}));
+    ::close(gehalten);
+    // The start of a run clears a whole folder the same way.
+    RemoveStaleTemporaries(dir);
+    EXPECT_EQ(Names(), Sorted({"Haus.qv1", "Haus.qv1." + lebt + ".3.tmp", "Haus.qv1.tmp"}));
 }
 
 }  // namespace
