@@ -5,6 +5,7 @@
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/Lebenslauf.h"
+#include "app/doc/Wiederherstellung.h"
 #include "app/projekt/ProjektSeite.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
@@ -348,6 +349,8 @@ void CKestrelDoc::LoadRecoveryFile(const fs::path& path) {
     }
     CArchive ar = CArchive::ForLoading(std::move(bytes), path.string());
     Serialize(ar);
+    // Saving writes where the user's project was, not into the snapshot.
+    SetPathNameOnly(CWiederherstellung::Dateiname(path));
 }
 
 bool CKestrelDoc::OnNewDocument() {

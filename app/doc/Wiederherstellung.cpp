@@ -38,18 +38,9 @@ bool privat(const fs::path& folder) {
     return true;
 }
 
-}  // namespace
-
-std::optional<fs::path> CWiederherstellung::Ordner() {
-    fs::path base;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::path(runtime).is_absolute())
-        base = runtime;
-    else if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache && fs::path(cache).is_absolute())
-        base = cache;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".cache";
-    else
-        return std::nullopt;
+// "kestrel" in base, made private; none when it cannot be.
+std::optional<fs::path> privaterOrdner(const fs::path& base) {
+    if (base.empty()) return std::nullopt;
     std::error_code ec;
     fs::create_directories(base, ec);
     const fs::path folder = base / "kestrel";
@@ -58,7 +49,25 @@ std::optional<fs::path> CWiederherstellung::Ordner() {
     return folder;
 }
 
+// An absolute folder from the environment, or home / the fallback.
+fs::path xdgOrdner(const char* variable, const char* fallback) {
+    if (const char* value = std::getenv(variable); value && *value && fs::path(value).is_absolute()) return value;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / fallback;
+    return {};
+}
+
+}  // namespace
+
+// The state folder outlives a logout and a reboot (the runtime folder does
+// not), so that the snapshot covers a power loss too.
+std::optional<fs::path> CWiederherstellung::Ordner() {
+    if (auto folder = privaterOrdner(xdgOrdner("XDG_STATE_HOME", ".local/state"))) return folder;
+    return privaterOrdner(xdgOrdner("XDG_CACHE_HOME", ".cache"));
+}
+
 CWiederherstellung::CWiederherstellung(const fs::path& folder) : m_ordner(folder) {
+    // Snapshots that killed runs left half written go at the start.
+    archive::RemoveStaleTemporaries(folder);
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string stem = std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(random());
@@ -92,10 +101,28 @@ bool CWiederherstellung::Schreibe(CKestrelDoc& doc) const {
         archive::CArchive ar = archive::CArchive::ForStoring(m_datei.string());
         doc.Serialize(ar);
         ar.SaveFile(m_datei, 0600);
-        return true;
     } catch (const std::exception&) {
         return false;
     }
+    // The project file's name goes into the lock file: the project format
+    // has no place for it, and a restored document is saved where it was.
+    const std::string& name = doc.GetPathName();
+    if (::ftruncate(m_eigen.fd, 0) == 0 && !name.empty()) {
+        [[maybe_unused]] const ssize_t n = ::pwrite(m_eigen.fd, name.data(), name.size(), 0);
+    }
+    return true;
+}
+
+std::string CWiederherstellung::Dateiname(const fs::path& datei) {
+    fs::path lock = datei;
+    lock.replace_extension(std::string(kLockExt));
+    const int fd = oeffneLock(lock, false);
+    if (fd < 0) return {};
+    std::string name(4096, '\0');
+    const ssize_t n = ::pread(fd, name.data(), name.size(), 0);
+    ::close(fd);
+    name.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return name;
 }
 
 std::optional<fs::path> CWiederherstellung::UebernimmVerwaiste() {

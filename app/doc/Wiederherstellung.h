@@ -3,7 +3,7 @@
 // written before each calculation of a document that is not calculated, so
 // that the next start can offer it after a crash; deleted at a normal end.
 //
-// It lives in a private folder of the user (the XDG runtime folder, else
+// It lives in a private folder of the user (the XDG state folder, else
 // the cache folder; "kestrel" in it, mode 0700), one file per running
 // instance (mode 0600) beside a lock file that the instance holds locked for
 // its lifetime. A file whose lock can be taken belongs to an instance that
@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kestrel {
@@ -25,7 +26,8 @@ public:
     static std::optional<std::filesystem::path> Ordner();
 
     // Claims a new file of this instance in folder (throws std::system_error
-    // when the lock file cannot be created).
+    // when the lock file cannot be created); first removes the temporaries
+    // of snapshots that ended instances left.
     explicit CWiederherstellung(const std::filesystem::path& folder);
     // Releases the locks; the files stay (a crash leaves them alike).
     ~CWiederherstellung();
@@ -36,6 +38,9 @@ public:
     // The snapshot of a document that is not calculated; false when it could
     // not be written (the calculation goes on without one).
     bool Schreibe(CKestrelDoc& doc) const;
+    // The project file's name of the document a snapshot holds (empty for
+    // a document that had none).
+    static std::string Dateiname(const std::filesystem::path& datei);
     // The newest file an ended instance left; it is claimed by this
     // instance (no other start offers it) and deleted with its own at the
     // normal end.

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,16 +46,21 @@ class Wiederherstellung : public AnlageTest {
 protected:
     void SetUp() override {
         AnlageTest::SetUp();
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) m_alt = old;
-        ::setenv("XDG_RUNTIME_DIR", (dir() / "run").c_str(), 1);
+        for (const char* name : kOrte)
+            if (const char* old = std::getenv(name)) m_alt[name] = old;
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::unsetenv("XDG_CACHE_HOME");
+        ::setenv("XDG_STATE_HOME", (dir() / "run").c_str(), 1);
         fs::create_directories(dir() / "run");
         fs::permissions(dir() / "run", fs::perms::owner_all);
     }
     void TearDown() override {
         CWiederherstellung::SetAktiv(nullptr);
         GetStartModi() = {};
-        if (m_alt) ::setenv("XDG_RUNTIME_DIR", m_alt->c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
+        for (const char* name : kOrte) {
+            if (const auto it = m_alt.find(name); it != m_alt.end()) ::setenv(name, it->second.c_str(), 1);
+            else ::unsetenv(name);
+        }
         AnlageTest::TearDown();
     }
     // A document to snapshot: the shipped example, not calculated.
@@ -73,8 +79,10 @@ protected:
         return ids;
     }
 
+    static constexpr const char* kOrte[] = {"XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CACHE_HOME", "HOME"};
+
 private:
-    std::optional<std::string> m_alt;
+    std::map<std::string, std::string> m_alt;
 };
 
 TEST_F(Wiederherstellung, NachEinemAbsturzLaedtDerNaechsteStart) {
@@ -129,6 +137,94 @@ TEST_F(Wiederherstellung, NachEinemAbsturzLaedtDerNaechsteStart) {
     CKestrelDoc leer;
     leer.LoadRecoveryFile(*verwaist);  // gone: nothing happens
     EXPECT_EQ(leer.GetWaermeAnzahl(), 0);
+}
+
+// A snapshot of a killed instance: written in a child, which is then killed.
+fs::path AbgestuerzterSchnappschuss(const fs::path& folder, const std::string& name) {
+    int ready[2];
+    if (::pipe(ready) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CWiederherstellung instance(folder);
+        CKestrelDoc doc;
+        BaueStandardAnlage(doc);
+        doc.SetPathNameOnly(name);
+        const char ok = instance.Schreibe(doc) ? '1' : '0';
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    const bool written = ::read(ready[0], &ok, 1) == 1 && ok == '1';
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return written ? folder : fs::path();
+}
+
+TEST_F(Wiederherstellung, DasWiederhergestellteDokumentBehaeltSeinenDateinamen) {
+    const fs::path folder = *CWiederherstellung::Ordner();
+    for (const std::string& name : {(dir() / "Projekte" / "Haus Müller.qv1").string(), std::string()}) {
+        ASSERT_FALSE(AbgestuerzterSchnappschuss(folder, name).empty());
+        CWiederherstellung naechste(folder);
+        const std::optional<fs::path> verwaist = naechste.UebernimmVerwaiste();
+        ASSERT_TRUE(verwaist);
+        CKestrelDoc doc;
+        doc.LoadRecoveryFile(*verwaist);
+        EXPECT_EQ(doc.GetPathName(), name) << "Speichern writes where the project was";
+        EXPECT_EQ(doc.GetWaermeAnzahl(), 1);
+        naechste.Beenden();
+    }
+}
+
+TEST_F(Wiederherstellung, DerOrdnerUeberstehtAbmeldungUndNeustart) {
+    struct Ort {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> umgebung;  // empty value: unset
+        fs::path erwartet;
+    };
+    fs::create_directories(dir() / "run2");
+    std::ofstream(dir() / "keinordner") << "";
+    const Ort orte[] = {
+        {"XDG_STATE_HOME", {{"XDG_STATE_HOME", (dir() / "state").string()}}, dir() / "state" / "kestrel"},
+        {"ohne XDG_STATE_HOME das Zuhause",
+         {{"XDG_STATE_HOME", ""}, {"HOME", (dir() / "home").string()}},
+         dir() / "home" / ".local" / "state" / "kestrel"},
+        {"nie der Laufzeitordner",
+         {{"XDG_STATE_HOME", ""}, {"XDG_RUNTIME_DIR", (dir() / "run2").string()}, {"HOME", (dir() / "home").string()}},
+         dir() / "home" / ".local" / "state" / "kestrel"},
+        {"ein Zustandsordner, der keiner sein kann: der Cache",
+         {{"XDG_STATE_HOME", (dir() / "keinordner").string()}, {"XDG_CACHE_HOME", (dir() / "cache").string()}},
+         dir() / "cache" / "kestrel"},
+    };
+    for (const Ort& o : orte) {
+        for (const auto& [name, wert] : o.umgebung) {
+            if (wert.empty()) ::unsetenv(name);
+            else ::setenv(name, wert.c_str(), 1);
+        }
+        const std::optional<fs::path> folder = CWiederherstellung::Ordner();
+        ASSERT_TRUE(folder) << o.name;
+        EXPECT_EQ(*folder, o.erwartet) << o.name;
+        EXPECT_EQ(modus(*folder), 0700u) << o.name;
+    }
+}
+
+TEST_F(Wiederherstellung, HalbeSchnappschuesseBeendeterLaeufeGehenBeimStart) {
+    const fs::path folder = *CWiederherstellung::Ordner();
+    const pid_t tot = ::fork();
+    if (tot == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(tot, &status, 0);
+    const fs::path halb = folder / ("KtrTempCalc-1-2.$$$." + std::to_string(tot) + ".0.tmp");
+    const fs::path laeuft = folder / ("KtrTempCalc-3-4.$$$." + std::to_string(::getpid()) + ".1.tmp");
+    std::ofstream(halb) << "halb";
+    std::ofstream(laeuft) << "halb";
+    CWiederherstellung start(folder);
+    EXPECT_FALSE(fs::exists(halb));
+    EXPECT_TRUE(fs::exists(laeuft)) << "a running instance's is never removed";
+    start.Beenden();
 }
 
 // Command 40005 writes the snapshot before it checks the input, and only for

@@ -37,12 +37,15 @@ protected:
         const char* old = std::getenv("TMPDIR");
         m_oldTmp = old ? std::optional<std::string>(old) : std::nullopt;
         ::setenv("TMPDIR", (dir() / "tmp").c_str(), 1);
-        // The recovery files live in the user's private runtime folder.
+        // The recovery files live in the user's private state folder, the sockets in the runtime folder.
         const char* run = std::getenv("XDG_RUNTIME_DIR");
         m_oldRun = run ? std::optional<std::string>(run) : std::nullopt;
+        const char* state = std::getenv("XDG_STATE_HOME");
+        m_oldState = state ? std::optional<std::string>(state) : std::nullopt;
         fs::create_directory(dir() / "run");
         fs::permissions(dir() / "run", fs::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", (dir() / "run").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir() / "run").c_str(), 1);
         profile::ForgetCachedFiles();
         // Not the first start unless a test says so.
         profile::WriteInt((dir() / "BRX6130K.INI").string(), "Global", "1stemal", 0);
@@ -54,6 +57,8 @@ protected:
         else ::unsetenv("TMPDIR");
         if (m_oldRun) ::setenv("XDG_RUNTIME_DIR", m_oldRun->c_str(), 1);
         else ::unsetenv("XDG_RUNTIME_DIR");
+        if (m_oldState) ::setenv("XDG_STATE_HOME", m_oldState->c_str(), 1);
+        else ::unsetenv("XDG_STATE_HOME");
         ResetStartValues();
         AppTest::TearDown();
     }
@@ -90,6 +95,7 @@ protected:
     std::unique_ptr<CKestrelAppInstance> m_app;
     std::optional<std::string> m_oldTmp;
     std::optional<std::string> m_oldRun;
+    std::optional<std::string> m_oldState;
     fs::path m_recovery;
 };
 
