@@ -1,11 +1,13 @@
 // A table touched by other tools: any data, memo and index files open with
 // an error or are walked, read, sought, changed and packed without a crash,
-// a hang or an allocation beyond what the files hold.
+// a hang or an allocation beyond what the files hold. Then two openers
+// append in turn: when both say so, a third finds both records.
 
 #include "platform/dbase/DbIndex.h"
 #include "platform/dbase/DbTable.h"
 #include "tests/fuzz/FuzzInputs.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,5 +52,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)t->pack();
     (void)t->close();
+
+    env.settings().lockWaitMs = 50;
+    auto a = dbase::DbTable::Open(env, base);
+    auto b = dbase::DbTable::Open(env, base);
+    if (!a || !b) return 0;
+    const std::uint32_t before = a->recordCount();
+    bool stored = true;
+    for (dbase::DbTable* one : {a.get(), b.get(), a.get()}) {
+        if (one->startAppend() != 0) {
+            stored = false;
+            continue;
+        }
+        for (int i = 0; i < one->fieldCount(); ++i) (void)one->field(i)->assign("2");
+        stored = one->append() == DbStatus::Ok && stored;
+    }
+    stored = a->close() == 0 && stored;
+    stored = b->close() == 0 && stored;
+    if (!stored) return 0;
+    auto c = dbase::DbTable::Open(env, base);
+    if (c && c->recordCount() != before + 3) std::abort();  // an append was lost
     return 0;
 }

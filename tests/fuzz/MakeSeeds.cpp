@@ -241,6 +241,8 @@ void transferSeeds(const fs::path& folder) {
     quelle.Serialize(in);
     writeSeed(folder, "berechnung", withSelector(3, test::TransferDatei(quelle)));
     if (quelle.m_pKopf) quelle.m_pKopf->CutLinks();
+    for (std::uint8_t pick = 0; pick < 4; ++pick)
+        writeSeed(folder, "sonderdatei" + std::to_string(pick), withSelector(4, {pick}));
 }
 
 }  // namespace
