@@ -11,6 +11,7 @@
 #include "foundation/app/HeadlessPrompter.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/tables/Datenbank.h"
+#include "output/print/DocAusgabe.h"
 #include "output/print/DruckBefehle.h"
 #include "platform/profile/ProgramFolder.h"
 #include "ui/controls/QtSeams.h"
@@ -101,6 +102,7 @@ int RunProgramm(int argc, char** argv) {
     }
     if (!art.fenster && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
+    RaeumeMailOrdnerAuf();  // what a crash while mailing left
     LadeQtUebersetzung(qtApp);
 
     // The user at the window reads every message in a box; a run on its own writes them to stderr.

@@ -10,7 +10,15 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
+#include <string_view>
 
 namespace kestrel {
 
@@ -53,12 +61,64 @@ std::string MailBasisName(const CKestrelDoc& doc) {
     return SichererDateiName(title);
 }
 
+namespace {
+
+constexpr std::string_view kMailPrefix = "kestrel-mail-";
+
+// The pid in "kestrel-mail-<pid>-XXXXXX", or 0.
+long MailPid(std::string_view name) {
+    if (!name.starts_with(kMailPrefix)) return 0;
+    name.remove_prefix(kMailPrefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 10) return 0;
+    long pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// The folder held locked by its run for as long as that runs.
+struct MailOrdnerDesLaufs {
+    MailOrdnerDesLaufs()
+        : dir(QDir::tempPath() + "/" + QString::fromLatin1(kMailPrefix.data(), static_cast<int>(kMailPrefix.size())) +
+              QString::number(::getpid()) + "-XXXXXX") {
+        if (dir.isValid()) {
+            lock = ::open(dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (lock >= 0) ::flock(lock, LOCK_EX);
+        }
+    }
+    ~MailOrdnerDesLaufs() {
+        if (lock >= 0) ::close(lock);
+    }
+    QTemporaryDir dir;
+    int lock = -1;
+};
+
+}  // namespace
+
+void RaeumeMailOrdnerAuf() {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(QDir::tempPath().toStdString(), ec)) {
+        const long pid = MailPid(e.path().filename().string());
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        const int fd = ::open(e.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // only this user's own, and none that a run of another host still holds
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            fs::remove_all(e.path(), ec);
+        ::close(fd);
+    }
+}
+
 fs::path MailOrdner() {
     static const auto ordner = [] {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/kestrel-mail-XXXXXX");
-        return dir;
+        RaeumeMailOrdnerAuf();
+        return std::make_unique<MailOrdnerDesLaufs>();
     }();
-    return ordner->isValid() ? fs::path(ordner->path().toStdString()) : fs::path();
+    return ordner->dir.isValid() ? fs::path(ordner->dir.path().toStdString()) : fs::path();
 }
 
 void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine) {

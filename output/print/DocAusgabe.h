@@ -22,8 +22,12 @@ std::string MailBasisName(const CKestrelDoc& doc);
 // A file name of a text from outside: path separators and control characters go.
 std::string SichererDateiName(std::string_view name);
 
-// The private folder of this run's attachments; removed when the program ends.
+// The private folder of this run's attachments ("kestrel-mail-<pid>-…" in
+// the temporary folder, held locked); removed when the program ends.
 std::filesystem::path MailOrdner();
+// Removes the attachment folders that runs ended by a crash left (their
+// process is gone and nobody holds them); at the start and before a mail.
+void RaeumeMailOrdnerAuf();
 
 void OnFileSendMail(CKestrelDoc& doc, report::CReportEngine& engine = report::CReportEngine::Instance());
 

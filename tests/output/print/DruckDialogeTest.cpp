@@ -30,8 +30,13 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -329,6 +334,38 @@ TEST_F(MailTest, PdfOnAFullDiskKeepsThePreviousFileSaysSoAndIsNotMailed) {
     EXPECT_FALSE(std::filesystem::exists(dir() / "args"));
     ASSERT_FALSE(prompter.Requests().empty());
     EXPECT_EQ(prompter.Requests().back().textId, 61842u);
+}
+
+TEST_F(MailTest, AttachmentFoldersOfCrashedRunsGoThoseOfRunningOnesStay) {
+    const std::filesystem::path tmp = dir() / "tmp";
+    std::filesystem::create_directories(tmp);
+    const QByteArray alt = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.string()));
+    const pid_t kind = ::fork();
+    if (kind == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    const std::string tot = std::to_string(kind), lebt = std::to_string(::getppid());
+    for (const std::string& name : std::vector<std::string>{"kestrel-mail-" + tot + "-a1B2c3", "kestrel-mail-" + lebt + "-d4E5f6",
+                                   "kestrel-mail-" + tot + "-gehalt", "kestrel-mail-Xy12Ab",
+                                                             "anderes-" + tot + "-x"}) {
+        std::filesystem::create_directories(tmp / name);
+        std::ofstream(tmp / name / "Anlage.PDF") << "%PDF";
+    }
+    const int gehalten = ::open((tmp / ("kestrel-mail-" + tot + "-gehalt")).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(gehalten, LOCK_EX), 0);  // a run of another host that shares the folder
+    RaeumeMailOrdnerAuf();
+    ::close(gehalten);
+    qputenv("TMPDIR", alt);
+    std::vector<std::string> bleiben;
+    for (const auto& e : std::filesystem::directory_iterator(tmp)) bleiben.push_back(e.path().filename().string());
+    std::sort(bleiben.begin(), bleiben.end());
+    std::vector<std::string> erwartet{"anderes-" + tot + "-x", "kestrel-mail-" + lebt + "-d4E5f6",
+                                      "kestrel-mail-" + tot + "-gehalt", "kestrel-mail-Xy12Ab"};
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(bleiben, erwartet);
+    // This run's own folder names its process.
+    EXPECT_EQ(MailOrdner().filename().string().rfind("kestrel-mail-" + std::to_string(::getpid()) + "-", 0), 0u);
 }
 
 TEST(RtfTabelleTest, TemplateBlocksPlaceholdersAndEscaping) {
