@@ -5,6 +5,7 @@
 #include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/Lebenslauf.h"
+#include "app/doc/ProjektSperre.h"
 #include "app/doc/Wiederherstellung.h"
 #include "app/projekt/ProjektSeite.h"
 #include "components/flue/schorn/Schorn.h"
@@ -97,6 +98,17 @@ archive::FileProblem leseDatei(const fs::path& path, std::vector<std::uint8_t>& 
     return archive::ReadRegularFile(path, CArchive::kMaxFileBytes, bytes);
 }
 
+// Another copy of the program has the project open: the user chooses to
+// open it for reading only (the default of an automatic run) or not at all.
+bool NurLesenOeffnen(const fs::path& path, const std::string& inhaber) {
+    PromptRequest frage;
+    frage.text = "Das Projekt " + path.string() + " ist bereits in einem anderen Programm geöffnet (" + inhaber +
+                 ").\nSoll es schreibgeschützt geöffnet werden?";
+    frage.buttons = MsgButtons::YesNo;
+    frage.icon = MsgIcon::Question;
+    return Prompt(frage) == MsgAnswer::Yes;
+}
+
 // A folder or a device is no project; a missing file cannot be opened; the
 // other causes are said.
 std::string OeffnenMeldung(const fs::path& path, archive::FileProblem problem) {
@@ -160,6 +172,9 @@ bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
         MessageBox(OeffnenMeldung(path, problem), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
+    CProjektSperre::Ergebnis sperre;
+    if (!SperreImProgramm(path)) sperre = CProjektSperre::Nimm(path);
+    if (sperre.vonAnderem && !NurLesenOeffnen(path, sperre.inhaber)) return false;
     const AppZustand vorher;
     SetModifiedFlag(true);
     if (!bytes.empty()) {
@@ -188,12 +203,23 @@ bool CKestrelDoc::OnOpenDocument(const fs::path& path) {
     }
     SetModifiedFlag(false);
     SetPathName(path.string());
+    m_pSperre = std::move(sperre.sperre);
+    m_bNurLesen = sperre.vonAnderem;
     return true;
 }
 
 // --- Save -------------------------------------------------------------------------------
 
 bool CKestrelDoc::DoSave(const fs::path& path) {
+    // The project another copy has open keeps what that copy will save.
+    CProjektSperre::Ergebnis sperre;
+    if ((!m_pSperre || !m_pSperre->Fuer(path)) && !SperreImProgramm(path)) sperre = CProjektSperre::Nimm(path);
+    if (sperre.vonAnderem) {
+        MessageBox("Das Projekt " + path.string() + " ist in einem anderen Programm geöffnet (" + sperre.inhaber +
+                       ") und wird hier nicht gespeichert. Speichern Sie es unter einem anderen Namen.",
+                   MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
     try {
         CArchive ar = CArchive::ForStoring(path.string());
         Serialize(ar);
@@ -206,7 +232,15 @@ bool CKestrelDoc::DoSave(const fs::path& path) {
     }
     SetModifiedFlag(false);
     SetPathName(path.string());
+    if (sperre.sperre) m_pSperre = std::move(sperre.sperre);
+    m_bNurLesen = false;
     return true;
+}
+
+CKestrelDoc* CKestrelDoc::SperreImProgramm(const fs::path& path) const {
+    for (CKestrelDoc* doc : CDocumentRegistry::Instance().Documents())
+        if (doc != this && doc->m_pSperre && doc->m_pSperre->Fuer(path)) return doc;
+    return nullptr;
 }
 
 void CKestrelDoc::OnDateiSpeichern() {

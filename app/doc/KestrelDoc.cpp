@@ -1,6 +1,7 @@
 #include "app/doc/KestrelDoc.h"
 
 #include "app/doc/DocumentRegistry.h"
+#include "app/doc/ProjektSperre.h"
 #include "app/doc/Wiederherstellung.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/heat/abgasabluft/AbgasAbluft.h"
@@ -43,6 +44,13 @@ CKestrelDoc::CKestrelDoc(DocRole role)
 }
 
 CKestrelDoc::~CKestrelDoc() {
+    // Another document of this program with the same project keeps its lock.
+    if (m_pSperre)
+        for (CKestrelDoc* doc : CDocumentRegistry::Instance().Documents())
+            if (doc != this && !doc->m_pSperre && m_pSperre->Fuer(doc->GetPathName())) {
+                doc->m_pSperre = std::move(m_pSperre);
+                break;
+            }
     CDocumentRegistry::Instance().Unregister(this);
     m_ModulListe.clear();
     DeleteModulTree();

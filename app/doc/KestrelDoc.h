@@ -129,6 +129,8 @@ struct InfoSeite {
     std::string schluessel = "InfoMuendung";
 };
 
+class CProjektSperre;
+
 class CKestrelDoc : public archive::CObject,
                     public IKestrelDocWerte,
                     public IAbschnittDokument,
@@ -491,6 +493,9 @@ public:
     void SetPathName(std::string path, bool addToRecentList = true);
     // Only the path and title (no companion file).
     void SetPathNameOnly(std::string path) { m_strPathName = std::move(path); }
+    // Opened while another copy of the program has the project open: it is
+    // not saved under its own name.
+    bool IsNurLesen() const noexcept { return m_bNurLesen; }
     static std::filesystem::path BegleitPfad(const std::filesystem::path& project);
 
     // --- Project file and lifecycle (DocArchiv.cpp, DocDatei.cpp) ------------------
@@ -499,10 +504,13 @@ public:
     // before anything changes.
     void Serialize(archive::CArchive& ar) override;
     // Loads a project file into this new document; false after the message
-    // (the caller discards the document). An empty file leaves it new.
+    // (the caller discards the document). An empty file leaves it new. The
+    // document holds the project's lock (ProjektSperre.h); a project another
+    // copy holds is opened only for reading, after the question.
     bool OnOpenDocument(const std::filesystem::path& path);
     // Stores into path (a new file renamed over the old one) and sets the
     // path; false after the message, the old file and the modified flag kept.
+    // Never onto a project that another copy has open.
     bool DoSave(const std::filesystem::path& path);
     // Commands 57603 and 57604.
     void OnDateiSpeichern();
@@ -714,6 +722,11 @@ private:
     mutable const CModul* m_pKopfAdapterFuer = nullptr;
     bool m_bModified = false;
     std::string m_strPathName;
+    std::unique_ptr<CProjektSperre> m_pSperre;  // the lock of the open project
+    bool m_bNurLesen = false;
+    // Another document of this program that holds the project's lock: the
+    // same project open twice here is no second copy of the program.
+    CKestrelDoc* SperreImProgramm(const std::filesystem::path& path) const;
     ViewQueue m_ViewQueue;
     IViewChannel* m_pView = nullptr;
 };
