@@ -270,6 +270,9 @@ void RemoveStaleTemporaries(const fs::path& folder, std::string_view name) {
 void CArchive::SaveFile(const std::filesystem::path& path, unsigned createMode) const {
     static std::atomic<unsigned> counter{0};
     const fs::path target = LinkTarget(path);
+    // A folder, a FIFO or a device of that name is not replaced by a file.
+    if (struct stat st {}; ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "cannot replace " + path.string() + ": no regular file");
     RemoveStaleTemporaries(target.parent_path(), target.filename().string());
     fs::path temp;
     bool created = false;

@@ -118,7 +118,8 @@ public:
     // Writes the stored bytes as a new file beside the target, then replaces
     // the target (throws ArchiveError WriteFailed; the old file stays then).
     // A new target gets createMode (less the umask), an old one keeps its mode.
-    // A symbolic link stays: the file it names is saved, beside itself. A file
+    // A target that is no regular file (a folder, a FIFO, a device) is
+    // refused. A symbolic link stays: the file it names is saved, beside itself. A file
     // of several names is written in place once its new state is beside it.
     // The new file is "<target>.<pid>.<n>.tmp" until it replaces the target,
     // locked while it is written; such files that killed saves left beside the

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,6 +343,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   return std::vector<fs::path>{d / "echt" / "Haus.qv1", d / "Zweitname.qv1"};
                               }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ArchiveSaveTest, WhatIsNoRegularFileIsNotReplaced) {
+    const fs::path fifo = dir / "Ausgabe.OUT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "Verweis.OUT");
+    for (const fs::path& p : {fifo, dir / "Verweis.OUT"}) {
+        try {
+            Save(p, "neu");
+            ADD_FAILURE() << "no error for " << p;
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.cause(), ArchiveError::Cause::WriteFailed);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Names(), Sorted({"Ausgabe.OUT", "Verweis.OUT"}));
+}
 
 // The pid of a process that has ended.
 long EndedPid() {
