@@ -11,18 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace kestrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ProjektSperreTest : public AnlageTest {
 public:
@@ -110,7 +103,7 @@ class ProjektSperreFall : public ProjektSperreTest, public ::testing::WithParamI
 TEST_P(ProjektSperreFall, DieZweiteKopieWirdGefragtUndSpeichertNieDarueber) {
     const Fall& f = GetParam();
     f.ersteKopie(*this);
-    const std::string vorher = Bytes(Projekt());
+    const std::string vorher = ReadFile(Projekt());
     prompter.Clear();
     prompter.Answer(f.antwort);
     CKestrelDoc zweite;
@@ -125,7 +118,7 @@ TEST_P(ProjektSperreFall, DieZweiteKopieWirdGefragtUndSpeichertNieDarueber) {
     prompter.Clear();
     EXPECT_EQ(zweite.DoSave(Projekt()), !f.nurLesen);
     if (f.nurLesen) {
-        EXPECT_EQ(Bytes(Projekt()), vorher) << "the other copy's project stays as it is";
+        EXPECT_EQ(ReadFile(Projekt()), vorher) << "the other copy's project stays as it is";
         ASSERT_EQ(prompter.Requests().size(), 1u);
         // Under a name of its own it is saved, and from then on it is that project's.
         EXPECT_TRUE(zweite.DoSave(dir() / "Kopie.qv1"));
@@ -141,7 +134,7 @@ TEST_F(ProjektSperreTest, DieSperreNenntIhrenInhaberUndGehtMitDemDokument) {
     {
         CKestrelDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(Projekt()));
-        const std::string inhalt = Bytes(CProjektSperre::Datei(Projekt()));
+        const std::string inhalt = ReadFile(CProjektSperre::Datei(Projekt()));
         EXPECT_NE(inhalt.find("@"), std::string::npos) << inhalt;
         EXPECT_NE(inhalt.find("Prozess " + std::to_string(::getpid())), std::string::npos) << inhalt;
         // Saving under another name moves the lock with the project.
