@@ -64,16 +64,18 @@ CProjektSperre::Ergebnis CProjektSperre::Nimm(const fs::path& projekt) {
             ::close(fd);
             continue;
         }
+        // Written over, then cut to its length: a cut to nothing first would make
+        // the file system flush the file on every close.
         const std::string wer = Inhaber();
-        if (::ftruncate(fd, 0) == 0) {
-            [[maybe_unused]] const ssize_t n = ::pwrite(fd, wer.data(), wer.size(), 0);
+        if (::pwrite(fd, wer.data(), wer.size(), 0) == static_cast<ssize_t>(wer.size())) {
+            [[maybe_unused]] const int rc = ::ftruncate(fd, static_cast<off_t>(wer.size()));
         }
-        return {std::unique_ptr<CProjektSperre>(new CProjektSperre(Normal(projekt), fd)), false, {}};
+        return {std::make_unique<CProjektSperre>(Schluessel{}, Normal(projekt), fd), false, {}};
     }
     return {};
 }
 
-CProjektSperre::CProjektSperre(fs::path projekt, int fd) : m_projekt(std::move(projekt)), m_fd(fd) {}
+CProjektSperre::CProjektSperre(Schluessel, fs::path projekt, int fd) : m_projekt(std::move(projekt)), m_fd(fd) {}
 
 CProjektSperre::~CProjektSperre() {
     // Removed while still held, so that nobody takes a file on its way out.

@@ -31,7 +31,12 @@ public:
     bool Fuer(const std::filesystem::path& projekt) const;
 
 private:
-    CProjektSperre(std::filesystem::path projekt, int fd);
+    struct Schluessel {};  // only Nimm makes one
+
+public:
+    CProjektSperre(Schluessel, std::filesystem::path projekt, int fd);
+
+private:
     std::filesystem::path m_projekt;
     int m_fd;
 };
