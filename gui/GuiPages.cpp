@@ -9,7 +9,9 @@
 #include "dialogs/aufbau/DlgKomponenten.h"
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
+#include "dialogs/grunddaten/DlgGrunddaten.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
+#include "dialogs/projekt/DlgProjektV2.h"
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "dialogs/kopf/DlgInfoMuendung.h"
@@ -74,8 +76,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto m = SeitenArt::kModeless;
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
-        {"CDlgProjektV2", m},
-        {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
+        {"PInitFSTBerech", m},
         {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
         {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m},
@@ -99,6 +100,8 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgBauart", &ui::CDlgBauart::Make);
     m_Seiten.Register("CDlgMuendung", &ui::CDlgMuendung::Make);
     m_Seiten.Register("CDlgSKopf", &ui::CDlgSKopf::Make);
+    m_Seiten.Register("CDlgProjektV2", &ui::CDlgProjektV2::Make);
+    m_Seiten.Register("CDlgGrunddaten", &ui::CDlgGrunddaten::Make);
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

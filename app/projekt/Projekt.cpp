@@ -37,6 +37,14 @@ CProjekt::CProjekt() {
     setAttributes(m_SPlz, 1545, 266, 40);
 }
 
+void CProjekt::CreatePages(PageList& pages) const {
+    auto copy = std::make_unique<CProjekt>();
+    copy->CopyFrom(*this);
+    std::unique_ptr<IPage> page = CreatePage(PageRequest("CDlgProjektV2", 388, copy.get(), SeiteVon<CProjekt>{copy.get()}));
+    if (!page) return;
+    pages.push_back(std::make_unique<PageWithCopy<CProjekt>>(std::move(copy), std::move(page)));
+}
+
 void CProjekt::Serialize(archive::CArchive& ar) {
     const bool storing = ar.IsStoring();
     const int v = storing ? kCurrentFileVersion : FileVersion();

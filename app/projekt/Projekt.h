@@ -3,6 +3,7 @@
 // calculation, the recipient's and the site's address, customer codes, the
 // district chimney sweep, and the altitudes their towns give (-99: not known).
 
+#include "foundation/app/PageFactory.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WString.h"
 #include "platform/archive/Object.h"
@@ -32,6 +33,9 @@ public:
     // The text before the first blank of town becomes the postcode and the
     // rest the town; without a blank the postcode is empty and town stays.
     static void SplitPlzOrt(std::string& plz, std::string& ort);
+    // The project page ("CDlgProjektV2", template 388) on a copy of this
+    // project, which the page holds; the document takes it back.
+    void CreatePages(PageList& pages) const;
 
     // CQMTBase: nothing to propose or check.
     void SetDefault(CWerte&) override {}

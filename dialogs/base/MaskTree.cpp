@@ -8,6 +8,8 @@
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/waerme/Waerme.h"
 #include "components/heat/wtauscher/WTauscher.h"
+#include "dialogs/base/KtrDialog.h"
+#include "dialogs/base/KtrPages.h"
 #include "foundation/strings/StringTable.h"
 
 #include <QPainter>
@@ -110,12 +112,7 @@ void* CreateItemPages(CKestrelDoc& doc, const MaskEintrag& item, PageList& pages
         case MaskObjekt::kVerb: dynamic_cast<CVerb*>(modul)->CreatePages(pages); return object;
         case MaskObjekt::kSchorn: dynamic_cast<CSchorn*>(modul)->CreatePages(pages); return object;
         case MaskObjekt::kKopf: dynamic_cast<CSKopf*>(modul)->CreatePages(pages); return object;
-        case MaskObjekt::kProjekt: {
-            // The project page edits the document's project itself and takes nothing back.
-            if (auto page = CreatePage(PageRequest("CDlgProjektV2", 0, &doc.m_Projekt, SeiteVon<CProjekt>{&doc.m_Projekt})))
-                pages.push_back(std::move(page));
-            return nullptr;
-        }
+        case MaskObjekt::kProjekt: doc.m_Projekt.CreatePages(pages); return nullptr;
         case MaskObjekt::kAufBauE: doc.m_AufBau.CreatePages(pages); return nullptr;
         case MaskObjekt::kGrunddaten: static_cast<CGrunddaten*>(object)->CreatePages(pages); return nullptr;
         case MaskObjekt::kAufRaum: doc.m_AufRaum.CreatePages(pages); return nullptr;
@@ -143,6 +140,17 @@ void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages)
         case MaskObjekt::kSchorn: status = dynamic_cast<CSchorn*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
         case MaskObjekt::kKopf: status = dynamic_cast<CSKopf*>(modul)->UpdateTreeStatus(pages); answer = object; break;
         case MaskObjekt::kAufBauE: status = doc.m_AufBau.UpdateTreeStatus(pages); answer = object; break;
+        case MaskObjekt::kProjekt: {
+            const auto* copy = dynamic_cast<const CProjekt*>(pages.front()->Request().owner);
+            if (!copy) break;
+            // A changed project runs the page's close first: altitudes of its places, editor list.
+            CKtrDialog* page = PageWindow(pages.front().get());
+            doc.UebernehmeProjekt(*copy, [page] {
+                if (page) page->EndWithResult();
+            });
+            status = doc.m_Projekt.GetStatus();
+            break;
+        }
         case MaskObjekt::kGrunddaten:
             static_cast<CGrunddaten*>(object)->UpdateFromPages(pages, [&status](int s) { status = s; });
             break;

@@ -1,0 +1,143 @@
+#include "app/projekt/ProjektAdressen.h"
+
+#include "foundation/app/Prompter.h"
+#include "foundation/tables/TextTables.h"
+#include "foundation/util/Paths.h"
+#include "platform/profile/Profile.h"
+#include "platform/profile/ProgramFolder.h"
+#include "platform/shell/AdressBibliothek.h"
+
+#include <charconv>
+#include <optional>
+
+namespace kestrel {
+
+namespace {
+
+constexpr const char* kNichtInitialisiert = "Kann Adressdatenbank nicht initalisieren !";
+constexpr std::size_t kMaxOrdner = 260;
+
+// The buffers of the address library, by their place in the call.
+enum Puffer : std::size_t {
+    kModus, kSchluessel, kFrei, kText2, kName1, kName2, kStrasse, kPlz, kOrt, kTelefon, kFax, kHandy, kEmail,
+    kInternet, kAnsprech
+};
+
+// The mode the library returned, when it is a whole number.
+std::optional<int> Modus(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + last + 1;
+    const auto [ptr, ec] = std::from_chars(text.data() + first, end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+double Hoehe(CPlzOrtTable* orte, const CWString& plz, const CWString& ort) {
+    return orte ? orte->GetGeoH(plz.GetValue(), ort.GetValue()) : CProjekt::kKeineHoehe;
+}
+
+}  // namespace
+
+CProjektAdressen::CProjektAdressen(CProjekt& projekt, std::filesystem::path programFolder)
+    : m_Projekt(projekt), m_ProgramFolder(programFolder.empty() ? std::filesystem::path(GetProgramDir())
+                                                                : std::move(programFolder)) {}
+
+std::filesystem::path CProjektAdressen::AdressOrdner() const {
+    const std::filesystem::path ini = profile::FindNoCase(m_ProgramFolder, "TamoHANDEL.INI");
+    const std::string root = profile::ReadString(ini.string(), "Datenbank", "Root", "", kMaxOrdner);
+    if (root.empty()) return m_ProgramFolder;
+    // Written on Windows with "\"; a relative folder counts from the program folder.
+    std::string folder = root;
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    const std::filesystem::path path(folder);
+    return path.is_absolute() ? path : m_ProgramFolder / path;
+}
+
+CProjektAdressen::Geholt CProjektAdressen::Holen(CPlzOrtTable* orte) {
+    const auto library = shell::CAdressBibliothek::Load(AdressOrdner(), shell::CAdressBibliothek::kDateiName);
+    shell::AdressTexte t{};
+    t[kModus] = "1";
+    t[kSchluessel] = m_Projekt.m_KundenNr.GetValue();
+    if (!library || !library->Adresse("GetAdresse", t)) {
+        MessageBox(kNichtInitialisiert);
+        return Geholt::kNichts;
+    }
+    const std::optional<int> modus = Modus(t[kModus]);
+    if (!modus || *modus == -1) return Geholt::kNichts;
+    CProjekt& p = m_Projekt;
+    if (*modus == 0) {
+        p.m_EName1.SetValue(t[kName1]);
+        p.m_EName2.SetValue(t[kName2]);
+        p.m_EStrasse.SetValue(t[kStrasse]);
+        p.m_EPlz.SetValue(t[kPlz]);
+        p.m_EOrt.SetValue(t[kOrt]);
+        p.m_ETelefon.SetValue(t[kTelefon]);
+        p.m_EFax.SetValue(t[kFax]);
+        p.m_dEmpfaengerHoehe = Hoehe(orte, p.m_EPlz, p.m_EOrt);
+        p.m_EHandy.SetValue(t[kHandy]);
+        p.m_EEmail.SetValue(t[kEmail]);
+        p.m_EInternet.SetValue(t[kInternet]);
+        p.m_KundenNr.SetValue(t[kSchluessel]);
+        p.m_EAnsprech.SetValue(t[kAnsprech]);
+        p.m_Matchcode.SetValue(t[kText2]);
+        return Geholt::kEmpfaenger;
+    }
+    p.m_SName1.SetValue(t[kName1]);
+    p.m_SName2.SetValue(t[kName2]);
+    p.m_SStrasse.SetValue(t[kStrasse]);
+    p.m_SPlz.SetValue(t[kPlz]);
+    p.m_SOrt.SetValue(t[kOrt]);
+    p.m_dStandortHoehe = Hoehe(orte, p.m_SPlz, p.m_SOrt);
+    return Geholt::kStandort;
+}
+
+bool CProjektAdressen::Speichern() {
+    const auto library = shell::CAdressBibliothek::Load(AdressOrdner(), shell::CAdressBibliothek::kDateiName);
+    const CProjekt& p = m_Projekt;
+    shell::AdressTexte t = {"1",
+                            p.m_KundenNr.GetValue(),
+                            "",
+                            p.m_Matchcode.GetValue(),
+                            p.m_EName1.GetValue(),
+                            p.m_EName2.GetValue(),
+                            p.m_EStrasse.GetValue(),
+                            p.m_EPlz.GetValue(),
+                            p.m_EOrt.GetValue(),
+                            p.m_ETelefon.GetValue(),
+                            p.m_EFax.GetValue(),
+                            p.m_EHandy.GetValue(),
+                            p.m_EEmail.GetValue(),
+                            p.m_EInternet.GetValue(),
+                            p.m_EAnsprech.GetValue()};
+    if (!library || !library->Adresse("SetAdresse", t)) {
+        MessageBox(kNichtInitialisiert);
+        return false;
+    }
+    m_Projekt.m_KundenNr.SetValue(t[kSchluessel]);
+    return true;
+}
+
+bool CProjektAdressen::BsmVorhanden() const {
+    return shell::CAdressBibliothek::Vorhanden(m_ProgramFolder, shell::CAdressBibliothek::kBsmDateiName);
+}
+
+bool CProjektAdressen::BsmSuchen() {
+    const auto library = shell::CAdressBibliothek::Load(m_ProgramFolder, shell::CAdressBibliothek::kBsmDateiName);
+    if (!library) return false;
+    CProjekt& p = m_Projekt;
+    const bool standort = !p.m_SPlz.GetValue().empty() && !p.m_SStrasse.GetValue().empty();
+    const CWString& plz = standort ? p.m_SPlz : p.m_EPlz;
+    const CWString& ort = standort ? p.m_SOrt : p.m_EOrt;
+    const CWString& strasse = standort ? p.m_SStrasse : p.m_EStrasse;
+    const auto antwort =
+        library->AdresseBsm(plz.GetValue(), ort.GetValue(), strasse.GetValue(), p.m_strBezirksSchornsteinfeger);
+    if (!antwort) return false;
+    p.m_strBezirksSchornsteinfeger = *antwort;
+    return true;
+}
+
+}  // namespace kestrel
