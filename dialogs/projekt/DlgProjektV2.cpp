@@ -72,6 +72,10 @@ void Baue(QWidget& page) {
         grid->addWidget(box, g.row, g.column, g.row == 1 && g.column == 0 ? 2 : 1, g.row == 0 ? 2 : 1);
     }
     grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    for (const int id : {1544, 1545})
+        if (QWidget* plz = FindControl(&page, id)) plz->setMinimumWidth(70);
     for (const int id : {1215, 1210, 1220}) {
         auto* combo = qobject_cast<QComboBox*>(FindControl(&page, id));
         combo->setEditable(true);

@@ -135,6 +135,8 @@ CDlgOrteSearch::CDlgOrteSearch(QWidget* parent, CPlzOrtTable* table)
         connect(qobject_cast<QRadioButton*>(ui::FindControl(this, id)), &QRadioButton::clicked, this, [this] {
             Bindung().Store();
             Liste()->clear();
+            // The key letter goes too, so the next keystroke fills the list in the new order.
+            m_Logik.m_strKey.clear();
             SuchFeld()->setFocus();
         });
 }

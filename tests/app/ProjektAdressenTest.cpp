@@ -4,14 +4,13 @@
 // missing library or entry, buffers without a terminating zero and texts
 // too long for them, and the district-sweep search.
 
+#include "tests/app/AdressStubs.h"
 #include "tests/app/AnlageFixture.h"
 
 #include "app/projekt/ProjektAdressen.h"
 #include "foundation/tables/TextTables.h"
 #include "platform/shell/Library.h"
 
-#include <fstream>
-#include <optional>
 
 namespace kestrel::test {
 namespace {
@@ -22,26 +21,12 @@ constexpr const char* kMeldung = "Kann Adressdatenbank nicht initalisieren !";
 
 class ProjektAdressen : public AnlageTest {
 protected:
-    // A stand-in library copied into folder (below the program folder), kept
-    // loaded so that the test scripts it and reads its protocol.
     shell::CLibrary& Stub(const char* source, const fs::path& folder, const char* name) {
-        fs::create_directories(folder);
-        fs::copy_file(source, folder / name, fs::copy_options::overwrite_existing);
-        m_stubs.push_back(shell::CLibrary::Load(folder, name));
-        EXPECT_TRUE(m_stubs.back());
-        shell::CLibrary& lib = *m_stubs.back();
-        lib.Function<void()>("StubReset")();
-        return lib;
+        return stubs.Laden(source, folder, name);
     }
-    // "TamoHANDEL.INI" of the program folder, in the letter case given.
-    void Ini(const std::string& root, const char* name = "TamoHANDEL.INI") {
-        std::ofstream(dir() / name) << "[Datenbank]\nRoot=" << root << "\n";
-        profile::ForgetCachedFiles();
-    }
-    static void Antwort(shell::CLibrary& lib, int index, const char* text) {
-        lib.Function<void(int, const char*)>("StubAntwort")(index, text);
-    }
-    static std::string Protokoll(shell::CLibrary& lib) { return lib.Function<const char*()>("StubProtokoll")(); }
+    void Ini(const std::string& root, const char* name = "TamoHANDEL.INI") { AdressStubs::Ini(dir(), root, name); }
+    static void Antwort(shell::CLibrary& lib, int index, const char* text) { AdressStubs::Antwort(lib, index, text); }
+    static std::string Protokoll(shell::CLibrary& lib) { return AdressStubs::Protokoll(lib); }
     std::size_t Meldungen(const std::string& text) const {
         std::size_t n = 0;
         for (const PromptRequest& r : prompter.Requests()) n += r.text == text;
@@ -57,12 +42,11 @@ protected:
     }
     // The address the stand-in answers: name, street, Oberstdorf, every contact.
     static void Adresse(shell::CLibrary& lib, const char* modus) {
-        const char* texte[] = {modus, "K-77", nullptr, "HUBER", "Huber GmbH", "Heizungsbau", "Bergweg 5", "87561",
-                               "Oberstdorf", "08322 1", "08322 2", "0170 3", "info@huber.example", "huber.example",
-                               "Frau Huber"};
-        for (int i = 0; i < 15; ++i) Antwort(lib, i, texte[i]);
+        AdressStubs::Antworten(lib, {modus, "K-77", nullptr, "HUBER", "Huber GmbH", "Heizungsbau", "Bergweg 5", "87561",
+                                     "Oberstdorf", "08322 1", "08322 2", "0170 3", "info@huber.example",
+                                     "huber.example", "Frau Huber"});
     }
-    std::vector<std::optional<shell::CLibrary>> m_stubs;
+    AdressStubs stubs;
 };
 
 TEST_F(ProjektAdressen, DieBibliothekLiegtWoTamoHandelIniSieHinlegt) {
@@ -89,7 +73,7 @@ TEST_F(ProjektAdressen, GetAdresseNachModus) {
     for (const Fall& f : {Fall{"-1", CProjektAdressen::Geholt::kNichts}, Fall{"0", CProjektAdressen::Geholt::kEmpfaenger},
                           Fall{"2", CProjektAdressen::Geholt::kStandort}, Fall{"x", CProjektAdressen::Geholt::kNichts}}) {
         SCOPED_TRACE(f.modus);
-        lib.Function<void()>("StubReset")();
+        AdressStubs::Reset(lib);
         Adresse(lib, f.modus);
         CProjekt p;
         Empfaenger(p);
@@ -177,7 +161,7 @@ TEST_F(ProjektAdressen, EinPufferOhneNullGibt255ZeichenUndZuLangeTexteWerdenGeku
     EXPECT_EQ(p.m_EName2.GetValue(), "");  // the next buffer is its own
 
     // Going in: cut to 255 bytes of Windows-1252, a character it lacks as "?".
-    lib.Function<void()>("StubReset")();
+    AdressStubs::Reset(lib);
     p.m_EName1.SetValue(std::string(300, 'a'));
     p.m_EName2.SetValue("Müller \xC5\x81\xC3\xB3" "d\xC5\xBA");  // "Müller Łódź"
     ASSERT_TRUE(CProjektAdressen(p, dir()).Speichern());
@@ -198,7 +182,7 @@ TEST_F(ProjektAdressen, BezirksschornsteinfegerVomStandortOderVomEmpfaenger) {
     EXPECT_TRUE(prompter.Requests().empty());  // silently
 
     shell::CLibrary& lib = Stub(KESTREL_BSM_STUB, dir(), "BSMSearch.so");
-    lib.Function<void(const char*)>("StubBsmAntwort")("BSM Meier\r\nKehrbezirk 12");
+    AdressStubs::BsmAntwort(lib, "BSM Meier\r\nKehrbezirk 12");
     EXPECT_TRUE(CProjektAdressen(p, dir()).BsmVorhanden());
     ASSERT_TRUE(CProjektAdressen(p, dir()).BsmSuchen());
     EXPECT_EQ(Protokoll(lib), "GetAdresseBSM|01067|Dresden|Gartenweg 3|bisher\n");

@@ -161,6 +161,17 @@ TEST_F(OrteTest, SearchByFirstLetterOrDigit) {
     EXPECT_EQ(suche.Record(), 0u);  // nothing chosen
 }
 
+TEST_F(OrteTest, SwitchingTheSortForgetsTheKeyLetter) {
+    CDlgOrteSearch suche(nullptr, &Tabelle());
+    ShowActive(suche);
+    QTest::keyClicks(suche.SuchFeld(), "8");  // no place name begins with 8
+    EXPECT_EQ(suche.Liste()->count(), 0);
+    qobject_cast<QRadioButton*>(ui::FindControl(&suche, 1540))->click();
+    suche.SuchFeld()->clear();
+    QTest::keyClicks(suche.SuchFeld(), "8");  // the same first digit fills the list by postcodes
+    EXPECT_EQ(Eintraege(suche.Liste()).size(), 3);
+}
+
 TEST_F(OrteTest, AltitudeCheckOfTheChosenPlace) {
     CDlgOrteSearch suche(nullptr, &Tabelle());
     suche.SetHoehePruefen(true);
