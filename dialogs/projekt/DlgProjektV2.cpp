@@ -145,7 +145,7 @@ CDlgProjektV2::~CDlgProjektV2() = default;
 std::unique_ptr<CKtrDialog> CDlgProjektV2::Make(const PageRequest& r, QWidget* parent) {
     const auto* s = r.Settings<SeiteVon<CProjekt>>();
     if (!s || !s->objekt) return nullptr;
-    auto page = std::make_unique<CDlgProjektV2>(parent, s->objekt);
+    auto page = std::make_unique<CDlgProjektV2>(parent, s->objekt, 1);
     page->CreateModeless(kTemplate, parent, r.title);
     return page;
 }

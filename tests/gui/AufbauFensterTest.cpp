@@ -4,8 +4,7 @@
 // chosen and calculated gives the wet proof (temperature condition met, the
 // pressure condition not in part load); Abbruch after a change leaves the
 // structure as it was. Pictures for review under <build>/screenshots.
-#include "tests/app/AnlageFixture.h"
-#include "tests/ui/GuiTestSupport.h"
+#include "tests/gui/BeispielFenster.h"
 
 #include "app/doc/KestrelDoc.h"
 #include "calc/ergebnis/Ergebnis.h"
@@ -31,71 +30,7 @@
 namespace kestrel::test {
 namespace {
 
-class AufbauFensterTest : public AnlageTest {
-protected:
-    void SetUp() override {
-        AnlageTest::SetUp();
-        SetDatenbank(&Db());
-        m_pGuard = std::make_unique<ScopedPageFactory>(pages);
-        m_pFenster = std::make_unique<CAppFenster>();
-        ASSERT_TRUE(m_pFenster->CreateMainFrame());
-        doc = m_pFenster->OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
-        ASSERT_NE(doc, nullptr);
-        view = m_pFenster->ActiveView();
-        ASSERT_NE(view, nullptr);
-        m_pFenster->MainFrame()->resize(1200, 860);
-        ShowActive(*m_pFenster->MainFrame());
-        pages.SetParent(m_pFenster->MainFrame());
-    }
-    void TearDown() override {
-        m_pFenster.reset();
-        m_pGuard.reset();
-        SetDatenbank(nullptr);
-        AnlageTest::TearDown();
-    }
-    static void Warte() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-    ui::CKtrMasterDLG* Master() const { return view->Master().Dialog(); }
-    std::string Gewaehlt() const {
-        QTreeWidgetItem* s = Master()->Tree()->currentItem();
-        return s ? s->text(0).toStdString() : "";
-    }
-    template <class Page>
-    Page* Offen() const {
-        return dynamic_cast<Page*>(Master()->Page(Master()->CurrentPage()));
-    }
-    void Klick(int id) {
-        qobject_cast<QPushButton*>(ui::FindControl(Master(), id))->click();
-        Warte();
-    }
-    QString ErgebnisText() const {
-        const auto panes = m_pFenster->MainFrame()->findChildren<CFunkView*>();
-        return panes.isEmpty() ? QString() : panes.front()->toPlainText();
-    }
-    // The entry of the main window's menus whose text begins so, triggered.
-    void Menue(const char* text) {
-        for (QAction* a : m_pFenster->MainFrame()->findChildren<QAction*>())
-            if (a->text().startsWith(QString::fromUtf8(text))) {
-                a->trigger();
-                Warte();
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << text;
-    }
-    void Taste(Qt::Key key) {
-        QTest::keyClick(view, key, Qt::ControlModifier);
-        Warte();
-    }
-
-    CGuiPageFactory pages;
-    CKestrelDoc* doc = nullptr;
-    CKestrelView* view = nullptr;
-
-private:
-    std::unique_ptr<ScopedPageFactory> m_pGuard;
-    std::unique_ptr<CAppFenster> m_pFenster;
-};
+using AufbauFensterTest = BeispielFensterTest;
 
 TEST_F(AufbauFensterTest, StructureWalkedMadeWetAndCalculated) {
     ASSERT_EQ(doc->m_AufBau.m_Feucht.GetValue(), 0);
