@@ -186,6 +186,8 @@ TEST_F(DlgGrunddatenTest, F4OnTheAltitudeTakesItFromThePlace) {
             SaveScreenshot(s, std::string("DlgGrunddatenTest_1542_") + f.ort);
             QTest::keyClicks(s.SuchFeld(), f.ort);
             ASSERT_NE(s.Liste()->currentItem(), nullptr);
+            // The page asks for the altitude check: a place without one shows hint 1552.
+            EXPECT_EQ(s.Hinweis()->isVisible(), std::string(f.ort) == "Ohnehoehe");
             qobject_cast<QPushButton*>(ui::FindControl(&s, 1))->click();
         });
         QTest::keyClick(Edit(1064), Qt::Key_F4);

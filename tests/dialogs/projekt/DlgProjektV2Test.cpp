@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace kestrel::test {
 namespace {
@@ -180,6 +181,29 @@ TEST_F(DlgProjektV2Test, F4OnAPostcodeTakesThePlaceOfTheSearch) {
     EXPECT_EQ(Combo(1220)->currentText(), "Sylt (Keitum)");
 }
 
+TEST_F(DlgProjektV2Test, ThePlaceSearchOnTheShippedTable) {
+    CDlgOrteSearch suche(nullptr, GetDatenbank()->PlzOrt());
+    ShowActive(suche);
+    QTest::keyClicks(suche.SuchFeld(), "M");
+    QStringList namen;
+    for (int i = 0; i < suche.Liste()->count(); ++i) namen << suche.Liste()->item(i)->text().section("  ", 0, 0);
+    EXPECT_EQ(namen, QStringList({"Magdeburg", "Mainz", "Mannheim", QString::fromUtf8("München"),
+                                  QString::fromUtf8("Münster")}));
+    QTest::keyClicks(suche.SuchFeld(), "a");
+    ASSERT_NE(suche.Liste()->currentItem(), nullptr);
+    EXPECT_TRUE(suche.Liste()->currentItem()->text().startsWith("Magdeburg"));
+    SaveScreenshot(suche, "DlgProjektV2Test_1542_Ortsnamen");
+    qobject_cast<QRadioButton*>(ui::FindControl(&suche, 1540))->click();
+    suche.SuchFeld()->clear();
+    QTest::keyClicks(suche.SuchFeld(), "8");
+    ASSERT_EQ(suche.Liste()->count(), 9);
+    for (int i = 0; i < 9; ++i) {
+        const QString zeile = suche.Liste()->item(i)->text();
+        EXPECT_TRUE(zeile.startsWith('8') && zeile.at(5) == ' ') << zeile.toStdString();
+    }
+    SaveScreenshot(suche, "DlgProjektV2Test_1542_Postleitzahlen");
+}
+
 TEST_F(DlgProjektV2Test, TheOutsideLibrariesBehindTheButtons) {
     // Without the district-sweep search its group stays hidden; the site is never stored.
     Seite();
@@ -277,6 +301,16 @@ TEST_F(ProjektMasterTest, AbbruchKeepsTheDocumentsProject) {
     EXPECT_EQ(doc.m_Projekt.m_dStandortHoehe, -99.0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), "");
+}
+
+TEST_F(ProjektMasterTest, EscOnThePageIsTheSharedCancel) {
+    Eingabe(1207, "Huber GmbH");
+    QTest::keyClick(seite, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(master->Pages().empty());
+    EXPECT_FALSE(master->isVisible());
+    EXPECT_EQ(doc.m_Projekt.m_EName1.GetValue(), "");
 }
 
 TEST_F(ProjektMasterTest, WeiterTakesTheProjectBackWithPathAndAltitude) {
