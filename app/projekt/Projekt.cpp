@@ -136,4 +136,8 @@ void CProjekt::SplitPlzOrt(std::string& plz, std::string& ort) {
     ort = ort.substr(blank + 1);
 }
 
+void KopiereAdresse(CProjekt& projekt, const AdressFelder& von, const AdressFelder& nach) {
+    for (std::size_t i = 0; i < von.size(); ++i) (projekt.*nach[i]).SetValue((projekt.*von[i]).GetValue());
+}
+
 }  // namespace kestrel

@@ -82,4 +82,14 @@ public:
     double m_dStandortHoehe = kKeineHoehe;  // never stored
 };
 
+// The five values of an address that the project page copies between the
+// recipient and the site and that the address library fills: name 1,
+// name 2, street, postcode, place.
+using AdressFelder = std::array<CWString CProjekt::*, 5>;
+inline constexpr AdressFelder kEmpfaengerAdresse{&CProjekt::m_EName1, &CProjekt::m_EName2, &CProjekt::m_EStrasse,
+                                                 &CProjekt::m_EPlz, &CProjekt::m_EOrt};
+inline constexpr AdressFelder kStandortAdresse{&CProjekt::m_SName1, &CProjekt::m_SName2, &CProjekt::m_SStrasse,
+                                               &CProjekt::m_SPlz, &CProjekt::m_SOrt};
+void KopiereAdresse(CProjekt& projekt, const AdressFelder& von, const AdressFelder& nach);
+
 }  // namespace kestrel

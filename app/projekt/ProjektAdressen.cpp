@@ -23,6 +23,19 @@ enum Puffer : std::size_t {
     kInternet, kAnsprech
 };
 
+// The recipient's values in the buffers; the address key is the customer
+// number, the second address text the match code.
+struct PufferFeld {
+    Puffer puffer;
+    CWString CProjekt::*feld;
+};
+constexpr PufferFeld kEmpfaengerPuffer[] = {
+    {kSchluessel, &CProjekt::m_KundenNr}, {kText2, &CProjekt::m_Matchcode},  {kName1, &CProjekt::m_EName1},
+    {kName2, &CProjekt::m_EName2},        {kStrasse, &CProjekt::m_EStrasse}, {kPlz, &CProjekt::m_EPlz},
+    {kOrt, &CProjekt::m_EOrt},            {kTelefon, &CProjekt::m_ETelefon}, {kFax, &CProjekt::m_EFax},
+    {kHandy, &CProjekt::m_EHandy},        {kEmail, &CProjekt::m_EEmail},     {kInternet, &CProjekt::m_EInternet},
+    {kAnsprech, &CProjekt::m_EAnsprech}};
+
 // The mode the library returned, when it is a whole number.
 std::optional<int> Modus(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -69,50 +82,22 @@ CProjektAdressen::Geholt CProjektAdressen::Holen(CPlzOrtTable* orte) {
     const std::optional<int> modus = Modus(t[kModus]);
     if (!modus || *modus == -1) return Geholt::kNichts;
     CProjekt& p = m_Projekt;
-    if (*modus == 0) {
-        p.m_EName1.SetValue(t[kName1]);
-        p.m_EName2.SetValue(t[kName2]);
-        p.m_EStrasse.SetValue(t[kStrasse]);
-        p.m_EPlz.SetValue(t[kPlz]);
-        p.m_EOrt.SetValue(t[kOrt]);
-        p.m_ETelefon.SetValue(t[kTelefon]);
-        p.m_EFax.SetValue(t[kFax]);
-        p.m_dEmpfaengerHoehe = Hoehe(orte, p.m_EPlz, p.m_EOrt);
-        p.m_EHandy.SetValue(t[kHandy]);
-        p.m_EEmail.SetValue(t[kEmail]);
-        p.m_EInternet.SetValue(t[kInternet]);
-        p.m_KundenNr.SetValue(t[kSchluessel]);
-        p.m_EAnsprech.SetValue(t[kAnsprech]);
-        p.m_Matchcode.SetValue(t[kText2]);
-        return Geholt::kEmpfaenger;
+    if (*modus != 0) {
+        constexpr Puffer kAdresse[] = {kName1, kName2, kStrasse, kPlz, kOrt};
+        for (std::size_t i = 0; i < kStandortAdresse.size(); ++i) (p.*kStandortAdresse[i]).SetValue(t[kAdresse[i]]);
+        p.m_dStandortHoehe = Hoehe(orte, p.m_SPlz, p.m_SOrt);
+        return Geholt::kStandort;
     }
-    p.m_SName1.SetValue(t[kName1]);
-    p.m_SName2.SetValue(t[kName2]);
-    p.m_SStrasse.SetValue(t[kStrasse]);
-    p.m_SPlz.SetValue(t[kPlz]);
-    p.m_SOrt.SetValue(t[kOrt]);
-    p.m_dStandortHoehe = Hoehe(orte, p.m_SPlz, p.m_SOrt);
-    return Geholt::kStandort;
+    for (const PufferFeld& f : kEmpfaengerPuffer) (p.*f.feld).SetValue(t[f.puffer]);
+    p.m_dEmpfaengerHoehe = Hoehe(orte, p.m_EPlz, p.m_EOrt);
+    return Geholt::kEmpfaenger;
 }
 
 bool CProjektAdressen::Speichern() {
     const auto library = shell::CAdressBibliothek::Load(AdressOrdner(), shell::CAdressBibliothek::kDateiName);
-    const CProjekt& p = m_Projekt;
-    shell::AdressTexte t = {"1",
-                            p.m_KundenNr.GetValue(),
-                            "",
-                            p.m_Matchcode.GetValue(),
-                            p.m_EName1.GetValue(),
-                            p.m_EName2.GetValue(),
-                            p.m_EStrasse.GetValue(),
-                            p.m_EPlz.GetValue(),
-                            p.m_EOrt.GetValue(),
-                            p.m_ETelefon.GetValue(),
-                            p.m_EFax.GetValue(),
-                            p.m_EHandy.GetValue(),
-                            p.m_EEmail.GetValue(),
-                            p.m_EInternet.GetValue(),
-                            p.m_EAnsprech.GetValue()};
+    shell::AdressTexte t{};
+    t[kModus] = "1";
+    for (const PufferFeld& f : kEmpfaengerPuffer) t[f.puffer] = (m_Projekt.*f.feld).GetValue();
     if (!library || !library->Adresse("SetAdresse", t)) {
         MessageBox(kNichtInitialisiert);
         return false;

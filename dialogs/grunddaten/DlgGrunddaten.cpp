@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -31,27 +30,19 @@ constexpr int kHilfeGrunddaten = 117;
 constexpr std::intptr_t kCloseParam = 153;
 constexpr long kKeineHoehe = -99;
 
-// The groups of template 153, each a small template of its own, and where
-// each stands on the page.
-struct Gruppe {
-    int id;
-    const char* text;
-    int row, column, rowSpan;
-    std::vector<ControlSpec> controls;
-};
-
-const std::vector<Gruppe> kVorlage153 = {
-    {1274, "Standort", 0, 0, 1,
+// The groups of template 153, each a small template of its own.
+const std::vector<GroupSpec> kVorlage153 = {
+    {1274, "Standort", 0, 0, 1, 1,
      {{-1, K::Label, "geodätische &Höhe", 0, 0}, {1064, K::Edit, "", 0, 1}, {1065, K::Label, "m", 0, 2}}},
-    {1275, "Konstanten", 1, 0, 1,
+    {1275, "Konstanten", 1, 0, 1, 1,
      {{-1, K::Label, "&Strömungstechnische Sicherheitzszahl", 0, 0}, {1068, K::Edit, "", 0, 1},
       {-1, K::Label, "&Korrekturfaktor für fehlende Beharrung", 1, 0}, {1069, K::Edit, "", 1, 1}}},
-    {1276, "Außenluft", 2, 0, 1,
+    {1276, "Außenluft", 2, 0, 1, 1,
      {{-1, K::Label, "&Außenlufttemperatur", 0, 0}, {1431, K::Label, "", 0, 1}, {1072, K::Edit, "", 0, 2},
       {1073, K::Label, "°C", 0, 3},
       {1088, K::Label, "Außenlufttemperatur &Nebenluft", 1, 0, 1, 2}, {1074, K::Edit, "", 1, 2},
       {1075, K::Label, "°C", 1, 3}}},
-    {1277, "Umgebungstemperaturen", 0, 1, 3,
+    {1277, "Umgebungstemperaturen", 0, 1, 3, 1,
      {{1685, K::Combo, "", 0, 0, 1, 4},
       {1689, K::Label, "- &Mündung", 1, 0}, {1077, K::Edit, "", 1, 1}, {1081, K::Label, "°C", 1, 2},
       {1690, K::Label, "- Mündung (feucht)", 2, 0}, {1092, K::Edit, "", 2, 1}, {1093, K::Label, "°C", 2, 2},
@@ -81,15 +72,8 @@ CDlgGrunddaten::CDlgGrunddaten(QWidget* parent, CGrunddaten* grunddaten, int pro
     : CKtrDialog(kTemplate, parent, grunddaten, promptMode), m_pGrund(grunddaten) {
     m_nHelpContext = kHilfeGrunddaten;
     for (const int id : {1274, 1275, 1276, 1277}) MarkControl(id);
-    auto* grid = new QGridLayout(this);
-    for (const Gruppe& g : kVorlage153) {
-        auto* box = new QGroupBox(QString::fromUtf8(g.text), this);
-        SetControlId(box, g.id);
-        const DialogTemplate t{0, "", g.controls};
-        BuildFromTemplate(*box, t);
-        SetLabelBuddies(*box, t);
-        grid->addWidget(box, g.row, g.column, g.rowSpan, 1);
-    }
+    BuildGroups(*this, kVorlage153);
+    auto* grid = qobject_cast<QGridLayout*>(layout());
     grid->setRowStretch(3, 1);
     if (auto* combo = qobject_cast<QComboBox*>(FindControl(this, 1685)))
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this] { OnSatz(); });

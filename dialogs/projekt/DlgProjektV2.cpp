@@ -13,7 +13,6 @@
 
 #include <QAbstractItemView>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QPlainTextEdit>
 
 namespace kestrel::ui {
@@ -22,20 +21,14 @@ namespace {
 
 using K = CtlKind;
 
-// The groups of template 388, each a small template of its own.
-struct Gruppe {
-    int id;
-    const char* text;
-    int row, column;
-    std::vector<ControlSpec> controls;
-};
-
-const std::vector<Gruppe> kVorlage388 = {
-    {-1, "", 0, 0,
+// The groups of template 388, each a small template of its own; the
+// recipient's stands beside the site's over the district sweep's.
+const std::vector<GroupSpec> kVorlage388 = {
+    {-1, "", 0, 0, 1, 2,
      {{-1, K::Label, "Projekt-&Nr.", 0, 0}, {1203, K::Edit, "", 0, 1},
       {-1, K::Label, "&Bearbeiter", 0, 2}, {1215, K::Combo, "", 0, 3},
       {-1, K::Label, "&Datum", 0, 4}, {1205, K::Edit, "", 0, 5}}},
-    {-1, "Berechnungsempfänger", 1, 0,
+    {-1, "Berechnungsempfänger", 1, 0, 2, 1,
      {{-1, K::Label, "Name &1", 0, 0}, {1207, K::Edit, "", 0, 1, 1, 3},
       {-1, K::Label, "Name &2", 1, 0}, {1208, K::Edit, "", 1, 1, 1, 3},
       {-1, K::Label, "&Straße", 2, 0}, {1209, K::Edit, "", 2, 1, 1, 3},
@@ -45,32 +38,18 @@ const std::vector<Gruppe> kVorlage388 = {
       {-1, K::Label, "Hand&y", 6, 0}, {1225, K::Edit, "", 6, 1, 1, 3},
       {-1, K::Label, "&E-mail", 7, 0}, {1558, K::Edit, "", 7, 1, 1, 3},
       {1170, K::Button, "Datenban&k", 8, 1}, {1441, K::Button, "In Datenb.", 8, 2}, {1553, K::Button, "Standort", 8, 3}}},
-    {-1, "Standort der Anlage", 1, 1,
+    {-1, "Standort der Anlage", 1, 1, 1, 1,
      {{-1, K::Label, "N&ame 1", 0, 0}, {1217, K::Edit, "", 0, 1, 1, 3},
       {-1, K::Label, "Na&me 2", 1, 0}, {1218, K::Edit, "", 1, 1, 1, 3},
       {-1, K::Label, "S&traße", 2, 0}, {1219, K::Edit, "", 2, 1, 1, 3},
       {-1, K::Label, "PLZ &Ort", 3, 0}, {1545, K::Edit, "", 3, 1}, {1220, K::Combo, "", 3, 2, 1, 2},
       {1442, K::Button, "In Datenb.", 4, 2}, {1554, K::Button, "Empfänger", 4, 3}}},
-    {1561, "Zuständiger BSM/BKM", 2, 1, {{1560, K::TextView, "", 0, 0}, {1443, K::Button, "Suchen", 1, 0}}},
+    {1561, "Zuständiger BSM/BKM", 2, 1, 1, 1, {{1560, K::TextView, "", 0, 0}, {1443, K::Button, "Suchen", 1, 0}}},
 };
 
 void Baue(QWidget& page) {
-    auto* grid = new QGridLayout(&page);
-    for (const Gruppe& g : kVorlage388) {
-        QWidget* box = &page;
-        if (g.text[0] != '\0') {
-            auto* group = new QGroupBox(QString::fromUtf8(g.text), &page);
-            if (g.id != -1) SetControlId(group, g.id);
-            box = group;
-        } else {
-            box = new QWidget(&page);
-        }
-        const DialogTemplate t{0, "", g.controls};
-        BuildFromTemplate(*box, t);
-        SetLabelBuddies(*box, t);
-        // The group of the site stands over the district sweep's.
-        grid->addWidget(box, g.row, g.column, g.row == 1 && g.column == 0 ? 2 : 1, g.row == 0 ? 2 : 1);
-    }
+    BuildGroups(page, kVorlage388);
+    auto* grid = qobject_cast<QGridLayout*>(page.layout());
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -241,23 +220,11 @@ void CDlgProjektV2::Aendern(const std::function<void()>& change) {
 }
 
 void CDlgProjektV2::OnStandort() {
-    Aendern([p = m_pProjekt] {
-        p->m_SName1.SetValue(p->m_EName1.GetValue());
-        p->m_SName2.SetValue(p->m_EName2.GetValue());
-        p->m_SStrasse.SetValue(p->m_EStrasse.GetValue());
-        p->m_SOrt.SetValue(p->m_EOrt.GetValue());
-        p->m_SPlz.SetValue(p->m_EPlz.GetValue());
-    });
+    Aendern([p = m_pProjekt] { KopiereAdresse(*p, kEmpfaengerAdresse, kStandortAdresse); });
 }
 
 void CDlgProjektV2::OnEmpfaenger() {
-    Aendern([p = m_pProjekt] {
-        p->m_EName1.SetValue(p->m_SName1.GetValue());
-        p->m_EName2.SetValue(p->m_SName2.GetValue());
-        p->m_EStrasse.SetValue(p->m_SStrasse.GetValue());
-        p->m_EOrt.SetValue(p->m_SOrt.GetValue());
-        p->m_EPlz.SetValue(p->m_SPlz.GetValue());
-    });
+    Aendern([p = m_pProjekt] { KopiereAdresse(*p, kStandortAdresse, kEmpfaengerAdresse); });
 }
 
 void CDlgProjektV2::OnDatenbank() {

@@ -5,6 +5,7 @@
 // shows the range and keeps the focus, and a warmer outside air calculated
 // lowers the draught of the proof below its requirement. Pictures for review
 // under <build>/screenshots.
+#include "tests/dialogs/base/PageTestSupport.h"
 #include "tests/gui/BeispielFenster.h"
 
 #include "calc/ergebnis/Ergebnis.h"
@@ -23,19 +24,7 @@
 namespace kestrel::test {
 namespace {
 
-class ProjektFensterTest : public BeispielFensterTest {
-protected:
-    // Typed over the edit's text and left with Tab.
-    void Tippe(QWidget* page, int id, const char* text) {
-        auto* edit = qobject_cast<QLineEdit*>(ui::FindControl(page, id));
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        Warte();
-    }
-};
+using ProjektFensterTest = BeispielFensterTest;
 
 TEST_F(ProjektFensterTest, ThePostcodeListsItsPlacesAndAbbruchKeepsTheProject) {
     Taste(Qt::Key_R);

@@ -21,6 +21,22 @@
 
 namespace kestrel::ui {
 
+void BuildGroups(QWidget& dialog, const std::vector<GroupSpec>& groups) {
+    auto* grid = new QGridLayout(&dialog);
+    for (const GroupSpec& g : groups) {
+        QWidget* box = nullptr;
+        if (g.text[0] != '\0')
+            box = new QGroupBox(QString::fromUtf8(g.text), &dialog);
+        else
+            box = new QWidget(&dialog);
+        if (g.id != -1) SetControlId(box, g.id);
+        const DialogTemplate t{0, "", g.controls};
+        BuildFromTemplate(*box, t);
+        SetLabelBuddies(*box, t);
+        grid->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
+    }
+}
+
 void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout) {
     auto* grid = new QGridLayout(&dialog);
     dialog.setWindowTitle(QString::fromUtf8(layout.title));

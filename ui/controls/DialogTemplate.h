@@ -29,8 +29,20 @@ struct DialogTemplate {
     std::vector<ControlSpec> controls;
 };
 
+// A group of a page: a group box (or, without a text, a plain panel) with
+// its own small template, at its place in the page's grid.
+struct GroupSpec {
+    int id = -1;            // -1: nobody addresses the box
+    const char* text = "";  // empty: a panel without a frame
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    std::vector<ControlSpec> controls;
+};
+
 // Fills the widget from the template; returns the layout's grid.
 void BuildFromTemplate(QWidget& dialog, const DialogTemplate& layout);
+// Builds every group with its controls and their label buddies into a grid
+// of the widget, which the caller may stretch.
+void BuildGroups(QWidget& dialog, const std::vector<GroupSpec>& groups);
 // Gives each label whose text has a mnemonic ("&Ort :") the control that
 // follows it in the template as its buddy, so that Alt and the letter move there.
 void SetLabelBuddies(QWidget& dialog, const DialogTemplate& layout);

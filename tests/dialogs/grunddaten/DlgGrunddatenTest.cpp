@@ -3,6 +3,7 @@
 // the labels of multiple occupancy, F2 and F4 on the altitude, the close.
 #include "tests/app/AnlageFixture.h"
 #include "tests/dialogs/aufbau/AufbauTestHilfe.h"
+#include "tests/dialogs/base/PageTestSupport.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "calc/grunddaten/Grunddaten.h"
@@ -29,12 +30,11 @@ class DlgGrunddatenTest : public AnlageTest {
 protected:
     void SetUp() override {
         AnlageTest::SetUp();
-        SetDatenbank(&Db());
+        DatenbankAnmelden();
         prompter.Clear();
     }
     void TearDown() override {
         page.reset();
-        SetDatenbank(nullptr);
         AnlageTest::TearDown();
     }
     CDlgGrunddaten& Seite(const char* name = nullptr) {
@@ -60,15 +60,7 @@ protected:
         auto* label = qobject_cast<QLabel*>(ui::FindControl(page.get(), id));
         return label ? label->text() : QString();
     }
-    void Tippe(int id, const char* text) {
-        ui::CParsedEdit* edit = Edit(id);
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void Tippe(int id, const char* text) { test::Tippe(page.get(), id, text); }
     static void Konstanten(const char* wert) { ASSERT_TRUE(CKestrelApp::WriteProfileString("Velar", "Konst", wert)); }
     // A place of the location table that knows no altitude.
     void OrtOhneHoehe() {

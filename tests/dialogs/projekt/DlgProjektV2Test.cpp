@@ -55,16 +55,7 @@ protected:
     }
     QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(ui::FindControl(page.get(), id)); }
     QComboBox* Combo(int id) const { return page->Combo(id); }
-    // Typed into the edit and left with Tab, as a user does.
-    void Tippe(int id, const char* text) {
-        QLineEdit* edit = Edit(id);
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void Tippe(int id, const char* text) { test::Tippe(page.get(), id, text); }
     void Klick(int id) {
         auto* button = qobject_cast<QPushButton*>(ui::FindControl(page.get(), id));
         ASSERT_NE(button, nullptr) << id;
@@ -268,14 +259,6 @@ protected:
         registry.reset();
         DlgProjektV2Test::TearDown();
     }
-    void Eingabe(int id, const char* text) {
-        auto* edit = qobject_cast<QLineEdit*>(ui::FindControl(seite, id));
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus();
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     void MasterKlick(int id) {
         qobject_cast<QPushButton*>(ui::FindControl(master.get(), id))->click();
         QApplication::processEvents();
@@ -292,8 +275,8 @@ protected:
 
 TEST_F(ProjektMasterTest, AbbruchKeepsTheDocumentsProject) {
     EXPECT_NE(&seite->Projekt(), &doc.m_Projekt);  // a copy
-    Eingabe(1207, "Huber GmbH");
-    Eingabe(1545, "87561");
+    test::Tippe(seite, 1207, "Huber GmbH");
+    test::Tippe(seite, 1545, "87561");
     MasterKlick(2);
     EXPECT_TRUE(master->Pages().empty());
     EXPECT_EQ(doc.m_Projekt.m_EName1.GetValue(), "");
@@ -304,7 +287,7 @@ TEST_F(ProjektMasterTest, AbbruchKeepsTheDocumentsProject) {
 }
 
 TEST_F(ProjektMasterTest, EscOnThePageIsTheSharedCancel) {
-    Eingabe(1207, "Huber GmbH");
+    test::Tippe(seite, 1207, "Huber GmbH");
     QTest::keyClick(seite, Qt::Key_Escape);
     QApplication::processEvents();
     QApplication::processEvents();
@@ -314,8 +297,8 @@ TEST_F(ProjektMasterTest, EscOnThePageIsTheSharedCancel) {
 }
 
 TEST_F(ProjektMasterTest, WeiterTakesTheProjectBackWithPathAndAltitude) {
-    Eingabe(1203, "P-17");
-    Eingabe(1545, "87561");
+    test::Tippe(seite, 1203, "P-17");
+    test::Tippe(seite, 1545, "87561");
     SaveScreenshot(*master, "ProjektMasterTest_388");
     MasterKlick(1);
     EXPECT_EQ(doc.m_Projekt.m_SPlz.GetValue(), "87561");
@@ -330,7 +313,7 @@ TEST_F(ProjektMasterTest, WeiterTakesTheProjectBackWithPathAndAltitude) {
 }
 
 TEST_F(ProjektMasterTest, WithoutANumberTheDocumentIsUnbenannt) {
-    Eingabe(1545, "87561");
+    test::Tippe(seite, 1545, "87561");
     MasterKlick(1);
     EXPECT_EQ(fs::path(doc.GetPathName()), dir() / "projekte" / "Unbenann.QV1");
 }
