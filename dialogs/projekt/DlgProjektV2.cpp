@@ -15,6 +15,8 @@
 #include <QGridLayout>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 namespace kestrel::ui {
 
 namespace {
@@ -37,7 +39,8 @@ const std::vector<GroupSpec> kVorlage388 = {
       {-1, K::Label, "Te&l.", 5, 0}, {1212, K::Edit, "", 5, 1}, {-1, K::Label, "&Fax", 5, 2}, {1213, K::Edit, "", 5, 3},
       {-1, K::Label, "Hand&y", 6, 0}, {1225, K::Edit, "", 6, 1, 1, 3},
       {-1, K::Label, "&E-mail", 7, 0}, {1558, K::Edit, "", 7, 1, 1, 3},
-      {1170, K::Button, "Datenban&k", 8, 1}, {1441, K::Button, "In Datenb.", 8, 2}, {1553, K::Button, "Standort", 8, 3}}},
+      {1170, K::Button, "Datenban&k", 8, 0, 1, 2}, {1441, K::Button, "In Datenb.", 8, 2, 1, 2},
+      {1553, K::Button, "Standort", 9, 2, 1, 2}}},
     {-1, "Standort der Anlage", 1, 1, 1, 1,
      {{-1, K::Label, "N&ame 1", 0, 0}, {1217, K::Edit, "", 0, 1, 1, 3},
       {-1, K::Label, "Na&me 2", 1, 0}, {1218, K::Edit, "", 1, 1, 1, 3},
@@ -53,8 +56,9 @@ void Baue(QWidget& page) {
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    for (const int id : {1544, 1545})
-        if (QWidget* plz = FindControl(&page, id)) plz->setMinimumWidth(70);
+    // Room for a postcode and a place name such as "Sylt (Westerland)".
+    for (const auto& [id, breite] : {std::pair{1544, 60}, {1545, 60}, {1210, 110}, {1220, 110}})
+        if (QWidget* w = FindControl(&page, id)) w->setMinimumWidth(breite);
     for (const int id : {1215, 1210, 1220}) {
         auto* combo = qobject_cast<QComboBox*>(FindControl(&page, id));
         combo->setEditable(true);
