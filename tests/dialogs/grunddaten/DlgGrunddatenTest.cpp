@@ -8,6 +8,7 @@
 
 #include "calc/grunddaten/Grunddaten.h"
 #include "dialogs/grunddaten/DlgGrunddaten.h"
+#include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/tables/TextTables.h"
 #include "masterdata/orte/DlgOrte.h"
@@ -165,6 +166,15 @@ TEST_F(DlgGrunddatenTest, F2OnTheAltitudeMakesItThePreset) {
 }
 
 TEST_F(DlgGrunddatenTest, F4OnTheAltitudeTakesItFromThePlace) {
+    // The document hears of the place taken (query 82 with its ID).
+    struct Dokument : IDocumentQuery {
+        std::vector<std::pair<int, std::intptr_t>> calls;
+        std::intptr_t DocValue(int key, std::intptr_t a, std::intptr_t) override {
+            if (key == DocKey::kSetLocationNumber) calls.push_back({key, a});
+            return 0;
+        }
+    } dokument;
+    ScopedDocumentQuery aktiv(dokument);
     OrtOhneHoehe();
     Seite();
     struct Fall {
@@ -186,6 +196,8 @@ TEST_F(DlgGrunddatenTest, F4OnTheAltitudeTakesItFromThePlace) {
         QApplication::processEvents();
         EXPECT_EQ(Zahl(1064), f.hoehe);
         EXPECT_EQ(grund.m_dGeoHoehe.GetValue(), f.hoehe);
+        // Oberstdorf is ID 65 of the shipped table; the place without altitude tells nothing.
+        EXPECT_EQ(dokument.calls, (std::vector<std::pair<int, std::intptr_t>>{{DocKey::kSetLocationNumber, 65}}));
     }
     EXPECT_EQ(grund.m_dGeoHoehe.GetState(), kStatePreset);
     EXPECT_TRUE(prompter.Requests().empty());
