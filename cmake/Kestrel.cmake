@@ -56,6 +56,22 @@ function(kestrel_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# kestrel_window_test(<target> SOURCES ... DEPENDS ...): a test of windows on
+# the offscreen platform, with its application object (GuiTestMain.cpp), the
+# folder of its screenshots and the build's program folder.
+function(kestrel_window_test_of target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  kestrel_test(${target} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/ui/GuiTestMain.cpp
+               DEPENDS ${ARG_DEPENDS} Qt6::Test)
+  target_compile_definitions(${target} PRIVATE KESTREL_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots")
+  if(TARGET programdir)
+    add_dependencies(${target} programdir)
+    target_compile_definitions(${target} PRIVATE
+      KESTREL_PROGRAMDIR="$<TARGET_PROPERTY:programdir,KESTREL_PROGRAMDIR>")
+  endif()
+endfunction()
+
 # kestrel_bench(<target> SOURCES ... DEPENDS ...)
 function(kestrel_bench target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
