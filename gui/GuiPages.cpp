@@ -9,6 +9,9 @@
 #include "dialogs/aufbau/DlgKomponenten.h"
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
+#include "dialogs/luft/DlgAufRaum.h"
+#include "dialogs/luft/DlgAufraumMF.h"
+#include "dialogs/luft/DlgVLuftLeitung.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
@@ -76,18 +79,23 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     static const std::vector<SeitenKlasse> classes = {
         {"CDlgProjektV2", m},
         {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
-        {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaermeM", m},
+        {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
-        {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m},
+        {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m},
         {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d}};
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
+        {"CDlgRauhAus", d}};
     return classes;
 }
 
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
     m_Seiten.Register("CDlgOberFlTemp", &ui::CDlgOberFlTemp::Make);
+    // The air side.
+    m_Seiten.Register("CDlgAufRaum", &ui::CDlgAufRaum::Make);
+    m_Seiten.Register("CDlgAufraumMF_V2", &ui::CDlgAufraumMF_V2::Make);
+    m_Seiten.Register("CDlgVLuftLeitung", &ui::CDlgVLuftLeitung::Make);
     // The structure's set-up pages.
     m_Seiten.Register("CDlgAufbau", &ui::CDlgAufbau::Make);
     m_Seiten.Register("CPInitBeleg", &ui::CPInitBeleg::Make);
@@ -134,7 +142,8 @@ int MaskeFehlt(const PageRequest& request) {
     static const std::map<std::string, std::string, std::less<>> kNamen = {
         {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
         {"CDlgInnTHin", "Ergänzen Querschnittstabelle"}, {"CDlgFormularKonf", "Formular"},
-        {"DlgInfoMuendung", "Hinweis zur Mündung"}};
+        {"DlgInfoMuendung", "Hinweis zur Mündung"},
+        {"CDlgRauhAus", "Rauhigkeit"}};
     std::string name = request.title;
     if (name.empty()) {
         const auto it = kNamen.find(request.pageClass.str());
