@@ -9,8 +9,11 @@
 #include "dialogs/aufbau/DlgKomponenten.h"
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
+#include "dialogs/luft/DlgAbgasABL.h"
+#include "dialogs/luft/DlgAbluftventil.h"
 #include "dialogs/luft/DlgAufRaum.h"
 #include "dialogs/luft/DlgAufraumMF.h"
+#include "dialogs/luft/DlgUeberStroem.h"
 #include "dialogs/luft/DlgVLuftLeitung.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/waerme/DlgWaerme.h"
@@ -81,8 +84,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"PInitFSTBerech", m},    {"CDlgGrunddaten", m},
         {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
-        {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m},
-        {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
+        {"CDlgNLV", m},         {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
         {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
         {"CDlgRauhAus", d}};
@@ -96,6 +98,9 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgAufRaum", &ui::CDlgAufRaum::Make);
     m_Seiten.Register("CDlgAufraumMF_V2", &ui::CDlgAufraumMF_V2::Make);
     m_Seiten.Register("CDlgVLuftLeitung", &ui::CDlgVLuftLeitung::Make);
+    m_Seiten.Register("CDlgUeberStroem", &ui::CDlgUeberStroem::Make);
+    m_Seiten.Register("CDlgAbgasABL", &ui::CDlgAbgasABL::Make);
+    m_Seiten.Register("CDlgAbluftventil", &ui::CDlgAbluftventil::Make);
     // The structure's set-up pages.
     m_Seiten.Register("CDlgAufbau", &ui::CDlgAufbau::Make);
     m_Seiten.Register("CPInitBeleg", &ui::CPInitBeleg::Make);
