@@ -1,5 +1,6 @@
 #include "dialogs/luft/DlgAbgasABL.h"
 
+#include "dialogs/luft/LuftBild.h"
 #include "components/heat/abgasabluft/AbgasAbluft.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/PageFactory.h"
@@ -9,7 +10,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace kestrel::ui {
@@ -40,16 +40,6 @@ const DialogTemplate kVorlage = {CDlgAbgasABL::kTemplate,
                                   {1262, K::Edit, "", 6, 1},
                                   {-1, K::Label, "m³/h", 6, 2}}};
 
-void Zeige(QWidget* page, std::initializer_list<int> ids, bool show) {
-    for (int id : ids)
-        if (QWidget* w = FindControl(page, id)) w->setVisible(show);
-}
-
-void Text(QWidget* page, int id, unsigned text) {
-    if (auto* label = qobject_cast<QLabel*>(FindControl(page, id)))
-        label->setText(QString::fromStdString(LoadString(text)));
-}
-
 }  // namespace
 
 CDlgAbgasABL::CDlgAbgasABL(QWidget* parent, CAbgasAbluft* einheit, int promptMode)
@@ -79,23 +69,14 @@ std::unique_ptr<CKtrDialog> CDlgAbgasABL::Make(const PageRequest& r, QWidget* pa
     return page;
 }
 
-void CDlgAbgasABL::Bind(CWerte& item, bool bind) {
-    if (!bind) {
-        RemoveItem(&item);
-        return;
-    }
-    CParsedEdit::SubclassItem(item, this);
-    AddItem(&item);
-}
-
 void CDlgAbgasABL::OnInitDialog() {
     CKtrDialog::OnInitDialog();
     m_bExchangeLock = true;
     CAbgasAbluft& a = Einheit();
     CBindung& b = Bindung();
     b.ComboIndex(a.m_Oeffnung.m_Form);
-    Bind(a.m_Oeffnung.m_dD, true);
-    Bind(a.m_Oeffnung.m_dW2, true);
+    BindeEdit(*this, a.m_Oeffnung.m_dD, true);
+    BindeEdit(*this, a.m_Oeffnung.m_dW2, true);
     b.Edit(a.m_dTL);
     b.Edit(a.m_dFeuchte);
     if (CParsedEdit* summe = b.Edit(a.m_dZetaAL)) summe->SetReadOnly(true);
@@ -110,18 +91,12 @@ void CDlgAbgasABL::OnInitDialog() {
 }
 
 void CDlgAbgasABL::OnShapeChanged() {
-    ExchangeItems(true);
     CAnschluss& o = Einheit().m_Oeffnung;
-    const int form = o.m_Form.GetValue();
-    const bool zwei = form >= 2;
-    Zeige(this, {1590, 1250}, true);
-    Zeige(this, {1253, 1593, 1592}, zwei);
-    Bind(o.m_dW2, zwei);
-    Bind(form == 0 ? o.m_dW1 : o.m_dD, false);
-    Bind(form == 0 ? o.m_dD : o.m_dW1, true);
-    Text(this, 1250, form == 0 ? 8 : form == 1 ? 9 : 10);
-    if (zwei) Text(this, 1253, 11);
-    ExchangeItems(false);
+    if (QWidget* w = FindControl(this, 1590)) w->show();
+    if (QWidget* w = FindControl(this, 1250)) w->show();
+    LegeFormAus(*this, o.m_Form,
+                {.label1 = 1250, .label2 = 1253, .zweite = {1253, 1593, 1592}, .durchmesser = &o.m_dD,
+                 .weite1 = &o.m_dW1, .weite2 = &o.m_dW2});
 }
 
 void CDlgAbgasABL::ApplyPage() {

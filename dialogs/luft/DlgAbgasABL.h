@@ -36,7 +36,6 @@ protected:
     void reject() override { OnSharedCancel(); }
 
 private:
-    void Bind(CWerte& item, bool bind);
     CAbgasAbluft* m_pEinheit;
     bool m_bInit = false;
 };

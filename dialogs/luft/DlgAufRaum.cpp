@@ -56,7 +56,8 @@ CDlgAufRaum::CDlgAufRaum(QWidget* parent, CAufRaum* raum, int promptMode)
     LadeLuftBilder();
     m_pBild = new CBildFeld(this, 0);
     SetControlId(m_pBild, 1641);
-    layout->addWidget(m_pBild, 1);
+    layout->addWidget(m_pBild, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
     for (int art = 0; art < 4; ++art)
         if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kArtIds[art])))
             connect(b, &QAbstractButton::clicked, this, [this, art] { OnArt(art); });

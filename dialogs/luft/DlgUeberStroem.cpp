@@ -1,5 +1,6 @@
 #include "dialogs/luft/DlgUeberStroem.h"
 
+#include "dialogs/luft/LuftBild.h"
 #include "components/flue/ueberstroem/UeberStroem.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/strings/StringTable.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace kestrel::ui {
@@ -75,21 +75,11 @@ void CDlgUeberStroem::OnInitDialog() {
 }
 
 void CDlgUeberStroem::OnShapeChanged() {
-    ExchangeItems(true);
+    // One value serves as diameter and first side.
     CUeberStroem& o = Oeffnung();
-    const int form = o.m_QForm.GetValue();
-    const bool zwei = form >= 2;
-    for (int id : {1079, static_cast<int>(CUeberStroem::kIdAbmessung2), 1729})
-        if (QWidget* w = FindControl(this, id)) w->setVisible(zwei);
-    if (zwei)
-        AddItem(&o.m_Abmessung2);
-    else
-        RemoveItem(&o.m_Abmessung2);
-    if (auto* label = qobject_cast<QLabel*>(FindControl(this, 1078)))
-        label->setText(QString::fromStdString(LoadString(form == 0 ? 8 : form == 1 ? 9 : 10)));
-    if (auto* label = qobject_cast<QLabel*>(FindControl(this, 1079)); label && zwei)
-        label->setText(QString::fromStdString(LoadString(11)));
-    ExchangeItems(false);
+    LegeFormAus(*this, o.m_QForm,
+                {.label1 = 1078, .label2 = 1079, .zweite = {1079, CUeberStroem::kIdAbmessung2, 1729},
+                 .durchmesser = &o.m_Abmessung1, .weite1 = &o.m_Abmessung1, .weite2 = &o.m_Abmessung2});
 }
 
 void CDlgUeberStroem::ApplyPage() {

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -53,16 +52,6 @@ QGroupBox* Gruppe(QWidget& page, int id, const char* text, const std::vector<Con
     return box;
 }
 
-void Zeige(QWidget* page, std::initializer_list<int> ids, bool show) {
-    for (int id : ids)
-        if (QWidget* w = FindControl(page, id)) w->setVisible(show);
-}
-
-void Text(QWidget* page, int id, unsigned text) {
-    if (auto* label = qobject_cast<QLabel*>(FindControl(page, id)))
-        label->setText(QString::fromStdString(LoadString(text)));
-}
-
 }  // namespace
 
 CDlgVLuftLeitung::CDlgVLuftLeitung(QWidget* parent, CVerbLuft* leitung, int promptMode)
@@ -99,15 +88,6 @@ std::unique_ptr<CKtrDialog> CDlgVLuftLeitung::Make(const PageRequest& r, QWidget
     return page;
 }
 
-void CDlgVLuftLeitung::Bind(CWerte& item, bool bind) {
-    if (!bind) {
-        RemoveItem(&item);
-        return;
-    }
-    CParsedEdit::SubclassItem(item, this);
-    AddItem(&item);
-}
-
 void CDlgVLuftLeitung::OnInitDialog() {
     CDlgZeta::OnInitDialog();
     m_bExchangeLock = true;
@@ -115,7 +95,7 @@ void CDlgVLuftLeitung::OnInitDialog() {
     CBindung& b = Bindung();
     b.Edit(l.m_Laenge);
     b.ComboIndex(l.m_QForm);
-    Bind(l.m_Durchmesser, true);
+    BindeEdit(*this, l.m_Durchmesser, true);
     CParsedEdit::SubclassItem(l.m_Weite2, this);
     b.Edit(l.m_Rauigkeit);
     b.Edit(l.m_Temperatur);
@@ -134,17 +114,10 @@ void CDlgVLuftLeitung::OnInitDialog() {
 }
 
 void CDlgVLuftLeitung::OnShapeChanged() {
-    ExchangeItems(true);
     CVerbLuft& l = Leitung();
-    const int form = l.m_QForm.GetValue();
-    const bool zwei = form >= 2;
-    Zeige(this, {1253, 1255, 1254}, zwei);
-    Bind(l.m_Weite2, zwei);
-    Bind(form == 0 ? l.m_Weite1 : l.m_Durchmesser, false);
-    Bind(form == 0 ? l.m_Durchmesser : l.m_Weite1, true);
-    Text(this, 1250, form == 0 ? 8 : form == 1 ? 9 : 10);
-    if (zwei) Text(this, 1253, 11);
-    ExchangeItems(false);
+    LegeFormAus(*this, l.m_QForm,
+                {.label1 = 1250, .label2 = 1253, .zweite = {1253, 1254, 1255}, .durchmesser = &l.m_Durchmesser,
+                 .weite1 = &l.m_Weite1, .weite2 = &l.m_Weite2});
 }
 
 void CDlgVLuftLeitung::EndWithResult() {

@@ -36,7 +36,6 @@ protected:
     void reject() override { OnSharedCancel(); }
 
 private:
-    void Bind(CWerte& item, bool bind);
     CVerbLuft* m_pLeitung;
     CBildFeld* m_pBild = nullptr;
     bool m_bBereit = false;
