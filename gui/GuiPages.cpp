@@ -10,6 +10,12 @@
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
 #include "dialogs/grunddaten/DlgGrunddaten.h"
+#include "dialogs/luft/DlgAbgasABL.h"
+#include "dialogs/luft/DlgAbluftventil.h"
+#include "dialogs/luft/DlgAufRaum.h"
+#include "dialogs/luft/DlgAufraumMF.h"
+#include "dialogs/luft/DlgUeberStroem.h"
+#include "dialogs/luft/DlgVLuftLeitung.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/projekt/DlgProjektV2.h"
 #include "dialogs/waerme/DlgWaerme.h"
@@ -76,19 +82,25 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto m = SeitenArt::kModeless;
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
-        {"PInitFSTBerech", m},
-        {"CDlgAufRaum", m},   {"CDlgAufraumMF_V2", m}, {"CDlgWaermeM", m},
+        {"PInitFSTBerech", m},    {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
-        {"CDlgVLuftLeitung", m}, {"CDlgAbluftventil", m}, {"CDlgUeberStroem", m},
-        {"CDlgNLV", m},         {"CDlgAbgasABL", m},      {"CDlgWTauscher", m},
+        {"CDlgNLV", m},         {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d}};
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
+        {"CDlgRauhAus", d}};
     return classes;
 }
 
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
     m_Seiten.Register("CDlgOberFlTemp", &ui::CDlgOberFlTemp::Make);
+    // The air side.
+    m_Seiten.Register("CDlgAufRaum", &ui::CDlgAufRaum::Make);
+    m_Seiten.Register("CDlgAufraumMF_V2", &ui::CDlgAufraumMF_V2::Make);
+    m_Seiten.Register("CDlgVLuftLeitung", &ui::CDlgVLuftLeitung::Make);
+    m_Seiten.Register("CDlgUeberStroem", &ui::CDlgUeberStroem::Make);
+    m_Seiten.Register("CDlgAbgasABL", &ui::CDlgAbgasABL::Make);
+    m_Seiten.Register("CDlgAbluftventil", &ui::CDlgAbluftventil::Make);
     // The structure's set-up pages.
     m_Seiten.Register("CDlgAufbau", &ui::CDlgAufbau::Make);
     m_Seiten.Register("CPInitBeleg", &ui::CPInitBeleg::Make);
@@ -137,7 +149,8 @@ int MaskeFehlt(const PageRequest& request) {
     static const std::map<std::string, std::string, std::less<>> kNamen = {
         {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
         {"CDlgInnTHin", "Ergänzen Querschnittstabelle"}, {"CDlgFormularKonf", "Formular"},
-        {"DlgInfoMuendung", "Hinweis zur Mündung"}};
+        {"DlgInfoMuendung", "Hinweis zur Mündung"},
+        {"CDlgRauhAus", "Rauhigkeit"}};
     std::string name = request.title;
     if (name.empty()) {
         const auto it = kNamen.find(request.pageClass.str());

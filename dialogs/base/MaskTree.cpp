@@ -71,8 +71,15 @@ std::vector<MaskEintrag> MaskTreeItems(CKestrelDoc& doc) {
     CGrunddaten* grund = doc.m_AufBau.GetGrunddaten();
     items.push_back(Eintrag(LoadString(10095), grund, MaskObjekt::kGrunddaten, grund->GetStatus()));
     if (doc.m_AufBau.m_Zuluft.GetValue() == 0) {
-        if (doc.m_nBelegungsModus == 0)
-            items.push_back(Eintrag(LoadString(10404), &doc.m_AufRaum, MaskObjekt::kAufRaum, doc.m_AufRaum.GetStatus()));
+        if (doc.m_nBelegungsModus == 0) {
+            MaskEintrag& raum =
+                items.emplace_back(Eintrag(LoadString(10404), &doc.m_AufRaum, MaskObjekt::kAufRaum, doc.m_AufRaum.GetStatus()));
+            // A room with a combustion-air line has the line's page as its child.
+            if (doc.m_AufRaum.m_Art.GetValue() == ZuluftArt::kVerbrennungsluftleitung) {
+                const AufRaumBaumEintrag e = doc.m_AufRaum.GetTreeEntry();
+                raum.kinder.push_back({LoadString(e.textId), e.data, e.image});
+            }
+        }
         else if (!doc.m_arrAufRaumMF.empty())
             items.push_back(Eintrag(LoadString(10404), doc.m_arrAufRaumMF.front().get(), MaskObjekt::kAufRaumMF,
                                     doc.m_arrAufRaumMF.front()->GetStatus()));
@@ -93,7 +100,8 @@ std::vector<MaskEintrag> MaskTreeItems(CKestrelDoc& doc) {
             MaskEintrag& item = items.emplace_back(Eintrag(k->GetBezeichnung(), m, MaskObjekt::kKopf, m->GetStatus()));
             if (const auto e = k->GetTreeEntry(false)) AddChildren(item, {*e});
         } else if (auto* a = dynamic_cast<CAbgasAbluft*>(m)) {
-            items.push_back(Eintrag(a->GetBezeichnung(), m, MaskObjekt::kAbgasAbluft, m->GetStatus()));
+            AddChildren(items.emplace_back(Eintrag(a->GetBezeichnung(), m, MaskObjekt::kAbgasAbluft, m->GetStatus())),
+                        a->GetTreeEntries());
         } else if (auto* n = dynamic_cast<CNebenLuft*>(m)) {
             items.push_back(Eintrag(n->GetBezeichnung(), m, MaskObjekt::kNebenLuft, m->GetStatus()));
         } else if (auto* t = dynamic_cast<CWTauscher*>(m)) {
@@ -162,8 +170,8 @@ void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages)
             break;
         }
         case MaskObjekt::kAufRaumMF: status = static_cast<CAufRaum_MF*>(object)->UpdateTreeStatus(pages, doc.m_arrAufRaumMF); break;
-        case MaskObjekt::kNebenLuft:
-        case MaskObjekt::kAbgasAbluft: status = dynamic_cast<CNebenLuft*>(modul)->UpdateTreeStatus(pages); break;
+        case MaskObjekt::kNebenLuft: status = dynamic_cast<CNebenLuft*>(modul)->UpdateTreeStatus(pages); break;
+        case MaskObjekt::kAbgasAbluft: status = dynamic_cast<CAbgasAbluft*>(modul)->UpdateTreeStatus(pages, &children); break;
         case MaskObjekt::kWTauscher: status = dynamic_cast<CWTauscher*>(modul)->UpdateTreeStatus(pages); break;
         default: break;
     }

@@ -76,6 +76,7 @@ inline constexpr SeitenKlasse kSeitenKlassen[] = {
     {"CDlgOrte", SeitenArt::kModal},
     {"CDlgInnTHin", SeitenArt::kModal},
     {"DlgInfoMuendung", SeitenArt::kModal},
+    {"CDlgRauhAus", SeitenArt::kModal},
     // The surface-temperature diagram drawn into a print page.
     {"CWndDiagOberFLTemo", SeitenArt::kModal},
 };

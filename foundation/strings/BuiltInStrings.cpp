@@ -882,6 +882,8 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10952, "Verbindungsstücke"},
     {10953, "Schornsteinabschnitte"},
     {10954, "Aufstellräume"},
+    {10955, "Heizraum"},
+    {10956, "Lüftungsverbund"},
     {10957, "komplett konzentrisch"},
     {10958, "konzentrisch"},
     {10968, "Sehr geehrter Anwender\n%s wurde bei der letzten Benutzung nicht ordnungsgemäß beendet.\nWollen Sie die Berechnung laden, die die Probleme verursacht hat?"},

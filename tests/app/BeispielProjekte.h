@@ -71,6 +71,10 @@ inline void SchreibeBeispiele(const std::filesystem::path& folder) {
     {
         CKestrelDoc doc;
         BaueStandardAnlage(doc);
+        // The room's pressure of the standard system (0 Pa) given by hand: the
+        // room page proposes 3.0 Pa for a boiler room and would change the proof.
+        doc.m_AufRaum.m_Art.SetValue(ZuluftArt::kManuell);
+        doc.m_AufRaum.m_Pl.SetState(kStateUser);
         schreibe(doc, "2026-001", "Beispiel: Einfachbelegung, Erdgas-Gebläsebrenner 20 kW", kBeispielEinfach);
     }
     {

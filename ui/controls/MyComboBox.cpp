@@ -313,7 +313,10 @@ bool CMyButton::eventFilter(QObject* watched, QEvent* event) {
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) SetShiftHeld(true);
             break;
         case QEvent::KeyRelease: OnFunctionKey(static_cast<QKeyEvent*>(event)->key()); break;
-        case QEvent::FocusIn: ShowHint(m_pControl->parentWidget()); break;
+        case QEvent::FocusIn:
+            // Passed on the way back to an edit that refused its leave: the warning stays.
+            if (!CParsedEdit::FocusTakenBack()) ShowHint(m_pControl->parentWidget());
+            break;
         case QEvent::FocusOut:
             if (m_bNotifyLeave && m_pWerte) {
                 if (CQMTMessageTarget* target = MessageTargetOf(m_pControl->parentWidget())) {

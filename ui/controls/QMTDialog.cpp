@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -333,7 +334,8 @@ void CQMTDialog::OnOK() {
 void CQMTDialog::accept() { OnOK(); }
 
 bool CQMTDialog::focusNextPrevChild(bool next) {
-    if (!isWindow()) {
+    // A page being hidden with the focus inside hands the focus on: no Tab of the user's, no next mask.
+    if (!isWindow() && isVisible()) {
         QWidget* p = parentWidget();
         const bool inTabs = qobject_cast<QStackedWidget*>(p) && qobject_cast<QTabWidget*>(p->parentWidget());
         const bool inFrame = !inTabs && (qobject_cast<QFrame*>(p) || qobject_cast<QLabel*>(p));

@@ -259,8 +259,10 @@ void CAbgasAbluft::Print(AusgabeZeilen& lines, int& counter, int) {
 void CAbgasAbluft::CreatePages(PageList& pages, bool calculated) {
     auto copy = std::make_unique<CAbgasAbluft>();
     copy->CopyFrom(*this);
-    PageRequest main("CDlgAbgasABL", 434, copy.get(), SeiteVon<CAbgasAbluft>{copy.get()});
-    if (calculated) main.title = GetAbluftVolumenText();
+    // The title stays empty: the page takes its title from the kind key "ABGASABL".
+    AbgasAbluftSeite seite{.einheit = copy.get()};
+    if (calculated) seite.volumenText = GetAbluftVolumenText();
+    const PageRequest main("CDlgAbgasABL", 434, copy.get(), seite);
     const PageRequest zeta("CDlgZeta", 442, &copy->m_ZetaAL,
                            ZetaSeite{.zeta = &copy->m_ZetaAL, .katalogart = 193, .titelId = kTextEinzelwiderstaende});
     std::unique_ptr<IPage> page = CreatePage(main);
@@ -270,6 +272,21 @@ void CAbgasAbluft::CreatePages(PageList& pages, bool calculated) {
 }
 
 int CAbgasAbluft::UpdateTreeStatus(const PageList& pages) { return NimmSeitenKopie(*this, pages); }
+
+int CAbgasAbluft::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children) {
+    const int status = UpdateTreeStatus(pages);
+    if (status < 0 || !children) return status;
+    int shown = kStatusFaulty;
+    for (ModulBaumEintrag& e : *children) {
+        e.image = e.data == 1 ? m_nZetaStatus : shown;
+        shown = e.image;
+    }
+    return status;
+}
+
+std::vector<ModulBaumEintrag> CAbgasAbluft::GetTreeEntries() const {
+    return {{kTextEinzelwiderstaende, m_nZetaStatus, 1}};
+}
 
 bool CAbgasAbluft::TakeBack(const CAbgasAbluft& edited) {
     const bool changed = IsDifferent(edited);

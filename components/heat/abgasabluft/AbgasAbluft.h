@@ -11,8 +11,12 @@
 // Limits: profile section "ABGASABL" ("Dh_min", "Dh_max", the shown unit of 1590).
 
 #include "calc/zeta/Zeta.h"
+#include "components/flue/schorn/AbschnittUmfeld.h"
 #include "components/heat/Anschluss.h"
 #include "components/heat/nebenluft/NebenLuft.h"
+
+#include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -47,6 +51,12 @@ public:
     // TakeBack with the first page's copy; the document is marked modified
     // when it differed. The status for the item, -1 without the copy.
     int UpdateTreeStatus(const PageList& pages) override;
+    // ... and the children's images: the resistances' status for the child
+    // of data 1, every other child the image shown before it (2 for the first).
+    int UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children);
+    // The child of the unit's item: 10611 "Einzelwiderstände Abluftöffnung"
+    // with the resistances' status, data 1 (the resistances page).
+    std::vector<ModulBaumEintrag> GetTreeEntries() const;
     // "*" without a record, else V_L of the first record to 1/10.
     std::string GetAbluftVolumenText() const;
 
@@ -69,6 +79,13 @@ private:
     void serializeOwn(archive::CArchive& ar);
     // CNebenLuft::CopyFrom leaves out what only the archive restores.
     void adopt(const CAbgasAbluft& loaded);
+};
+
+// The unit's page ("CDlgAbgasABL"): the copy and the exhaust-air volume
+// flow it shows ("*" until the document is calculated).
+struct AbgasAbluftSeite {
+    CAbgasAbluft* einheit = nullptr;
+    std::string volumenText = "*";
 };
 
 }  // namespace kestrel

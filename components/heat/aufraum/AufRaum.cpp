@@ -298,7 +298,9 @@ void CAufRaum::CreatePages(PageList& pages) {
     pages.push_back(std::make_unique<PageWithCopy<CAufRaum>>(std::move(copy), std::move(page)));
 
     const PageRequest duct("CDlgVLuftLeitung", 507, &edited->m_VerbLuft,
-                           LuftLeitungSeite{.leitung = &edited->m_VerbLuft, .katalogart = kMaskeImport});
+                           LuftLeitungSeite{.leitung = &edited->m_VerbLuft,
+                                            .katalogart = kMaskeImport,
+                                            .seitenmodus = CVerbLuft::kBildAufstellraum});
     if (std::unique_ptr<IPage> second = CreatePage(duct)) pages.push_back(std::move(second));
 }
 
