@@ -18,6 +18,8 @@
 #include "dialogs/luft/DlgVLuftLeitung.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
 #include "dialogs/projekt/DlgProjektV2.h"
+#include "dialogs/rohr/DlgGeometV.h"
+#include "dialogs/rohr/DlgInnenmasse.h"
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "dialogs/kopf/DlgInfoMuendung.h"
@@ -83,7 +85,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
         {"PInitFSTBerech", m},    {"CDlgWaermeM", m},
-        {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
+        {"CDlgWrzKennlinien", m},
         {"CDlgNLV", m},         {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
         {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
@@ -114,6 +116,10 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgSKopf", &ui::CDlgSKopf::Make);
     m_Seiten.Register("CDlgProjektV2", &ui::CDlgProjektV2::Make);
     m_Seiten.Register("CDlgGrunddaten", &ui::CDlgGrunddaten::Make);
+    // The geometry pages of the sections and the entry of a size.
+    m_Seiten.Register("CDlgGeomet", &ui::CDlgGeomet::Make);
+    m_Seiten.Register("CDlgGeomet_V", &ui::CDlgGeomet_V::Make);
+    m_Modal["CDlgInnTHin"] = [this](const PageRequest& request) { return ui::CDlgInnTHin::RunRequest(request, m_pParent); };
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

@@ -4,6 +4,8 @@
 #include "calc/grunddaten/AnlagenZugriff.h"
 #include "foundation/app/PageFactory.h"
 
+#include <string>
+
 namespace kestrel {
 
 class CModul;
@@ -46,6 +48,16 @@ struct PositionsSeite {
 struct MuendungSeite {
     CMuendung* muendung = nullptr;
     CModul* vorModul = nullptr;  // the section below the head
+};
+
+// The entry of one cross-section ("CDlgInnTHin", template 142, asked with
+// SeiteVon<InnTHinAnfrage>): the shape letter ("R", "Q" or "O", a "*" after
+// it asks for a wall thickness too) and the separator mode (flag 1: " x "
+// between two sides); on IDOK the size as the entry's text.
+struct InnTHinAnfrage {
+    std::string formCode;
+    int flag = 1;
+    std::string text;
 };
 
 // The working copy of type T that the first page of a list edits; null without it.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -465,7 +466,7 @@ void endLastLine(ProfileFile& f) {
 }
 
 // Edits the file in memory; false when nothing changed.
-using Edit = bool (*)(ProfileFile&, std::string_view, std::string_view, std::optional<std::string_view>);
+using Edit = std::function<bool(ProfileFile&)>;
 
 bool editEntry(ProfileFile& f, std::string_view section, std::string_view key,
                std::optional<std::string_view> newValue) {
@@ -505,8 +506,7 @@ bool editEntry(ProfileFile& f, std::string_view section, std::string_view key,
     return true;
 }
 
-bool editDeleteSection(ProfileFile& f, std::string_view section, std::string_view,
-                       std::optional<std::string_view>) {
+bool editDeleteSection(ProfileFile& f, std::string_view section) {
     const auto named = f.sectionsByName.find(fold(section));
     if (named == f.sectionsByName.end()) return false;
     std::vector<bool> drop(f.lines.size(), false);
@@ -523,11 +523,19 @@ bool editDeleteSection(ProfileFile& f, std::string_view section, std::string_vie
     return changed;
 }
 
-bool modify(std::string_view file, std::string_view section, std::string_view key,
-            std::optional<std::string_view> newValue, Edit edit) {
+// A file that nobody may write (the read-only attribute of the profile
+// functions) is left as it is, also for a user whom the system would let
+// replace it.
+bool readOnly(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool modify(std::string_view file, const Edit& edit) {
     if (file.empty()) return false;
     const fs::path path = resolveForWriting(file);
     const FolderLock lock(path.parent_path());
+    if (readOnly(path)) return false;
 
     std::shared_ptr<const ProfileFile> current;
     ProfileFile f;
@@ -536,7 +544,7 @@ bool modify(std::string_view file, std::string_view section, std::string_view ke
         case LoadResult::Missing: break;  // a new file: UTF-8 with LF line ends
         case LoadResult::Unreadable: return false;  // never overwrite what could not be read
     }
-    if (!edit(f, section, key, newValue)) return true;
+    if (!edit(f)) return true;
     buildIndex(f);
 
     std::string utf8;
@@ -596,7 +604,23 @@ double ReadDouble(std::string_view file, std::string_view section, std::string_v
 bool WriteString(std::string_view file, std::string_view section, std::string_view key,
                  std::optional<std::string_view> value) {
     if (!validName(section, false) || !validName(key, true) || (value && unsafeText(*value))) return false;
-    return modify(file, section, key, value, editEntry);
+    return modify(file, [&](ProfileFile& f) { return editEntry(f, section, key, value); });
+}
+
+bool WriteStrings(std::string_view file, std::string_view section, const std::vector<ProfileEntry>& entries) {
+    if (!validName(section, false)) return false;
+    for (const ProfileEntry& e : entries)
+        if (!validName(e.key, true) || (e.value && unsafeText(*e.value))) return false;
+    return modify(file, [&](ProfileFile& f) {
+        bool changed = false;
+        for (const ProfileEntry& e : entries)
+            if (editEntry(f, section, e.key, e.value)) {
+                // The next entry looks its key up in the edited lines.
+                buildIndex(f);
+                changed = true;
+            }
+        return changed;
+    });
 }
 
 bool WriteInt(std::string_view file, std::string_view section, std::string_view key, int value) {
@@ -605,7 +629,7 @@ bool WriteInt(std::string_view file, std::string_view section, std::string_view 
 
 bool DeleteSection(std::string_view file, std::string_view section) {
     if (!validName(section, false)) return false;
-    return modify(file, section, {}, std::nullopt, editDeleteSection);
+    return modify(file, [&](ProfileFile& f) { return editDeleteSection(f, section); });
 }
 
 std::vector<std::string> SectionNames(std::string_view file) {

@@ -45,13 +45,23 @@ double ReadDouble(std::string_view file, std::string_view section, std::string_v
 // Windows-1252 file would afterwards read as UTF-8), and
 // for a text that would change the file's structure: a line break or NUL
 // anywhere, invalid UTF-8, an empty section or key, "]" in a section, "=" in a
-// key or a key that begins with ";" or "[". The file is then left untouched.
+// key or a key that begins with ";" or "[". The file is then left untouched,
+// as is a file that nobody may write (no write permission bit), which the
+// Windows functions refuse as read-only.
 // A key that is missing goes to the end of its section (before the blank lines
 // that end it), a missing section to the end of the file after a blank line;
 // new lines take the line end the file uses (LF in a new file).
 bool WriteString(std::string_view file, std::string_view section, std::string_view key,
                  std::optional<std::string_view> value);
 bool WriteInt(std::string_view file, std::string_view section, std::string_view key, int value);
+// Several entries of one section in one replacement of the file, in their
+// order, each as WriteString writes it: either all are written or, when one
+// is refused or the file cannot be written, none.
+struct ProfileEntry {
+    std::string key;
+    std::optional<std::string> value;
+};
+bool WriteStrings(std::string_view file, std::string_view section, const std::vector<ProfileEntry>& entries);
 bool DeleteSection(std::string_view file, std::string_view section);
 
 std::vector<std::string> SectionNames(std::string_view file);

@@ -19,13 +19,6 @@ namespace {
 constexpr unsigned kMsgKeinSpeicher = 57645;  // "Programm bekommt vom System kein Speicher mehr !"
 constexpr std::size_t kWertLaenge = 79;       // read through a buffer of 80 characters
 
-// One number as the list reads it: the first "," becomes "." and the number
-// is read from the start of the text; no number gives 0.
-double leseZahl(std::string text) {
-    if (const auto comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-    return text::ParseLeadingDouble(text);
-}
-
 std::string leseWert(std::string_view file, char letter, int n) {
     std::string key(1, letter);
     key += std::to_string(n);
@@ -40,11 +33,7 @@ template <class T, class Parse>
 std::vector<T> leseListe(std::string_view file, char letter, Parse parse) {
     std::vector<T> list;
     try {
-        for (int n = 1;; ++n) {
-            const std::string value = leseWert(file, letter, n);
-            if (value.empty()) break;
-            list.push_back(parse(value));
-        }
+        for (const std::string& value : ReadInnenTexte(letter, file)) list.push_back(parse(value));
     } catch (const std::bad_alloc&) {
         MessageBox(kMsgKeinSpeicher);
     }
@@ -100,17 +89,33 @@ std::string InnenTabDatei() {
     return CKestrelApp::GetProfileString("INNENTAB", "DatName", "INNENTAB");
 }
 
+double ReadInnenZahl(std::string_view text) {
+    std::string t(text);
+    if (const auto comma = t.find(','); comma != std::string::npos) t[comma] = '.';
+    return text::ParseLeadingDouble(t);
+}
+
+std::vector<std::string> ReadInnenTexte(char letter, std::string_view file) {
+    std::vector<std::string> texte;
+    for (int n = 1;; ++n) {
+        std::string value = leseWert(file, letter, n);
+        if (value.empty()) break;
+        texte.push_back(std::move(value));
+    }
+    return texte;
+}
+
 std::vector<double> ReadInnenTabelle(char letter, std::string_view file) {
-    return leseListe<double>(file, letter, [](const std::string& v) { return leseZahl(v); });
+    return leseListe<double>(file, letter, [](const std::string& v) { return ReadInnenZahl(v); });
 }
 
 std::vector<InnenPaar> ReadInnenPaare(std::string_view file) {
     return leseListe<InnenPaar>(file, 'O', [](const std::string& v) {
         InnenPaar p;
         const auto x = v.find('x');
-        p.w1 = leseZahl(v.substr(0, x));
+        p.w1 = ReadInnenZahl(v.substr(0, x));
         // Without "x" there is no second width: 0 lets the size search pass over it.
-        p.w2 = x == std::string::npos ? 0.0 : leseZahl(v.substr(x + 1));
+        p.w2 = x == std::string::npos ? 0.0 : ReadInnenZahl(v.substr(x + 1));
         return p;
     });
 }

@@ -83,6 +83,13 @@ struct InnenTabellen {
 // program folder.
 std::string InnenTabDatei();
 
+// The values of one list as the file holds them: keys letter1, letter2, ...
+// up to the first empty value, at most 79 characters of each, in key order.
+std::vector<std::string> ReadInnenTexte(char letter, std::string_view file);
+// A number of the lists: the first "," counts as the decimal point; the
+// number is read from the start of the text, and no number gives 0.
+double ReadInnenZahl(std::string_view text);
+
 // Reads one list from the file: keys letter1, letter2, ... until the first
 // empty value (at most 79 characters of each count). A decimal comma is
 // allowed; a pair is "w1xw2", and a pair without "x" gets the second width 0.

@@ -86,6 +86,11 @@ int CRohr::GetRSVariante() noexcept { return geteilt().rsVariante; }
 const InnenTabellen& CRohr::GetInnenTabellen() noexcept { return geteilt().innen; }
 int CRohr::GetLebendeAbschnitte() noexcept { return geteilt().lebende; }
 
+void CRohr::ReadInnenTabellen() {
+    Geteilt& g = geteilt();
+    if (g.lebende > 0) g.innen = kestrel::ReadInnenTabellen();
+}
+
 // --- Construction --------------------------------------------------------------------
 
 CRohr::CRohr() : m_pAbluftVentil(std::make_unique<CAbluftVentil>()) {
@@ -110,7 +115,7 @@ CRohr::CRohr() : m_pAbluftVentil(std::make_unique<CAbluftVentil>()) {
 
     Geteilt& g = geteilt();
     ++g.lebende;
-    if (g.innen.rund.empty()) g.innen = ReadInnenTabellen();
+    if (g.innen.rund.empty()) g.innen = kestrel::ReadInnenTabellen();
     g.rsVariante = CKestrelApp::GetProfileInt("Global", "RSVariante", 1);
     SetSegmentWaermebilanzA(g.rsVariante != 0);
 }

@@ -93,6 +93,9 @@ public:
     // The standard inner dimensions shared by the living sections (empty
     // while none lives).
     static const InnenTabellen& GetInnenTabellen() noexcept;
+    // Reads them again from the cross-section table file (after the
+    // inner-dimension choice changed it); nothing while no section lives.
+    static void ReadInnenTabellen();
     static int GetLebendeAbschnitte() noexcept;
 
     // --- Persistence, copy, equality -------------------------------------

@@ -170,6 +170,37 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLine) {
     EXPECT_EQ(ReadString(ini, "Global", "Later"), "only in the second Global");
 }
 
+// A list of entries is written in one replacement: all of them, in their
+// order (an emptied key keeps its place and reads as missing), or none.
+TEST_F(ProfileTest, WritesSeveralEntriesAtOnceOrNone) {
+    const std::string ini = file("liste.ini");
+    writeBytes(ini, "; Liste\n[INNENTAB]\nO1=0,1x0,2\nO2=0,2x0,3\nO3=0,3x0,4\nR1=0,1\n");
+    ASSERT_TRUE(WriteStrings(ini, "INNENTAB", {{"O1", ""}, {"O2", ""}, {"O3", ""}, {"O1", "0,1x0,2"}, {"O2", "0,3x0,4"}}));
+    EXPECT_EQ(readBytes(ini), "; Liste\n[INNENTAB]\nO1=0,1x0,2\nO2=0,3x0,4\nO3=\nR1=0,1\n");
+    EXPECT_EQ(ReadString(ini, "INNENTAB", "O3", "fehlt"), "");
+    ASSERT_TRUE(WriteStrings(ini, "Neu", {{"A", "1"}, {"B", "2"}, {"A", std::nullopt}}));
+    EXPECT_EQ(ReadString(ini, "Neu", "B"), "2");
+    EXPECT_EQ(ReadString(ini, "Neu", "A", "weg"), "weg");
+
+    // One bad key refuses the whole list.
+    const std::string before = readBytes(ini);
+    EXPECT_FALSE(WriteStrings(ini, "INNENTAB", {{"O1", "neu"}, {"O=2", "x"}}));
+    EXPECT_EQ(readBytes(ini), before);
+}
+
+// A file without write permission is read-only, as the attribute is on
+// Windows: nothing is written, also by a user who could replace it.
+TEST_F(ProfileTest, ReadOnlyFileIsNotWritten) {
+    const std::string ini = file("schreibgeschuetzt.ini");
+    writeBytes(ini, "[INNENTAB]\nR1=0,1\nR2=0,2\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(WriteString(ini, "INNENTAB", "R1", "0,3"));
+    EXPECT_FALSE(WriteStrings(ini, "INNENTAB", {{"R1", ""}, {"R2", ""}, {"R1", "0,3"}}));
+    EXPECT_EQ(readBytes(ini), "[INNENTAB]\nR1=0,1\nR2=0,2\n");
+    fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(WriteString(ini, "INNENTAB", "R1", "0,3"));
+}
+
 TEST_F(ProfileTest, DeletesSections) {
     const std::string ini = file("cp1252.ini");
     ASSERT_TRUE(DeleteSection(ini, "VERBINDUNGSSTÜCK-1"));
