@@ -88,8 +88,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"CDlgWrzKennlinien", m},
         {"CDlgNLV", m},         {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
-        {"CDlgRauhAus", d}};
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgRauhAus", d}};
     return classes;
 }
 
@@ -154,7 +153,7 @@ int MaskeFehlt(const PageRequest& request) {
     // The user reads which mask it is, not the class behind it.
     static const std::map<std::string, std::string, std::less<>> kNamen = {
         {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
-        {"CDlgInnTHin", "Ergänzen Querschnittstabelle"}, {"CDlgFormularKonf", "Formular"},
+        {"CDlgFormularKonf", "Formular"},
         {"DlgInfoMuendung", "Hinweis zur Mündung"},
         {"CDlgRauhAus", "Rauhigkeit"}};
     std::string name = request.title;

@@ -420,18 +420,8 @@ void CDlgGeomet::showEvent(QShowEvent* event) {
     OnShow();
 }
 
-void CDlgGeomet::reject() {
-    // Esc asks the page set that holds the page to cancel.
-    QWidget* holder = parentWidget() ? parentWidget()->parentWidget() : nullptr;
-    if (auto* dialog = qobject_cast<QDialog*>(holder)) {
-        QPointer<QDialog> target(dialog);
-        QTimer::singleShot(0, dialog, [target] {
-            if (target) target->reject();
-        });
-        return;
-    }
-    CKtrDialog::reject();
-}
+// The shared Cancel of the input pages: the master drops all pages unstored.
+void CDlgGeomet::reject() { OnSharedCancel(); }
 
 void CDlgGeomet::FocusShapeCombo() {
     if (QWidget* combo = FindControl(this, HatLuftfuehrung() ? 1074 : 1073)) combo->setFocus();

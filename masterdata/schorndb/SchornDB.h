@@ -6,6 +6,7 @@
 // values the dialog shows; the dialog only moves those values between its
 // controls and SchornDBWerte around each call.
 
+#include "components/flue/ModulSeiten.h"
 #include "foundation/tables/ListModel.h"
 #include "masterdata/schorndb/Klassifizierung.h"
 
@@ -42,15 +43,7 @@ struct SchornDBWerte {
     int sysnrGo = 0;           // 2050, the system number to go to
 };
 
-// The entry dialog of one size (page "CDlgInnTHin", template 142, asked
-// with SeiteVon<InnTHinAnfrage>): given a shape code and the flag, it hands
-// back the size as text on IDOK.
-struct InnTHinAnfrage {
-    std::string formCode;
-    int flag = 1;
-    std::string text;
-};
-// Asks the entry dialog through the page factory; nothing when it was not confirmed.
+// Asks the entry dialog of one size (InnTHinAnfrage) through the page factory; nothing when it was not confirmed.
 std::optional<std::string> GroesseEingeben(const std::string& formCode);
 
 class CSchornDB {

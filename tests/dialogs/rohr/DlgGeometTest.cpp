@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -26,6 +27,14 @@ TEST_F(DlgGeometTest, TopExtensionOnlyOnAChimneySection) {
     auto seite = Seite(*verb);
     EXPECT_EQ(seite->m_strTitle, "Verbindungsstück");
     for (int id : {1085, 1038, 1652}) EXPECT_FALSE(Sichtbar(*seite, id)) << id;
+    SaveScreenshot(*seite, "DlgGeometTest_485_ohne_Luftfuehrung");
+    auto mitLuft = Kopie(*doc->GetVerbAt(0));
+    mitLuft->m_nLuftFuehrung = 3;
+    mitLuft->m_nQFormAussen.SetValue(0);
+    mitLuft->m_dDurchmesserAussen.SetValue(0.2);
+    auto konzentrisch = Seite(*mitLuft);
+    EXPECT_TRUE(Sichtbar(*konzentrisch, 1311));
+    SaveScreenshot(*konzentrisch, "DlgGeometTest_485_mit_Luftfuehrung");
     auto schorn = Kopie(*doc->GetSchornAt(0));
     auto zweite = Seite(*schorn);
     for (int id : {1085, 1038, 1652}) EXPECT_TRUE(Sichtbar(*zweite, id)) << id;
@@ -80,7 +89,7 @@ TEST_F(DlgGeometTest, InnerShapeRelabelsAndRebindsTheSizes) {
     seite->ExchangeItems(true);
     EXPECT_DOUBLE_EQ(schorn->m_dWeite1.GetValue(), 0.14);
     EXPECT_DOUBLE_EQ(schorn->m_dWeite2.GetValue(), 0.2);
-    SaveScreenshot(*seite, "DlgGeometTest_485_oval");
+    SaveScreenshot(*seite, "DlgGeometTest_506_oval");
 
     WaehleForm(*seite, 1073, 0);
     EXPECT_EQ(Beschriftung(*seite, 1078), "&Durchmesser");
@@ -184,7 +193,7 @@ TEST_F(DlgGeometTest, LengthAboveTheShaftOnTheTopmostSectionWithAnAirDuct) {
         schorn->m_nLuftFuehrung = f.luft;
         auto seite = Seite(*schorn);
         for (int id : {1291, 1047, 1203}) EXPECT_EQ(Sichtbar(*seite, id), f.gezeigt) << f.index << " " << f.luft;
-        if (f.gezeigt) SaveScreenshot(*seite, "DlgGeometTest_485_mit_Luftfuehrung");
+        if (f.gezeigt) SaveScreenshot(*seite, "DlgGeometTest_506_mit_Luftfuehrung");
     }
 }
 
@@ -323,6 +332,40 @@ TEST_F(DlgGeometTest, ValuesGoBackIntoTheChimneySection) {
     EXPECT_DOUBLE_EQ(schorn.m_dWirksameHoehe.GetValue(), 6.0);
     EXPECT_EQ(schorn.GetStatus(), kStatusValid);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Esc is the shared Cancel: 0x412 (2, page) to the notify window, the page
+// stays open; in the master every page is dropped and the typed L is lost.
+TEST_F(DlgGeometTest, EscCancelsThroughTheHostAndKeepsThePage) {
+    auto verb = Kopie(*doc->GetVerbAt(0));
+    auto seite = Seite(*verb);
+    QWidget view;
+    seite->m_pNotify = &view;
+    QSignalSpy pages(seite.get(), &ui::CKtrDialog::closePagesRequested);
+    QTest::keyClick(seite->Edit(1036), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(pages[0][0].toInt(), 2);
+    EXPECT_EQ(pages[0][1].value<std::intptr_t>(), reinterpret_cast<std::intptr_t>(seite.get()));
+    EXPECT_TRUE(seite->isVisible());
+
+    doc->SetModifiedFlag(false);
+    InDerAnlage anlage(*doc);
+    ui::CKtrMasterDLG& master = anlage.master;
+    CSchorn& schorn = *doc->GetSchornAt(0);
+    const double laenge = schorn.m_dLaenge.GetValue();
+    master.SelectComponent(static_cast<CModul*>(&schorn));
+    master.Tree()->setCurrentItem(master.CurrentComponentItem()->child(0));
+    ShowActive(master);
+    auto* geomet = dynamic_cast<ui::CDlgGeomet_V*>(master.Page(1));
+    ASSERT_NE(geomet, nullptr);
+    Tippe(*geomet, 1036, "9");
+    QTest::keyClick(geomet->Edit(1036), Qt::Key_Escape);
+    EXPECT_TRUE(master.isVisible());  // posted, not at once
+    QApplication::processEvents();
+    EXPECT_FALSE(master.isVisible());
+    EXPECT_DOUBLE_EQ(schorn.m_dLaenge.GetValue(), laenge);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // Showing and storing the geometry pages without an edit changes nothing.

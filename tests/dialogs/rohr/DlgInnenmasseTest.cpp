@@ -279,6 +279,7 @@ TEST_F(DlgInnenmasseTest, RoughnessOfAListText) {
 TEST_F(DlgInnenmasseTest, RoughnessChosenFromTheMaterials) {
     ui::CDlgRauhAus d(nullptr);
     ShowActive(d);
+    SaveScreenshot(d, "DlgInnenmasseTest_139");
     QListWidget* liste = d.Liste();
     ASSERT_EQ(liste->count(), 8);  // the RAUH records of SONST
     EXPECT_EQ(liste->currentRow(), 0);
