@@ -18,6 +18,8 @@
 #include "calc/ergebnis/ErgebnisMF.h"
 #include "dialogs/base/KtrMasterDLG.h"
 #include "dialogs/base/MaskTree.h"
+#include "dialogs/rohr/DlgGeometV.h"
+#include "dialogs/rohr/DlgInnenmasse.h"
 #include "foundation/app/ProcessValues.h"
 #include "foundation/app/RecordingPageFactory.h"
 #include "foundation/app/Seitenbefehle.h"
@@ -32,10 +34,14 @@
 #include "output/pane/FunkView.h"
 #include "output/print/DruckBefehle.h"
 #include "platform/archive/Archive.h"
+#include "ui/controls/SmallWindows.h"
 #include "ui/sketch/WerteInfo.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -415,6 +421,127 @@ TEST_F(BeispielRundgang, BallonEinesSchornsteinabschnitts) {
     SaveScreenshot(frame, "BeispielRundgang_Ballon");
     frame.close();
     Warte();
+}
+
+// The geometry of the single example in the window: a click on a chimney
+// section opens the master with it, Weiter leads to its geometry page; a
+// length beyond its limits shows the range and keeps the focus; the lower
+// section made 6 m long and high, or the upper one's diameter chosen with F4
+// as 0.11 m, give after the calculation what the reference chain gives for
+// those sections (tests/app/reference/referenz.py, the standard system with
+// the lower section's l and h 6 m and the heat-transfer length 10 m, or with
+// the upper section's d 0.11 m for its velocity).
+TEST_F(BeispielRundgang, GeometrieEinesSchornsteinabschnittsAendertDieRechnung) {
+    struct Fall {
+        int abschnitt;  // 0 the lower, 1 the upper chimney section
+        std::map<int, double> pz;
+        double wm;  // case 1
+    };
+    const Fall vorher{-1, {{1, 20.2558}, {129, 28.5677}, {2, 11.6178}, {130, 17.1391}}, 0.9188};
+    const Fall faelle[] = {
+        {0, {{1, 24.1706}, {129, 34.1904}, {2, 13.2025}, {130, 19.3703}}, 0.8946},
+        // Pz not: the chain has no contraction at the narrower section's inlet.
+        {1, {}, 1.2837},
+    };
+    const auto stimmt = [](const CKestrelDoc& doc, const Fall& f) {
+        const Ergebnisse e = Lies(doc);
+        for (const auto& [code, pz] : f.pz) {
+            ASSERT_EQ(e.faelle.count(code), 1u) << code;
+            EXPECT_NEAR(e.faelle.at(code).pz, pz, 0.005) << code;
+        }
+        EXPECT_NEAR(e.faelle.at(1).wm, f.wm, 0.005);
+    };
+    const auto tippe = [](QWidget& seite, int id, const char* text) {
+        auto* edit = qobject_cast<QLineEdit*>(ui::FindControl(&seite, id));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        Warte();
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.abschnitt);
+        CGuiPageFactory seiten;
+        ScopedPageFactory guard(seiten);
+        CAppFenster fenster;
+        CKestrelView* view = Oeffne(fenster, kBeispielEinfach);
+        ASSERT_NE(view, nullptr);
+        CKestrelDoc* doc = &view->Dokument();
+        seiten.SetParent(view);
+        stimmt(*doc, vorher);
+
+        // The click on the section; Weiter past its construction page.
+        const std::map<int, QPoint> abschnitte = Elemente(*view, 4);
+        ASSERT_EQ(abschnitte.size(), 2u);
+        QTest::mouseClick(view, Qt::LeftButton, {}, std::next(abschnitte.begin(), f.abschnitt)->second);
+        Warte();
+        ui::CKtrMasterDLG* master = Master(*view);
+        ASSERT_NE(master, nullptr);
+        ASSERT_TRUE(master->isVisible());
+        ASSERT_EQ(doc->m_nAktSchorn, f.abschnitt);
+        ASSERT_NE(master->CurrentComponentItem(), nullptr);
+        EXPECT_EQ(ui::ItemKind(master->CurrentComponentItem()), ui::MaskObjekt::kSchorn);
+        ui::CDlgGeomet_V* seite = nullptr;
+        for (int i = 0; i < 3 && !seite; ++i) {
+            seite = dynamic_cast<ui::CDlgGeomet_V*>(master->Page(master->CurrentPage()));
+            if (!seite) Klick(*master, 1);
+        }
+        ASSERT_NE(seite, nullptr);
+        ASSERT_TRUE(seite->isVisible());
+
+        if (f.abschnitt == 0) {
+            tippe(*seite, 1036, "1000");
+            const std::string hinweis = seite->m_pPrompt ? seite->m_pPrompt->Text()
+                                        : seite->m_pPromptLine ? seite->m_pPromptLine->currentMessage().toStdString()
+                                                               : std::string();
+            // The range of L (string 59 with the section's limits).
+            EXPECT_NE(hinweis.find("gestreckte Länge:"), std::string::npos) << hinweis;
+            EXPECT_NE(hinweis.find("<= Lv <= 999.0"), std::string::npos) << hinweis;
+            EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), 1036);
+            SaveScreenshot(*master, "BeispielRundgang_Geometrie_Grenzen");
+            tippe(*seite, 1036, "6");
+            tippe(*seite, 1037, "6");
+            SaveScreenshot(*master, "BeispielRundgang_Geometrie_unten");
+        } else {
+            bool gewaehlt = false;
+            ImModalen<ui::CDlgInnenAus>([&gewaehlt](ui::CDlgInnenAus& auswahl) {
+                const std::vector<std::string> e = auswahl.Eintraege();
+                const auto at = std::find(e.begin(), e.end(), "0,11");
+                ASSERT_NE(at, e.end());
+                auswahl.Liste()->setCurrentRow(static_cast<int>(at - e.begin()));
+                SaveScreenshot(auswahl, "BeispielRundgang_Geometrie_141");
+                gewaehlt = true;
+                qobject_cast<QPushButton*>(ui::FindControl(&auswahl, 1))->click();
+            });
+            QWidget* d = ui::FindControl(seite, 1039);
+            d->setFocus();
+            QTest::keyClick(d, Qt::Key_F4);
+            QTRY_VERIFY_WITH_TIMEOUT(gewaehlt, 2000);
+            Warte();
+            EXPECT_EQ(qobject_cast<QLineEdit*>(d)->text().replace(',', '.').toStdString(), "0.11");
+            SaveScreenshot(*master, "BeispielRundgang_Geometrie_oben");
+        }
+
+        // Weiter to the end takes the pages back; then the calculation.
+        for (int i = 0; i < 100 && master->isVisible(); ++i) Klick(*master, 1);
+        ASSERT_FALSE(master->isVisible());
+        const CSchorn& s = *doc->GetSchornAt(f.abschnitt);
+        if (f.abschnitt == 0) {
+            EXPECT_DOUBLE_EQ(s.m_dLaenge.GetValue(), 6.0);
+            EXPECT_DOUBLE_EQ(s.m_dWirksameHoehe.GetValue(), 6.0);
+        } else {
+            EXPECT_DOUBLE_EQ(s.m_dDurchmesser.GetValue(), 0.11);
+        }
+        doc->m_nBerechnet = 0;
+        view->OnCommand(ViewBefehl::kBerechnen);
+        Warte();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        stimmt(*doc, f);
+        // The next round starts from the shipped file again.
+        doc->SetModifiedFlag(false);
+        fenster.MainFrame()->close();
+        Warte();
+    }
 }
 
 // A wall made not a number on purpose: the calculation gives up with 57350
