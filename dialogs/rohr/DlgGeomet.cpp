@@ -92,7 +92,7 @@ const Gruppe kInnen = {1312,
                         {1190, K::Label, "m", 2, 3}}};
 
 constexpr const char* kFormen[] = {"rund", "quadratisch", "rechteckig", "oval"};
-// The shaft's controls, in the order the Part names them.
+// The shaft's controls, in the order of their inner-pipe twins.
 constexpr int kSchachtIds[] = {1311, 1654, 1074, 1081, 1051, 2202, 1184, 1082, 1046, 1253};
 // Rows of the page's grid.
 constexpr int kZeileOben = 0, kZeileSchalter = 1, kZeileQuerschnitt = 2;
@@ -168,7 +168,7 @@ CDlgGeomet::CDlgGeomet(QWidget* parent, CRohr* rohr, int promptMode, int templat
             for (const char* form : kFormen) combo->addItem(QString::fromUtf8(form));
     Spinner(*this, 2201, 1039);
     Spinner(*this, 2202, 1051);
-    // Shown only where the Part says: the top extension of chimney sections,
+    // Shown only where they apply: the top extension of chimney sections,
     // the length above the shaft of the topmost section with an air duct.
     for (int id : {1085, 1038, 1652, 1291, 1047, 1203}) Show(id, false);
     if (auto* c = qobject_cast<QComboBox*>(FindControl(this, 1073)))

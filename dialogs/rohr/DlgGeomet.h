@@ -36,7 +36,7 @@ public:
     CRohr& Rohr() const { return *m_pRohr; }
     CParsedEdit* Edit(int id) const;
 
-    // The Part's operations.
+    // The page's operations.
     // The inner pipe by its shape: labels, second side, the value edit 1039 shows.
     void LayoutInnen();
     // Selection change of 1073: the layout, then the system shape check.

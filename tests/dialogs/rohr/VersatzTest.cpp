@@ -35,7 +35,7 @@ TEST(Versatz, AngleAndDisplacementGiveLengthRiseAndL) {
 }
 
 // Every pair, in mode 2 (L 12 given, H follows as L + h - l). The inclined
-// part is l 5, alpha 36.87 (3-4-5 triangle: v 3, h 4), rounded as the Part says.
+// part is l 5, alpha 36.87 (3-4-5 triangle: v 3, h 4), rounded to 1/100 and alpha to 1/10.
 TEST(Versatz, EveryPairOfGivenValues) {
     struct Fall {
         const char* name;
