@@ -275,28 +275,35 @@ void CDlgGeomet::OnInitDialog() {
     ExchangeItems(false);
 }
 
-void CDlgGeomet::LayoutInnen() {
-    CRohr& r = Rohr();
+// One pipe laid out by its shape: round and square take one size under
+// strings 8 and 9, the others two under 10 and 11.
+void CDlgGeomet::LayoutForm(const FormControls& c, const CWShort& form, CWerte& durchmesser, CWerte& weite1,
+                            CWerte& weite2) {
     ExchangeItems(true);
-    Show(1039, true);
-    Show(1078, true);
-    const int shape = r.m_nQForm.GetValue();
+    const int shape = form.GetValue();
+    Show(c.edit, true);
+    Show(c.label, true);
     if (!IstPaar(shape)) {
-        SetLabel(1078, shape == 0 ? 8 : 9);
-        Show(2201, true);
-        for (int id : {1079, 1186, 1190}) Show(id, false);
-        Loese(r.m_dWeite2);
-        Loese(shape == 0 ? r.m_dWeite1 : r.m_dDurchmesser);
-        Binde(shape == 0 ? r.m_dDurchmesser : r.m_dWeite1);
+        SetLabel(c.label, shape == 0 ? 8 : 9);
+        Show(c.spinner, true);
+        for (int id : {c.label2, c.edit2, c.unit2}) Show(id, false);
+        Loese(weite2);
+        Loese(shape == 0 ? weite1 : durchmesser);
+        Binde(shape == 0 ? durchmesser : weite1);
     } else {
-        SetLabel(1078, 10);
-        SetLabel(1079, 11);
-        for (int id : {1079, 2201, 1186, 1190}) Show(id, true);
-        Loese(r.m_dDurchmesser);
-        Binde(r.m_dWeite1);
-        Binde(r.m_dWeite2);
+        SetLabel(c.label, 10);
+        SetLabel(c.label2, 11);
+        for (int id : {c.label2, c.spinner, c.edit2, c.unit2}) Show(id, true);
+        Loese(durchmesser);
+        Binde(weite1);
+        Binde(weite2);
     }
     ExchangeItems(false);
+}
+
+void CDlgGeomet::LayoutInnen() {
+    CRohr& r = Rohr();
+    LayoutForm({1039, 1078, 2201, 1079, 1186, 1190}, r.m_nQForm, r.m_dDurchmesser, r.m_dWeite1, r.m_dWeite2);
 }
 
 void CDlgGeomet::OnInnenForm() {
@@ -306,26 +313,8 @@ void CDlgGeomet::OnInnenForm() {
 
 void CDlgGeomet::LayoutSchacht() {
     CRohr& r = Rohr();
-    ExchangeItems(true);
-    Show(1051, true);
-    Show(1081, true);
-    const int shape = r.m_nQFormAussen.GetValue();
-    if (!IstPaar(shape)) {
-        SetLabel(1081, shape == 0 ? 8 : 9);
-        Show(2202, true);
-        for (int id : {1082, 1046, 1253}) Show(id, false);
-        Loese(r.m_dWeite2Aussen);
-        Loese(shape == 0 ? r.m_dWeite1Aussen : r.m_dDurchmesserAussen);
-        Binde(shape == 0 ? r.m_dDurchmesserAussen : r.m_dWeite1Aussen);
-    } else {
-        SetLabel(1081, 10);
-        SetLabel(1082, 11);
-        for (int id : {1082, 2202, 1046, 1253}) Show(id, true);
-        Loese(r.m_dDurchmesserAussen);
-        Binde(r.m_dWeite1Aussen);
-        Binde(r.m_dWeite2Aussen);
-    }
-    ExchangeItems(false);
+    LayoutForm({1051, 1081, 2202, 1082, 1046, 1253}, r.m_nQFormAussen, r.m_dDurchmesserAussen,
+               r.m_dWeite1Aussen, r.m_dWeite2Aussen);
 }
 
 void CDlgGeomet::PruefeSystemForm() {

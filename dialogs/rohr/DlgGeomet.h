@@ -69,6 +69,11 @@ protected:
     bool m_bInit = false;
 
 private:
+    // The controls of one pipe's cross-section: size, its label, spinner, and the second side's label, edit and unit.
+    struct FormControls {
+        int edit, label, spinner, label2, edit2, unit2;
+    };
+    void LayoutForm(const FormControls& c, const CWShort& form, CWerte& durchmesser, CWerte& weite1, CWerte& weite2);
     void Binde(CWerte& item);
     void Loese(CWerte& item);
     void SetLabel(int id, unsigned stringId);

@@ -186,6 +186,12 @@ void CDlgGeomet_V::OnErmitteln() {
         TrageKnickEin(r.m_Zeta, v.alpha);
         if (r.GetLuftFuehrung() == 3) TrageKnickEin(r.m_ZetaLuft, v.alpha);
     }
+    Aktualisiere();
+}
+
+// The controls, the hint and the master's resistance pages show the section
+// as the offset left it; the focus goes to the shape combo.
+void CDlgGeomet_V::Aktualisiere() {
     ExchangeItems(false);
     ZeigeHinweis();
     if (CKtrPageHost* host = Host()) {
@@ -230,13 +236,7 @@ void CDlgGeomet_V::VerlasseVersatz(int vorher) {
     else if (vorher == 2) r.m_dWirksameHoehe.SetValue(r.m_dLaenge.GetValue());
     r.m_dWirksameHoehe.SetState(kStatePreset);
     if (vorher == 1) r.OnValueChanged(r.m_dLaenge);
-    ExchangeItems(false);
-    ZeigeHinweis();
-    if (CKtrPageHost* host = Host()) {
-        host->OnExchangeZetaPages(0, 442);
-        host->OnExchangeZetaPages(0, 445);
-    }
-    FocusShapeCombo();
+    Aktualisiere();
 }
 
 void CDlgGeomet_V::ZeigeHinweis() {

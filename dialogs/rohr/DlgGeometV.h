@@ -32,6 +32,7 @@ public:
     // Hint button 1744.
     void OnHinweis();
     void ZeigeHinweis();
+    void Aktualisiere();
 
     std::intptr_t OnItemEdited(int controlId, CWerte* item) override;
     std::intptr_t OnItemProposal(CWerte* item) override;

@@ -2,8 +2,7 @@
 // of inner dimensions from the cross-section table file or a manufacturer
 // system (141) and the entry of one size (142), on the shipped master data
 // and a cross-section table file of each test's own.
-#include "tests/app/AnlageFixture.h"
-#include "tests/ui/GuiTestSupport.h"
+#include "tests/dialogs/rohr/GeometrieFixture.h"
 
 #include "components/flue/ModulSeiten.h"
 #include "dialogs/rohr/DlgInnenmasse.h"
@@ -25,15 +24,8 @@ namespace fs = std::filesystem;
 using ui::CDlgInnenAus;
 using ui::CDlgInnTHin;
 
-class DlgInnenmasseTest : public AnlageTest {
+class DlgInnenmasseTest : public InnenmasseUmgebung {
 protected:
-    void SetUp() override {
-        AnlageTest::SetUp();
-        DatenbankAnmelden();
-        // The file of the program folder, with the decimal comma of a German system.
-        SetProgramFolderMode(true);
-        SetDecimalSeparator(",");
-    }
     fs::path Datei() const { return dir() / "INNENTAB.INI"; }
     void SchreibeDatei(const std::string& text) { WriteFile(Datei(), text); }
 
@@ -47,12 +39,6 @@ protected:
         return d;
     }
     static bool Sichtbar(QWidget* d, int id) { return ui::FindControl(d, id)->isVisibleTo(d); }
-    static void Tippe(QWidget* d, int id, const char* text) {
-        auto* edit = qobject_cast<ui::CParsedEdit*>(ui::FindControl(d, id));
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     // A row more in QUERSCHN of the open tables.
     void Querschnitt(int sysnr, int qform, const char* w1, const char* w2 = "0") {
         dbase::DbTable* t = Db().Querschn()->Table();
@@ -129,7 +115,7 @@ TEST_F(DlgInnenmasseTest, AddedSizeJoinsTheSortedList) {
         SaveScreenshot(eingabe, "DlgInnenmasseTest_142_Q");
         EXPECT_EQ(qobject_cast<QLabel*>(ui::FindControl(&eingabe, 1176))->text().toStdString(), "lichte We&ite");
         EXPECT_FALSE(Sichtbar(&eingabe, 1178));
-        Tippe(&eingabe, 1175, "0,2");
+        Tippe(eingabe, 1175, "0,2");
         qobject_cast<QAbstractButton*>(ui::FindControl(&eingabe, 1))->click();
     });
     d->OnHinzufuegen();
@@ -201,9 +187,9 @@ TEST_F(DlgInnenmasseTest, SizeOutOfItsLimitsKeepsTheEntryOpen) {
         CDlgInnTHin d(nullptr);
         d.m_strForm = f.form;
         ShowActive(d);
-        Tippe(&d, 1175, f.erste);
-        if (*f.zweite) Tippe(&d, 1178, f.zweite);
-        if (*f.wange) Tippe(&d, 1182, f.wange);
+        Tippe(d, 1175, f.erste);
+        if (*f.zweite) Tippe(d, 1178, f.zweite);
+        if (*f.wange) Tippe(d, 1182, f.wange);
         qobject_cast<QAbstractButton*>(ui::FindControl(&d, 1))->click();
         ASSERT_EQ(prompter.Requests().size(), 1u) << f.form;
         EXPECT_EQ(prompter.Requests()[0].text, f.meldung) << f.form;
@@ -234,9 +220,9 @@ TEST_F(DlgInnenmasseTest, EntryTextOfOneSize) {
         d.m_strForm = f.form;
         d.m_bTrenner = f.trenner;
         ShowActive(d);
-        Tippe(&d, 1175, f.erste);
-        if (*f.zweite) Tippe(&d, 1178, f.zweite);
-        if (*f.wange) Tippe(&d, 1182, f.wange);
+        Tippe(d, 1175, f.erste);
+        if (*f.zweite) Tippe(d, 1178, f.zweite);
+        if (*f.wange) Tippe(d, 1182, f.wange);
         qobject_cast<QAbstractButton*>(ui::FindControl(&d, 1))->click();
         EXPECT_EQ(d.result(), 1) << f.form;
         EXPECT_EQ(d.m_strText, f.text) << f.form;
@@ -251,8 +237,8 @@ TEST_F(DlgInnenmasseTest, EntryAskedByItsPageRequest) {
         SaveScreenshot(d, "DlgInnenmasseTest_142_O");
         EXPECT_TRUE(Sichtbar(&d, 1178));
         EXPECT_EQ(qobject_cast<QLabel*>(ui::FindControl(&d, 1176))->text().toStdString(), "lichte Weite &1");
-        Tippe(&d, 1175, "0,14");
-        Tippe(&d, 1178, "0,2");
+        Tippe(d, 1175, "0,14");
+        Tippe(d, 1178, "0,2");
         qobject_cast<QAbstractButton*>(ui::FindControl(&d, 1))->click();
     });
     EXPECT_EQ(CDlgInnTHin::RunRequest(PageRequest("CDlgInnTHin", 142, nullptr, SeiteVon<InnTHinAnfrage>{&anfrage}),
@@ -306,15 +292,15 @@ TEST_F(DlgInnenmasseTest, MaterialEnteredAndMarkedAsProposal) {
         gesehen = true;
         SaveScreenshot(h, "DlgInnenmasseTest_140");
         // Without a name, and out of its limits: the roughness edit takes the focus.
-        Tippe(&h, 1164, "0,002");
+        Tippe(h, 1164, "0,002");
         qobject_cast<QAbstractButton*>(ui::FindControl(&h, 1))->click();
         EXPECT_TRUE(h.isVisible());
-        Tippe(&h, 1163, "Schamotte rau");
-        Tippe(&h, 1164, "0,02");
+        Tippe(h, 1163, "Schamotte rau");
+        Tippe(h, 1164, "0,02");
         qobject_cast<QAbstractButton*>(ui::FindControl(&h, 1))->click();
         EXPECT_TRUE(h.isVisible());
         EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), 1164);
-        Tippe(&h, 1164, "0,002");
+        Tippe(h, 1164, "0,002");
         qobject_cast<QAbstractButton*>(ui::FindControl(&h, 1))->click();
     });
     d.OnHinzufuegen();

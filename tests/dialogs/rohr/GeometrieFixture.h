@@ -1,7 +1,8 @@
 #pragma once
 // The standard system as the active document, the cross-section table file
 // of the program folder, a decimal comma, and the geometry pages made on
-// working copies of its sections as their page factories make them.
+// working copies of its sections as their page factories make them; the
+// dialogs of sizes and roughness take the same surroundings without the system.
 #include "tests/app/AnlageFixture.h"
 #include "tests/dialogs/base/PageTestSupport.h"
 #include "tests/ui/GuiTestSupport.h"
@@ -25,13 +26,30 @@
 
 namespace kestrel::test {
 
-class GeometrieTest : public AnlageTest {
+// The tables open and registered, the cross-section table file of the
+// program folder and the decimal comma of a German system.
+class InnenmasseUmgebung : public AnlageTest {
 protected:
     void SetUp() override {
         AnlageTest::SetUp();
         DatenbankAnmelden();
         SetProgramFolderMode(true);
         SetDecimalSeparator(",");
+    }
+    // Typed as a user types: the field's text replaced.
+    static void Tippe(QWidget& page, int id, const char* text) {
+        auto* edit = qobject_cast<ui::CParsedEdit*>(ui::FindControl(&page, id));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+class GeometrieTest : public InnenmasseUmgebung {
+protected:
+    void SetUp() override {
+        InnenmasseUmgebung::SetUp();
+        if (HasFatalFailure()) return;
         doc = std::make_unique<CKestrelDoc>();
         BaueStandardAnlage(*doc);
         m_pAktiv = std::make_unique<ScopedActiveDocument>(*doc);
@@ -40,7 +58,7 @@ protected:
     void TearDown() override {
         m_pAktiv.reset();
         doc.reset();
-        AnlageTest::TearDown();
+        InnenmasseUmgebung::TearDown();
     }
 
     // The working copy of a section, as its page factory makes it.
@@ -79,13 +97,6 @@ protected:
     }
     static bool Gebunden(const ui::CDlgGeomet& page, const CWerte& item) {
         return std::find(page.m_Items.begin(), page.m_Items.end(), &item) != page.m_Items.end();
-    }
-    // Typed as a user types: the field's text replaced.
-    static void Tippe(QWidget& page, int id, const char* text) {
-        auto* edit = qobject_cast<ui::CParsedEdit*>(ui::FindControl(&page, id));
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
     }
     // Leaves the field that has the focus for the next one.
     static void Weiter() {
