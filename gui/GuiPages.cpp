@@ -20,6 +20,7 @@
 #include "dialogs/projekt/DlgProjektV2.h"
 #include "dialogs/rohr/DlgGeometV.h"
 #include "dialogs/rohr/DlgInnenmasse.h"
+#include "dialogs/rohr/DlgRauh.h"
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "dialogs/kopf/DlgInfoMuendung.h"
@@ -88,7 +89,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
         {"CDlgWrzKennlinien", m},
         {"CDlgNLV", m},         {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgRauhAus", d}};
+        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}};
     return classes;
 }
 
@@ -115,10 +116,11 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgSKopf", &ui::CDlgSKopf::Make);
     m_Seiten.Register("CDlgProjektV2", &ui::CDlgProjektV2::Make);
     m_Seiten.Register("CDlgGrunddaten", &ui::CDlgGrunddaten::Make);
-    // The geometry pages of the sections and the entry of a size.
+    // The geometry pages of the sections, the entry of a size and the choice of a roughness.
     m_Seiten.Register("CDlgGeomet", &ui::CDlgGeomet::Make);
     m_Seiten.Register("CDlgGeomet_V", &ui::CDlgGeomet_V::Make);
     m_Modal["CDlgInnTHin"] = [this](const PageRequest& request) { return ui::CDlgInnTHin::RunRequest(request, m_pParent); };
+    m_Modal["CDlgRauhAus"] = [this](const PageRequest& request) { return ui::CDlgRauhAus::RunRequest(request, m_pParent); };
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();
@@ -154,8 +156,7 @@ int MaskeFehlt(const PageRequest& request) {
     static const std::map<std::string, std::string, std::less<>> kNamen = {
         {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
         {"CDlgFormularKonf", "Formular"},
-        {"DlgInfoMuendung", "Hinweis zur Mündung"},
-        {"CDlgRauhAus", "Rauhigkeit"}};
+        {"DlgInfoMuendung", "Hinweis zur Mündung"}};
     std::string name = request.title;
     if (name.empty()) {
         const auto it = kNamen.find(request.pageClass.str());

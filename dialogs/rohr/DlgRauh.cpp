@@ -3,6 +3,7 @@
 #include "components/flue/bauart/Bauart.h"
 #include "dialogs/rohr/Beschriftung.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/app/PageFactory.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/TextTables.h"
 #include "foundation/units/UnitTable.h"
@@ -127,6 +128,15 @@ void CDlgRauhAus::OnInitDialog() {
         }
     }
     if (Liste()->count() > 0) Liste()->setCurrentRow(0);
+}
+
+int CDlgRauhAus::RunRequest(const PageRequest& request, QWidget* parent) {
+    const auto* seite = request.Settings<SeiteVon<double>>();
+    if (!seite || !seite->objekt) return 2;
+    CDlgRauhAus dialog(parent);
+    if (dialog.exec() != 1) return 2;
+    *seite->objekt = dialog.m_dRauheit;
+    return 1;
 }
 
 void CDlgRauhAus::OnOK() {

@@ -13,6 +13,10 @@
 
 class QListWidget;
 
+namespace kestrel {
+struct PageRequest;
+}
+
 namespace kestrel::ui {
 
 // The roughness of a list text: the number after "r=" (a "," counting as
@@ -43,6 +47,9 @@ class CDlgRauhAus : public CKtrDialog {
     Q_OBJECT
 public:
     explicit CDlgRauhAus(QWidget* parent);
+    // A run asked with SeiteVon<double>: on 1 the roughness goes into it;
+    // 2 also without the request's value.
+    static int RunRequest(const PageRequest& request, QWidget* parent);
     // After a run with result 1.
     double m_dRauheit = 0.0;
     // The proposal marked with "&Als Vorschlag".

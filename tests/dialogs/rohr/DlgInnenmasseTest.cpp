@@ -282,6 +282,27 @@ TEST_F(DlgInnenmasseTest, RoughnessChosenFromTheMaterials) {
     EXPECT_DOUBLE_EQ(d.m_dRauheit, 0.0015);
 }
 
+// Asked by the combustion-air pages' request: the chosen roughness goes into
+// the request's value; Abbrechen leaves it, and so does a request without one.
+TEST_F(DlgInnenmasseTest, RoughnessAskedByItsPageRequest) {
+    double rauheit = 0.002;
+    const auto frage = [&rauheit] {
+        return ui::CDlgRauhAus::RunRequest(PageRequest("CDlgRauhAus", 139, nullptr, SeiteVon<double>{&rauheit}),
+                                           nullptr);
+    };
+    ImModalen<ui::CDlgRauhAus>([](ui::CDlgRauhAus& d) {
+        d.Liste()->setCurrentRow(4);  // "Keramik / Schamotte", r=0.0015
+        qobject_cast<QAbstractButton*>(ui::FindControl(&d, 1))->click();
+    });
+    EXPECT_EQ(frage(), 1);
+    EXPECT_DOUBLE_EQ(rauheit, 0.0015);
+    ImModalen<ui::CDlgRauhAus>(
+        [](ui::CDlgRauhAus& d) { qobject_cast<QAbstractButton*>(ui::FindControl(&d, 2))->click(); });
+    EXPECT_EQ(frage(), 2);
+    EXPECT_DOUBLE_EQ(rauheit, 0.0015);
+    EXPECT_EQ(ui::CDlgRauhAus::RunRequest(PageRequest("CDlgRauhAus", 139), nullptr), 2);
+}
+
 // The hidden buttons: a material entered (140) joins the list and the profile;
 // a mark moves to the proposal.
 TEST_F(DlgInnenmasseTest, MaterialEnteredAndMarkedAsProposal) {
