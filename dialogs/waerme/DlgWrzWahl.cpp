@@ -38,16 +38,20 @@ CDlgWrzWahl::CDlgWrzWahl(QWidget* parent) : CKtrDialog(354, parent, nullptr, 1) 
                                {2, K::Button, "Abbruch", 5, 2}}});
     MarkControl(1310);
     MarkControl(1311);
-    if (auto* hint = qobject_cast<QLabel*>(FindControl(this, 1396))) {
-        QPalette p = hint->palette();
-        p.setColor(QPalette::WindowText, QColor(128, 0, 0));
-        hint->setPalette(p);
-    }
     m_pList = qobject_cast<QListWidget*>(FindControl(this, 1395));
     if (m_pList) connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnTakeOver(); });
     if (auto* b = qobject_cast<QPushButton*>(FindControl(this, 1614))) connect(b, &QPushButton::clicked, this, [this] { OnTakeOver(); });
     if (auto* b = qobject_cast<QPushButton*>(FindControl(this, 1437))) connect(b, &QPushButton::clicked, this, [this] { OnSwap(); });
     if (auto* b = qobject_cast<QPushButton*>(FindControl(this, 2))) connect(b, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void CDlgWrzWahl::RefreshColours() {
+    CKtrDialog::RefreshColours();
+    if (auto* hint = qobject_cast<QLabel*>(FindControl(this, 1396))) {
+        QPalette p = hint->palette();
+        p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        hint->setPalette(p);
+    }
 }
 
 void CDlgWrzWahl::OnInitDialog() {

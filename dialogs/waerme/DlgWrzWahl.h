@@ -26,6 +26,8 @@ public:
     void FillList();
     void OnTakeOver();
     void OnSwap();
+    // The hint in dark red, the rest as every page.
+    void RefreshColours() override;
 
 protected:
     void OnInitDialog() override;

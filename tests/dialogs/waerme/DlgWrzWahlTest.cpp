@@ -75,6 +75,7 @@ TEST_F(DlgWrzWahlTest, ListsTheOtherPositionsAndTakesOneOver) {
             erwartet << (w == &Pos(0) ? "1.1\tErster\t\t10.0" : "2.1\tDritter\t\t30.0");
     EXPECT_EQ(Zeilen(d), erwartet);
     EXPECT_EQ(d.List()->currentRow(), 1);
+    EXPECT_EQ(ui::FindControl(&d, 1396)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     SaveScreenshot(d, "DlgWrzWahlTest_354");
     d.List()->setCurrentRow(erwartet.indexOf("1.1\tErster\t\t10.0"));
     Klick(d, 1614);
