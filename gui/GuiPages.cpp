@@ -7,6 +7,7 @@
 #include "dialogs/base/KtrDialog.h"
 #include "dialogs/aufbau/DlgAufbau.h"
 #include "dialogs/aufbau/DlgKomponenten.h"
+#include "dialogs/aufbau/InitFSTBerech.h"
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/bemerkung/DlgBemerk.h"
 #include "dialogs/grunddaten/DlgGrunddaten.h"
@@ -85,8 +86,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto m = SeitenArt::kModeless;
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
-        {"PInitFSTBerech", m},    {"CDlgWaermeM", m},
-        {"CDlgWrzKennlinien", m},
+        {"CDlgWaermeM", m},       {"CDlgWrzKennlinien", m},
         {"CDlgNLV", m},         {"CDlgWTauscher", m},
         {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
         {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}};
@@ -108,6 +108,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CPInitBeleg", &ui::CPInitBeleg::Make);
     m_Seiten.Register("PInitGruppe", &ui::PInitGruppe::Make);
     m_Seiten.Register("PInitAnzVerb", &ui::PInitAnzVerb::Make);
+    m_Seiten.Register("PInitFSTBerech", &ui::PInitFSTBerech::Make);
     m_Seiten.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
     m_Seiten.Register("CDlgWaerme", &ui::CDlgWaerme::Make);
     // The construction of a section, the outlet and the head.

@@ -3,16 +3,21 @@
 // and removed with the mask tree following, the rows of each page, Weiter,
 // Abbruch and Esc. Pictures under <build>/screenshots.
 #include "tests/dialogs/aufbau/AufbauTestHilfe.h"
+#include "tests/app/StandardAnlageMF.h"
 #include "tests/dialogs/base/PageTestSupport.h"
 
+#include "app/doc/DocKomponenten.h"
 #include "app/doc/DocumentRegistry.h"
+#include "components/flue/skopf/SKopf.h"
 #include "dialogs/aufbau/DlgAufbau.h"
 #include "dialogs/aufbau/DlgKomponenten.h"
+#include "dialogs/aufbau/InitFSTBerech.h"
 #include "dialogs/aufbau/InitSeiten.h"
 #include "dialogs/base/KtrMasterDLG.h"
 #include "dialogs/base/MaskTree.h"
 #include "foundation/app/ProcessValues.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,12 +32,13 @@ class InitSeitenTest : public AufbauSeitenTest {
 protected:
     void SetUp() override {
         AufbauSeitenTest::SetUp();
-        BaueStandardAnlage(doc);
+        Baue();
         registry = std::make_unique<ScopedActiveDocument>(doc);
         factory.fabrik.Register("CDlgAufbau", &ui::CDlgAufbau::Make);
         factory.fabrik.Register("CPInitBeleg", &ui::CPInitBeleg::Make);
         factory.fabrik.Register("PInitGruppe", &ui::PInitGruppe::Make);
         factory.fabrik.Register("PInitAnzVerb", &ui::PInitAnzVerb::Make);
+        factory.fabrik.Register("PInitFSTBerech", &ui::PInitFSTBerech::Make);
         factory.fabrik.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
         master = std::make_unique<CKtrMasterDLG>(doc, nullptr, nullptr, [this](unsigned id, std::intptr_t w, std::intptr_t l) {
             posted.push_back({id, w, l});
@@ -48,6 +54,7 @@ protected:
         registry.reset();
         AufbauSeitenTest::TearDown();
     }
+    virtual void Baue() { BaueStandardAnlage(doc); }
     QTreeWidgetItem* Aufbau() const { return master->Tree()->topLevelItem(1); }
     QStringList Kinder() const {
         QStringList out;
@@ -250,6 +257,131 @@ TEST_F(InitSeitenTest, GroupingOfTheChimneySections) {
     EXPECT_EQ(gruppe.DrawingMode(), 2);
     Waehle(&gruppe, 1215, 2);
     EXPECT_EQ(qobject_cast<QComboBox*>(ui::FindControl(gruppe.List()->Row(1), 1215))->currentText(), "3");
+}
+
+}  // namespace
+}  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// The calculation set-up page: one row per heat generator of every floor,
+// rebuilt when shown, its cells and the no-iteration flag in the structure
+// copy, and what the proof makes of them.
+class FSTBerechTest : public InitSeitenTest {
+protected:
+    static QStringList Texte(ui::PInitFSTBerech& page) {
+        QStringList out;
+        for (int i = 0; i < page.List()->RowCount(); ++i) out << QString::fromStdString(page.Zeile(i)->Text());
+        return out;
+    }
+    // A user's choice in a row's combo.
+    static void Setze(ui::PInitFSTBerech& page, int row, int id, int index) { Waehle(page.Zeile(row), id, index); }
+    ui::PInitFSTBerech& Nachweis() { return Oeffne<ui::PInitFSTBerech>("Berechnungsnachweis"); }
+    void Anzahl(int floor, int count) {
+        auto& beleg = Oeffne<ui::CPInitBeleg>("Belegungstabelle");
+        Waehle(Zeile(beleg, floor), 1216, count - 1);
+    }
+};
+
+TEST_F(FSTBerechTest, OneRowPerHeatGeneratorInFloorOrderValuesKept) {
+    // One floor with one heat generator: exactly "1.1".
+    auto einzeln = Seite<ui::PInitFSTBerech>(*copy, "PInitFSTBerech", 1549);
+    ASSERT_NE(einzeln, nullptr);
+    EXPECT_EQ(Texte(*einzeln), (QStringList{"1.1"}));
+    einzeln.reset();
+
+    ZweiBelegungen();
+    EXPECT_EQ(Texte(Nachweis()), (QStringList{"1.1", "2.1"}));
+    Setze(Nachweis(), 1, 1783, 1);
+    EXPECT_EQ(copy->m_VolllastEinzel.At(1, 0).GetValue(), 1);
+    // The occupancy page changes the counts; shown again, the page has the new rows.
+    Anzahl(0, 2);
+    Anzahl(1, 3);
+    auto& page = Nachweis();
+    EXPECT_EQ(Texte(page), (QStringList{"1.1", "1.2", "2.1", "2.2", "2.3"}));
+    EXPECT_EQ(page.Zeile(2)->Combo(1783)->currentText(), "Aus");
+    for (int r : {0, 1, 3, 4}) EXPECT_EQ(page.Zeile(r)->Combo(1783)->currentText(), "Norm") << r;
+    SaveScreenshot(*master, "FSTBerechTest_1549");
+}
+
+// Each column writes its own grid at the row's cell; anything but "Norm",
+// or the no-iteration flag, means not all operating states are proved.
+TEST_F(FSTBerechTest, ColumnsWriteTheirGridsAndTheProofQueryFollows) {
+    ZweiBelegungen();
+    Anzahl(1, 2);
+    auto& page = Nachweis();
+    ASSERT_EQ(Texte(page), (QStringList{"1.1", "2.1", "2.2"}));
+    const std::pair<int, CWShortGrid*> spalten[] = {
+        {1782, &copy->m_VolllastAlle},   {1783, &copy->m_VolllastEinzel},       {1784, &copy->m_TeillastAlle},
+        {1785, &copy->m_TeillastEinzel}, {1786, &copy->m_Temperaturbedingung}, {1787, &copy->m_MaxUnterdruck}};
+    EXPECT_TRUE(copy->AreAllBetriebszustaendeChecked());
+    for (const auto& [id, grid] : spalten)
+        for (int wert : {1, 2}) {
+            Setze(page, 2, id, wert);
+            EXPECT_EQ(grid->At(1, 1).GetValue(), wert) << id;
+            EXPECT_EQ(grid->At(1, 0).GetValue(), 0) << id;
+            EXPECT_FALSE(copy->AreAllBetriebszustaendeChecked()) << id << " " << wert;
+            Setze(page, 2, id, 0);
+            EXPECT_TRUE(copy->AreAllBetriebszustaendeChecked()) << id;
+        }
+    auto* ohne = qobject_cast<QCheckBox*>(ui::FindControl(&page, 1783));
+    ASSERT_NE(ohne, nullptr);
+    ohne->click();
+    page.ExchangeItems(true);
+    EXPECT_EQ(copy->m_OhneIteration.GetValue(), 1);
+    EXPECT_FALSE(copy->AreAllBetriebszustaendeChecked());
+
+    auto* info = qobject_cast<QLabel*>(ui::FindControl(&page, 1784));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->text().isEmpty());
+    EXPECT_EQ(info->text(), QString::fromStdString(CKestrelDoc::GetInfoText(22)).replace("\r\n", "\n"));
+    EXPECT_EQ(info->palette().color(QPalette::Window), QColor(255, 255, 210));
+    EXPECT_TRUE(info->autoFillBackground());
+}
+
+class FSTBerechMFTest : public FSTBerechTest {
+protected:
+    void Baue() override { BaueStandardAnlageMF(doc); }
+};
+
+// "Aus" for every heat generator at full load with all of them: stored with
+// Weiter, the calculation leaves that case out, runs the others, and the
+// proof says that not all operating states were checked.
+TEST_F(FSTBerechMFTest, AusLeavesTheCaseOutOfTheCalculationAndTheProofSaysSo) {
+    for (const bool aus : {false, true}) {
+        SCOPED_TRACE(aus ? "Aus" : "Norm");
+        if (!master) {
+            master = std::make_unique<CKtrMasterDLG>(doc, nullptr, nullptr, [this](unsigned id, std::intptr_t w, std::intptr_t l) {
+                posted.push_back({id, w, l});
+            });
+            master->SelectComponent(&doc.m_AufBau);
+            ShowActive(*master);
+        }
+        auto& page = Nachweis();
+        ASSERT_EQ(Texte(page), (QStringList{"1.1", "1.2", "2.1", "2.2"}));
+        for (int r = 0; r < page.List()->RowCount(); ++r) Setze(page, r, 1782, aus ? 1 : 0);
+        for (int i = 0; i < 8 && master->CurrentComponentItem() == Aufbau(); ++i) Klick(1);
+        QApplication::processEvents();
+        ASSERT_EQ(doc.GetWaermeAnzahl(), 4);
+        for (int floor : {0, 1})
+            for (int a : {0, 1}) EXPECT_EQ(doc.m_AufBau.m_VolllastAlle.At(floor, a).GetValue(), aus ? 1 : 0);
+        master.reset();
+        doc.m_nBerechnet = 0;
+        doc.OnBerechnungDurchfuehren();
+        EXPECT_EQ(doc.m_nBerechnet, 1);
+        CSKopf* kopf = doc.GetKopf();
+        ASSERT_NE(kopf, nullptr);
+        EXPECT_EQ(kopf->GetAuswahl(KopfFall::kVolllastAlle) == -1, aus);
+        EXPECT_GE(kopf->GetAuswahl(KopfFall::kTeillastAlle), 0);
+        AusgabeZeilen lines;
+        int counter = 0;
+        kopf->PrintNachweis(counter, 0, lines);
+        const bool warnung = std::ranges::any_of(lines, [](const auto& l) {
+            return std::ranges::find(l->m_Spalte, LoadString(10970)) != l->m_Spalte.end();
+        });
+        EXPECT_EQ(warnung, aus);
+    }
 }
 
 }  // namespace
