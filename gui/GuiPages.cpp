@@ -25,6 +25,7 @@
 #include "dialogs/kopf/DlgSKopf.h"
 #include "dialogs/rohr/DlgBauart.h"
 #include "masterdata/orte/DlgOrte.h"
+#include "masterdata/waermedb/WrzInfo.h"
 #include "output/print/DruckBefehle.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
@@ -114,6 +115,8 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgSKopf", &ui::CDlgSKopf::Make);
     m_Seiten.Register("CDlgProjektV2", &ui::CDlgProjektV2::Make);
     m_Seiten.Register("CDlgGrunddaten", &ui::CDlgGrunddaten::Make);
+    // The type lists of the heat-generator pages show a record's values beside them.
+    RegisterWrzInfoPanel();
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

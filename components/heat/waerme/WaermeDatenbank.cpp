@@ -109,6 +109,66 @@ void CWaerme::ReadWaermeDb(const CWaermeDBTable& t) {
     m_dDHW.SetValue(dh);
 }
 
+int CWaerme::WriteWaermeDb(CWaermeDBTable& t, int wrzNr) const {
+    int fehler = 0;
+    const auto zahl = [&fehler](CColumn& column, double value) {
+        if (const int rc = column.AssignDouble(value); rc != 0 && fehler == 0) fehler = rc;
+    };
+    const auto text = [&fehler](CColumn& column, std::string_view value) {
+        if (const int rc = column.Assign(value); rc != 0 && fehler == 0) fehler = rc;
+    };
+    const auto wertUndZustand = [&zahl](CColumn& value, CColumn& state, const CWDouble& item) {
+        zahl(value, item.GetValue());
+        zahl(state, item.GetState());
+    };
+    zahl(t.BRST, GetBrennstoffNummer());
+    zahl(t.BRENNSTOFF, -1);
+    zahl(t.QN, m_dQnVL.GetValue());
+    zahl(t.QF, m_dQfVL.GetValue());
+    zahl(t.ETA, m_dEtaVL.GetValue());
+    zahl(t.QF_F, m_dQfVL.GetState());
+    zahl(t.ETA_F, m_dEtaVL.GetState());
+    wertUndZustand(t.CO2, t.CO2_F, m_dCO2VL);
+    wertUndZustand(t.M, t.M_F, m_dMVL);
+    zahl(t.TW, m_dTwVL.GetValue());
+    wertUndZustand(t.PW, t.PW_F, m_dPwVL);
+    zahl(t.PWU, m_dPwoVL.GetValue());
+    zahl(t.TLFLAG, m_TeillastErlaubt.GetValue());
+    if (m_TeillastErlaubt.GetValue() != 0) {
+        zahl(t.QN_TL, m_dQnTL.GetValue());
+        zahl(t.QF_TL, m_dQfTL.GetValue());
+        zahl(t.QF_F_TL, m_dQfTL.GetState());
+        zahl(t.ETA_TL, m_dEtaTL.GetValue());
+        zahl(t.ETA_F_TL, m_dEtaTL.GetState());
+        wertUndZustand(t.CO2_TL, t.CO2_F_TL, m_dCO2TL);
+        wertUndZustand(t.M_TL, t.M_F_TL, m_dMTL);
+        zahl(t.TW_TL, m_dTwTL.GetValue());
+        wertUndZustand(t.PW_TL, t.PW_F_TL, m_dPwTL);
+        zahl(t.PWU_TL, m_dPwoTL.GetValue());
+    }
+    zahl(t.QFORM, m_QForm.GetValue());
+    zahl(t.DHW, m_dDHW.GetValue());
+    zahl(t.L1, m_dL1.GetValue());
+    zahl(t.L2, m_dL2.GetValue());
+    if (t.DHA.IsBound()) zahl(t.DHA, m_dDHA.GetValue());
+    zahl(t.FEU_BR, m_dFeuBr.GetValue());
+    zahl(t.FEU_H, m_dFeuH.GetValue());
+    text(t.HERSTELLER, m_Hersteller.GetValue());
+    text(t.TYP, m_Typ.GetValue());
+    text(t.BAUJAHR, m_Baujahr.GetValue());
+    text(t.TYPSOUND, CDatenbank::SoundexCode(m_Typ.GetValue()));
+    zahl(t.VOLFLAG, m_nVolumenEingabe);
+    zahl(t.VOLO2, m_nO2Eingabe);
+    zahl(t.PWUFLAG, m_nUeberdruckEingabe);
+    if (const int rc = t.HAND.AssignBool(true); rc != 0 && fehler == 0) fehler = rc;
+    if (t.BETA.IsBound()) zahl(t.BETA, m_dLuftVerhaeltnis.GetValue());
+    zahl(t.KONZ, m_LuftAnschluss.GetValue());
+    text(t.CENR, m_CENR.GetValue());
+    zahl(t.WRZNR, wrzNr);
+    if (t.PFMAX.IsBound()) zahl(t.PFMAX, m_dMaxUnterdruckVL.GetValue());
+    return fehler;
+}
+
 void CWaerme::ReadWaermeDb() {
     CDatenbank* db = GetDatenbank();
     if (CWaermeDBTable* table = db ? db->WaermeDB() : nullptr; table && table->IsOpen()) ReadWaermeDb(*table);
