@@ -8,6 +8,8 @@
 #include "dialogs/waerme/LuftAnschluss.h"
 #include "platform/text/Cp1252.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -120,6 +122,41 @@ TEST_F(DatenErfassungTest, ATextFileOfThreeBlocks) {
         EXPECT_EQ(FieldText(tabellen->WaermeDB()->HERSTELLER), "Brennwert AG");
         EXPECT_EQ(tabellen->WaermeDB()->ETA.AsDouble(), 90.9);
     }
+}
+
+// In viewer mode a data sheet copied to the clipboard fills the page; it is
+// saved only after the save question, and the clipboard keeps its text.
+TEST_F(DatenErfassungTest, ClipboardBlockIsSavedOnlyAfterTheQuestion) {
+    auto page = Seite();
+    ShowActive(*page);
+    auto* viewer = qobject_cast<QCheckBox*>(ui::FindControl(page.get(), 1734));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->isVisibleTo(page.get()));
+    viewer->setChecked(true);
+    page->OnViewer();
+    const std::uint32_t anzahl = tabellen->WaermeDB()->RecordCount();
+    const QString blatt = QString::fromUtf8(
+        "Feuerstätte\r\nHersteller\tBrennwert AG Ablage 1\r\nBrennstoff\tErdgas E\r\nNennwärmeleistung\t20 kW\r\n"
+        "Feuerungswärmeleistung\t22 kW\r\nCO2-Gehalt\t9 %\r\nAbgasmassenstrom\t9 g/s\r\nAbgastemperatur\t110 °C\r\n"
+        "Notwendiger Förderdruck\t5 Pa\r\nAbgasstutzen\tRund 0.13 m\r\nLuftbedarf (Faktor Beta)\t0.95\r\n");
+    for (const MsgAnswer antwort : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(ToString(antwort));
+        prompter.Clear();
+        prompter.Answer(antwort);
+        QApplication::clipboard()->setText(blatt + (antwort == MsgAnswer::Yes ? "\r\n" : ""));
+        QApplication::processEvents();
+        EXPECT_EQ(copy->m_Typ.GetValue(), "Ablage 1");
+        ASSERT_FALSE(prompter.Requests().empty());
+        EXPECT_EQ(prompter.Requests()[0].textId, 10009u);
+        EXPECT_EQ(tabellen->WaermeDB()->RecordCount(), anzahl + (antwort == MsgAnswer::Yes ? 1 : 0));
+        EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    }
+    viewer->setChecked(false);
+    page->OnViewer();
+    prompter.Clear();
+    QApplication::clipboard()->setText(blatt);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.Requests().empty());
 }
 
 // The air connection: an empty diameter shows 0.125; 44 diameters from

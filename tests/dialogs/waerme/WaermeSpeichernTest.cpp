@@ -111,8 +111,9 @@ TEST_F(WaermeSpeichernTest, SaveKeepsTheManufacturersInStep) {
         int hnr;
         const char* brst;
     };
+    // "Kohle" is only the beginning of a known name: a manufacturer of its own.
     for (const Fall& f : {Fall{"O'Brien \"Therm\" [1]", 0, 2006, "01;"}, Fall{"Kohle KG", 0, 2003, "15;01;"},
-                          Fall{"Neu GmbH", 17, 2000, "01;"}}) {
+                          Fall{"Kohle", 0, 2007, "01;"}, Fall{"Neu GmbH", 17, 2000, "01;"}}) {
         SCOPED_TRACE(f.hersteller);
         if (f.hnrVorher != 0)
             for (std::uint32_t r = 1; r <= H().RecordCount(); ++r) {
@@ -140,8 +141,11 @@ TEST_F(WaermeSpeichernTest, SaveKeepsTheManufacturersInStep) {
         }
         EXPECT_EQ(Fragen(), (std::vector<unsigned>{10009u, 0u}));
         EXPECT_EQ(Lebend(typ), std::vector<std::uint32_t>{anzahl + 2});
-        ASSERT_GE(H().FindHnr(f.hersteller), 0);
-        EXPECT_EQ(FieldText(H().HERSTELLER), f.hersteller);
+        int gefunden = 0;
+        for (std::uint32_t r = 1; r <= H().RecordCount(); ++r)
+            if (H().Go(r) == dbase::DbStatus::Ok && FieldText(H().HERSTELLER) == f.hersteller) ++gefunden;
+        ASSERT_EQ(gefunden, 1);
+        for (std::uint32_t r = 1; FieldText(H().HERSTELLER) != f.hersteller; ++r) H().Go(r);
         EXPECT_EQ(H().HNR.AsInt(), f.hnr);
         EXPECT_EQ(H().VONWAS.AsInt(), 1);
         EXPECT_EQ(FieldText(H().BRST), f.brst);
