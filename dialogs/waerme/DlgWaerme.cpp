@@ -6,6 +6,7 @@
 #include "components/heat/waerme/Waerme.h"
 #include "dialogs/waerme/DatenErfassung.h"
 #include "dialogs/waerme/DlgCalcMassenstrom.h"
+#include "dialogs/waerme/LuftAnschluss.h"
 #include "dialogs/waerme/WaermeAnfrage.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/PageFactory.h"
@@ -1114,6 +1115,15 @@ bool CDlgWaerme::ParseDataSheet(const std::string& utf8, bool fromClipboard) {
     CWaerme& w = Waerme();
     CWaerme neu(w.Struktur());
     if (!ParseDatenblatt(utf8, neu)) return false;
+    if (m_pLuftAnschluss && m_pLuftAnschluss->exec() == 1) {
+        neu.m_LuftAnschluss.SetValue(static_cast<short>(std::max(0, m_pLuftAnschluss->m_nArt)));
+        if (m_pLuftAnschluss->m_nArt > 0) {
+            std::string d = m_pLuftAnschluss->m_strDurchmesser;
+            std::replace(d.begin(), d.end(), ',', '.');
+            neu.m_dDHA.SetValue(std::atof(d.c_str()));
+            neu.m_Typ.SetValue(neu.m_Typ.GetValue() + " " + m_pLuftAnschluss->m_strGroesse);
+        }
+    }
     // The heat generator keeps its place in the system.
     const int nummer = w.m_nNummer, subNummer = w.m_nSubNummer;
     w.CopyFrom(neu);
@@ -1157,8 +1167,11 @@ void CDlgWaerme::OnViewer() {
     auto* box = qobject_cast<QCheckBox*>(FindControl(this, 1734));
     QObject::disconnect(m_Viewer);
     // The clipboard is only read: never emptied, and the page does not take the foreground.
-    if (box && box->isChecked())
+    m_pLuftAnschluss.reset();
+    if (box && box->isChecked()) {
         m_Viewer = connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { OnClipboardChanged(); });
+        m_pLuftAnschluss = std::make_unique<CLuftAnschluss>(this);
+    }
 }
 
 void CDlgWaerme::OnClipboardChanged() {

@@ -20,6 +20,7 @@ struct PageRequest;
 namespace kestrel::ui {
 
 class CComboWrzTyp;
+class CLuftAnschluss;
 class CMyComboBox;
 
 class CDlgWaerme : public CKtrDialog {
@@ -136,6 +137,8 @@ private:
     CWaerme* m_pWaerme;
     CKtrDialog* m_pKontext = nullptr;
     QMetaObject::Connection m_Viewer;
+    // The viewer mode's choice of the air connection of each sheet.
+    std::unique_ptr<CLuftAnschluss> m_pLuftAnschluss;
     bool m_bInit = false;
 };
 

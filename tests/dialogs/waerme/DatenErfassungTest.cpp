@@ -125,7 +125,8 @@ TEST_F(DatenErfassungTest, ATextFileOfThreeBlocks) {
 }
 
 // In viewer mode a data sheet copied to the clipboard fills the page; it is
-// saved only after the save question, and the clipboard keeps its text.
+// saved only after the save question, with the air connection chosen for
+// it, and the clipboard keeps its text.
 TEST_F(DatenErfassungTest, ClipboardBlockIsSavedOnlyAfterTheQuestion) {
     auto page = Seite();
     ShowActive(*page);
@@ -143,9 +144,16 @@ TEST_F(DatenErfassungTest, ClipboardBlockIsSavedOnlyAfterTheQuestion) {
         SCOPED_TRACE(ToString(antwort));
         prompter.Clear();
         prompter.Answer(antwort);
+        // The air connection of the sheet: concentric, 0.125 and the size 80/60.
+        ImModalen<ui::CLuftAnschluss>([](ui::CLuftAnschluss& d) {
+            d.Liste(1004)->setCurrentRow(1);
+            Klick(&d, 1);
+        });
         QApplication::clipboard()->setText(blatt + (antwort == MsgAnswer::Yes ? "\r\n" : ""));
         QApplication::processEvents();
-        EXPECT_EQ(copy->m_Typ.GetValue(), "Ablage 1");
+        EXPECT_EQ(copy->m_Typ.GetValue(), "Ablage 1 80/60");
+        EXPECT_EQ(copy->m_LuftAnschluss.GetValue(), 1);
+        EXPECT_DOUBLE_EQ(copy->m_dDHA.GetValue(), 0.125);
         ASSERT_FALSE(prompter.Requests().empty());
         EXPECT_EQ(prompter.Requests()[0].textId, 10009u);
         EXPECT_EQ(tabellen->WaermeDB()->RecordCount(), anzahl + (antwort == MsgAnswer::Yes ? 1 : 0));
