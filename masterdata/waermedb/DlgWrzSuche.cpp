@@ -83,6 +83,10 @@ CdlgWrzSuche::CdlgWrzSuche(QWidget* parent) : CQMTDialog(kTemplate, parent, null
     ui::ReplaceControl(*this, 1395, liste);
     m_pPanel = new CDlgWrzInfo(this);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(m_pPanel, 6, 6, 1, 1, Qt::AlignTop);
+    // The panel's place stays when it is hidden: the list keeps its width.
+    QSizePolicy platz = m_pPanel->sizePolicy();
+    platz.setRetainSizeWhenHidden(true);
+    m_pPanel->setSizePolicy(platz);
     m_pPanel->hide();
     if (auto* count = Feld(1041)) {
         count->setReadOnly(true);

@@ -92,9 +92,7 @@ CDlgWrzInfo::CDlgWrzInfo(QWidget* parent) : QFrame(parent) {
     grid->addWidget(label(1023, {}, 7, 1), 7, 1, 1, 3);
     QLabel* hand = label(1024, QString::fromUtf8("--> selbst erfasste Feuerstätte"), 8, 0);
     grid->addWidget(hand, 8, 0, 1, 5);
-    QPalette rot = hand->palette();
-    rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    hand->setPalette(rot);
+    hand->setStyleSheet("color: rgb(255,0,0);");
     hand->hide();
     setEnabled(true);
 }
