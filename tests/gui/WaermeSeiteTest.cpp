@@ -49,6 +49,18 @@ constexpr Referenz kNachher[] = {{1, 117.5649, 77.7212, 24.5984, 17.7067}, {2, 4
 // referenz.py, the standard system with a gas boiler of t_w 150 °C at full load.
 constexpr Referenz kAusDatenbank[] = {{1, 98.7946, 65.2250, 21.4004, 17.9297}, {2, 40.2971, 21.8760, 11.6178, 10.4294}};
 
+// The main window with the shipped example open, its pages from the program's factory.
+struct BeispielFenster {
+    CGuiPageFactory pages;
+    ScopedPageFactory guard{pages};
+    CAppFenster fenster;
+    CKestrelDoc* doc = nullptr;
+    BeispielFenster() {
+        if (fenster.CreateMainFrame())
+            doc = fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
+    }
+};
+
 class WaermeSeiteImFenster : public AnlageTest {
 protected:
     static void Pruefe(CKestrelDoc& doc, const Referenz (&zeilen)[2]) {
@@ -85,11 +97,9 @@ protected:
 
 TEST_F(WaermeSeiteImFenster, FlueGasTemperatureRaisedOnThePage) {
     DatenbankAnmelden();
-    CGuiPageFactory pages;
-    ScopedPageFactory guard(pages);
-    CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    CKestrelDoc* doc = fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
+    BeispielFenster beispiel;
+    CAppFenster& fenster = beispiel.fenster;
+    CKestrelDoc* doc = beispiel.doc;
     ASSERT_NE(doc, nullptr);
     CMainFrame& frame = *fenster.MainFrame();
     frame.resize(1280, 860);
@@ -159,11 +169,9 @@ TEST_F(WaermeSeiteImFenster, FlueGasTemperatureRaisedOnThePage) {
 // with "Über&nehmen" and calculated: the warmer flue gas warms the mouth.
 TEST_F(WaermeSeiteImFenster, HeatGeneratorFromTheDatabaseIsCalculated) {
     DatenbankAnmelden();
-    CGuiPageFactory pages;
-    ScopedPageFactory guard(pages);
-    CAppFenster fenster;
-    ASSERT_TRUE(fenster.CreateMainFrame());
-    CKestrelDoc* doc = fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Einfach.qv1");
+    BeispielFenster beispiel;
+    CAppFenster& fenster = beispiel.fenster;
+    CKestrelDoc* doc = beispiel.doc;
     ASSERT_NE(doc, nullptr);
     const int brst = doc->GetWaermeAt(0)->GetBrennstoffNummer();
     CWaermeDBTable& w = *Db().WaermeDB();

@@ -117,35 +117,23 @@ int CWaerme::WriteWaermeDb(CWaermeDBTable& t, int wrzNr) const {
     const auto text = [&fehler](CColumn& column, std::string_view value) {
         if (const int rc = column.Assign(value); rc != 0 && fehler == 0) fehler = rc;
     };
-    const auto wertUndZustand = [&zahl](CColumn& value, CColumn& state, const CWDouble& item) {
-        zahl(value, item.GetValue());
-        zahl(state, item.GetState());
+    // The columns of one load: values, and states of what the maker may not have given.
+    const auto last = [&zahl](std::initializer_list<std::pair<CColumn*, const CWDouble*>> werte,
+                              std::initializer_list<std::pair<CColumn*, const CWDouble*>> zustaende) {
+        for (const auto& [column, item] : werte) zahl(*column, item->GetValue());
+        for (const auto& [column, item] : zustaende) zahl(*column, item->GetState());
     };
     zahl(t.BRST, GetBrennstoffNummer());
     zahl(t.BRENNSTOFF, -1);
-    zahl(t.QN, m_dQnVL.GetValue());
-    zahl(t.QF, m_dQfVL.GetValue());
-    zahl(t.ETA, m_dEtaVL.GetValue());
-    zahl(t.QF_F, m_dQfVL.GetState());
-    zahl(t.ETA_F, m_dEtaVL.GetState());
-    wertUndZustand(t.CO2, t.CO2_F, m_dCO2VL);
-    wertUndZustand(t.M, t.M_F, m_dMVL);
-    zahl(t.TW, m_dTwVL.GetValue());
-    wertUndZustand(t.PW, t.PW_F, m_dPwVL);
-    zahl(t.PWU, m_dPwoVL.GetValue());
+    last({{&t.QN, &m_dQnVL}, {&t.QF, &m_dQfVL}, {&t.ETA, &m_dEtaVL}, {&t.CO2, &m_dCO2VL}, {&t.M, &m_dMVL},
+          {&t.TW, &m_dTwVL}, {&t.PW, &m_dPwVL}, {&t.PWU, &m_dPwoVL}},
+         {{&t.QF_F, &m_dQfVL}, {&t.ETA_F, &m_dEtaVL}, {&t.CO2_F, &m_dCO2VL}, {&t.M_F, &m_dMVL}, {&t.PW_F, &m_dPwVL}});
     zahl(t.TLFLAG, m_TeillastErlaubt.GetValue());
-    if (m_TeillastErlaubt.GetValue() != 0) {
-        zahl(t.QN_TL, m_dQnTL.GetValue());
-        zahl(t.QF_TL, m_dQfTL.GetValue());
-        zahl(t.QF_F_TL, m_dQfTL.GetState());
-        zahl(t.ETA_TL, m_dEtaTL.GetValue());
-        zahl(t.ETA_F_TL, m_dEtaTL.GetState());
-        wertUndZustand(t.CO2_TL, t.CO2_F_TL, m_dCO2TL);
-        wertUndZustand(t.M_TL, t.M_F_TL, m_dMTL);
-        zahl(t.TW_TL, m_dTwTL.GetValue());
-        wertUndZustand(t.PW_TL, t.PW_F_TL, m_dPwTL);
-        zahl(t.PWU_TL, m_dPwoTL.GetValue());
-    }
+    if (m_TeillastErlaubt.GetValue() != 0)
+        last({{&t.QN_TL, &m_dQnTL}, {&t.QF_TL, &m_dQfTL}, {&t.ETA_TL, &m_dEtaTL}, {&t.CO2_TL, &m_dCO2TL},
+              {&t.M_TL, &m_dMTL}, {&t.TW_TL, &m_dTwTL}, {&t.PW_TL, &m_dPwTL}, {&t.PWU_TL, &m_dPwoTL}},
+             {{&t.QF_F_TL, &m_dQfTL}, {&t.ETA_F_TL, &m_dEtaTL}, {&t.CO2_F_TL, &m_dCO2TL}, {&t.M_F_TL, &m_dMTL},
+              {&t.PW_F_TL, &m_dPwTL}});
     zahl(t.QFORM, m_QForm.GetValue());
     zahl(t.DHW, m_dDHW.GetValue());
     zahl(t.L1, m_dL1.GetValue());
