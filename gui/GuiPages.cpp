@@ -29,6 +29,7 @@
 #include "dialogs/kopf/DlgSKopf.h"
 #include "dialogs/rohr/DlgBauart.h"
 #include "masterdata/orte/DlgOrte.h"
+#include "masterdata/waermedb/WrzInfo.h"
 #include "output/print/DruckBefehle.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
@@ -122,6 +123,8 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgGeomet_V", &ui::CDlgGeomet_V::Make);
     m_Modal["CDlgInnTHin"] = [this](const PageRequest& request) { return ui::CDlgInnTHin::RunRequest(request, m_pParent); };
     m_Modal["CDlgRauhAus"] = [this](const PageRequest& request) { return ui::CDlgRauhAus::RunRequest(request, m_pParent); };
+    // The type lists of the heat-generator pages show a record's values beside them.
+    RegisterWrzInfoPanel();
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

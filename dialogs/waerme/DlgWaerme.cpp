@@ -4,7 +4,9 @@
 #include "app/start/StartValues.h"
 #include "components/flue/Querschnitt.h"
 #include "components/heat/waerme/Waerme.h"
+#include "dialogs/waerme/DatenErfassung.h"
 #include "dialogs/waerme/DlgCalcMassenstrom.h"
+#include "dialogs/waerme/LuftAnschluss.h"
 #include "dialogs/waerme/WaermeAnfrage.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/PageFactory.h"
@@ -15,6 +17,10 @@
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/ProductTables.h"
 #include "foundation/units/UnitTable.h"
+#include "masterdata/waermedb/DlgHrstInfo.h"
+#include "masterdata/waermedb/DlgWrzDbInfo.h"
+#include "masterdata/waermedb/DlgWrzSuche.h"
+#include "platform/dbase/DbExpression.h"
 #include "output/print/KtrPrint.h"
 #include "platform/shell/Mail.h"
 #include "platform/text/Format.h"
@@ -28,6 +34,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -160,7 +169,8 @@ CDlgWaerme::~CDlgWaerme() {
     // Records the page deleted leave the table now.
     if (CWaermeDBTable* t = m_bPackOnClose ? WaermeDb() : nullptr) {
         CWarteCursor warten;
-        t->Table()->pack();
+        // Through the table object, whose tag handles follow the new index.
+        t->Pack();
     }
     if (CDatenbank* db = GetDatenbank()) db->SetWaermeDbOpen(false);
 }
@@ -237,6 +247,11 @@ void CDlgWaerme::Aufbauen() {
     klick(1750, &CDlgWaerme::OnCalcMassenstrom);
     klick(1757, &CDlgWaerme::OnMailRequest);
     klick(1494, &CDlgWaerme::OnVonTor);
+    klick(1238, &CDlgWaerme::OnSaveToDb);
+    klick(1239, &CDlgWaerme::OnSuchen);
+    klick(1645, &CDlgWaerme::OnHerstellerInfo);
+    klick(1734, &CDlgWaerme::OnViewer);
+    klick(1735, &CDlgWaerme::OnTextImport);
     const auto wahl = [this](int id, void (CDlgWaerme::*handler)()) {
         if (auto* c = qobject_cast<QComboBox*>(FindControl(this, id)))
             connect(c, qOverload<int>(&QComboBox::activated), this, [this, handler] { (this->*handler)(); });
@@ -400,13 +415,10 @@ void CDlgWaerme::OnInitDialog() {
     OnShapeChanged();
     OnLuftAnschluss();
     OnUnterdruckAngabe();
-    // The manufacturer's info, saving and searching are the database's dialogs:
-    // the info stays hidden, the other two disabled, until they exist.
-    Show(1645, false);
-    Enable(1238, false);
-    Enable(1239, false);
+    Show(1645, Datenbankmodus());
     Show(1750, CKestrelApp::GetProfileInt("WRZ", "CalcM", 0) != 0);
-    for (const auto& [id, text] : {std::pair{1238, 10430u}, {1757, 10909u}, {128, 10432u}, {1324, 10433u}})
+    for (const auto& [id, text] : {std::pair{1238, 10430u}, {1239, 10717u}, {1757, 10909u}, {1645, 10716u},
+                                   {128, 10432u}, {1324, 10433u}})
         if (QWidget* c = FindControl(this, id)) c->setToolTip(QString::fromStdString(LoadString(text)));
     if (CComboWrzTyp* wrz = TypCombo()) wrz->ShowWrzInfo();
     // The outlet's resistances have a page of their own, which shows their
@@ -418,6 +430,7 @@ void CDlgWaerme::OnInitDialog() {
         for (int id : {101, 114, 132, 1038, 1570}) Show(id, false);
         for (CWDouble* d : {&w.m_dTwVL, &w.m_dTwTL, &w.m_dTwE}) d->SetLimits(0.0, d->GetMax());
     }
+    Enable(1238, datenbank);
     m_bExchangeLock = false;
     m_bInit = false;
     ExchangeItems(false);
@@ -664,6 +677,7 @@ bool CDlgWaerme::IstTyp(int controlId, const CWerte* item) const {
 void CDlgWaerme::ToggleDatenbankmodus(CMyComboBox* partner) {
     CWaerme& w = Waerme();
     w.m_nInDatenbank = w.m_nInDatenbank != 0 ? 0 : 1;
+    Show(1645, w.m_nInDatenbank != 0);
     if (!partner) return;
     if (w.m_nInDatenbank != 0)
         partner->ShowCombo(false);
@@ -959,6 +973,210 @@ void CDlgWaerme::OnMailRequest() {
         MessageBox(61842);
     }
     if (CMyComboBox* c = HerstellerCombo()) c->SetFocusItem();
+}
+
+// --- Terms, reminder, save, search, manufacturer info -------------------------------------------
+
+void CDlgWaerme::CheckHaftung() {
+    int haftung = CKestrelApp::GetProfileInt(kHaftungSection, kHaftungKey, 0);
+    if (haftung == 0) {
+        CDlgWrzDbInfo dialog(this);
+        haftung = dialog.exec();
+        CKestrelApp::WriteProfileInt(kHaftungSection, kHaftungKey, haftung);
+    }
+    if (haftung != 2) return;
+    if (CDatenbank* db = GetDatenbank()) db->DropWaermeDb();
+    Waerme().m_nInDatenbank = 0;
+}
+
+void CDlgWaerme::CheckDatenbankStand() {
+    if (!WdbErinnerungFaellig()) return;
+    CDlgWdbBestell dialog(this);
+    dialog.exec();
+}
+
+void CDlgWaerme::OnSaveToDb() {
+    CWaerme& w = Waerme();
+    ExchangeItems(true);
+    int status = CheckItems();
+    if (status == kStatusValid && w.m_Zeta.GetStatus() == kStatusFaulty) status = kStatusFaulty;
+    if (w.m_Hersteller.GetValue().empty() || w.m_Typ.GetValue().empty() || w.m_Baujahr.GetValue().empty())
+        status = kStatusFaulty;
+    w.SetStatus(status);
+    if (status != kStatusValid) {
+        MessageBox(32773, MsgButtons::Ok, MsgIcon::Error);
+        CheckAndShowErrors();
+        return;
+    }
+    if (m_bAskOnSave && MessageBox(10009, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return;
+    CWaermeDBTable* t = WaermeDb();
+    if (!t) return;
+    CWarteCursor warten;
+    const int brst = w.GetBrennstoffNummer();
+    // The record this one replaces; it is marked deleted only once the new
+    // one is written, so that a failed write loses neither.
+    std::uint32_t ersetzt = 0;
+    if (m_bAskOnSave) {
+        const std::string filter = "Hersteller = " + dbase::QuoteText(PadToWidth(w.m_Hersteller.GetValue(), 50)) +
+                                   " .and. Typ = " + dbase::QuoteText(PadToWidth(w.m_Typ.GetValue(), 50)) +
+                                   text::Format(" .and. Brst = %ld", static_cast<long>(brst));
+        if (t->SetQuery(filter) == 0 && t->QueryTop() == dbase::DbStatus::Ok && !t->Eof()) {
+            warten.Aus();
+            const std::string frage = text::Format(LoadString(217), trimRight(t->TYP.Text()));
+            if (MessageBox(frage, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return;
+            ersetzt = t->RecordNumber();
+        }
+    }
+    // The number first: finding it walks the table.
+    const int wrzNr = t->NextWrzNr();
+    if (t->Table()->appendBlank() != dbase::DbStatus::Ok) {
+        warten.Aus();
+        MessageBox(218);
+        return;
+    }
+    const std::uint32_t neu = t->RecordNumber();
+    const int fehler = w.WriteWaermeDb(*t, wrzNr);
+    if (fehler != 0 || t->Flush() != 0) {
+        warten.Aus();
+        MessageBox(219);
+        return;
+    }
+    m_nCurrentRecord = static_cast<int>(neu);
+    if (ersetzt != 0 && t->Go(ersetzt) == dbase::DbStatus::Ok) {
+        t->Table()->deleteRecord();
+        t->Flush();
+        m_bPackOnClose = true;
+        t->Go(neu);
+    }
+    // The manufacturer is known to the manufacturers' table with this fuel.
+    CDatenbank* db = GetDatenbank();
+    CHerstellTable* h = db ? db->Herstell() : nullptr;
+    if (h && h->IsOpen()) {
+        const std::string nummer = text::Format("%02d;", brst);
+        const std::string filter = "VONWAS = 1 .and. HERSTELLER = " +
+                                   dbase::QuoteText(PadToWidth(w.m_Hersteller.GetValue(), 50));
+        if (h->SetQuery(filter) == 0 && h->QueryTop() == dbase::DbStatus::Ok && !h->Eof()) {
+            const std::string brstText = trimRight(h->BRST.Text());
+            if (brstText.find(nummer) == std::string::npos) {
+                h->BRST.Assign(brstText + nummer);
+                h->Flush();
+            }
+        } else {
+            int hnr = 0;
+            for (std::uint32_t r = 1; r <= h->RecordCount(); ++r)
+                if (h->Go(r) == dbase::DbStatus::Ok) hnr = std::max(hnr, h->HNR.AsInt());
+            if (h->Table()->appendBlank() == dbase::DbStatus::Ok) {
+                h->VONWAS.AssignLong(1);
+                h->HNR.AssignLong(std::max(hnr + 1, 2000));
+                h->HERSTELLER.Assign(w.m_Hersteller.GetValue());
+                h->BRST.Assign(nummer);
+                h->Flush();
+            }
+        }
+    }
+    warten.Aus();
+    if (QWidget* fuel = FindControl(this, 123)) fuel->setFocus();
+}
+
+void CDlgWaerme::OnSuchen() {
+    CWaerme& w = Waerme();
+    ExchangeItems(true);
+    CdlgWrzSuche suche(this);
+    suche.m_nPresetBrst = w.GetBrennstoffNummer();
+    suche.m_strPresetHersteller = w.m_Hersteller.GetValue();
+    CWaermeDBTable* t = nullptr;
+    if (suche.exec() == 1 && suche.m_nResult > 0 && (t = WaermeDb()) &&
+        t->Go(static_cast<std::uint32_t>(suche.m_nResult)) == dbase::DbStatus::Ok && !t->Table()->deleted()) {
+        w.ReadWaermeDb(*t);
+        const std::string typ = w.m_Typ.GetValue();
+        FillHerstellerList();
+        ExchangeItems(false);
+        OnFuelChanged();
+        w.m_Typ.SetValue(typ);
+        ExchangeItems(false);
+        OnHerstellerChosen();
+        if (t->Go(static_cast<std::uint32_t>(suche.m_nResult)) == dbase::DbStatus::Ok) OnDatabaseRecordLoaded();
+    }
+    if (QWidget* fuel = FindControl(this, 123)) fuel->setFocus();
+}
+
+void CDlgWaerme::OnHerstellerInfo() {
+    CMyComboBox* combo = HerstellerCombo();
+    if (!combo || combo->currentIndex() < 0) return;
+    CDlgHrstInfo info(this);
+    info.m_nRecord = static_cast<std::uint32_t>(combo->currentData().toLongLong());
+    info.exec();
+    combo->setFocus();
+}
+
+// --- Data capture ---------------------------------------------------------------------------------
+
+bool CDlgWaerme::ParseDataSheet(const std::string& utf8, bool fromClipboard) {
+    CWaerme& w = Waerme();
+    CWaerme neu(w.Struktur());
+    if (!ParseDatenblatt(utf8, neu)) return false;
+    if (m_pLuftAnschluss && m_pLuftAnschluss->exec() == 1) {
+        neu.m_LuftAnschluss.SetValue(static_cast<short>(std::max(0, m_pLuftAnschluss->m_nArt)));
+        if (m_pLuftAnschluss->m_nArt > 0) {
+            std::string d = m_pLuftAnschluss->m_strDurchmesser;
+            std::replace(d.begin(), d.end(), ',', '.');
+            neu.m_dDHA.SetValue(std::atof(d.c_str()));
+            neu.m_Typ.SetValue(neu.m_Typ.GetValue() + " " + m_pLuftAnschluss->m_strGroesse);
+        }
+    }
+    // The heat generator keeps its place in the system.
+    const int nummer = w.m_nNummer, subNummer = w.m_nSubNummer;
+    w.CopyFrom(neu);
+    w.m_nNummer = nummer;
+    w.m_nSubNummer = subNummer;
+    const std::string typ = w.m_Typ.GetValue();
+    ExchangeItems(false);
+    OnFuelChanged();
+    w.m_Typ.SetValue(typ);
+    ExchangeItems(false);
+    OnDatabaseRecordLoaded();
+    m_nCurrentRecord = 0;
+    m_nChosenTypeData = 0;
+    if (CMyComboBox* c = HerstellerCombo()) c->setFocus();
+    // A block from the clipboard may come from any program: it is saved
+    // only after the save question.
+    m_bAskOnSave = fromClipboard;
+    OnSaveToDb();
+    m_bAskOnSave = true;
+    return true;
+}
+
+bool CDlgWaerme::ImportTextFile(const std::string& path) {
+    QFile datei(QString::fromStdString(path));
+    if (!datei.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = datei.readAll();
+    for (const std::string& block : SplitDatenblaetter(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        ParseDataSheet(block, false);
+    return true;
+}
+
+void CDlgWaerme::OnTextImport() {
+    const QString datei = QFileDialog::getOpenFileName(this, {}, {}, QString::fromUtf8("Text Dateien (*.txt)"));
+    if (datei.isEmpty()) return;
+    hide();
+    ImportTextFile(datei.toStdString());
+    show();
+}
+
+void CDlgWaerme::OnViewer() {
+    auto* box = qobject_cast<QCheckBox*>(FindControl(this, 1734));
+    QObject::disconnect(m_Viewer);
+    // The clipboard is only read: never emptied, and the page does not take the foreground.
+    m_pLuftAnschluss.reset();
+    if (box && box->isChecked()) {
+        m_Viewer = connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { OnClipboardChanged(); });
+        m_pLuftAnschluss = std::make_unique<CLuftAnschluss>(this);
+    }
+}
+
+void CDlgWaerme::OnClipboardChanged() {
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty()) ParseDataSheet(text.toStdString(), true);
 }
 
 void CDlgWaerme::OnVonTor() {

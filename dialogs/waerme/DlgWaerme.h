@@ -20,6 +20,7 @@ struct PageRequest;
 namespace kestrel::ui {
 
 class CComboWrzTyp;
+class CLuftAnschluss;
 class CMyComboBox;
 
 class CDlgWaerme : public CKtrDialog {
@@ -58,6 +59,19 @@ public:
     void OnCalcMassenstrom();        // 1750
     void OnMailRequest();            // 1757
     void OnVonTor();                 // 1494
+    void OnSaveToDb();               // 1238
+    void OnSuchen();                 // 1239
+    void OnHerstellerInfo();         // 1645
+    void OnViewer();                 // 1734
+    void OnTextImport();             // 1735
+
+    // --- Data capture ------------------------------------------------------------------------
+    // Reads a data-sheet block into the copy and saves it: a block of a file
+    // the user imports without questions, a block from the clipboard only
+    // after the save question. False when the text is no block.
+    bool ParseDataSheet(const std::string& utf8, bool fromClipboard);
+    // Every block of the file, each saved once; false when it cannot be read.
+    bool ImportTextFile(const std::string& path);
 
     // --- The heat-generator database -------------------------------------------------------
     void FillHerstellerList();
@@ -87,14 +101,18 @@ public:
     int m_nCurrentRecord = 0;   // record of the table last loaded
     bool m_bPackOnClose = false;
     int m_nChosenTypeData = 0;  // record number of the type picked in the list
+    // False while a data capture saves: no question, no duplicate check.
+    bool m_bAskOnSave = true;
     // The actual overpressure of the last calculation: full load, part load, set value.
     CWDouble m_dUeberdruckVL, m_dUeberdruckTL, m_dUeberdruckE;
 
 protected:
     void OnInitDialog() override;
-    // The database's terms of use and its update reminder.
-    void CheckHaftung() {}
-    void CheckDatenbankStand() {}
+    // The database's terms of use: asked once; declined, the table is closed
+    // for the run and the page works in free input.
+    void CheckHaftung();
+    // The reminder to update the database when its data are old.
+    void CheckDatenbankStand();
 
 private:
     void Aufbauen();
@@ -114,8 +132,13 @@ private:
     void AnzeigeUeberdruck();
     void OnComboVerlassen(QWidget* old, QWidget* now);
 
+    void OnClipboardChanged();
+
     CWaerme* m_pWaerme;
     CKtrDialog* m_pKontext = nullptr;
+    QMetaObject::Connection m_Viewer;
+    // The viewer mode's choice of the air connection of each sheet.
+    std::unique_ptr<CLuftAnschluss> m_pLuftAnschluss;
     bool m_bInit = false;
 };
 

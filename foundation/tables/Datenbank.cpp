@@ -121,8 +121,13 @@ void CDatenbank::OpenDatabases() {
     Make(m_pKtrAnwender);
 }
 
+void CDatenbank::DropWaermeDb() {
+    m_bWaermeDbDropped = true;
+    m_pWaermeDB.reset();
+}
+
 void CDatenbank::SetWaermeDbOpen(bool open) {
-    if (CKestrelApp::GetProfileInt("Global", "WDBPreOpen", 1) != 0) return;
+    if (m_bWaermeDbDropped || CKestrelApp::GetProfileInt("Global", "WDBPreOpen", 1) != 0) return;
     if (open) {
         if (!m_pWaermeDB) Make(m_pWaermeDB);
     } else {

@@ -67,6 +67,10 @@ public:
     // Opens or closes the heat-generator table on demand; acts only while
     // "Global"/"WDBPreOpen" is 0. Both directions are idempotent.
     void SetWaermeDbOpen(bool open);
+    // Deletes the heat-generator table object for the rest of the run (its
+    // terms of use were declined): later requests to open it do nothing.
+    void DropWaermeDb();
+    bool WaermeDbDropped() const noexcept { return m_bWaermeDbDropped; }
     // Opens or closes the remarks table on demand; idempotent both ways.
     void SetBemerkungDbOpen(bool open);
     // Fills HERSTELL.BRST of the heat-generator manufacturers from the fuels
@@ -127,6 +131,7 @@ private:
     int m_bExternalAddressDb = 0;
     int m_nWaermeDbVersion = -1;
     int m_nLastWrzNr = 0;
+    bool m_bWaermeDbDropped = false;
 
     std::unique_ptr<CBauartTable> m_pBauart;
     std::unique_ptr<CMaterialTable> m_pMaterial;

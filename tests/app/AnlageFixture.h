@@ -26,6 +26,7 @@
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/waerme/Waerme.h"
+#include "foundation/app/KestrelApp.h"
 #include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
 
@@ -45,6 +46,11 @@ protected:
         for (const auto& entry : fs::directory_iterator(programDir))
             fs::copy_file(entry.path(), dir() / entry.path().filename(), fs::copy_options::overwrite_existing);
         profile::ForgetCachedFiles();
+        // The heat-generator database's terms count as accepted and its update
+        // reminder as switched off, so that its pages open without them; the
+        // tests of those two dialogs set the keys back.
+        CKestrelApp::WriteProfileInt("WRZ", "Haftung", 1);
+        CKestrelApp::WriteProfileInt("Datenbank", "Anzeige_W", 1);
         Vergessen();
         m_db = std::make_unique<CDatenbank>(CDatenbank::Options{.externalAddressDb = false});
         m_db->OpenDatabases();

@@ -46,12 +46,12 @@ CTableObject* Slot(const CDatenbank& db, TableId id) {
 // The files of the build's folder: a data file per table, a memo file exactly
 // for the tables with memo fields, an index exactly for those with tags, and
 // the copied profiles, the result page template, the printout layouts, the
-// value table's template and example projects as they are in data/.
+// value table's template, the database's terms of use and example projects as they are in data/.
 TEST(BuiltProgramFolder, HoldsEveryTableAndTheProfiles) {
     ASSERT_TRUE(fs::is_directory(kProgramDir)) << kProgramDir;
     std::set<std::string> expected = {"INNENTAB.INI", "BRX6130K.INI", "ERGEBNIS536.HTM", "Beispiel-Einfach.qv1",
                                       "Beispiel-Mehrfach.qv3", "ktr1.LST", "ktr_MF2.LST", "ktr_OFT.LST",
-                                      "bestwdb.lst", "tabelle.rtf"};
+                                      "bestwdb.lst", "tabelle.rtf", "waermedb.dat"};
     for (const TableSchema& s : AllTableSchemas()) {
         const std::string name(s.fileName);
         expected.insert(name + ".DBF");

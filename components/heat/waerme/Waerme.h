@@ -160,6 +160,12 @@ public:
     // outlet geometry; the status is the callers' matter.
     void ReadWaermeDb(const CWaermeDBTable& table);
     void ReadWaermeDb();
+    // The heat generator into the current (new, blank) record of the table as
+    // an own appliance (HAND "T") with that heat-generator number; the
+    // part-load columns only with part load, the newer columns only where the
+    // table has them. 0 or the library's error code of the first assignment
+    // that failed.
+    int WriteWaermeDb(CWaermeDBTable& table, int wrzNr) const;
     // Looks the heat generator up by Hersteller, Typ, fuel and Qn VL and takes
     // the first record; a message when there is none (found flag 0, status 2,
     // nothing else changed) or when several records do not settle the year.

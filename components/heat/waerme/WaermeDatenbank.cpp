@@ -109,6 +109,54 @@ void CWaerme::ReadWaermeDb(const CWaermeDBTable& t) {
     m_dDHW.SetValue(dh);
 }
 
+int CWaerme::WriteWaermeDb(CWaermeDBTable& t, int wrzNr) const {
+    int fehler = 0;
+    const auto zahl = [&fehler](CColumn& column, double value) {
+        if (const int rc = column.AssignDouble(value); rc != 0 && fehler == 0) fehler = rc;
+    };
+    const auto text = [&fehler](CColumn& column, std::string_view value) {
+        if (const int rc = column.Assign(value); rc != 0 && fehler == 0) fehler = rc;
+    };
+    // The columns of one load: values, and states of what the maker may not have given.
+    const auto last = [&zahl](std::initializer_list<std::pair<CColumn*, const CWDouble*>> werte,
+                              std::initializer_list<std::pair<CColumn*, const CWDouble*>> zustaende) {
+        for (const auto& [column, item] : werte) zahl(*column, item->GetValue());
+        for (const auto& [column, item] : zustaende) zahl(*column, item->GetState());
+    };
+    zahl(t.BRST, GetBrennstoffNummer());
+    zahl(t.BRENNSTOFF, -1);
+    last({{&t.QN, &m_dQnVL}, {&t.QF, &m_dQfVL}, {&t.ETA, &m_dEtaVL}, {&t.CO2, &m_dCO2VL}, {&t.M, &m_dMVL},
+          {&t.TW, &m_dTwVL}, {&t.PW, &m_dPwVL}, {&t.PWU, &m_dPwoVL}},
+         {{&t.QF_F, &m_dQfVL}, {&t.ETA_F, &m_dEtaVL}, {&t.CO2_F, &m_dCO2VL}, {&t.M_F, &m_dMVL}, {&t.PW_F, &m_dPwVL}});
+    zahl(t.TLFLAG, m_TeillastErlaubt.GetValue());
+    if (m_TeillastErlaubt.GetValue() != 0)
+        last({{&t.QN_TL, &m_dQnTL}, {&t.QF_TL, &m_dQfTL}, {&t.ETA_TL, &m_dEtaTL}, {&t.CO2_TL, &m_dCO2TL},
+              {&t.M_TL, &m_dMTL}, {&t.TW_TL, &m_dTwTL}, {&t.PW_TL, &m_dPwTL}, {&t.PWU_TL, &m_dPwoTL}},
+             {{&t.QF_F_TL, &m_dQfTL}, {&t.ETA_F_TL, &m_dEtaTL}, {&t.CO2_F_TL, &m_dCO2TL}, {&t.M_F_TL, &m_dMTL},
+              {&t.PW_F_TL, &m_dPwTL}});
+    zahl(t.QFORM, m_QForm.GetValue());
+    zahl(t.DHW, m_dDHW.GetValue());
+    zahl(t.L1, m_dL1.GetValue());
+    zahl(t.L2, m_dL2.GetValue());
+    if (t.DHA.IsBound()) zahl(t.DHA, m_dDHA.GetValue());
+    zahl(t.FEU_BR, m_dFeuBr.GetValue());
+    zahl(t.FEU_H, m_dFeuH.GetValue());
+    text(t.HERSTELLER, m_Hersteller.GetValue());
+    text(t.TYP, m_Typ.GetValue());
+    text(t.BAUJAHR, m_Baujahr.GetValue());
+    text(t.TYPSOUND, CDatenbank::SoundexCode(m_Typ.GetValue()));
+    zahl(t.VOLFLAG, m_nVolumenEingabe);
+    zahl(t.VOLO2, m_nO2Eingabe);
+    zahl(t.PWUFLAG, m_nUeberdruckEingabe);
+    if (const int rc = t.HAND.AssignBool(true); rc != 0 && fehler == 0) fehler = rc;
+    if (t.BETA.IsBound()) zahl(t.BETA, m_dLuftVerhaeltnis.GetValue());
+    zahl(t.KONZ, m_LuftAnschluss.GetValue());
+    text(t.CENR, m_CENR.GetValue());
+    zahl(t.WRZNR, wrzNr);
+    if (t.PFMAX.IsBound()) zahl(t.PFMAX, m_dMaxUnterdruckVL.GetValue());
+    return fehler;
+}
+
 void CWaerme::ReadWaermeDb() {
     CDatenbank* db = GetDatenbank();
     if (CWaermeDBTable* table = db ? db->WaermeDB() : nullptr; table && table->IsOpen()) ReadWaermeDb(*table);

@@ -143,19 +143,15 @@ TEST_F(DlgWaermeTest, KindsOfInstallation) {
     }
 }
 
-// "WRZ"/"Haftung" 2 (terms declined) hides the four database buttons; else
-// the mail request is there, save and search wait for their dialogs.
+// "WRZ"/"Haftung" 2 (terms declined) hides the four database buttons; with
+// the terms accepted they are there, the manufacturer's info in database mode.
 TEST_F(DlgWaermeTest, DatabaseButtons) {
-    for (int haftung : {0, 2}) {
+    for (int haftung : {1, 2}) {
         CKestrelApp::WriteProfileInt("WRZ", "Haftung", haftung);
         auto page = Seite();
         ShowActive(*page);
-        EXPECT_FALSE(Sichtbar(page.get(), 1645));
-        EXPECT_EQ(Sichtbar(page.get(), 1757), haftung == 0);
-        EXPECT_EQ(Sichtbar(page.get(), 1238), haftung == 0);
-        EXPECT_EQ(Sichtbar(page.get(), 1239), haftung == 0);
-        EXPECT_FALSE(Aktiv(page.get(), 1238));
-        EXPECT_FALSE(Aktiv(page.get(), 1239));
+        for (int id : {1645, 1757, 1238, 1239}) EXPECT_EQ(Sichtbar(page.get(), id), haftung == 1) << id;
+        EXPECT_EQ(Aktiv(page.get(), 1238), haftung == 1);
         EXPECT_FALSE(Sichtbar(page.get(), 1494));
     }
 }
