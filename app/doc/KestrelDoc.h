@@ -36,6 +36,7 @@
 #include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/sauger/Sauger.h"
+#include "components/heat/waerme/WaermeAufbau.h"
 #include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
@@ -134,7 +135,8 @@ class CProjektSperre;
 class CKestrelDoc : public archive::CObject,
                     public IKestrelDocWerte,
                     public IAbschnittDokument,
-                    public IKopfDokument {
+                    public IKopfDokument,
+                    public IWaermeDokument {
     KESTREL_DECLARE_DYNCREATE(CKestrelDoc);
 
 public:
@@ -247,6 +249,9 @@ public:
     void CopySchornToGroup(CRohr& source) override;
     void CopyVerbToGroup(CRohr& source) override;
     void CopyWaermeToGroup(const CWaerme& source);
+
+    // --- IWaermeDokument --------------------------------------------------------------------
+    void WaermeUebernommen(const CWaerme& waerme) override;
 
     // --- IKopfDokument --------------------------------------------------------------------
     // The smallest inner-wall temperature at the outlet over the

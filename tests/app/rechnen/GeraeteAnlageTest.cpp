@@ -2,6 +2,7 @@
 // the command.
 
 #include "app/opti/Opti.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,74 @@ TEST_F(GeraeteAnlage, WaermetauscherBestehtDieEingabepruefungUndKuehlt) {
     // Connections of the flue's own size make no transition: the loss is the
     // pressure loss entered.
     EXPECT_DOUBLE_EQ(r.m_dPRges.GetValue(), 5.0);
+}
+
+// The heat generator's page taken back hands its part-load permission to the
+// heat exchanger: part load then runs with the exchanger's part-load outlet
+// temperature and delivery pressure (60 degC, 3 Pa; full load 80 degC, 5 Pa)
+// and its volume flow goes into the part-load item.
+TEST_F(GeraeteAnlage, WaermeerzeugerseiteGibtDemWaermetauscherDieTeillast) {
+    StandardAnlageWerte w;
+    w.waermetauscher = 1;
+    w.teillast = false;
+    Baue(w);
+    CWTauscher& wt = *doc->GetWTauscher();
+    ASSERT_EQ(wt.m_nTeillast, 0);
+    RecordingPageFactory seiten;
+    ScopedPageFactory guard(seiten);
+    PageList pages;
+    CWaerme& wrz = *doc->GetWaermeAt(0);
+    wrz.CreatePages(pages);
+    ASSERT_FALSE(pages.empty());
+    auto* copy = dynamic_cast<CWaerme*>(pages[0]->Request().owner);
+    ASSERT_NE(copy, nullptr);
+    copy->m_TeillastErlaubt.SetValue(1);
+    wrz.UpdateTreeStatus(pages);
+    EXPECT_EQ(wt.m_nTeillast, 1);
+
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const int teil = Ergebnisse().FindErgebnis(2);
+    const int voll = Ergebnisse().FindErgebnis(1);
+    ASSERT_GE(teil, 0);
+    ASSERT_LT(static_cast<std::size_t>(teil), wt.Schritte().size());
+    const auto summe = [](const CRechnen& r, double pF) {
+        const double pA = r.m_dPG.GetValue();
+        return 1.5 * r.m_dPR.GetValue() + (pA > 0.0 ? 1.5 : 1.0) * pA + pF;
+    };
+    const CRechnen& rT = *wt.Schritte()[static_cast<std::size_t>(teil)];
+    const CRechnen& rV = *wt.Schritte()[static_cast<std::size_t>(voll)];
+    EXPECT_DOUBLE_EQ(rT.m_dTo.GetValue(), 60.0);
+    EXPECT_NEAR(rT.m_dPRges.GetValue(), summe(rT, 3.0), 1e-9);
+    EXPECT_DOUBLE_EQ(rV.m_dTo.GetValue(), 80.0);
+    EXPECT_NEAR(rV.m_dPRges.GetValue(), summe(rV, 5.0), 1e-9);
+    // The items hold the volume flow of the last case of their kind, the cold ones.
+    const auto volumen = [&](int code) {
+        const CRechnen& r = *wt.Schritte().at(static_cast<std::size_t>(Ergebnisse().FindErgebnis(code)));
+        return r.m_dMassenstrom / r.m_dRhoAus.GetValue() * 3600.0;
+    };
+    EXPECT_NEAR(wt.m_dVolTL.GetValue(), volumen(130), 1e-9);
+    EXPECT_NEAR(wt.m_dVolVL.GetValue(), volumen(129), 1e-9);
+}
+
+// An outlet temperature above the incoming flue gas (160 degC after a
+// 140 degC heat generator) would heat the gas: the user is told, the
+// calculation stands.
+TEST_F(GeraeteAnlage, WaermetauscherDerDasAbgasErwaermtWirdGemeldet) {
+    for (const bool teillast : {false, true}) {
+        SCOPED_TRACE(teillast);
+        StandardAnlageWerte w;
+        w.waermetauscher = 1;
+        (teillast ? w.wtAustrittTL : w.wtAustritt) = 160.0;
+        Baue(w);
+        prompter.Clear();
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        const CWTauscher& wt = *doc->GetWTauscher();
+        EXPECT_EQ(wt.m_nUeberVL, teillast ? 0 : 1);
+        EXPECT_EQ(wt.m_nUeberTL, teillast ? 1 : 0);
+        EXPECT_EQ(Meldungen(), std::vector<unsigned>{10594});
+    }
 }
 
 TEST_F(GeraeteAnlage, OhneEingabeDesWaermetauschersMeldetDiePruefung) {
