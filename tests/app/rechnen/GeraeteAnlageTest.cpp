@@ -235,6 +235,43 @@ TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     EXPECT_EQ(aa.GetAbluftVolumenText(), "64.7");
 }
 
+// The same with a room that needs 4 Pa of supply air ("Lüftungsverbund"):
+// with the exhaust air the opening asks Pl (m_L / (0.9 m_G) + 1)^1.5 more,
+// so less exhaust air joins (abgasabluft_werte.py).
+TEST_F(GeraeteAnlage, AbgasAbluftAnlageMitZuluftbedarfDesRaums) {
+    StandardAnlageWerte w;
+    w.abgasAbluft = true;
+    w.hoehe = 16.0;
+    Baue(w);
+    doc->m_AufRaum.m_Art.SetValue(1);
+    doc->m_AufRaum.m_Pl.SetValue(4.0);
+    doc->m_AufRaum.SetStatus(kStatusValid);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    struct Erwartet {
+        int code;
+        double mL, tM, pze, tg;
+    };
+    const Erwartet faelle[] = {
+        {1, 0.010077, 44.205, 32.0748, 41.002},
+        {2, 0.002099, 17.325, 19.0587, 43.156},
+    };
+    const CAbgasAbluft& aa = *doc->GetAbgasAbluft();
+    for (const Erwartet& f : faelle) {
+        SCOPED_TRACE(f.code);
+        const int i = Ergebnisse().FindErgebnis(f.code);
+        ASSERT_GE(i, 0);
+        const CErgebnis& r = *Ergebnisse().GetAt(i);
+        const CNebWerte& e = *aa.Werte(0).at(static_cast<std::size_t>(i));
+        const double mG = f.code == 1 ? 0.01067 : 0.00339;
+        EXPECT_NEAR(e.m_dMassenstromL, f.mL, 2e-5);
+        EXPECT_NEAR(e.m_dPl, 4.0 * std::pow(e.m_dMassenstromL / (0.9 * mG) + 1.0, 1.5), 1e-9);
+        EXPECT_NEAR(e.m_dTM, f.tM, 0.01);
+        EXPECT_NEAR(r.m_dPze, f.pze, 0.01);
+        EXPECT_NEAR(r.m_dTg, f.tg, 0.01);
+    }
+}
+
 // A draught stabiliser between the two sections of 8 m (abgasabluft_werte.py):
 // the flue gas needs 17.72 Pa at the inlet but the lower section makes
 // 24.28 Pa, so the setting pressure of 10 Pa decides; at full load the upper
