@@ -96,6 +96,48 @@ TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
     }
 }
 
+// The analysis on the records of a calculated standard system: its proof
+// fails only at part load, on the temperature condition (Tiob 21.88 degC
+// below Tg 51.63 degC, reference/referenz.py); the cold cases hold. The
+// records of the cold set carry no warm verdict: the measures come from the
+// warm records, whose flag 7 holds the cold one.
+TEST_F(OptiE, AnalyseDerGerechnetenSaetze) {
+    struct Fall {
+        const char* name;
+        double unterdruckMax;  // the cold set's limit, Pa
+        std::vector<COpti_E::Massnahme> anwendbar;
+    };
+    // Temperature: wet operation, the connecting piece's insulation (0.05 < 0.12),
+    // the head's (0.8 m in the open), another construction type and the
+    // liner (no shaft); not the secondary air (Pz - Pze 1.19 < 5 Pa), not
+    // the condensation heat (dry).
+    const std::vector<COpti_E::Massnahme> temperatur = {COpti_E::kFeucht, COpti_E::kDaemmungVerb,
+                                                         COpti_E::kDaemmungKalt, COpti_E::kBauart,
+                                                         COpti_E::kSanierungTemperatur};
+    // At 20 Pa the cold set's 28.57 Pa of full load (and 17.14 of part load
+    // below it) are too much: a pressure failure, with supply air and fan.
+    std::vector<COpti_E::Massnahme> kalt = temperatur;
+    kalt.insert(kalt.end(), {COpti_E::kZuluft, COpti_E::kSauger});
+    const Fall faelle[] = {{"standard", 50.0, temperatur}, {"cold set fails", 20.0, kalt}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc = std::make_unique<CKestrelDoc>();
+        StandardAnlageWerte w;
+        w.unterdruckMax = f.unterdruckMax;
+        BaueStandardAnlage(*doc, w);
+        doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+        doc->OnBerechnungDurchfuehren();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        COpti_E o;
+        o.Analyse(*doc);
+        for (int m = 0; m < COpti_E::kAnzahl; ++m) {
+            const bool erwartet = std::find(f.anwendbar.begin(), f.anwendbar.end(), m) != f.anwendbar.end();
+            EXPECT_EQ(o.m_nWert[static_cast<std::size_t>(m)], erwartet ? 0 : -1) << "measure " << m + 1;
+        }
+        doc->m_pKopf->CutLinks();
+    }
+}
+
 TEST_F(OptiE, GestaltungEintrittTeiltDasVerbindungsstueck) {
     struct Fall {
         double laenge, neu, alt;
