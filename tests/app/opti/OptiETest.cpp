@@ -4,6 +4,7 @@
 #include "app/opti/Opti.h"
 #include "calc/ergebnis/ErgebnisListe.h"
 #include "tests/app/AnlageFixture.h"
+#include "tests/app/opti/MassnahmenZustand.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,29 @@ TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
             s->m_dDicke2.SetValue(0.0);
         };
     };
+    // "Querschnitt optimieren": one chimney section; a connecting piece of
+    // more than one section only under negative pressure.
+    const auto querschnitt = [](int absVerb, int ueberdruck) {
+        return [absVerb, ueberdruck](CKestrelDoc& d) {
+            d.m_AufBau.m_AbsSchorn.SetValue(0);
+            d.m_AufBau.m_AbsVerb.SetValue(absVerb);
+            d.m_AufBau.m_Ueberdruck.SetValue(ueberdruck);
+        };
+    };
+    // "Isolierung Kaltbereich und Freien": the topmost section (index AbsSchorn) in the open.
+    const auto imFreien = [](double laenge) {
+        return [laenge](CKestrelDoc& d) {
+            d.GetSchornAt(0)->m_dLaengeFreien.SetValue(0.0);
+            d.GetSchornAt(1)->m_dLaengeFreien.SetValue(laenge);
+        };
+    };
     const Fall faelle[] = {
+        {"one section, AbsVerb 1, negative pressure", querschnitt(1, 0), true, false, 0.0, COpti_E::kQuerschnitt, 0},
+        {"one section, AbsVerb 1, positive pressure", querschnitt(1, 1), true, false, 0.0, COpti_E::kQuerschnitt, -1},
+        {"one section, AbsVerb 0, positive pressure", querschnitt(0, 1), true, false, 0.0, COpti_E::kQuerschnitt, 0},
+        {"two sections", nullptr, true, false, 0.0, COpti_E::kQuerschnitt, -1},
+        {"top section 0 m in the open", imFreien(0.0), false, true, 0.0, COpti_E::kDaemmungKalt, -1},
+        {"top section 0.1 m in the open", imFreien(0.1), false, true, 0.0, COpti_E::kDaemmungKalt, 0},
         {"branch 1.2", zweig(1.2), true, false, 0.0, COpti_E::kEintritt, -1},
         {"branch 1.21", zweig(1.21), true, false, 0.0, COpti_E::kEintritt, 0},
         {"roughness 0.0015", rau(0.0015), true, false, 0.0, COpti_E::kSanierungDruck, -1},
@@ -134,6 +157,81 @@ TEST_F(OptiE, AnalyseDerGerechnetenSaetze) {
             const bool erwartet = std::find(f.anwendbar.begin(), f.anwendbar.end(), m) != f.anwendbar.end();
             EXPECT_EQ(o.m_nWert[static_cast<std::size_t>(m)], erwartet ? 0 : -1) << "measure " << m + 1;
         }
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+// With a secondary-air device a record of its cases (bit 8) counts for full
+// and for part load; without one a record must carry the load's bit.
+TEST_F(OptiE, NebenluftfallZaehltFuerBeideLasten) {
+    for (const int nebenluft : {0, 1}) {
+        SCOPED_TRACE(nebenluft);
+        BaueStandardAnlage(*doc);
+        doc->m_AufBau.m_Nebenluft.SetValue(nebenluft);
+        CErgebnisListe& liste = doc->GetKopf()->GetErgebnisse();
+        liste.m_Ergebnisse.clear();
+        auto voll = std::make_unique<CErgebnis>(Fehlschlag(false, false));
+        auto nur8 = std::make_unique<CErgebnis>(Fehlschlag(false, true));
+        nur8->m_nBetriebsfall = Betriebsfall::kNebenluft;
+        liste.m_Ergebnisse.push_back(std::move(voll));
+        liste.m_Ergebnisse.push_back(std::move(nur8));
+        COpti_E o;
+        o.Analyse(*doc);
+        // Only the bit-8 record fails, on its temperature.
+        EXPECT_EQ(o.Wert(COpti_E::kFeucht), nebenluft ? 0 : -1);
+        EXPECT_EQ(o.Wert(COpti_E::kDaemmungVerb), nebenluft ? 0 : -1);
+        liste.m_Ergebnisse.clear();
+    }
+}
+
+// "Einbau Nebenluftvorrichtung": the device goes to position 4, "Abgasanlage,
+// oberhalb Eintritt Verbindungsstück", whatever the position was before,
+// sized for its heat generator, complete, and built into the tree.
+TEST_F(OptiE, NebenluftvorrichtungKommtAnPosition4) {
+    for (const int vorher : {0, 2, 6}) {
+        SCOPED_TRACE(vorher);
+        BaueStandardAnlage(*doc);
+        doc->m_AufBau.m_NebenluftOrt.SetValue(vorher);
+        COpti_E o;
+        o.SetDocument(doc.get());
+        o.Wert(COpti_E::kNebenluft) = COpti::kGewaehlt;
+        o.Apply();
+        EXPECT_EQ(doc->m_AufBau.m_Nebenluft.GetValue(), 1);
+        EXPECT_EQ(doc->m_AufBau.m_NebenluftOrt.GetValue(), 4);
+        EXPECT_EQ(doc->m_NebenLuft.GetStatus(), kStatusValid);
+        bool imBaum = false;
+        for (const CModul* m = doc->m_pKopf.get(); m; m = m->m_pVor)
+            if (m == &doc->m_NebenLuft || (m->m_pZweig == &doc->m_NebenLuft)) imBaum = true;
+        EXPECT_TRUE(imBaum);
+    }
+}
+
+// Each measure of the plain kind changes its own part and nothing else.
+TEST_F(OptiE, JedeMassnahmeAendertNurIhrenTeil) {
+    struct Fall {
+        const char* name;
+        COpti_E::Massnahme massnahme;
+        Werte erwartet;
+    };
+    const Fall faelle[] = {
+        {"6 Feuchte Betriebsweise", COpti_E::kFeucht, {{"Feucht", 1}}},
+        {"7 Isolierung Verbindungsstück",
+         COpti_E::kDaemmungVerb,
+         {{"Verb 1.1 Wandgruppe", 6}, {"Verb 1.1 Dämmschicht", 0.03}}},
+        {"8 Isolierung Kaltbereich", COpti_E::kDaemmungKalt, {{"Kopf Dämmung", 2}, {"Kopf Dämmschicht", 0.03}}},
+        {"10 Nebenluftvorrichtung", COpti_E::kNebenluft, {{"Nebenluft", 1}, {"Nebenluft-Ort", 4}}},
+        {"11 Kondensationswärme", COpti_E::kKondensation, {{"Kondensation", 1}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        const Werte vorher = Zustand(*doc);
+        COpti_E o;
+        o.SetDocument(doc.get());
+        o.Wert(f.massnahme) = COpti::kGewaehlt;
+        o.Apply();
+        ErwarteAenderung(vorher, *doc, f.erwartet);
         doc->m_pKopf->CutLinks();
     }
 }
