@@ -130,7 +130,14 @@ void CWaerme::FindInWaermeDb() {
     // A table that cannot be read is a table error, not an unknown heat
     // generator: the table layer reports it; the values were not looked up.
     const bool lesbar = table && table->IsOpen();
-    if (!lesbar && db) db->ReportLocation(static_cast<int>(dbase::DbError::NotOpen), 0, TablePath(TableId::WaermeDB));
+    if (!lesbar) {
+        constexpr int kNotOpen = static_cast<int>(dbase::DbError::NotOpen);
+        if (db)
+            db->ReportLocation(kNotOpen, 0, TablePath(TableId::WaermeDB));
+        else
+            MessageBox(dbase::DescribeError(kNotOpen) + "\n" + TablePath(TableId::WaermeDB), MsgButtons::Ok,
+                       MsgIcon::Error, dbase::kErrorCaption);
+    }
     const int abfrage = lesbar ? table->SetQuery(filter) : 0;
     const dbase::DbStatus erster = lesbar && abfrage == 0 ? table->QueryTop() : dbase::DbStatus::Error;
     if (!lesbar || abfrage != 0 || erster == dbase::DbStatus::Error) {
