@@ -160,6 +160,16 @@ TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
         {2, 0.00306, 1.6317, 4.6957, 0.0000, -13.4261, 16.5526, 0.0000, -5.5164, 0.20694, false},
         {130, 0.00306, 4.5847, 49.1347, 0.0000, -13.4232, 16.5540, 0.0000, -5.4635, 0.18842, true},
     });
+    // The sections' own inner walls at their outlets (set 1): the upper one
+    // condenses, its coefficient counts with alpha_i.
+    const std::pair<int, std::array<double, 2>> tiob[] = {{1, {21.4320, -8.9927}}, {2, {16.5526, -13.4261}}};
+    for (const auto& [code, werte] : tiob) {
+        SCOPED_TRACE(code);
+        const int step = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(step, 0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(doc->GetSchornAt(i)->Zustand(step, true)->m_dTiob.GetValue(), werte[static_cast<std::size_t>(i)], kK);
+    }
 }
 
 TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {

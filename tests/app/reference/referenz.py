@@ -596,6 +596,10 @@ def main():
             if w.get("interpolate"):
                 print(f"//   {code} gas constant of set 0 per section: " +
                       " ".join(f"{r0['r']:.4f}" for _, r0 in details))
+            if w.get("latent"):
+                # The sections' own inner walls at their outlets, set 1, with
+                # the condensation's coefficient where the wall condenses.
+                print(f"//   {code} sections' Tiob set 1: " + " ".join(f"{r1['tiob']:.4f}" for r1, _ in details[1:]))
             if w.get("layers"):
                 if wdw_kopf is None:
                     wdw_kopf = details[-1][0]["wdw"]
