@@ -88,5 +88,43 @@ TEST_F(EinfachbelegungAblauf, NebenluftvorrichtungStattStroemungssicherung) {
     doc->m_pKopf->CutLinks();
 }
 
+// The head's reference area is that of the topmost chimney section, here
+// 0.15 m over a lower section of 0.13 m.
+TEST_F(EinfachbelegungAblauf, KopfflaecheVomObersten) {
+    Baue();
+    CSchorn& oben = *doc->GetSchornAt(1);
+    Rund(oben, 0.15, 0.005, 4.0, 4.0, 0.40, 0.001);
+    oben.m_dAnteilFreien.SetValue(20.0);
+    oben.m_dLaengeFreien.SetValue(0.8);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_NEAR(doc->GetKopf()->m_dQuerschnitt, 3.141592654 * 0.15 * 0.15 / 4.0, 1e-9);
+    doc->m_pKopf->CutLinks();
+}
+
+// The sections' pressure class counts the draught the system has, not the
+// one it needs: a connecting piece with a resistance (zeta 40) larger than
+// the chimney's draught stands under overpressure (P1/P2, from
+// P_H - P_tot + Pz of its full-load record below 0), though the proof,
+// whose Pze carries that resistance, fails.
+TEST_F(EinfachbelegungAblauf, DruckklasseNachDemVorhandenenZug) {
+    Baue();
+    ZetaEntry& e = doc->GetVerbAt(0)->m_Zeta.m_Entries[0];
+    e.m_nType = ZetaTyp::kZetaJeStueck;  // the angle field carries the zeta per piece
+    e.m_Count.SetValue(1);
+    e.m_Angle.SetValue(40.0);
+    e.m_Zeta.SetValue(40.0);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const CErgebnis& voll = *Fall(1);
+    EXPECT_LT(voll.m_dPz, voll.m_dPze);
+    const CRechnen& v = *doc->GetVerbAt(0)->Zustand(0, false);
+    const double x = v.m_dPH.GetValue() - v.m_dPRges.GetValue() + voll.m_dPz;
+    ASSERT_LT(x, 0.0);
+    ASSERT_GT(v.m_dPH.GetValue() - v.m_dPRges.GetValue() + voll.m_dPze, 0.0);
+    EXPECT_EQ(doc->GetVerbAt(0)->m_Klassifizierung.m_strDruckklasse, "P1/P2");
+    doc->m_pKopf->CutLinks();
+}
+
 }  // namespace
 }  // namespace kestrel::test
