@@ -126,5 +126,32 @@ TEST_F(EinfachbelegungAblauf, DruckklasseNachDemVorhandenenZug) {
     doc->m_pKopf->CutLinks();
 }
 
+// Two heat generators on a trouser piece: part load runs only when both allow it.
+TEST_F(EinfachbelegungAblauf, TeillastNurWennJederWaermeerzeugerSieErlaubt) {
+    for (const bool zweiteTeillast : {true, false}) {
+        SCOPED_TRACE(zweiteTeillast);
+        Baue();
+        CAufBauE& s = doc->m_AufBau;
+        s.m_AnzWrz.SetValue(1);
+        s.m_Hosenstueck.SetValue(1);
+        doc->BuildAnlage();
+        ASSERT_EQ(doc->GetWaermeAnzahl(), 2);
+        for (int i = 0; i < 2; ++i) {
+            StandardAnlageWerte w;
+            w.teillast = i == 0 || zweiteTeillast;
+            SetzeWaermeWerte(*doc->GetWaermeAt(i), w);
+        }
+        for (int i = 0; i < doc->GetVerbAnzahl(); ++i) {
+            Rund(*doc->GetVerbAt(i), 0.13, 0.001, 1.0, 0.5, 0.05, 0.001);
+            doc->GetVerbAt(i)->SetStatus(kStatusValid);
+        }
+        for (int i = 0; i < doc->GetSchornAnzahl(); ++i) doc->GetSchornAt(i)->SetStatus(kStatusValid);
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1) << (Meldungen().empty() ? 0u : Meldungen().front());
+        EXPECT_EQ(Codes(), zweiteTeillast ? (std::vector<int>{1, 129, 2, 130}) : (std::vector<int>{1, 129}));
+        doc->m_pKopf->CutLinks();
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::test
