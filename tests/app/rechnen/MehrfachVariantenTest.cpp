@@ -151,5 +151,25 @@ TEST_F(MehrfachVarianten, ExponentDesGemeinsamenRaums) {
     }
 }
 
+// A variant whose walks never complete gives up and marks its step: its
+// cells are "not computed", not the zeros of a walk that never ran.
+TEST_F(MehrfachVarianten, AufgegebeneVarianteMarkiertIhrenSchritt) {
+    BaueMF();
+    doc->m_nMaxIteration = 20;
+    StoererEinbauen().action = [] {
+        if (CurrentCaseCode() == 1 && CurrentStep() <= 0) throw CCalcExeption{};
+    };
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const CErgebnis_MF* mf = Ergebnisse().GetErgebnisMF();
+    ASSERT_NE(mf, nullptr);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE(std::to_string(r) + "." + std::to_string(c));
+            EXPECT_EQ(mf->Tabelle(0).At(r, c).m_bGueltig, 0);
+        }
+    doc->m_pKopf->CutLinks();
+}
+
 }  // namespace
 }  // namespace kestrel::test

@@ -196,6 +196,10 @@ TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn)
         EXPECT_NEAR(satz1->m_dToLuft.GetValue(), kZone, 0.05) << fall;
         EXPECT_NEAR(satz0->m_dToLuft.GetValue(), kAussenluft, 0.05) << fall;
     }
+    // The temperature condition seeks the air of condition set 1, the one it walks.
+    const CRechnen* temperatur = oben.Zustand(Schritt(KopfFall::kTemperatur), true);
+    ASSERT_NE(temperatur, nullptr);
+    EXPECT_NEAR(temperatur->m_dToLuft.GetValue(), kZone, 0.05);
     doc->m_pKopf->CutLinks();
 }
 

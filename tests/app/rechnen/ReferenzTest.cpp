@@ -172,6 +172,31 @@ TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
     }
 }
 
+TEST_F(Referenzkette, KondensationswaermeAuchImUnterenAbschnitt) {
+    // The same with both chimney sections outdoors and a warmer gas (75 /
+    // 80 degC): the lower section, entered at 60 to 80 degC, condenses too,
+    // and the upper one marches the flue gas it leaves.
+    StandardAnlageWerte w = KuehleAnlageImFreien();
+    w.tw = 75.0;
+    w.twTL = 80.0;
+    Baue(w);
+    Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
+              {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
+    CSchorn& unten = *doc->GetSchornAt(0);
+    unten.m_dAnteilFreien.SetValue(100.0);
+    unten.m_dLaengeFreien.SetValue(4.0);
+    doc->m_AufBau.m_Feucht.SetValue(1);
+    doc->m_AufBau.ApplyBetriebsweise();
+    doc->DocValue(41, 1, 0);
+    Rechne();
+    Pruefe({
+        {1, 0.00978, 7.8407, 9.2332, 0.0000, -8.5677, -4.5023, 0.0000, 16.5402, 0.70959, false},
+        {129, 0.00978, 14.3743, 48.6204, 0.0000, -8.5660, -4.5001, 0.0000, 16.5419, 0.67086, true},
+        {2, 0.00306, 4.9566, 4.1053, 0.0000, -13.9458, -11.3033, 0.0000, -8.7619, 0.21056, false},
+        {130, 0.00306, 8.2115, 48.5256, 0.0000, -13.9386, -11.2982, 0.0000, -8.6954, 0.19159, true},
+    });
+}
+
 TEST_F(Referenzkette, OelMitUnteremAbschnittImFreien) {
     StandardAnlageWerte w;
     w.brstnr = 6;  // "Heizöl EL"
