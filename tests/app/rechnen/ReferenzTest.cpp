@@ -262,6 +262,40 @@ TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
     EXPECT_NEAR(doc->GetSchorn(1)->m_dWandstaerke.GetValue(), 0.0312, 1e-12);
 }
 
+TEST_F(Referenzkette, WandAusSchichtenEinAbschnitt) {
+    // The same wall as one chimney section of 8 m: at full load its warm
+    // set 1 has another 1/Lambda (0.6277) than its set 0 (0.6442), and the
+    // head's k takes the first case's set 1.
+    doc = std::make_unique<CKestrelDoc>();
+    BaueAufbau(*doc, {.absSchorn = 0});
+    SetzeWaermeWerte(*doc->GetWaermeAt(0), {});
+    CVerb& verb = *doc->GetVerbAt(0);
+    Rund(verb, 0.13, 0.001, 1.0, 0.5, 0.05, 0.001);
+    verb.SetStatus(kStatusValid);
+    ASSERT_EQ(doc->GetSchornAnzahl(), 1);
+    CSchorn& s = *doc->GetSchornAt(0);
+    Rund(s, 0.13, 0.005, 8.0, 8.0, 0.40, 0.001);
+    s.m_dAnteilFreien.SetValue(20.0);
+    s.m_dLaengeFreien.SetValue(1.6);
+    for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
+    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
+    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
+    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
+    s.m_nWdwGruppe.SetValue(6);
+    s.SetStatus(kStatusValid);
+    doc->GetKopf()->m_dQuerschnitt = 3.141592654 * 0.13 * 0.13 / 4.0;
+    doc->GetKopf()->SetStatus(kStatusValid);
+    doc->m_AufRaum.SetStatus(kStatusValid);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.9787, 18.0114, 0.0000, 73.5853, 9999.0000, 52.5827, 98.9416, 0.95952, true},
+        {129, 0.01067, 29.5339, 47.8737, 0.0000, 73.5853, 9999.0000, 52.4911, 98.9416, 0.94076, true},
+        {2, 0.00339, 12.3237, 10.4294, 0.0000, 28.7654, 9999.0000, 51.6314, 45.6997, 0.26441, false},
+        {130, 0.00339, 18.2868, 48.1672, 0.0000, 28.7543, 9999.0000, 51.5404, 45.7607, 0.25157, true},
+    });
+    EXPECT_NEAR(s.m_dWdw.GetValue(), 0.6277, 5e-5);
+}
+
 TEST_F(Referenzkette, LuftAbgasSystemMitKonzentrischenSpalten) {
     // The combustion air comes down the gaps of the connecting piece and of
     // the one chimney section, which stands 0.3 m above its shaft; both gaps

@@ -576,6 +576,9 @@ def main():
     }
     # The standard system with chimney walls of steel, mineral-wool shell and steel.
     systems["Schichten"] = dict(systems["Standard"], layers=[(1, 0.0006), (43, 0.03), (1, 0.0006)])
+    # The same chimney as one section of 8 m: the warm set 1 of the top
+    # section has another 1/Lambda than its set 0, and the head takes set 1's.
+    systems["SchichtenEinAbschnitt"] = dict(systems["Schichten"], ein_abschnitt=True)
     # The standard system in wet operation, both settings of the gas constant off.
     systems["StandardFeucht"] = dict(systems["Standard"], wet=True)
     # The same with the gas constant interpolated between the dry and the wet part:
@@ -599,6 +602,8 @@ def main():
             m, sections = system(w["fuel"], w["q"][load], w["eta"][load], w["co2"][load], w["t_w"][load],
                                  w["pw"][load], 50.0, 0.13, w.get("wdw_s", 0.40), 0.05, w["freien"][0], w["freien"][1],
                                  w.get("layers"))
+            if w.get("ein_abschnitt"):
+                sections = [sections[0], dict(sections[2], l=8.0, h=8.0)]
             kalt = code & 128 != 0
             details = []
             r = case(m, w["co2"][load], w["t_w"][load], 50.0 if kalt else w["pw"][load], w["fuel"], sections,
