@@ -425,6 +425,24 @@ TEST_F(RohrRechenTest, MehrfachbelegungRechnetNurDenGewaehltenSatz) {
     EXPECT_DOUBLE_EQ(v->Zustand(0, true)->m_dTm.GetValue(), 0.0);
 }
 
+// In multiple occupancy a section with a share in the cold zone compares
+// its inner wall at the outlet with the zone's ambient, not with 20 degC.
+TEST_F(RohrRechenTest, MehrfachbelegungKaltanteilVergleichtMitDerZone) {
+    SetMultipleOccupancy(true);
+    aufbau.grunddaten->m_dTuo[0].SetValue(-3.0);
+    auto v = Verbindung();
+    v->m_dAnteilKalt.SetValue(30.0);
+    AbgasZustand in = Eingang(160.0, Kreis(0.15));
+    in.m_bSatz1 = 1;
+    v->Calc(&in, 1, -1, nullptr, 0);
+    const CRechnen& s1 = *v->Zustand(0, true);
+    const double tx = aufbau.grunddaten->GetUmgebungsTemperatur(v->GetLuftFuehrung(), false, 0.0);
+    ASSERT_NE(tx, 20.0);
+    const double tiob = s1.m_dTo.GetValue() -
+                        s1.m_dKWand.GetValue() / s1.m_dAlphaI.GetValue() * (s1.m_dTo.GetValue() - tx);
+    EXPECT_NEAR(s1.m_dTiob.GetValue(), tiob, 1e-12);
+}
+
 TEST_F(RohrRechenTest, AufstellraumGehtInDenWarmbereich) {
     auto c = Schornstein();
     c->m_dLaengeRaum.SetValue(2.0);
