@@ -29,7 +29,6 @@ constexpr unsigned kMeldungEingabe = 186;
 constexpr unsigned kMeldungBrennerArt = 1065;
 constexpr unsigned kMeldungQuerschnitte = 10375;
 constexpr unsigned kMeldungKeineLoesung = 10876;
-constexpr unsigned kMeldungWTauscherWaermt = 10594;
 constexpr unsigned kTitelLas = 10884;
 constexpr unsigned kTextLas = 10885;
 
@@ -306,13 +305,6 @@ void CKestrelDoc::OnBerechnungDurchfuehren() {
         m_nStop = 0;
         if (abbruch.GetCode() == CRechenAbbruch::kKeineKonvergenz) MessageBox(kMeldungKeineLoesung);
     }
-
-    // The outlet-above-inlet flags of the run: a heat exchanger takes heat
-    // out of the flue gas, so an outlet temperature above the incoming one
-    // is an input to look at.
-    if (const CWTauscher* wt = GetWTauscher();
-        wt && m_nBerechnet != 0 && m_AufBau.m_Waermetauscher.GetValue() != 0 && (wt->m_nUeberVL != 0 || wt->m_nUeberTL != 0))
-        MessageBox(kMeldungWTauscherWaermt, MsgButtons::Ok, MsgIcon::Warning);
 
     CalcVerbLuftAllHook();
 

@@ -596,7 +596,6 @@ constexpr StringEntry kBuiltInStrings[] = {
     {10591, "Eintritt/Austritt"},
     {10592, "Abgasstutzen Eintritt - Form"},
     {10593, "Abgasstutzen Austritt - Form"},
-    {10594, "Die Austrittstemperatur des Wärmetauschers liegt über der Abgastemperatur an seinem Eintritt: der Wärmetauscher würde das Abgas erwärmen.\nÜberprüfen Sie bitte die Austrittstemperatur des Wärmetauschers."},
     {10595, "Ta"},
     {10596, "P"},
     {10606, "Innenwandtemperatur Austritt"},

@@ -151,11 +151,14 @@ TEST_F(OptiE, AnalyseDerGerechnetenSaetze) {
         doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
         doc->OnBerechnungDurchfuehren();
         ASSERT_EQ(doc->m_nBerechnet, 1);
-        COpti_E o;
-        o.Analyse(*doc);
+        // The result information after the calculation makes the measures.
+        std::string info;
+        doc->GetErgebnisInfo(info);
+        const auto* o = dynamic_cast<const COpti_E*>(doc->m_pOpti.get());
+        ASSERT_NE(o, nullptr);
         for (int m = 0; m < COpti_E::kAnzahl; ++m) {
             const bool erwartet = std::find(f.anwendbar.begin(), f.anwendbar.end(), m) != f.anwendbar.end();
-            EXPECT_EQ(o.m_nWert[static_cast<std::size_t>(m)], erwartet ? 0 : -1) << "measure " << m + 1;
+            EXPECT_EQ(o->m_nWert[static_cast<std::size_t>(m)], erwartet ? 0 : -1) << "measure " << m + 1;
         }
         doc->m_pKopf->CutLinks();
     }

@@ -92,23 +92,36 @@ TEST_F(GeraeteAnlage, WaermeerzeugerseiteGibtDemWaermetauscherDieTeillast) {
 }
 
 // An outlet temperature above the incoming flue gas (160 degC after a
-// 140 degC heat generator) would heat the gas: the user is told, the
-// calculation stands.
+// 140 degC heat generator) would heat the gas: the result information says
+// so (info text 26), at full load as at part load; a cooling one does not.
 TEST_F(GeraeteAnlage, WaermetauscherDerDasAbgasErwaermtWirdGemeldet) {
-    for (const bool teillast : {false, true}) {
-        SCOPED_TRACE(teillast);
+    // The program registers its database; so does this test, for the info texts.
+    SetDatenbank(&Db());
+    const std::string text26 = CKestrelDoc::GetInfoText(26);
+    ASSERT_FALSE(text26.empty());
+    struct Fall {
+        const char* name;
+        double voll, teil;
+        bool gemeldet;
+    };
+    for (const Fall f : {Fall{"full load", 160.0, 60.0, true}, Fall{"part load", 80.0, 160.0, true},
+                         Fall{"cooling", 80.0, 60.0, false}}) {
+        SCOPED_TRACE(f.name);
         StandardAnlageWerte w;
         w.waermetauscher = 1;
-        (teillast ? w.wtAustrittTL : w.wtAustritt) = 160.0;
+        w.wtAustritt = f.voll;
+        w.wtAustrittTL = f.teil;
         Baue(w);
-        prompter.Clear();
         Rechne();
         ASSERT_EQ(doc->m_nBerechnet, 1);
         const CWTauscher& wt = *doc->GetWTauscher();
-        EXPECT_EQ(wt.m_nUeberVL, teillast ? 0 : 1);
-        EXPECT_EQ(wt.m_nUeberTL, teillast ? 1 : 0);
-        EXPECT_EQ(Meldungen(), std::vector<unsigned>{10594});
+        EXPECT_EQ(wt.m_nUeberVL, f.voll > 100.0 ? 1 : 0);
+        EXPECT_EQ(wt.m_nUeberTL, f.teil > 100.0 ? 1 : 0);
+        std::string info;
+        doc->GetErgebnisInfo(info);
+        EXPECT_EQ(info.find(text26) != std::string::npos, f.gemeldet) << info;
     }
+    SetDatenbank(nullptr);
 }
 
 TEST_F(GeraeteAnlage, OhneEingabeDesWaermetauschersMeldetDiePruefung) {

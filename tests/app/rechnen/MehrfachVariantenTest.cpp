@@ -4,6 +4,7 @@
 // set 2 without safety coefficient, the heat generators that sit the
 // temperature condition out, the exponent of a common room.
 
+#include "app/opti/Opti.h"
 #include "tests/app/StandardAnlageMF.h"
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
@@ -51,6 +52,20 @@ TEST_F(MehrfachVarianten, TemperaturbedingungBeiTeillastImSatz1) {
     const CErgebnis_MF* mf = Ergebnisse().GetErgebnisMF();
     ASSERT_NE(mf, nullptr);
     for (int k = 0; k < doc->GetSchornAnzahl(); ++k) EXPECT_NEAR(mf->m_Temperatur[static_cast<std::size_t>(k)].m_dWert[1], 51.6314, 0.005) << k;
+    doc->m_pKopf->CutLinks();
+}
+
+// The result information after a calculation makes the measures of
+// multiple occupancy for the document.
+TEST_F(MehrfachVarianten, ErgebnisinformationMachtDieMassnahmen) {
+    BaueMF();
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    std::string info;
+    doc->GetErgebnisInfo(info);
+    const auto* opti = dynamic_cast<const COpti_M*>(doc->m_pOpti.get());
+    ASSERT_NE(opti, nullptr);
+    EXPECT_EQ(opti->GetDocument(), doc.get());
     doc->m_pKopf->CutLinks();
 }
 
