@@ -73,12 +73,7 @@ TEST_F(EinfachbelegungAblauf, NebenluftvorrichtungStattStroemungssicherung) {
     w.brstnr = 1;  // "Erdgas H atmosph."
     w.hoehe = 16.0;
     Baue(w);
-    doc->m_AufBau.m_Nebenluft.SetValue(1);
-    doc->m_AufBau.m_NebenluftOrt.SetValue(5);
-    doc->BuildAnlage();
-    doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
-    doc->m_NebenLuft.UpdateGroessenklasse();
-    doc->m_NebenLuft.SetStatus(kStatusValid);
+    NebenluftEinbauen(5);
     ASSERT_NE(doc->DocValue(DocKey::kSolidFuel, 0, 0), 0);
     Rechne();
     ASSERT_EQ(doc->m_nBerechnet, 1);

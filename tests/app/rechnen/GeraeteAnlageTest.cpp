@@ -293,12 +293,7 @@ TEST_F(GeraeteAnlage, NebenluftUeberDemUnterenAbschnittRechnetMitDessenZug) {
     StandardAnlageWerte w;
     w.hoehe = 16.0;
     Baue(w);
-    doc->m_AufBau.m_Nebenluft.SetValue(1);
-    doc->m_AufBau.m_NebenluftOrt.SetValue(5);
-    doc->BuildAnlage();
-    doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
-    doc->m_NebenLuft.UpdateGroessenklasse();
-    doc->m_NebenLuft.SetStatus(kStatusValid);
+    NebenluftEinbauen(5);
     Rechne();
     ASSERT_EQ(doc->m_nBerechnet, 1);
     EXPECT_EQ(Ergebnisse().FindErgebnis(10), -1);

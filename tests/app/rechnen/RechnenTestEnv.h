@@ -66,6 +66,16 @@ protected:
         // The basic data count as entered too.
         doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
     }
+    // A secondary-air device at the given place of the standard system, sized
+    // for its heat generator and complete.
+    void NebenluftEinbauen(int ort) {
+        doc->m_AufBau.m_Nebenluft.SetValue(1);
+        doc->m_AufBau.m_NebenluftOrt.SetValue(ort);
+        doc->BuildAnlage();
+        doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+        doc->m_NebenLuft.UpdateGroessenklasse();
+        doc->m_NebenLuft.SetStatus(kStatusValid);
+    }
     // Command 40005 on a document that is not calculated.
     void Rechne() {
         doc->m_nBerechnet = 0;

@@ -53,6 +53,26 @@ protected:
             EXPECT_NEAR(st->m_dR.GetValue(), erwartet[i], 5e-5) << i;
         }
     }
+    // Wet operation with "Kondensationswärme berücksichtigen" and the heat
+    // generator of the reference's condensing systems (96 / 97 %, 9 / 8.5 %
+    // CO2, 10 / 5 Pa entered).
+    void BaueKondensation(const StandardAnlageWerte& w) {
+        Baue(w);
+        Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
+                  {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
+        doc->m_AufBau.m_Feucht.SetValue(1);
+        doc->m_AufBau.ApplyBetriebsweise();
+        doc->DocValue(41, 1, 0);
+    }
+    // A wall of the shipped materials' layers: stainless steel 0.6 mm, a
+    // mineral-wool shell of 30 mm, stainless steel 0.6 mm.
+    static void Schichten(CSchorn& s) {
+        for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
+        s.m_nWdwGruppe.SetValue(6);
+    }
     void Pruefe(const std::vector<Referenz>& zeilen) {
         ASSERT_EQ(doc->m_nBerechnet, 1);
         const CWaerme& w = *doc->GetWaermeAt(0);
@@ -147,12 +167,7 @@ TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
     // wall falls below 0 degC, and with "Kondensationswärme berücksichtigen"
     // its passes from then on march the section with the latent heat of the
     // condensing wall. Efficiency, CO2 and draught entered.
-    Baue(KuehleAnlageImFreien());
-    Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
-              {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
-    doc->m_AufBau.m_Feucht.SetValue(1);
-    doc->m_AufBau.ApplyBetriebsweise();
-    doc->DocValue(41, 1, 0);
+    BaueKondensation(KuehleAnlageImFreien());
     Rechne();
     Pruefe({
         {1, 0.00978, 3.9437, 9.6324, 0.0000, -8.9927, 21.4320, 0.0000, 14.5050, 0.68469, false},
@@ -179,15 +194,10 @@ TEST_F(Referenzkette, KondensationswaermeAuchImUnterenAbschnitt) {
     StandardAnlageWerte w = KuehleAnlageImFreien();
     w.tw = 75.0;
     w.twTL = 80.0;
-    Baue(w);
-    Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
-              {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
+    BaueKondensation(w);
     CSchorn& unten = *doc->GetSchornAt(0);
     unten.m_dAnteilFreien.SetValue(100.0);
     unten.m_dLaengeFreien.SetValue(4.0);
-    doc->m_AufBau.m_Feucht.SetValue(1);
-    doc->m_AufBau.ApplyBetriebsweise();
-    doc->DocValue(41, 1, 0);
     Rechne();
     Pruefe({
         {1, 0.00978, 7.8407, 9.2332, 0.0000, -8.5677, -4.5023, 0.0000, 16.5402, 0.70959, false},
@@ -222,14 +232,7 @@ TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
     // steel 0.6 mm, a mineral-wool shell of 30 mm (its conductivity follows
     // the temperature) and stainless steel 0.6 mm.
     Baue();
-    for (int i = 0; i < 2; ++i) {
-        CSchorn& s = *doc->GetSchornAt(i);
-        for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
-        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
-        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
-        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
-        s.m_nWdwGruppe.SetValue(6);
-    }
+    for (int i = 0; i < 2; ++i) Schichten(*doc->GetSchornAt(i));
     Rechne();
     Pruefe({
         {1, 0.01067, 20.9798, 18.0114, 0.0000, 74.4307, 89.4358, 52.5827, 99.4823, 0.93375, true},
@@ -277,11 +280,7 @@ TEST_F(Referenzkette, WandAusSchichtenEinAbschnitt) {
     Rund(s, 0.13, 0.005, 8.0, 8.0, 0.40, 0.001);
     s.m_dAnteilFreien.SetValue(20.0);
     s.m_dLaengeFreien.SetValue(1.6);
-    for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
-    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
-    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
-    ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
-    s.m_nWdwGruppe.SetValue(6);
+    Schichten(s);
     s.SetStatus(kStatusValid);
     doc->GetKopf()->m_dQuerschnitt = 3.141592654 * 0.13 * 0.13 / 4.0;
     doc->GetKopf()->SetStatus(kStatusValid);

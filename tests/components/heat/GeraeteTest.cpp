@@ -22,8 +22,7 @@ namespace {
 class SaugerTest : public HeatTest {
 protected:
     // Reference values of a calculated single-occupancy system.
-    static void Betriebsdaten(CSauger& s, int throttle, int mode = 0) {
-        s.m_Drossel.SetValue(throttle);
+    static void Referenzwerte(CSauger& s) {
         s.m_dT.SetValue(150.04);
         s.m_dPL = 100000.0;
         s.m_dR = 300.0;
@@ -31,6 +30,10 @@ protected:
         s.m_dRho2 = 0.9;
         s.m_dW2 = 2.0;
         s.m_dRho3 = 0.85;
+    }
+    static void Betriebsdaten(CSauger& s, int throttle, int mode = 0) {
+        s.m_Drossel.SetValue(throttle);
+        Referenzwerte(s);
         s.SetBetriebsdaten(1.5, 3.456, true, mode, 2, 0.005);
     }
 };
@@ -117,13 +120,7 @@ TEST_F(SaugerTest, WithoutOperatingDataNothingIsComputable) {
 TEST_F(SaugerTest, ThrottleStillMinusOneTakesZetaFromPD) {
     CSauger s;
     ASSERT_EQ(s.m_Drossel.GetValue(), -1);
-    s.m_dT.SetValue(150.04);
-    s.m_dPL = 100000.0;
-    s.m_dR = 300.0;
-    s.m_dMassenstrom = 0.01;
-    s.m_dRho2 = 0.9;
-    s.m_dW2 = 2.0;
-    s.m_dRho3 = 0.85;
+    Referenzwerte(s);
     s.m_dSE = 1.5;
     s.m_dPVerf = 3.46;
     s.m_dFlaeche = 0.005;
