@@ -363,7 +363,7 @@ TEST_F(RohrRechenTest, KopfDaemmungErhoehtDenWandwiderstand) {
         c->Calc(&in, 1, -1, nullptr, 0);
         const CRechnen& s = *c->Zustand(0, true);
         const double xa = art == 1 ? 6.0 - 1.2 : 6.0 - 1.2 - 1.0;
-        const double ta = 16.0 + 124.0 * std::exp(-std::numbers::pi * 0.16 * s.m_dK.GetValue() * xa /
+        const double ta = 16.0 + 124.0 * std::exp(-kPi * 0.16 * s.m_dK.GetValue() * xa /
                                                    (0.02 * s.m_dCp.GetValue()));
         EXPECT_NEAR(s.m_dTx.GetValue(), ta, 1e-9);
     }
