@@ -9,6 +9,7 @@
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kestrel::test {
 namespace {
@@ -164,6 +165,31 @@ TEST_F(MehrfachVarianten, ExponentDesGemeinsamenRaums) {
         }
         doc->m_pKopf->CutLinks();
     }
+}
+
+// The step of a failed walk is 5/k as in single occupancy, k counting the
+// failures of the round from 1 and starting again at 1 after 20: 25 failures
+// of the full-load variant on set 0, each saying the assumption is too warm,
+// bring it down by 5 (1 + 1/2 + ... + 1/20) + 5 (1 + ... + 1/5).
+TEST_F(MehrfachVarianten, SchrittweiteBeginntNachZwanzigFehlschlaegenNeu) {
+    BaueMF();
+    std::vector<double> luft;
+    StoererEinbauen().action = [&] {
+        luft.push_back(doc->m_dLuftTemp0);
+        if (luft.size() > 25) return;
+        CCalcExeption e;
+        e.m_bFlag1 = 0;
+        e.m_dWert1 = 1.0;
+        throw e;
+    };
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    ASSERT_GE(luft.size(), 26u);
+    for (std::size_t i = 0; i < 25; ++i) {
+        const double k = static_cast<double>(i % 20 + 1);
+        EXPECT_NEAR(luft[i + 1], luft[i] - 5.0 / k, 1e-9) << i;
+    }
+    doc->m_pKopf->CutLinks();
 }
 
 // A variant whose walks never complete gives up and marks its step: its
