@@ -147,6 +147,19 @@ TEST_F(RohrRechenTest, SchornsteinBeideSaetzeUndZug) {
     EXPECT_DOUBLE_EQ(out->m_Satz1.m_dSpaltFaktor, 2.0);  // dry chimney
 }
 
+// The length above the shaft cools with the section: 5 m and 1 m above the
+// shaft give the outlet temperatures of the 6 m section above (K = 0.260373).
+TEST_F(RohrRechenTest, LaengeUeberDemSchachtKuehltMit) {
+    auto c = Schornstein();
+    c->m_dLaenge.SetValue(5.0);
+    c->m_dLaengeUeberSchacht.SetValue(1.0);
+    c->ResetLaenge();
+    AbgasZustand in = Eingang(140.0, Kreis(0.16));
+    c->Calc(&in, 1, -1, nullptr, 0);
+    EXPECT_NEAR(c->Zustand(0, true)->m_dTo.GetValue(), 111.5747728236, 1e-8);
+    EXPECT_NEAR(c->Zustand(0, false)->m_dTo.GetValue(), 100.1201933121, 1e-8);
+}
+
 TEST_F(RohrRechenTest, SchrittBuchfuehrung) {
     auto v = Verbindung();
     AbgasZustand in = Eingang(160.0, Kreis(0.15));
