@@ -5,6 +5,7 @@
 // head, and the structure's switches.
 
 #include "app/doc/KestrelDoc.h"
+#include "app/opti/Opti.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -73,6 +74,17 @@ inline void ErwarteAenderung(const Werte& vorher, CKestrelDoc& doc, const Werte&
         EXPECT_NEAR(it->second, v, 1e-9) << k;
     }
     for (const auto& [k, v] : d) EXPECT_TRUE(erwartet.count(k)) << k << " changed to " << v;
+}
+
+// One measure of the kind chosen alone and applied changes exactly erwartet.
+template <class Opti>
+void ErwarteMassnahme(CKestrelDoc& doc, typename Opti::Massnahme massnahme, const Werte& erwartet) {
+    const Werte vorher = Zustand(doc);
+    Opti o;
+    o.SetDocument(&doc);
+    o.Wert(massnahme) = COpti::kGewaehlt;
+    o.Apply();
+    ErwarteAenderung(vorher, doc, erwartet);
 }
 
 }  // namespace kestrel::test

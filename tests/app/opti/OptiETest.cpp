@@ -229,12 +229,7 @@ TEST_F(OptiE, JedeMassnahmeAendertNurIhrenTeil) {
         SCOPED_TRACE(f.name);
         doc = std::make_unique<CKestrelDoc>();
         BaueStandardAnlage(*doc);
-        const Werte vorher = Zustand(*doc);
-        COpti_E o;
-        o.SetDocument(doc.get());
-        o.Wert(f.massnahme) = COpti::kGewaehlt;
-        o.Apply();
-        ErwarteAenderung(vorher, *doc, f.erwartet);
+        ErwarteMassnahme<COpti_E>(*doc, f.massnahme, f.erwartet);
         doc->m_pKopf->CutLinks();
     }
 }

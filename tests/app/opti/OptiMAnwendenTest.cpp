@@ -99,12 +99,7 @@ TEST_F(OptiMAnwenden, JedeMassnahmeAendertNurIhrenTeil) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Baue(f.schachtMitAufsatz);
-        const Werte vorher = Zustand(*doc);
-        COpti_M opti;
-        opti.SetDocument(doc.get());
-        opti.Wert(f.massnahme) = COpti::kGewaehlt;
-        opti.Apply();
-        ErwarteAenderung(vorher, *doc, f.erwartet);
+        ErwarteMassnahme<COpti_M>(*doc, f.massnahme, f.erwartet);
     }
 }
 

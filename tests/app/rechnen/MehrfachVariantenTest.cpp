@@ -174,21 +174,10 @@ TEST_F(MehrfachVarianten, ExponentDesGemeinsamenRaums) {
 TEST_F(MehrfachVarianten, SchrittweiteBeginntNachZwanzigFehlschlaegenNeu) {
     BaueMF();
     std::vector<double> luft;
-    StoererEinbauen().action = [&] {
-        luft.push_back(doc->m_dLuftTemp0);
-        if (luft.size() > 25) return;
-        CCalcExeption e;
-        e.m_bFlag1 = 0;
-        e.m_dWert1 = 1.0;
-        throw e;
-    };
+    ScheitereZuWarm(25, luft);
     Rechne();
     ASSERT_EQ(doc->m_nBerechnet, 1);
-    ASSERT_GE(luft.size(), 26u);
-    for (std::size_t i = 0; i < 25; ++i) {
-        const double k = static_cast<double>(i % 20 + 1);
-        EXPECT_NEAR(luft[i + 1], luft[i] - 5.0 / k, 1e-9) << i;
-    }
+    ErwarteSchrittweiten(luft, 25);
     doc->m_pKopf->CutLinks();
 }
 
