@@ -201,5 +201,34 @@ TEST_F(MehrfachVarianten, AufgegebeneVarianteMarkiertIhrenSchritt) {
     doc->m_pKopf->CutLinks();
 }
 
+// A single case of full load that gives up marks its own cells, also when
+// it is not the last heat generator's: the others' single cases and the
+// cases of all stay computed.
+TEST_F(MehrfachVarianten, AufgegebenerEinzelfallMarkiertSeineZellen) {
+    for (const bool scheitert : {false, true}) {
+        SCOPED_TRACE(scheitert);
+        BaueMF();
+        doc->m_nMaxIteration = 20;
+        stoerer = Stoerer();
+        const CWaerme* erster = doc->GetWaermeAt(0);
+        const CWaerme* zweiter = doc->GetWaermeAt(1);
+        StoererEinbauen().action = [&] {
+            if (scheitert && CurrentCaseCode() == 1 && erster->m_nInBetrieb != 0 && zweiter->m_nInBetrieb == 0)
+                throw CCalcExeption{};
+        };
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        const CErgebnis_MF* mf = Ergebnisse().GetErgebnisMF();
+        ASSERT_NE(mf, nullptr);
+        for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) {
+            const CWaerme& w = *doc->GetWaermeAt(i);
+            SCOPED_TRACE(std::to_string(w.m_nNummer) + "." + std::to_string(w.m_nSubNummer));
+            EXPECT_EQ(mf->Tabelle(2).At(w.m_nNummer - 1, w.m_nSubNummer - 1).m_bGueltig, scheitert && i == 0 ? 0 : 1);
+            EXPECT_EQ(mf->Tabelle(0).At(w.m_nNummer - 1, w.m_nSubNummer - 1).m_bGueltig, 1);
+        }
+        doc->m_pKopf->CutLinks();
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::test
