@@ -316,6 +316,12 @@ void CKestrelDoc::CopyWaermeToGroup(const CWaerme& source) {
     copyToGroup<CWaerme>(m_arrWaerme, source, [](CWaerme& t, const CWaerme& s) { t.CopyFrom(s); });
 }
 
+void CKestrelDoc::WaermeUebernommen(const CWaerme& waerme) {
+    if (m_AufBau.m_Waermetauscher.GetValue() != 0)
+        if (CWTauscher* wt = GetWTauscher()) wt->m_nTeillast = waerme.m_TeillastErlaubt.GetValue() != 0 ? 1 : 0;
+    if (m_nBelegungsModus != 0) CopyWaermeToGroup(waerme);
+}
+
 // --- Single occupancy ---------------------------------------------------------------------
 
 void CKestrelDoc::SetLuftFuehrung(CSchorn& section, int index, bool& firstCounterflow) {

@@ -124,10 +124,24 @@ void CKestrelDoc::GetErgebnisInfoEinzel(std::string& out) const {
         }
     }
     if (nebenluft && !nebenluftFall) out += GetInfoText(25);
+    // A heat exchanger whose outlet came out above its inlet would heat the flue gas.
+    if (const CWTauscher* wt = m_AufBau.m_Waermetauscher.GetValue() != 0 ? GetWTauscher() : nullptr;
+        wt && (wt->m_nUeberVL != 0 || wt->m_nUeberTL != 0))
+        out += GetInfoText(26);
 }
 
 void CKestrelDoc::GetErgebnisInfo(std::string& out) {
     out.clear();
+    GetErgebnisText(out);
+    // The measures of this calculation replace those of the one before.
+    if (m_nBelegungsModus != 1)
+        m_pOpti = std::make_unique<COpti_E>();
+    else
+        m_pOpti = std::make_unique<COpti_M>();
+    m_pOpti->Analyse(*this);
+}
+
+void CKestrelDoc::GetErgebnisText(std::string& out) {
     if (m_nBelegungsModus != 1) return GetErgebnisInfoEinzel(out);
     if (CKestrelApp::GetProfileInt("WRZ", "PwuModus", 0) == 0) {
         for (int i = 0; i < GetWaermeAnzahl(); ++i)

@@ -36,6 +36,7 @@
 #include "components/heat/luftverbund/LuftVerbund.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/sauger/Sauger.h"
+#include "components/heat/waerme/WaermeAufbau.h"
 #include "components/heat/wtauscher/WTauscher.h"
 #include "foundation/app/PageFactory.h"
 #include "foundation/app/ProcessValues.h"  // key 89: SetSegmentWaermebilanzA
@@ -134,7 +135,8 @@ class CProjektSperre;
 class CKestrelDoc : public archive::CObject,
                     public IKestrelDocWerte,
                     public IAbschnittDokument,
-                    public IKopfDokument {
+                    public IKopfDokument,
+                    public IWaermeDokument {
     KESTREL_DECLARE_DYNCREATE(CKestrelDoc);
 
 public:
@@ -247,6 +249,9 @@ public:
     void CopySchornToGroup(CRohr& source) override;
     void CopyVerbToGroup(CRohr& source) override;
     void CopyWaermeToGroup(const CWaerme& source);
+
+    // --- IWaermeDokument --------------------------------------------------------------------
+    void WaermeUebernommen(const CWaerme& waerme) override;
 
     // --- IKopfDokument --------------------------------------------------------------------
     // The smallest inner-wall temperature at the outlet over the
@@ -468,7 +473,9 @@ public:
     static std::string GetInfoText(int number, std::span<const InfoArg> numbers);
     // The info text after a calculation. Single occupancy: the pressure and
     // temperature conditions of the head's results (the secondary-air cases
-    // alone when there are such) and a missing secondary-air case.
+    // alone when there are such), a missing secondary-air case and a heat
+    // exchanger that heats the flue gas. A new measures object of the
+    // occupancy kind analyses the results.
     void GetErgebnisInfo(std::string& out);
     // After a multiple-occupancy calculation: posts the pressure-ratio
     // command when no heat generator works in negative pressure and the
@@ -649,6 +656,7 @@ private:
     // The single-occupancy info text: the conditions of the head's results
     // and the secondary-air case.
     void GetErgebnisInfoEinzel(std::string& out) const;
+    void GetErgebnisText(std::string& out);
     // The head at the root of the tree; invalid_argument without one.
     CSKopf* RechenKopf() const;
     // The first component, from the heat generators up to the head, whose

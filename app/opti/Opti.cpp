@@ -42,13 +42,17 @@ void COpti::DaemmeKopf() {
     kopf->SetStatus(kStatusValid);
 }
 
-void COpti::DaemmeSchornstein() {
-    const CAufBauE& s = m_pDoc->m_AufBau;
-    // The top piece stands above the last section of the chimney.
-    const int aufsatz = s.m_Aufsatz.GetValue() != 0 ? s.m_AbsSchorn.GetValue() + 1 : -1;
+CSchorn* COpti::Aufsatz() const {
+    // The builders mark the top piece; where it stands in the array depends
+    // on the occupancy and the structure code.
     for (int i = 0; i < m_pDoc->GetSchornAnzahl(); ++i)
-        if (i != aufsatz)
-            if (CRohr* r = m_pDoc->GetSchorn(i)) r->ApplyInsulationMeasure();
+        if (CSchorn* s = m_pDoc->GetSchornAt(i); s && s->m_bSonderabschnitt != 0) return s;
+    return nullptr;
+}
+
+void COpti::DaemmeSchornstein() {
+    for (int i = 0; i < m_pDoc->GetSchornAnzahl(); ++i)
+        if (CSchorn* s = m_pDoc->GetSchornAt(i); s && s->m_bSonderabschnitt == 0) s->ApplyInsulationMeasure();
 }
 
 void COpti::Sanierung() {

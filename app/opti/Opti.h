@@ -18,6 +18,7 @@ namespace kestrel {
 class CErgebnis;
 class CErgebnis_MF;
 class CKestrelDoc;
+class CSchorn;
 class CVerb;
 
 class COpti : public archive::CObject {
@@ -64,6 +65,8 @@ protected:
     void DaemmeKopf();
     // Every chimney section but the top piece is insulated.
     void DaemmeSchornstein();
+    // The chimney section the builders marked as the top piece, or null.
+    CSchorn* Aufsatz() const;
 
     CKestrelDoc* m_pDoc = nullptr;
 };

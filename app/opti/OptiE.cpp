@@ -32,10 +32,12 @@ void COpti_E::Analyse(CKestrelDoc& doc) {
     const auto& records = kopf->GetErgebnisse().m_Ergebnisse;
     const bool nebenluft = doc.m_AufBau.m_Nebenluft.GetValue() == 1;
     // The newest record of a load, the secondary-air cases counting for both.
+    // A record of the cold set judges the maximum draught alone; the warm
+    // record of its case holds that verdict too (flag 7), with all the others.
     const auto pruefe = [&](int bit) {
         const int mask = nebenluft ? bit | Betriebsfall::kNebenluft : bit;
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            if (!*it || ((*it)->m_nBetriebsfall & mask) == 0) continue;
+            if (!*it || ((*it)->m_nBetriebsfall & mask) == 0 || (*it)->HatBit(Betriebsfall::kKalt)) continue;
             CheckDruck(**it);
             CheckTemperatur(**it);
             return;
@@ -46,7 +48,11 @@ void COpti_E::Analyse(CKestrelDoc& doc) {
 }
 
 void COpti_E::CheckDruck(const CErgebnis& r) {
-    if (erfuellt(r, CErgebnis::kBedingungDruck) && erfuellt(r, CErgebnis::kBedingungAufstellraum)) return;
+    // The pressure conditions as the result page counts them: Pze, the room
+    // and the cold set's maximum draught.
+    if (erfuellt(r, CErgebnis::kBedingungDruck) && erfuellt(r, CErgebnis::kBedingungAufstellraum) &&
+        erfuellt(r, CErgebnis::kBedingungKalt))
+        return;
     CKestrelDoc& doc = *m_pDoc;
     const CAufBauE& s = doc.m_AufBau;
     if (s.m_Hosenstueck.GetValue() == 0 && s.m_AbsSchorn.GetValue() == 0 && doc.m_nBelegungsModus == 0 &&

@@ -200,7 +200,7 @@ void COpti_M::ApplyDruck() {
     if (Wert(kAufsatz) == kGewaehlt) {
         s.m_Aufsatz.SetValue(1);
         doc.BuildAnlageMF();
-        if (CSchorn* aufsatz = doc.GetSchornAt(s.m_AbsSchorn.GetValue() + 1)) aufsatz->SetAufsatzHoehe();
+        if (CSchorn* aufsatz = Aufsatz()) aufsatz->SetAufsatzHoehe();
     }
     const int rows = OccupancyCount();
     const int columns = HeatGeneratorsPerOccupancy();

@@ -135,6 +135,72 @@ def num(v):
     return float(v) if v not in ("", None) else 0.0
 
 
+# The source of every fuel row's coefficients (data/tables/BRST.sources.md):
+# "pub" a published row of Table B.1 (with the sign corrections of fuels.py),
+# "der" derived by fuels.py from a fuel analysis, "air" the exhaust-air
+# pseudo-fuel (all coefficients 0, FW 99999).
+FUEL_SOURCES = {
+    0: ("pub", "natural gas H"), 1: ("pub", "natural gas H"),
+    2: ("pub", "natural gas L"), 3: ("pub", "natural gas L"),
+    4: ("pub", "LPG (propane)"), 5: ("pub", "LPG (propane)"),
+    6: ("pub", "heating oil EL"), 7: ("der", "rapeseed oil"),
+    11: ("pub", "wood, u = 30 %"), 12: ("pub", "wood pellets, w = 8 %"), 13: ("pub", "wood, u = 50 %"),
+    14: ("der", "coke"), 15: ("der", "hard coal (anthracite)"), 16: ("der", "brown-coal briquettes"),
+    19: ("air", None),
+}
+# Published data beside the coefficients: sigma(CO2)max and the net calorific value.
+PUBLISHED_CO2MAX_HU = {"natural gas H": (12.0, 10.03), "natural gas L": (11.8, 9.03)}
+# Handbook calorific values (MJ/kg) of the rows whose HU is not an analysis of fuels.py.
+HANDBOOK_HU_MJ = {"LPG (propane)": 46.35, "heating oil EL": 42.7}
+
+
+def check_fuel_sources(rows):
+    """Every coefficient of BRST against its source."""
+    sys.path.insert(0, HERE)
+    sys.dont_write_bytecode = True
+    import fuels  # noqa: E402  (data/derive/fuels.py)
+    derived = {}
+    decimals = {f[0]: f[3] for f in SCHEMAS["BRST"]}
+
+    def rounded(key, value):
+        return round(value, decimals[key])
+
+    def compare(r, key, expected, what):
+        if abs(num(r[key]) - expected) > 0.5 * 10 ** -decimals[key] + 1e-12:
+            err("BRST", r["_line"], "BRSTNR %s: %s %s differs from its source (%s: %s)"
+                % (r["BRSTNR"], key, r[key], what, repr(expected)))
+
+    for r in rows:
+        n = int(num(r["BRSTNR"]))
+        if n not in FUEL_SOURCES:
+            err("BRST", r["_line"], "BRSTNR %d has no source" % n)
+            continue
+        kind, name = FUEL_SOURCES[n]
+        if kind == "air":
+            for key in fuels.PUBLISHED_KEYS:
+                compare(r, key, 99999 if key == "FW" else 0.0, "exhaust air")
+            continue
+        if name not in derived:
+            fuel = next(f for nm, f, _ in fuels.FUELS if nm == name)
+            derived[name] = (fuels.coefficients(fuel), fuel.hi / 3600.0)
+        c, hu = derived[name]
+        if kind == "pub":
+            pub = fuels.published(name)
+            for key in fuels.PUBLISHED_KEYS:
+                compare(r, key, pub[key], "Table B.1")
+        else:
+            for key in fuels.PUBLISHED_KEYS:
+                compare(r, key, rounded(key, c[key]), "fuels.py")
+        if name in PUBLISHED_CO2MAX_HU:
+            co2max, hu = PUBLISHED_CO2MAX_HU[name]
+            compare(r, "CO2MAX", co2max, "Table B.1")
+        else:
+            compare(r, "CO2MAX", round(c["CO2MAX"], 1), "fuels.py, to 0.1")
+        if name in HANDBOOK_HU_MJ:
+            hu = HANDBOOK_HU_MJ[name] / 3.6
+        compare(r, "HU", hu if name in PUBLISHED_CO2MAX_HU else round(hu, 2), "calorific value")
+
+
 def main():
     t = {name: load(name) for name in SCHEMAS}
     extra = set(f[:-4] for f in os.listdir(TABLES) if f.endswith(".csv")) - set(SCHEMAS)
@@ -260,6 +326,7 @@ def main():
             err("BRST", 0, "fuel group %d has %d rows (1 to 30 allowed)" % (g, count))
     if t["BRST"] and int(num(t["BRST"][0]["BRSTNR"])) != min(seen):
         err("BRST", 2, "rows should be in BRSTNR order")
+    check_fuel_sources(t["BRST"])
 
     # Other data: catalogue lines.
     for r in t["SONST"]:

@@ -152,13 +152,14 @@ def natural_gas(name, ch4, c2h6, c3h8, c4h10, co2, n2, hi_kwh_m3):
 
 
 FUELS = [
-    # name, fuel, published row (f_m1, f_m2, f_R ok, f_R mk, f_c0, f_c1, f_c2, f_c3, f_w)
+    # name, fuel, published row (f_m1, f_m2, f_R ok, f_R mk, f_c0, f_c1, f_c2, f_c3, f_w) as the
+    # public transcription of Table B.1 gives it (shared reference/fuels.md); see SIGN_CORRECTED.
     ("natural gas H", natural_gas("NG H", 0.93, 0.03, 0.01, 0.004, 0.01, 0.016, 10.03),
-     (3.75, 0.053, 0.0032, 0.0002, 23.0, 0.015, -7e-6, 0.0142, 57)),
+     (3.75, 0.053, -0.0032, 0.0002, 23.0, 0.015, -7e-6, 0.0142, 57)),
     ("natural gas L", natural_gas("NG L", 0.83, 0.02, 0.005, 0.002, 0.01, 0.133, 9.03),
-     (3.72, 0.054, 0.0033, 0.0003, 23.5, 0.015, -7e-6, 0.0144, 56)),
+     (3.72, 0.054, -0.0033, 0.0003, 23.5, 0.015, -7e-6, 0.0144, 56)),
     ("LPG (propane)", Fuel.solid("LPG", 0.8171, 0.1829, 0, 0, 0, 0, 46.35),
-     (4.20, 0.049, 0.0013, -0.0009, 17.6, 0.015, -9e-6, 0.0116, 77)),
+     (4.20, 0.049, -0.0013, -0.0009, 17.6, 0.015, -9e-6, 0.0116, 77)),
     ("heating oil EL", Fuel.solid("Oil EL", 0.859, 0.134, 0.004, 0.002, 0.001, 0, 42.7),
      (4.94, 0.046, -0.0002, -0.0018, 13.0, 0.014, -11e-6, 0.0093, 111)),
     ("wood, u = 30 %", Fuel.solid("Wood30", 0.50 / 1.3, 0.06 / 1.3, 0.434 / 1.3, 0.002 / 1.3, 0,
@@ -176,6 +177,26 @@ FUELS = [
     ("brown-coal briquettes", Fuel.solid("BKB", 0.545, 0.040, 0.200, 0.006, 0.003, 0.150, 19.6), None),
     ("rapeseed oil", Fuel.solid("Rape", 0.776, 0.117, 0.107, 0.0, 0.0, 0.0, 37.6), None),
 ]
+
+# Published figures whose sign the transcription has wrong. The wet flue gas
+# of a gas is lighter than air (water vapour, M = 18), so its gas constant
+# lies above R_L and f_R without condensation is positive: the analysis gives
+# +0.0032 (natural gas H), +0.0033 (L) and +0.0011 (propane), every other
+# published f_R within 0.0003 with the published sign, and with condensation
+# (less vapour, heavier gas) the published f_R is the smaller one only with a
+# positive f_R without it. The table ships the corrected figures.
+SIGN_CORRECTED = {("natural gas H", "FR_OK"), ("natural gas L", "FR_OK"), ("LPG (propane)", "FR_OK")}
+
+PUBLISHED_KEYS = ["FM1", "FM2", "FR_OK", "FR_MK", "FC0", "FC1", "FC2", "FC3", "FW"]
+
+
+def published(name):
+    """The published coefficients of a fuel as the table should carry them, or None."""
+    for n, _, pub in FUELS:
+        if n == name and pub:
+            return {k: (-v if (name, k) in SIGN_CORRECTED else v) for k, v in zip(PUBLISHED_KEYS, pub)}
+    return None
+
 
 KEYS = ["CO2MAX", "FM1", "FM2", "FR_OK", "FR_MK", "FC0", "FC1", "FC2", "FC3", "FW"]
 

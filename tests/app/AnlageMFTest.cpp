@@ -248,6 +248,26 @@ TEST_F(AnlageMF, GruppenAusDenRastern) {
     EXPECT_EQ(name(*Schorn(2)), "S2");
 }
 
+// A heat generator's pages taken back carry the edit to its group too.
+TEST_F(AnlageMF, WaermeerzeugerseiteGiltFuerDieGruppe) {
+    doc->m_AufBau.m_GruppeWrz.At(0, 0).SetValue(5);
+    doc->m_AufBau.m_GruppeWrz.At(1, 0).SetValue(5);
+    doc->BuildAnlageMF();
+    RecordingPageFactory seiten;
+    ScopedPageFactory guard(seiten);
+    PageList pages;
+    Waerme(1, 1)->CreatePages(pages);
+    ASSERT_FALSE(pages.empty());
+    auto* copy = dynamic_cast<CWaerme*>(pages[0]->Request().owner);
+    ASSERT_NE(copy, nullptr);
+    copy->m_dQnVL.SetValue(33.0);
+    Waerme(1, 1)->UpdateTreeStatus(pages);
+    EXPECT_EQ(Waerme(1, 1)->m_dQnVL.GetValue(), 33.0);
+    EXPECT_EQ(Waerme(2, 1)->m_dQnVL.GetValue(), 33.0);
+    EXPECT_EQ(name(*Waerme(2, 1)), "W2.1");
+    EXPECT_NE(Waerme(1, 2)->m_dQnVL.GetValue(), 33.0) << "not in the group";
+}
+
 TEST_F(AnlageMF, NeubauBehaeltWerteNachNummer) {
     doc->BuildAnlageMF();
     CWaerme* w = Waerme(1, 2);

@@ -50,7 +50,10 @@ struct StandardAnlageWerte {
     double verbLaenge = 1.0;        // m
     double verbHoehe = 0.5;         // m
     int waermetauscher = 0;         // position of a heat exchanger (0 none)
-    double wtAustritt = 80.0;       // its outlet temperature, degC
+    double wtAustritt = 80.0;       // its outlet temperature, degC, full load
+    double wtAustrittTL = 60.0;     // at part load
+    double wtFoerderdruck = 5.0;    // its delivery pressure, Pa, full load
+    double wtFoerderdruckTL = 3.0;  // at part load
     bool abgasAbluft = false;       // a flue-gas/exhaust-air mixing unit
     bool sauger = false;            // after the run the fan page closes with a fan in use
 };
@@ -168,13 +171,15 @@ inline void BaueStandardAnlage(CKestrelDoc& doc, const StandardAnlageWerte& w = 
     }
     doc.m_AufRaum.SetStatus(kStatusValid);
     if (CWTauscher* wt = doc.GetWTauscher(); wt && w.waermetauscher != 0) {
-        // Taken back from its page: round connections of the flue's size.
+        // Taken back from its page: round connections of the flue's size;
+        // the page follows the heat generator's part-load permission.
         CWTauscher edited;
         edited.CopyFrom(*wt);
+        edited.m_nTeillast = w.teillast ? 1 : 0;
         edited.m_dTaVL.SetValue(w.wtAustritt);
-        edited.m_dTaTL.SetValue(w.wtAustritt);
-        edited.m_dPfVL.SetValue(5.0);
-        edited.m_dPfTL.SetValue(5.0);
+        edited.m_dTaTL.SetValue(w.wtAustrittTL);
+        edited.m_dPfVL.SetValue(w.wtFoerderdruck);
+        edited.m_dPfTL.SetValue(w.wtFoerderdruckTL);
         for (CAnschluss* a : {&edited.m_Eintritt, &edited.m_Austritt}) {
             a->m_Form.SetValue(0);
             a->m_dD.SetValue(w.durchmesser);

@@ -276,9 +276,10 @@ TEST_F(Wiederherstellung, TransferdateiNurFuerDasErsteNeueDokument) {
     doc.OwnViewQueue().Drain([&](const ViewMessage& m) {
         if (m.kind == ViewMessage::Kind::PostCommand && m.id == ViewMsg::kCmdBerechnen) doc.OnBerechnungDurchfuehren();
     });
-    // No heat-generator database here: the match finds no record and says
-    // so, and the input check stops at the heat generator.
+    // No heat-generator database here: the match cannot read the table and
+    // says so, and the input check stops at the heat generator.
     ASSERT_EQ(Meldungen().size(), 2u);
+    EXPECT_EQ(prompter.Requests().front().caption, "CODEBASE FEHLER");
     EXPECT_EQ(Meldungen().back(), 186u);
     EXPECT_EQ(doc.GetWaermeAt(0)->GetStatus(), kStatusFaulty);
     EXPECT_EQ(doc.GetVerbAt(0)->GetStatus(), kStatusValid);

@@ -76,21 +76,23 @@ bool CSauger::CalcBetriebspunkt() {
     // what cannot be computed keeps its previous value.
     if (m_dR == 0.0 || kelvin == 0.0) return false;
     const double rho = m_dPL / m_dR / kelvin;
-    m_dRho.SetValue(rho);
     if (rho == 0.0) return false;
+    m_dRho.SetValue(rho);
     bool computable = m_dFlaeche != 0.0;
     if (computable) m_dW = m_dMassenstrom / m_dFlaeche / rho;
     if (m_dV.GetState() != kStateUser) m_dV.SetValue(RoundTo(m_dMassenstrom / rho * 3600.0, 10.0));
 
     double zetaD = 0.0;
+    bool zetaBekannt = true;
     if (m_Drossel.GetValue() != kDrosselNein && m_nBelegung == 0) {
         const double divisor = m_dRho2 * m_dW2 * m_dW2 * m_dSE;
-        if (divisor != 0.0)
+        zetaBekannt = divisor != 0.0;
+        if (zetaBekannt)
             zetaD = 2.0 * m_dPD.GetValue() / divisor;
         else
             computable = false;
     }
-    m_dZetaD.SetValue(zetaD);
+    if (zetaBekannt) m_dZetaD.SetValue(zetaD);
     const double zeta = zetaD + (m_nZuegeZusammen != 0 ? m_dZetaH : 0.0);
 
     if (m_dPF.GetState() != kStateUser) {

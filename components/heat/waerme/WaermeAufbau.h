@@ -9,11 +9,25 @@
 
 namespace kestrel {
 
+class CWaerme;
+
 class IAufBauEWaerme {
 public:
     virtual ~IAufBauEWaerme() = default;
     // "Ueberstroem": the combustion air passes an air-transfer opening.
     virtual bool HatUeberstroem() const = 0;
 };
+
+// What the document does when a heat generator has taken its pages back.
+class IWaermeDokument {
+public:
+    virtual ~IWaermeDokument() = default;
+    // The heat exchanger's part-load values follow the heat generator's
+    // part-load permission; in multiple occupancy its group takes it over.
+    virtual void WaermeUebernommen(const CWaerme& waerme) = 0;
+};
+
+// The active document as the heat generator uses it, null without one.
+IWaermeDokument* AktivesWaermeDokument();
 
 }  // namespace kestrel

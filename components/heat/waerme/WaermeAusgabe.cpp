@@ -6,6 +6,7 @@
 #include "components/flue/Querschnitt.h"
 #include "components/heat/aufraum/AufRaum.h"
 #include "components/heat/waerme/Waerme.h"
+#include "components/heat/waerme/WaermeAufbau.h"
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/ProcessValues.h"
@@ -531,6 +532,11 @@ std::vector<ModulBaumEintrag> CWaerme::GetTreeEntries() const {
     return {{kTextKennlinien, m_Kennlinie.GetStatus(), 1}};
 }
 
+IWaermeDokument* AktivesWaermeDokument() {
+    auto* object = CKestrelApp::QueryActiveDocumentPtr<archive::CObject>(DocKey::kDocument);
+    return dynamic_cast<IWaermeDokument*>(object);
+}
+
 int CWaerme::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintrag>* children) {
     if (pages.empty() || !pages[0]) return m_nStatus;
     auto* copy = dynamic_cast<CWaerme*>(pages[0]->Request().owner);
@@ -542,6 +548,7 @@ int CWaerme::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintra
         if (copy->m_nStatus == kStatusNotValidated)
             copy->m_nStatus = copy->CheckWerte(nullptr) != 0 ? kStatusFaulty : kStatusValid;
         CopyFrom(*copy);
+        if (IWaermeDokument* doc = AktivesWaermeDokument()) doc->WaermeUebernommen(*this);
     }
     if (children && IsMehrfachbelegung() && !children->empty()) children->front().image = m_Kennlinie.GetStatus();
     return m_nStatus;

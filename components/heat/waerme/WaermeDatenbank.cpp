@@ -10,6 +10,7 @@
 #include "foundation/tables/BrstTable.h"
 #include "foundation/tables/Datenbank.h"
 #include "foundation/tables/ProductTables.h"
+#include "foundation/tables/TableSchemas.h"
 #include "platform/dbase/DbExpression.h"
 #include "platform/text/Format.h"
 
@@ -174,8 +175,25 @@ void CWaerme::FindInWaermeDb() {
     CDatenbank* db = GetDatenbank();
     if (db) db->SetWaermeDbOpen(true);
     CWaermeDBTable* table = db ? db->WaermeDB() : nullptr;
-    const bool found = table && table->IsOpen() && table->SetQuery(filter) == 0 &&
-                       table->QueryTop() == dbase::DbStatus::Ok && !table->Eof();
+    // A table that cannot be read is a table error, not an unknown heat
+    // generator: the table layer reports it; the values were not looked up.
+    const bool lesbar = table && table->IsOpen();
+    if (!lesbar) {
+        constexpr int kNotOpen = static_cast<int>(dbase::DbError::NotOpen);
+        if (db)
+            db->ReportLocation(kNotOpen, 0, TablePath(TableId::WaermeDB));
+        else
+            MessageBox(dbase::DescribeError(kNotOpen) + "\n" + TablePath(TableId::WaermeDB), MsgButtons::Ok,
+                       MsgIcon::Error, dbase::kErrorCaption);
+    }
+    const int abfrage = lesbar ? table->SetQuery(filter) : 0;
+    const dbase::DbStatus erster = lesbar && abfrage == 0 ? table->QueryTop() : dbase::DbStatus::Error;
+    if (!lesbar || abfrage != 0 || erster == dbase::DbStatus::Error) {
+        m_nInDatenbank = 0;
+        m_nStatus = kStatusFaulty;
+        return;
+    }
+    const bool found = erster == dbase::DbStatus::Ok && !table->Eof();
     if (!found) {
         MessageBox(text::Format("Folgende Feuerstätte wurde in der Datenbank nicht gefunden:\n%s\n%s\n%s\n%s\n"
                                 "Überprüfen Sie bitte, die Schreibweise der Feuerstätte.",

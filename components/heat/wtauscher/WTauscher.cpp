@@ -129,8 +129,6 @@ double CWTauscher::uebergang(bool inlet, double areaUp, double areaDown) {
 AbgasZustand* CWTauscher::Calc(AbgasZustand* in, int caseCode, int step, AbgasZustand*, int) {
     m_Zustand.Init();
     if (in) m_Zustand.CopyFrom(*in);
-    m_nUeberVL = 0;
-    m_nUeberTL = 0;
 
     CGrunddaten* g = grunddaten();
     if (step < 0) {
@@ -144,7 +142,14 @@ AbgasZustand* CWTauscher::Calc(AbgasZustand* in, int caseCode, int step, AbgasZu
     CRechnen& r = *m_Schritte[static_cast<std::size_t>(m_nLetzterSchritt)];
 
     const bool volllast = (caseCode & kVolllastFlags) != 0;
+    // Each flag tells of the last calculation of its kind: a part-load case
+    // leaves what full load found, so that the run's end still knows it.
     int& flag = volllast ? m_nUeberVL : m_nUeberTL;
+    if (step < 0) {
+        m_nUeberVL = 0;
+        m_nUeberTL = 0;
+    }
+    flag = 0;
     const bool teillast = !volllast && m_nTeillast != 0;
     const double tA = (teillast ? m_dTaTL : m_dTaVL).GetValue();
     const double pF = (teillast ? m_dPfTL : m_dPfVL).GetValue();

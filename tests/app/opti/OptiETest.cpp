@@ -4,6 +4,7 @@
 #include "app/opti/Opti.h"
 #include "calc/ergebnis/ErgebnisListe.h"
 #include "tests/app/AnlageFixture.h"
+#include "tests/app/opti/MassnahmenZustand.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,29 @@ TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
             s->m_dDicke2.SetValue(0.0);
         };
     };
+    // "Querschnitt optimieren": one chimney section; a connecting piece of
+    // more than one section only under negative pressure.
+    const auto querschnitt = [](int absVerb, int ueberdruck) {
+        return [absVerb, ueberdruck](CKestrelDoc& d) {
+            d.m_AufBau.m_AbsSchorn.SetValue(0);
+            d.m_AufBau.m_AbsVerb.SetValue(absVerb);
+            d.m_AufBau.m_Ueberdruck.SetValue(ueberdruck);
+        };
+    };
+    // "Isolierung Kaltbereich und Freien": the topmost section (index AbsSchorn) in the open.
+    const auto imFreien = [](double laenge) {
+        return [laenge](CKestrelDoc& d) {
+            d.GetSchornAt(0)->m_dLaengeFreien.SetValue(0.0);
+            d.GetSchornAt(1)->m_dLaengeFreien.SetValue(laenge);
+        };
+    };
     const Fall faelle[] = {
+        {"one section, AbsVerb 1, negative pressure", querschnitt(1, 0), true, false, 0.0, COpti_E::kQuerschnitt, 0},
+        {"one section, AbsVerb 1, positive pressure", querschnitt(1, 1), true, false, 0.0, COpti_E::kQuerschnitt, -1},
+        {"one section, AbsVerb 0, positive pressure", querschnitt(0, 1), true, false, 0.0, COpti_E::kQuerschnitt, 0},
+        {"two sections", nullptr, true, false, 0.0, COpti_E::kQuerschnitt, -1},
+        {"top section 0 m in the open", imFreien(0.0), false, true, 0.0, COpti_E::kDaemmungKalt, -1},
+        {"top section 0.1 m in the open", imFreien(0.1), false, true, 0.0, COpti_E::kDaemmungKalt, 0},
         {"branch 1.2", zweig(1.2), true, false, 0.0, COpti_E::kEintritt, -1},
         {"branch 1.21", zweig(1.21), true, false, 0.0, COpti_E::kEintritt, 0},
         {"roughness 0.0015", rau(0.0015), true, false, 0.0, COpti_E::kSanierungDruck, -1},
@@ -93,6 +116,121 @@ TEST_F(OptiE, SchwellenSindStrengWieAngegeben) {
         if (!f.druck && !f.temperatur) {
             EXPECT_TRUE(std::all_of(opti.m_nWert.begin(), opti.m_nWert.end(), [](int v) { return v == -1; }));
         }
+    }
+}
+
+// The analysis on the records of a calculated standard system: its proof
+// fails only at part load, on the temperature condition (Tiob 21.88 degC
+// below Tg 51.63 degC, reference/referenz.py); the cold cases hold. The
+// records of the cold set carry no warm verdict: the measures come from the
+// warm records, whose flag 7 holds the cold one.
+TEST_F(OptiE, AnalyseDerGerechnetenSaetze) {
+    struct Fall {
+        const char* name;
+        double unterdruckMax;  // the cold set's limit, Pa
+        std::vector<COpti_E::Massnahme> anwendbar;
+    };
+    // Temperature: wet operation, the connecting piece's insulation (0.05 < 0.12),
+    // the head's (0.8 m in the open), another construction type and the
+    // liner (no shaft); not the secondary air (Pz - Pze 1.19 < 5 Pa), not
+    // the condensation heat (dry).
+    const std::vector<COpti_E::Massnahme> temperatur = {COpti_E::kFeucht, COpti_E::kDaemmungVerb,
+                                                         COpti_E::kDaemmungKalt, COpti_E::kBauart,
+                                                         COpti_E::kSanierungTemperatur};
+    // At 20 Pa the cold set's 28.57 Pa of full load (and 17.14 of part load
+    // below it) are too much: a pressure failure, with supply air and fan.
+    std::vector<COpti_E::Massnahme> kalt = temperatur;
+    kalt.insert(kalt.end(), {COpti_E::kZuluft, COpti_E::kSauger});
+    const Fall faelle[] = {{"standard", 50.0, temperatur}, {"cold set fails", 20.0, kalt}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc = std::make_unique<CKestrelDoc>();
+        StandardAnlageWerte w;
+        w.unterdruckMax = f.unterdruckMax;
+        BaueStandardAnlage(*doc, w);
+        doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+        doc->OnBerechnungDurchfuehren();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        // The result information after the calculation makes the measures.
+        std::string info;
+        doc->GetErgebnisInfo(info);
+        const auto* o = dynamic_cast<const COpti_E*>(doc->m_pOpti.get());
+        ASSERT_NE(o, nullptr);
+        for (int m = 0; m < COpti_E::kAnzahl; ++m) {
+            const bool erwartet = std::find(f.anwendbar.begin(), f.anwendbar.end(), m) != f.anwendbar.end();
+            EXPECT_EQ(o->m_nWert[static_cast<std::size_t>(m)], erwartet ? 0 : -1) << "measure " << m + 1;
+        }
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+// With a secondary-air device a record of its cases (bit 8) counts for full
+// and for part load; without one a record must carry the load's bit.
+TEST_F(OptiE, NebenluftfallZaehltFuerBeideLasten) {
+    for (const int nebenluft : {0, 1}) {
+        SCOPED_TRACE(nebenluft);
+        BaueStandardAnlage(*doc);
+        doc->m_AufBau.m_Nebenluft.SetValue(nebenluft);
+        CErgebnisListe& liste = doc->GetKopf()->GetErgebnisse();
+        liste.m_Ergebnisse.clear();
+        auto voll = std::make_unique<CErgebnis>(Fehlschlag(false, false));
+        auto nur8 = std::make_unique<CErgebnis>(Fehlschlag(false, true));
+        nur8->m_nBetriebsfall = Betriebsfall::kNebenluft;
+        liste.m_Ergebnisse.push_back(std::move(voll));
+        liste.m_Ergebnisse.push_back(std::move(nur8));
+        COpti_E o;
+        o.Analyse(*doc);
+        // Only the bit-8 record fails, on its temperature.
+        EXPECT_EQ(o.Wert(COpti_E::kFeucht), nebenluft ? 0 : -1);
+        EXPECT_EQ(o.Wert(COpti_E::kDaemmungVerb), nebenluft ? 0 : -1);
+        liste.m_Ergebnisse.clear();
+    }
+}
+
+// "Einbau Nebenluftvorrichtung": the device goes to position 4, "Abgasanlage,
+// oberhalb Eintritt Verbindungsstück", whatever the position was before,
+// sized for its heat generator, complete, and built into the tree.
+TEST_F(OptiE, NebenluftvorrichtungKommtAnPosition4) {
+    for (const int vorher : {0, 2, 6}) {
+        SCOPED_TRACE(vorher);
+        BaueStandardAnlage(*doc);
+        doc->m_AufBau.m_NebenluftOrt.SetValue(vorher);
+        COpti_E o;
+        o.SetDocument(doc.get());
+        o.Wert(COpti_E::kNebenluft) = COpti::kGewaehlt;
+        o.Apply();
+        EXPECT_EQ(doc->m_AufBau.m_Nebenluft.GetValue(), 1);
+        EXPECT_EQ(doc->m_AufBau.m_NebenluftOrt.GetValue(), 4);
+        EXPECT_EQ(doc->m_NebenLuft.GetStatus(), kStatusValid);
+        bool imBaum = false;
+        for (const CModul* m = doc->m_pKopf.get(); m; m = m->m_pVor)
+            if (m == &doc->m_NebenLuft || (m->m_pZweig == &doc->m_NebenLuft)) imBaum = true;
+        EXPECT_TRUE(imBaum);
+    }
+}
+
+// Each measure of the plain kind changes its own part and nothing else.
+TEST_F(OptiE, JedeMassnahmeAendertNurIhrenTeil) {
+    struct Fall {
+        const char* name;
+        COpti_E::Massnahme massnahme;
+        Werte erwartet;
+    };
+    const Fall faelle[] = {
+        {"6 Feuchte Betriebsweise", COpti_E::kFeucht, {{"Feucht", 1}}},
+        {"7 Isolierung Verbindungsstück",
+         COpti_E::kDaemmungVerb,
+         {{"Verb 1.1 Wandgruppe", 6}, {"Verb 1.1 Dämmschicht", 0.03}}},
+        {"8 Isolierung Kaltbereich", COpti_E::kDaemmungKalt, {{"Kopf Dämmung", 2}, {"Kopf Dämmschicht", 0.03}}},
+        {"10 Nebenluftvorrichtung", COpti_E::kNebenluft, {{"Nebenluft", 1}, {"Nebenluft-Ort", 4}}},
+        {"11 Kondensationswärme", COpti_E::kKondensation, {{"Kondensation", 1}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*doc);
+        ErwarteMassnahme<COpti_E>(*doc, f.massnahme, f.erwartet);
+        doc->m_pKopf->CutLinks();
     }
 }
 

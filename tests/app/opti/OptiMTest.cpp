@@ -167,5 +167,41 @@ TEST_F(OptiM, SchwellenDerVerbindungsstueckeSindStreng) {
     }
 }
 
+// The thresholds of the insulation and the roughness, strict as stated: a
+// thermal resistance of exactly 0.12 m2K/W and a roughness of exactly
+// 0.0015 m make nothing applicable, 0.119 and 0.0016 do; the topmost
+// section (index 0 in multiple occupancy) counts in the open from 0.1 m.
+TEST_F(OptiM, SchwellenDerDaemmungUndDerRauigkeit) {
+    struct Fall {
+        const char* name;
+        double wdwVerb, rauigkeit, imFreien;
+        int druckZelle, temperatur11, kaltbereich12, geschwindigkeit16;
+    };
+    const Fall faelle[] = {
+        {"R 0.12", 0.12, 0.001, 0.0, -1, -1, -1, -1},
+        {"R 0.119", 0.119, 0.001, 0.0, 0, 0, -1, -1},
+        {"roughness 0.0015", 0.2, 0.0015, 0.0, -1, -1, -1, -1},
+        {"roughness 0.0016", 0.2, 0.0016, 0.0, -1, -1, -1, 0},
+        {"0.1 m in the open", 0.2, 0.001, 0.1, -1, -1, 0, -1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (int i = 0; i < doc->GetVerbAnzahl(); ++i) doc->GetVerbAt(i)->m_dWdw.SetValue(f.wdwVerb);
+        doc->GetSchornAt(0)->m_dRauigkeit.SetValue(f.rauigkeit);
+        doc->GetSchornAt(0)->m_dLaengeFreien.SetValue(f.imFreien);
+        for (int i = 1; i < doc->GetSchornAnzahl(); ++i) doc->GetSchornAt(i)->m_dLaengeFreien.SetValue(0.5);
+        Bestanden();
+        Scheitert(1, 1);
+        result->m_Temperatur[1].m_dWert[0] = 30.0;  // Tiob below Tg
+        result->m_Temperatur[2].m_dWert[2] = 0.4;   // w below w_min
+        COpti_M opti;
+        opti.Analyse(*doc);
+        EXPECT_EQ(opti.Zellen(COpti_M::kMatrixDaemmung).Get(0, 0), f.druckZelle);
+        EXPECT_EQ(opti.Wert(COpti_M::kDaemmungVerb), f.temperatur11);
+        EXPECT_EQ(opti.Wert(COpti_M::kDaemmungKalt), f.kaltbereich12);
+        EXPECT_EQ(opti.Wert(COpti_M::kSanierungW), f.geschwindigkeit16);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::test

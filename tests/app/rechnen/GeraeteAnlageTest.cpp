@@ -2,6 +2,7 @@
 // the command.
 
 #include "app/opti/Opti.h"
+#include "foundation/app/RecordingPageFactory.h"
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,87 @@ TEST_F(GeraeteAnlage, WaermetauscherBestehtDieEingabepruefungUndKuehlt) {
     // Connections of the flue's own size make no transition: the loss is the
     // pressure loss entered.
     EXPECT_DOUBLE_EQ(r.m_dPRges.GetValue(), 5.0);
+}
+
+// The heat generator's page taken back hands its part-load permission to the
+// heat exchanger: part load then runs with the exchanger's part-load outlet
+// temperature and delivery pressure (60 degC, 3 Pa; full load 80 degC, 5 Pa)
+// and its volume flow goes into the part-load item.
+TEST_F(GeraeteAnlage, WaermeerzeugerseiteGibtDemWaermetauscherDieTeillast) {
+    StandardAnlageWerte w;
+    w.waermetauscher = 1;
+    w.teillast = false;
+    Baue(w);
+    CWTauscher& wt = *doc->GetWTauscher();
+    ASSERT_EQ(wt.m_nTeillast, 0);
+    RecordingPageFactory seiten;
+    ScopedPageFactory guard(seiten);
+    PageList pages;
+    CWaerme& wrz = *doc->GetWaermeAt(0);
+    wrz.CreatePages(pages);
+    ASSERT_FALSE(pages.empty());
+    auto* copy = dynamic_cast<CWaerme*>(pages[0]->Request().owner);
+    ASSERT_NE(copy, nullptr);
+    copy->m_TeillastErlaubt.SetValue(1);
+    wrz.UpdateTreeStatus(pages);
+    EXPECT_EQ(wt.m_nTeillast, 1);
+
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const int teil = Ergebnisse().FindErgebnis(2);
+    const int voll = Ergebnisse().FindErgebnis(1);
+    ASSERT_GE(teil, 0);
+    ASSERT_LT(static_cast<std::size_t>(teil), wt.Schritte().size());
+    const auto summe = [](const CRechnen& r, double pF) {
+        const double pA = r.m_dPG.GetValue();
+        return 1.5 * r.m_dPR.GetValue() + (pA > 0.0 ? 1.5 : 1.0) * pA + pF;
+    };
+    const CRechnen& rT = *wt.Schritte()[static_cast<std::size_t>(teil)];
+    const CRechnen& rV = *wt.Schritte()[static_cast<std::size_t>(voll)];
+    EXPECT_DOUBLE_EQ(rT.m_dTo.GetValue(), 60.0);
+    EXPECT_NEAR(rT.m_dPRges.GetValue(), summe(rT, 3.0), 1e-9);
+    EXPECT_DOUBLE_EQ(rV.m_dTo.GetValue(), 80.0);
+    EXPECT_NEAR(rV.m_dPRges.GetValue(), summe(rV, 5.0), 1e-9);
+    // The items hold the volume flow of the last case of their kind, the cold ones.
+    const auto volumen = [&](int code) {
+        const CRechnen& r = *wt.Schritte().at(static_cast<std::size_t>(Ergebnisse().FindErgebnis(code)));
+        return r.m_dMassenstrom / r.m_dRhoAus.GetValue() * 3600.0;
+    };
+    EXPECT_NEAR(wt.m_dVolTL.GetValue(), volumen(130), 1e-9);
+    EXPECT_NEAR(wt.m_dVolVL.GetValue(), volumen(129), 1e-9);
+}
+
+// An outlet temperature above the incoming flue gas (160 degC after a
+// 140 degC heat generator) would heat the gas: the result information says
+// so (info text 26), at full load as at part load; a cooling one does not.
+TEST_F(GeraeteAnlage, WaermetauscherDerDasAbgasErwaermtWirdGemeldet) {
+    // The program registers its database; so does this test, for the info texts.
+    SetDatenbank(&Db());
+    const std::string text26 = CKestrelDoc::GetInfoText(26);
+    ASSERT_FALSE(text26.empty());
+    struct Fall {
+        const char* name;
+        double voll, teil;
+        bool gemeldet;
+    };
+    for (const Fall f : {Fall{"full load", 160.0, 60.0, true}, Fall{"part load", 80.0, 160.0, true},
+                         Fall{"cooling", 80.0, 60.0, false}}) {
+        SCOPED_TRACE(f.name);
+        StandardAnlageWerte w;
+        w.waermetauscher = 1;
+        w.wtAustritt = f.voll;
+        w.wtAustrittTL = f.teil;
+        Baue(w);
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        const CWTauscher& wt = *doc->GetWTauscher();
+        EXPECT_EQ(wt.m_nUeberVL, f.voll > 100.0 ? 1 : 0);
+        EXPECT_EQ(wt.m_nUeberTL, f.teil > 100.0 ? 1 : 0);
+        std::string info;
+        doc->GetErgebnisInfo(info);
+        EXPECT_EQ(info.find(text26) != std::string::npos, f.gemeldet) << info;
+    }
+    SetDatenbank(nullptr);
 }
 
 TEST_F(GeraeteAnlage, OhneEingabeDesWaermetauschersMeldetDiePruefung) {
@@ -166,6 +248,43 @@ TEST_F(GeraeteAnlage, AbgasAbluftAnlageMischtAbluftBeiUndSenktDenTaupunkt) {
     EXPECT_EQ(aa.GetAbluftVolumenText(), "64.7");
 }
 
+// The same with a room that needs 4 Pa of supply air ("Lüftungsverbund"):
+// with the exhaust air the opening asks Pl (m_L / (0.9 m_G) + 1)^1.5 more,
+// so less exhaust air joins (abgasabluft_werte.py).
+TEST_F(GeraeteAnlage, AbgasAbluftAnlageMitZuluftbedarfDesRaums) {
+    StandardAnlageWerte w;
+    w.abgasAbluft = true;
+    w.hoehe = 16.0;
+    Baue(w);
+    doc->m_AufRaum.m_Art.SetValue(1);
+    doc->m_AufRaum.m_Pl.SetValue(4.0);
+    doc->m_AufRaum.SetStatus(kStatusValid);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    struct Erwartet {
+        int code;
+        double mL, tM, pze, tg;
+    };
+    const Erwartet faelle[] = {
+        {1, 0.010077, 44.205, 32.0748, 41.002},
+        {2, 0.002099, 17.325, 19.0587, 43.156},
+    };
+    const CAbgasAbluft& aa = *doc->GetAbgasAbluft();
+    for (const Erwartet& f : faelle) {
+        SCOPED_TRACE(f.code);
+        const int i = Ergebnisse().FindErgebnis(f.code);
+        ASSERT_GE(i, 0);
+        const CErgebnis& r = *Ergebnisse().GetAt(i);
+        const CNebWerte& e = *aa.Werte(0).at(static_cast<std::size_t>(i));
+        const double mG = f.code == 1 ? 0.01067 : 0.00339;
+        EXPECT_NEAR(e.m_dMassenstromL, f.mL, 2e-5);
+        EXPECT_NEAR(e.m_dPl, 4.0 * std::pow(e.m_dMassenstromL / (0.9 * mG) + 1.0, 1.5), 1e-9);
+        EXPECT_NEAR(e.m_dTM, f.tM, 0.01);
+        EXPECT_NEAR(r.m_dPze, f.pze, 0.01);
+        EXPECT_NEAR(r.m_dTg, f.tg, 0.01);
+    }
+}
+
 // A draught stabiliser between the two sections of 8 m (abgasabluft_werte.py):
 // the flue gas needs 17.72 Pa at the inlet but the lower section makes
 // 24.28 Pa, so the setting pressure of 10 Pa decides; at full load the upper
@@ -174,12 +293,7 @@ TEST_F(GeraeteAnlage, NebenluftUeberDemUnterenAbschnittRechnetMitDessenZug) {
     StandardAnlageWerte w;
     w.hoehe = 16.0;
     Baue(w);
-    doc->m_AufBau.m_Nebenluft.SetValue(1);
-    doc->m_AufBau.m_NebenluftOrt.SetValue(5);
-    doc->BuildAnlage();
-    doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
-    doc->m_NebenLuft.UpdateGroessenklasse();
-    doc->m_NebenLuft.SetStatus(kStatusValid);
+    NebenluftEinbauen(5);
     Rechne();
     ASSERT_EQ(doc->m_nBerechnet, 1);
     EXPECT_EQ(Ergebnisse().FindErgebnis(10), -1);

@@ -196,6 +196,10 @@ TEST_F(Mehrfachbelegung, DieLuftImRingspaltKommtObenMitDerUmgebungstemperaturAn)
         EXPECT_NEAR(satz1->m_dToLuft.GetValue(), kZone, 0.05) << fall;
         EXPECT_NEAR(satz0->m_dToLuft.GetValue(), kAussenluft, 0.05) << fall;
     }
+    // The temperature condition seeks the air of condition set 1, the one it walks.
+    const CRechnen* temperatur = oben.Zustand(Schritt(KopfFall::kTemperatur), true);
+    ASSERT_NE(temperatur, nullptr);
+    EXPECT_NEAR(temperatur->m_dToLuft.GetValue(), kZone, 0.05);
     doc->m_pKopf->CutLinks();
 }
 
@@ -508,6 +512,53 @@ TEST_F(Mehrfachbelegung, UeberdruckpruefungNimmtDenErstenKleinsten) {
     }
     EXPECT_EQ(value, -w.Schritt(0, 0)->m_dPz);
     doc->m_pKopf->CutLinks();
+}
+
+// The calculation runs the overpressure check only for a system under
+// overpressure whose structure code matches 0x20000030 (room-air independent,
+// concentric), with either PwuModus; the head's result takes the heat
+// generator with the smallest Pwo VL (all 0 here: the first), the available
+// draught of its full-load record as value and DVGWPmax as limit. With
+// PwuModus 0 the full-load variant walks once at the nominal flows, and the
+// check follows that walk; with PwuModus 1 the variant iterates, and the check
+// follows only its pre-pass, the same walk at the nominal flows.
+TEST_F(Mehrfachbelegung, UeberdruckpruefungNachDerVolllast) {
+    struct Fall {
+        int ueberdruck;
+        int code;
+        int pwuModus;
+        int aktiv;
+    };
+    double nenn = 0.0;  // -Pz of the walk at the nominal flows
+    for (const Fall f : {Fall{1, 0x20000030, 0, 1}, Fall{1, 0x20000030, 1, 1}, Fall{1, 0x10000000, 0, 0},
+                         Fall{0, 0x20000030, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << f.ueberdruck << " " << std::hex << f.code << " " << f.pwuModus);
+        WriteMainProfile("[WRZ]\nPwuModus=" + std::to_string(f.pwuModus) + "\n");
+        BaueMF();
+        doc->m_AufBau.m_Ueberdruck.SetValue(f.ueberdruck);
+        doc->m_AufBau.m_SchachtCode.SetValue(f.code);
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        const CErgebnis_MF* mf = Ergebnisse().GetErgebnisMF();
+        ASSERT_NE(mf, nullptr);
+        EXPECT_EQ(mf->m_bPZOAktiv, f.aktiv);
+        if (f.aktiv != 0) {
+            const CWaerme& w = *doc->GetWaermeAt(0);
+            ASSERT_NE(w.Schritt(0, 0), nullptr);
+            EXPECT_GT(w.Schritt(0, 0)->m_dPz, 0.0);
+            if (f.pwuModus == 0) {
+                nenn = -w.Schritt(0, 0)->m_dPz;
+                EXPECT_EQ(mf->m_dPZO, nenn);
+            } else {
+                EXPECT_EQ(mf->m_dPZO, nenn);
+                EXPECT_GT(std::fabs(mf->m_dPZO + w.Schritt(0, 0)->m_dPz), 0.1);  // the iterated record
+            }
+            EXPECT_EQ(mf->m_dPZOmax, 50.0);
+            EXPECT_EQ(mf->m_nPZOBelegung, w.m_nNummer);
+            EXPECT_EQ(mf->m_nPZOWaermeerzeuger, w.m_nSubNummer);
+        }
+        doc->m_pKopf->CutLinks();
+    }
 }
 
 // --- Stop by the user ---------------------------------------------------------------------------------

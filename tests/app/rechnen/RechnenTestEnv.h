@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kestrel::test {
 
@@ -66,6 +67,16 @@ protected:
         // The basic data count as entered too.
         doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
     }
+    // A secondary-air device at the given place of the standard system, sized
+    // for its heat generator and complete.
+    void NebenluftEinbauen(int ort) {
+        doc->m_AufBau.m_Nebenluft.SetValue(1);
+        doc->m_AufBau.m_NebenluftOrt.SetValue(ort);
+        doc->BuildAnlage();
+        doc->m_AufBau.m_Grunddaten.SetStatus(kStatusValid);
+        doc->m_NebenLuft.UpdateGroessenklasse();
+        doc->m_NebenLuft.SetStatus(kStatusValid);
+    }
     // Command 40005 on a document that is not calculated.
     void Rechne() {
         doc->m_nBerechnet = 0;
@@ -84,6 +95,27 @@ protected:
         stoerer.m_pVor = m->m_pVor;
         m->m_pVor = &stoerer;
         return stoerer;
+    }
+    // The first n walks fail, each saying the assumption of set 0 is too
+    // warm; luft takes the assumption of every walk.
+    void ScheitereZuWarm(std::size_t n, std::vector<double>& luft) {
+        StoererEinbauen().action = [this, n, &luft] {
+            luft.push_back(doc->m_dLuftTemp0);
+            if (luft.size() > n) return;
+            CCalcExeption e;
+            e.m_bFlag1 = 0;
+            e.m_dWert1 = 1.0;
+            throw e;
+        };
+    }
+    // Each of those failures stepped the assumption down by 5/k, k counting
+    // them from 1 and starting again at 1 after 20.
+    static void ErwarteSchrittweiten(const std::vector<double>& luft, std::size_t n) {
+        ASSERT_GE(luft.size(), n + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double k = static_cast<double>(i % 20 + 1);
+            EXPECT_NEAR(luft[i + 1], luft[i] - 5.0 / k, 1e-9) << i;
+        }
     }
     std::vector<unsigned> Meldungen() const {
         std::vector<unsigned> ids;

@@ -53,6 +53,26 @@ protected:
             EXPECT_NEAR(st->m_dR.GetValue(), erwartet[i], 5e-5) << i;
         }
     }
+    // Wet operation with "Kondensationswärme berücksichtigen" and the heat
+    // generator of the reference's condensing systems (96 / 97 %, 9 / 8.5 %
+    // CO2, 10 / 5 Pa entered).
+    void BaueKondensation(const StandardAnlageWerte& w) {
+        Baue(w);
+        Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
+                  {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
+        doc->m_AufBau.m_Feucht.SetValue(1);
+        doc->m_AufBau.ApplyBetriebsweise();
+        doc->DocValue(41, 1, 0);
+    }
+    // A wall of the shipped materials' layers: stainless steel 0.6 mm, a
+    // mineral-wool shell of 30 mm, stainless steel 0.6 mm.
+    static void Schichten(CSchorn& s) {
+        for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
+        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
+        s.m_nWdwGruppe.SetValue(6);
+    }
     void Pruefe(const std::vector<Referenz>& zeilen) {
         ASSERT_EQ(doc->m_nBerechnet, 1);
         const CWaerme& w = *doc->GetWaermeAt(0);
@@ -147,18 +167,43 @@ TEST_F(Referenzkette, KondensationswaermeImFeuchtbetrieb) {
     // wall falls below 0 degC, and with "Kondensationswärme berücksichtigen"
     // its passes from then on march the section with the latent heat of the
     // condensing wall. Efficiency, CO2 and draught entered.
-    Baue(KuehleAnlageImFreien());
-    Eingeben({{&CWaerme::m_dEtaVL, 96.0}, {&CWaerme::m_dEtaTL, 97.0}, {&CWaerme::m_dCO2VL, 9.0},
-              {&CWaerme::m_dCO2TL, 8.5}, {&CWaerme::m_dPwVL, 10.0}, {&CWaerme::m_dPwTL, 5.0}});
-    doc->m_AufBau.m_Feucht.SetValue(1);
-    doc->m_AufBau.ApplyBetriebsweise();
-    doc->DocValue(41, 1, 0);
+    BaueKondensation(KuehleAnlageImFreien());
     Rechne();
     Pruefe({
         {1, 0.00978, 3.9437, 9.6324, 0.0000, -8.9927, 21.4320, 0.0000, 14.5050, 0.68469, false},
         {129, 0.00978, 10.3507, 49.0224, 0.0000, -8.9911, 21.4320, 0.0000, 14.5060, 0.64765, true},
         {2, 0.00306, 1.6317, 4.6957, 0.0000, -13.4261, 16.5526, 0.0000, -5.5164, 0.20694, false},
         {130, 0.00306, 4.5847, 49.1347, 0.0000, -13.4232, 16.5540, 0.0000, -5.4635, 0.18842, true},
+    });
+    // The sections' own inner walls at their outlets (set 1): the upper one
+    // condenses, its coefficient counts with alpha_i.
+    const std::pair<int, std::array<double, 2>> tiob[] = {{1, {21.4320, -8.9927}}, {2, {16.5526, -13.4261}}};
+    for (const auto& [code, werte] : tiob) {
+        SCOPED_TRACE(code);
+        const int step = Ergebnisse().FindErgebnis(code);
+        ASSERT_GE(step, 0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(doc->GetSchornAt(i)->Zustand(step, true)->m_dTiob.GetValue(), werte[static_cast<std::size_t>(i)], kK);
+    }
+}
+
+TEST_F(Referenzkette, KondensationswaermeAuchImUnterenAbschnitt) {
+    // The same with both chimney sections outdoors and a warmer gas (75 /
+    // 80 degC): the lower section, entered at 60 to 80 degC, condenses too,
+    // and the upper one marches the flue gas it leaves.
+    StandardAnlageWerte w = KuehleAnlageImFreien();
+    w.tw = 75.0;
+    w.twTL = 80.0;
+    BaueKondensation(w);
+    CSchorn& unten = *doc->GetSchornAt(0);
+    unten.m_dAnteilFreien.SetValue(100.0);
+    unten.m_dLaengeFreien.SetValue(4.0);
+    Rechne();
+    Pruefe({
+        {1, 0.00978, 7.8407, 9.2332, 0.0000, -8.5677, -4.5023, 0.0000, 16.5402, 0.70959, false},
+        {129, 0.00978, 14.3743, 48.6204, 0.0000, -8.5660, -4.5001, 0.0000, 16.5419, 0.67086, true},
+        {2, 0.00306, 4.9566, 4.1053, 0.0000, -13.9458, -11.3033, 0.0000, -8.7619, 0.21056, false},
+        {130, 0.00306, 8.2115, 48.5256, 0.0000, -13.9386, -11.2982, 0.0000, -8.6954, 0.19159, true},
     });
 }
 
@@ -187,14 +232,7 @@ TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
     // steel 0.6 mm, a mineral-wool shell of 30 mm (its conductivity follows
     // the temperature) and stainless steel 0.6 mm.
     Baue();
-    for (int i = 0; i < 2; ++i) {
-        CSchorn& s = *doc->GetSchornAt(i);
-        for (int l = 0; l < CWdw::kSchichten; ++l) s.m_Wdw.Schicht(l).Reset();
-        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(0, 1, 0.0006), 0);
-        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(1, 43, 0.03), 0);
-        ASSERT_EQ(s.m_Wdw.SetLayerMaterial(2, 1, 0.0006), 0);
-        s.m_nWdwGruppe.SetValue(6);
-    }
+    for (int i = 0; i < 2; ++i) Schichten(*doc->GetSchornAt(i));
     Rechne();
     Pruefe({
         {1, 0.01067, 20.9798, 18.0114, 0.0000, 74.4307, 89.4358, 52.5827, 99.4823, 0.93375, true},
@@ -225,6 +263,36 @@ TEST_F(Referenzkette, WandAusSchichtenDerMitgeliefertenStoffe) {
         for (std::size_t l = 0; l < 3; ++l) EXPECT_NEAR(s1.m_dTSchichtMittel[l].GetValue(), w.schichten[l], kK);
     }
     EXPECT_NEAR(doc->GetSchorn(1)->m_dWandstaerke.GetValue(), 0.0312, 1e-12);
+}
+
+TEST_F(Referenzkette, WandAusSchichtenEinAbschnitt) {
+    // The same wall as one chimney section of 8 m: at full load its warm
+    // set 1 has another 1/Lambda (0.6277) than its set 0 (0.6442), and the
+    // head's k takes the first case's set 1.
+    doc = std::make_unique<CKestrelDoc>();
+    BaueAufbau(*doc, {.absSchorn = 0});
+    SetzeWaermeWerte(*doc->GetWaermeAt(0), {});
+    CVerb& verb = *doc->GetVerbAt(0);
+    Rund(verb, 0.13, 0.001, 1.0, 0.5, 0.05, 0.001);
+    verb.SetStatus(kStatusValid);
+    ASSERT_EQ(doc->GetSchornAnzahl(), 1);
+    CSchorn& s = *doc->GetSchornAt(0);
+    Rund(s, 0.13, 0.005, 8.0, 8.0, 0.40, 0.001);
+    s.m_dAnteilFreien.SetValue(20.0);
+    s.m_dLaengeFreien.SetValue(1.6);
+    Schichten(s);
+    s.SetStatus(kStatusValid);
+    doc->GetKopf()->m_dQuerschnitt = 3.141592654 * 0.13 * 0.13 / 4.0;
+    doc->GetKopf()->SetStatus(kStatusValid);
+    doc->m_AufRaum.SetStatus(kStatusValid);
+    Rechne();
+    Pruefe({
+        {1, 0.01067, 20.9787, 18.0114, 0.0000, 73.5853, 9999.0000, 52.5827, 98.9416, 0.95952, true},
+        {129, 0.01067, 29.5339, 47.8737, 0.0000, 73.5853, 9999.0000, 52.4911, 98.9416, 0.94076, true},
+        {2, 0.00339, 12.3237, 10.4294, 0.0000, 28.7654, 9999.0000, 51.6314, 45.6997, 0.26441, false},
+        {130, 0.00339, 18.2868, 48.1672, 0.0000, 28.7543, 9999.0000, 51.5404, 45.7607, 0.25157, true},
+    });
+    EXPECT_NEAR(s.m_dWdw.GetValue(), 0.6277, 5e-5);
 }
 
 TEST_F(Referenzkette, LuftAbgasSystemMitKonzentrischenSpalten) {

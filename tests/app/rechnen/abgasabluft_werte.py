@@ -21,7 +21,10 @@ The mixing case (full load, middle temperature set, outside air 0 degC):
     table plus 1.5 of the catalogue's transfer opening) and joins the flue gas
     at the junction (zeta by the junction formula, equal areas, angle 0);
   - the room of the standard system has no supply-air resistance, so its
-    pressure term is 0 and the exponent of its increase does not matter;
+    pressure term is 0 and the exponent of its increase does not matter; a
+    room that needs Pl asks, with the exhaust air, Pl (m_L / m_B + 1)^1.5 of
+    the opening, m_B = 0.9 m_G the combustion air (the air/flue-gas ratio of
+    a gas heat generator), 1.5 the exponent of single occupancy;
   - the exhaust-air flow is the one at which the upper section's draught
     equals what the opening needs;
   - the head's draught and required draught are those at the flue-gas inlet:
@@ -96,7 +99,7 @@ def branch_zeta(m_l, m_total):
                                         + 0.92 * (1 - c) ** 2)
 
 
-def mixing_case(q, eta, co2, t_w, pw, device="opening"):
+def mixing_case(q, eta, co2, t_w, pw, device="opening", pl_room=0.0):
     t_l = ref.T_L[1]
     p_l = ref.air_pressure(t_l)
     rho_l = ref.air_density(t_l)
@@ -137,6 +140,7 @@ def mixing_case(q, eta, co2, t_w, pw, device="opening"):
             zeta = junction_zeta(m_g, m)
             w_al = m_l / A_AL / rho_al
             dp = ref.S_E * ((zeta + 1) * rho_m * 0.5 * w_m * w_m + ZETA_AL * rho_al * 0.5 * w_al * w_al) + p_prev
+            dp += pl_room * (m_l / (0.9 * m_g) + 1.0) ** 1.5
         else:
             zeta = branch_zeta(m_l, m) if m_l > 0 else 0.0
             dp = A2 * m_l * m_l + A1 * m_l + max(P_MIN, p_prev) + (zeta + 1) * ref.S_E * rho_m * 0.5 * w_m * w_m
@@ -172,8 +176,9 @@ def mixing_case(q, eta, co2, t_w, pw, device="opening"):
 
 def main():
     cases = (("full load (9)", (Q, ETA, CO2, T_W, PW)), ("part load (10)", (Q_TL, ETA_TL, CO2_TL, T_W_TL, PW_TL)))
-    for device, (label, args) in ((d, c) for d in ("opening", "stabiliser") for c in cases):
-        r = mixing_case(*args, device=device)
+    for device, pl, (label, args) in ((d, pl, c) for d, pl in (("opening", 0.0), ("stabiliser", 0.0),
+                                                                 ("opening, room Pl 4 Pa", 4.0)) for c in cases):
+        r = mixing_case(*args, device=device.split(",")[0], pl_room=pl)
         if r is None:
             print(f"// {device}, {label}: no flow")
             continue

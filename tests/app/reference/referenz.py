@@ -152,8 +152,12 @@ def heat_transfer(layers, d, t_m, k, t_u, t_start, g):
 
 
 
-def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET, latent=False, mixed=False):
+def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET, latent=False, mixed=False,
+            m_rest=None):
     """Temperatures and pressure terms of one section for one set.
+
+    With the condensation heat a section marches the flue gas that an
+    upstream section's march left (m_rest; the whole flow when none marched).
 
     In wet operation set 1 decides in every pass whether the section
     condenses: when the dew point lies above the reference temperature (the
@@ -181,6 +185,7 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     dry_length = length
     r_dry = R_L * (1.0 + gas.f["fr"] * gas.co2)
     r_wet = R_L * (1.0 + gas.f["fr_mk"] * gas.co2)
+    rest = m_rest
     for _ in range(26):
         before = t_m
         if wet_set1:
@@ -206,10 +211,10 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
         # 0 degC in the pass before (none before the first pass).
         alpha_c = 0.0
         if latent and tiob_before < 0.0:
-            c = kondensation.march(length, t_u, m, m, t_e, wdw, a_a, dh, dha, u, area, s_h, alpha_i=ai, cp=cp,
-                                   r=gas.r, p_l=gas.p_l)
+            c = kondensation.march(length, t_u, m_rest or m, m, t_e, wdw, a_a, dh, dha, u, area, s_h, alpha_i=ai,
+                                   cp=cp, r=gas.r, p_l=gas.p_l)
             if c is not None:
-                t_m, t_o, k, alpha_c = c["t_m"], c["t_o"], c["k"], c["alpha_k"]
+                t_m, t_o, k, alpha_c, rest = c["t_m"], c["t_o"], c["k"], c["alpha_k"], c["rest"]
         k2 = 1.0 / (1.0 / (ai + alpha_c) + s_h * (wdw + dh / (dha * a_x)))
         reference = t_o - k2 / (ai + alpha_c) * (t_o - t_x)
         tiob_before = reference
@@ -235,7 +240,7 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
     return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai + alpha_c, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a, p_r=p_r,
                 p_g=p_g, rho_o=rho_o, w_o=w_o, dh=dh, dha=dha, wdw=wdw, wall=wall, area=area, height=height,
-                temps=temps, r=gas.r, wet=gas.r != r_dry)
+                temps=temps, r=gas.r, wet=gas.r != r_dry, rest=rest)
 
 
 def section_t_u(s, t_open=ZONE["open"]):
@@ -275,11 +280,13 @@ def case(m, co2, t_w, pw, fuel, sections, temperature_set, kalt, wdw_kopf=None, 
     p = 0.0
     tiob_lower = []
     last1 = last0 = None
+    rest = None
     for s in sections:
         # Set 1 decides whether the section condenses; with "interpolieren
         # zwischen trocknen und feuchten Bereich" set 0 behind a condensing
         # set 1 interpolates its gas constant by its dry length.
-        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet, t_outlet, wet and latent)
+        r1 = section(s, gas, t1, m, section_t_u(s, t_outlet), 1.0, area0, wet, t_outlet, wet and latent, m_rest=rest)
+        rest = r1["rest"]
         # Set 0 takes the gas constant set 1 ended with.
         gas0.r = r1["r"]
         r0 = section(s, gas0, t0, m, t_l, S_H, area0, False, t_outlet, mixed=wet and interpolate and r1["wet"])
@@ -569,6 +576,9 @@ def main():
     }
     # The standard system with chimney walls of steel, mineral-wool shell and steel.
     systems["Schichten"] = dict(systems["Standard"], layers=[(1, 0.0006), (43, 0.03), (1, 0.0006)])
+    # The same chimney as one section of 8 m: the warm set 1 of the top
+    # section has another 1/Lambda than its set 0, and the head takes set 1's.
+    systems["SchichtenEinAbschnitt"] = dict(systems["Schichten"], ein_abschnitt=True)
     # The standard system in wet operation, both settings of the gas constant off.
     systems["StandardFeucht"] = dict(systems["Standard"], wet=True)
     # The same with the gas constant interpolated between the dry and the wet part:
@@ -581,6 +591,10 @@ def main():
     systems["KondensationswaermeFeucht"] = dict(systems["Standard"], wet=True, latent=True, t_w=(45.0, 35.0),
                                                 eta=(96.0, 97.0), co2=(9.0, 8.5), pw=(10.0, 5.0), freien=(0.0, 100.0),
                                                 wdw_s=0.02)
+    # The same with both chimney sections outdoors and a warmer gas: the lower
+    # section, entered at 60 to 80 degC, condenses too.
+    systems["KondensationswaermeUntenFeucht"] = dict(systems["KondensationswaermeFeucht"], t_w=(75.0, 80.0),
+                                                     freien=(100.0, 100.0))
     for name, w in systems.items():
         print(f"// {name}")
         wdw_kopf = None
@@ -588,6 +602,8 @@ def main():
             m, sections = system(w["fuel"], w["q"][load], w["eta"][load], w["co2"][load], w["t_w"][load],
                                  w["pw"][load], 50.0, 0.13, w.get("wdw_s", 0.40), 0.05, w["freien"][0], w["freien"][1],
                                  w.get("layers"))
+            if w.get("ein_abschnitt"):
+                sections = [sections[0], dict(sections[2], l=8.0, h=8.0)]
             kalt = code & 128 != 0
             details = []
             r = case(m, w["co2"][load], w["t_w"][load], 50.0 if kalt else w["pw"][load], w["fuel"], sections,
@@ -596,6 +612,10 @@ def main():
             if w.get("interpolate"):
                 print(f"//   {code} gas constant of set 0 per section: " +
                       " ".join(f"{r0['r']:.4f}" for _, r0 in details))
+            if w.get("latent"):
+                # The sections' own inner walls at their outlets, set 1, with
+                # the condensation's coefficient where the wall condenses.
+                print(f"//   {code} sections' Tiob set 1: " + " ".join(f"{r1['tiob']:.4f}" for r1, _ in details[1:]))
             if w.get("layers"):
                 if wdw_kopf is None:
                     wdw_kopf = details[-1][0]["wdw"]

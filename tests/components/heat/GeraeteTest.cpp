@@ -22,8 +22,7 @@ namespace {
 class SaugerTest : public HeatTest {
 protected:
     // Reference values of a calculated single-occupancy system.
-    static void Betriebsdaten(CSauger& s, int throttle, int mode = 0) {
-        s.m_Drossel.SetValue(throttle);
+    static void Referenzwerte(CSauger& s) {
         s.m_dT.SetValue(150.04);
         s.m_dPL = 100000.0;
         s.m_dR = 300.0;
@@ -31,6 +30,10 @@ protected:
         s.m_dRho2 = 0.9;
         s.m_dW2 = 2.0;
         s.m_dRho3 = 0.85;
+    }
+    static void Betriebsdaten(CSauger& s, int throttle, int mode = 0) {
+        s.m_Drossel.SetValue(throttle);
+        Referenzwerte(s);
         s.SetBetriebsdaten(1.5, 3.456, true, mode, 2, 0.005);
     }
 };
@@ -93,16 +96,87 @@ TEST_F(SaugerTest, WithoutOperatingDataNothingIsComputable) {
     CSauger s;
     s.m_Drossel.SetValue(1);
     s.m_dPF.SetValue(7.0);
+    s.m_dRho.SetValue(0.9);
+    s.m_dZetaD.SetValue(3.0);
     EXPECT_FALSE(s.CalcBetriebspunkt());
     EXPECT_DOUBLE_EQ(s.m_dPF.GetValue(), 7.0);
-    EXPECT_FALSE(std::isnan(s.m_dRho.GetValue()));
-    // Density known, but neither area nor the second case: P_F keeps its value.
+    EXPECT_DOUBLE_EQ(s.m_dRho.GetValue(), 0.9);
+    // The gas constant known, the air pressure not: no density, the previous one stays.
     s.m_dR = 300.0;
+    EXPECT_FALSE(s.CalcBetriebspunkt());
+    EXPECT_DOUBLE_EQ(s.m_dRho.GetValue(), 0.9);
+    // Density known, but neither area nor the second case: P_F and zeta_D keep their values.
     s.m_dPL = 100000.0;
     EXPECT_FALSE(s.CalcBetriebspunkt());
+    EXPECT_DOUBLE_EQ(s.m_dRho.GetValue(), 100000.0 / 300.0 / 273.15);  // at 0 degC
     EXPECT_DOUBLE_EQ(s.m_dPF.GetValue(), 7.0);
-    EXPECT_FALSE(std::isnan(s.m_dZetaD.GetValue()));
+    EXPECT_DOUBLE_EQ(s.m_dZetaD.GetValue(), 3.0);
     EXPECT_FALSE(std::isnan(s.m_dW));
+}
+
+// A fan whose operating data were handed without SetBetriebsdaten keeps the
+// throttle -1: in single occupancy that is no "without throttle", so zeta_D
+// follows P_D (geraete_werte.py, as with the throttle).
+TEST_F(SaugerTest, ThrottleStillMinusOneTakesZetaFromPD) {
+    CSauger s;
+    ASSERT_EQ(s.m_Drossel.GetValue(), -1);
+    Referenzwerte(s);
+    s.m_dSE = 1.5;
+    s.m_dPVerf = 3.46;
+    s.m_dFlaeche = 0.005;
+    s.m_dPD.SetValue(25.0);
+    EXPECT_TRUE(s.CalcBetriebspunkt());
+    EXPECT_NEAR(s.m_dZetaD.GetValue(), 9.25925925926, 1e-10);
+    EXPECT_DOUBLE_EQ(s.m_dPF.GetValue(), 34.59);
+}
+
+// F2 on a value: the preset. P_D and t take theirs; V and P_F go back to
+// the computation, which the operating point at once carries out.
+TEST_F(SaugerTest, PresetHandsTheValueBackToTheComputation) {
+    CSauger s;
+    Betriebsdaten(s, 1);
+    s.m_dTRef = 140.0;
+    s.m_dV.SetValue(99.0);
+    s.OnValueChanged(s.m_dV);
+    s.m_dPF.SetValue(7.0);
+    s.OnValueChanged(s.m_dPF);
+    s.m_dPD.SetValue(40.0);
+    s.OnValueChanged(s.m_dPD);
+    ASSERT_EQ(s.m_dV.GetState(), kStateUser);
+    ASSERT_DOUBLE_EQ(s.m_dV.GetValue(), 99.0);
+    ASSERT_DOUBLE_EQ(s.m_dPF.GetValue(), 7.0);
+
+    s.SetDefault(s.m_dPD);
+    EXPECT_DOUBLE_EQ(s.m_dPD.GetValue(), 25.0);
+    EXPECT_EQ(s.m_dPD.GetState(), kStatePreset);
+    EXPECT_DOUBLE_EQ(s.m_dV.GetValue(), 99.0) << "an entered V stays";
+    s.SetDefault(s.m_dV);
+    EXPECT_EQ(s.m_dV.GetState(), kStatePreset);
+    EXPECT_DOUBLE_EQ(s.m_dV.GetValue(), 45.7);
+    EXPECT_DOUBLE_EQ(s.m_dPF.GetValue(), 7.0) << "an entered P_F stays";
+    s.SetDefault(s.m_dPF);
+    EXPECT_EQ(s.m_dPF.GetState(), kStatePreset);
+    EXPECT_DOUBLE_EQ(s.m_dPF.GetValue(), 34.59);
+    s.SetDefault(s.m_dT);
+    EXPECT_DOUBLE_EQ(s.m_dT.GetValue(), 140.0);
+    EXPECT_EQ(s.m_dT.GetState(), kStatePreset);
+}
+
+// Multiple occupancy has no throttle: the data sheet says so and shows no draught loss.
+TEST_F(SaugerTest, DataSheetOfMultipleOccupancy) {
+    CSauger s;
+    Betriebsdaten(s, 1, 1);
+    AusgabeZeilen lines;
+    int n = 0;
+    s.Datenblatt(n, lines);
+    std::string drossel;
+    bool zugbedarf = false;
+    for (const auto& l : lines) {
+        if (l->m_Spalte[CAusgabeZeile::kBezeichnung] == "Drosselklappe") drossel = l->m_Spalte[CAusgabeZeile::kWert1];
+        if (l->m_Spalte[CAusgabeZeile::kBezeichnung] == "- Zugbedarf") zugbedarf = true;
+    }
+    EXPECT_EQ(drossel, "nicht vorhanden");
+    EXPECT_FALSE(zugbedarf);
 }
 
 TEST_F(SaugerTest, ResistancePressureAndInfoLines) {
@@ -241,6 +315,114 @@ TEST_F(WTauscherTest, PartLoadWithoutItsFlagUsesFullLoadValues) {
     EXPECT_EQ(w.m_nUeberTL, 0);
 }
 
+// The case flags choose the values: 0x01 and 0x20 count as full load, so
+// only the plain part-load case 2 takes the part-load values, and only with
+// the part-load flag (geraete_werte.py: 60 degC and 12 Pa give a total of
+// 12.389226006 Pa and 71.0193930422 m3/h, 45 degC and 4 Pa 4.37855974109 Pa
+// and 67.821761658 m3/h).
+TEST_F(WTauscherTest, CaseFlagsAndPartLoadFlagChooseTheValues) {
+    structure->waermetauscher = 1;
+    for (const int code : {0x01, 0x20, 0x02, 0x22}) {
+        for (const int teillast : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "case " << code << " part-load flag " << teillast);
+            w.m_nTeillast = teillast;
+            w.m_dVolVL.SetValue(0.0);
+            w.m_dVolTL.SetValue(0.0);
+            const AbgasZustand* out = w.Calc(&in, code, -1, nullptr, 0);
+            ASSERT_NE(out, nullptr);
+            const bool voll = code != 0x02;
+            const bool teilwerte = !voll && teillast != 0;
+            const double dP = teilwerte ? 4.37855974109 : 12.389226006;
+            const double v = teilwerte ? 67.821761658 : 71.0193930422;
+            EXPECT_DOUBLE_EQ(w.Schritte()[0]->m_dTo.GetValue(), teilwerte ? 45.0 : 60.0);
+            EXPECT_NEAR(w.Schritte()[0]->m_dPRges.GetValue(), dP, 1e-9);
+            EXPECT_NEAR(out->m_dPzeSumme, 100.0 + dP, 1e-9);
+            EXPECT_NEAR(w.m_dVolVL.GetValue(), voll ? v : 0.0, 1e-8);
+            EXPECT_NEAR(w.m_dVolTL.GetValue(), voll ? 0.0 : v, 1e-8);
+        }
+    }
+}
+
+// The pressure pass takes the record's total out of the pressure balance
+// and into the resistance sum, and hands on the inlet's velocity and density.
+TEST_F(WTauscherTest, PressurePassMovesTheRecordTotal) {
+    structure->waermetauscher = 2;
+    w.Calc(&in, 1, -1, nullptr, 0);
+    AbgasZustand s;
+    s.m_dPzSumme = 50.0;
+    s.m_dPSumme2 = 7.0;
+    const AbgasZustand* out = w.CalcDruecke(&s, 0, 0, 0);
+    ASSERT_NE(out, nullptr);
+    EXPECT_NEAR(out->m_dPzSumme, 50.0 - 12.389226006, 1e-9);
+    EXPECT_NEAR(out->m_dPSumme2, 7.0 + 12.389226006, 1e-9);
+    EXPECT_NEAR(out->m_dWVor, 0.797588916779, 1e-10);
+    EXPECT_NEAR(out->m_dRhoVor, 0.798180314309, 1e-10);
+}
+
+// Which connection dimensions the range check reads, by shape: round and
+// square the diameter item, rectangular both clear widths, oval none; the
+// part-load values only with the part-load flag. Every diameter item and
+// second width is out of range, every first width within it.
+TEST_F(WTauscherTest, ValidationByShapeAndPartLoadFlag) {
+    w.m_dTaTL.SetValue(1200.0);
+    w.m_dPfTL.SetValue(2000.0);
+    for (CAnschluss* a : {&w.m_Eintritt, &w.m_Austritt}) {
+        a->m_dD.SetValue(0.01);
+        a->m_dW1.SetValue(0.2);
+        a->m_dW2.SetValue(0.01);
+    }
+    const std::vector<int> nachForm[] = {{1047, 1051}, {1047, 1051}, {1048, 1052}, {}};
+    for (int form = 0; form < 4; ++form) {
+        for (const int teillast : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "shape " << form << " part-load flag " << teillast);
+            w.m_Eintritt.m_Form.SetValue(form);
+            w.m_Austritt.m_Form.SetValue(form);
+            w.m_nTeillast = teillast;
+            std::vector<int> ids;
+            std::vector<int> erwartet;
+            if (teillast) erwartet = {1036, 1039};
+            for (const int id : nachForm[form]) erwartet.push_back(id);
+            EXPECT_EQ(w.Validate(nullptr, &ids), !erwartet.empty());
+            EXPECT_EQ(ids, erwartet);
+        }
+    }
+}
+
+// Transition modes 0 and 1 take their zeta from the areas (contraction at the
+// inlet, expansion at the outlet, sudden or conical) and mark it as computed.
+TEST_F(WTauscherTest, SuddenAndConicalTransitions) {
+    structure->waermetauscher = 1;
+    struct Fall {
+        int kind;
+        double angle;
+        unsigned inlet, outlet;  // the entries' names
+    };
+    for (const Fall f : {Fall{ZetaUebergang::kScharf, 0.0, 135, 134}, Fall{ZetaUebergang::kKonisch, 30.0, 136, 136}}) {
+        SCOPED_TRACE(f.kind);
+        w.m_Zeta.m_InletKind.SetValue(f.kind);
+        w.m_Zeta.m_InletAngle.SetValue(f.angle);
+        w.m_Zeta.m_OutletKind.SetValue(f.kind);
+        w.m_Zeta.m_OutletAngle.SetValue(f.angle);
+        w.Calc(&in, 1, -1, nullptr, 0);
+        CZeta ref;
+        const double aE = w.m_Eintritt.m_dFlaeche.GetValue();
+        const double aA = w.m_Austritt.m_dFlaeche.GetValue();
+        const bool scharf = f.kind == ZetaUebergang::kScharf;
+        const double zE = scharf ? ref.CalcContractionZeta(0.05, aE) : ref.CalcConicalContractionZeta(f.angle, 0.05, aE);
+        const double zA = scharf ? ref.CalcExpansionZeta(aA, 0.03) : ref.CalcConicalExpansionZeta(f.angle, aA, 0.03);
+        EXPECT_GT(zE, 0.0);
+        EXPECT_GT(zA, 0.0);
+        EXPECT_DOUBLE_EQ(w.m_Zeta.m_InletZeta.GetValue(), zE);
+        EXPECT_DOUBLE_EQ(w.m_Zeta.m_OutletZeta.GetValue(), zA);
+        const CRechnen& r = *w.Schritte()[0];
+        EXPECT_NEAR(r.m_dPR.GetValue(), zE * r.m_dRhoEin.GetValue() / 2.0 * std::pow(r.m_dWEin.GetValue(), 2), 1e-12);
+        EXPECT_NEAR(r.m_dPG.GetValue(), zA * r.m_dRhoAus.GetValue() / 2.0 * std::pow(r.m_dWAus.GetValue(), 2), 1e-12);
+        EXPECT_EQ(w.m_Zeta.m_Entries[CZeta::kEntryInlet].m_Name.GetValue(), LoadString(f.inlet));
+        EXPECT_EQ(w.m_Zeta.m_Entries[CZeta::kEntryOutlet].m_Name.GetValue(), LoadString(f.outlet));
+        EXPECT_EQ(w.m_Zeta.m_Entries[CZeta::kEntryInlet].m_Zeta.GetState(), kStatePreset);
+    }
+}
+
 // One step index names one case: removing a step moves the later ones down.
 TEST_F(WTauscherTest, RemoveStepMovesTheLaterStepsDown) {
     for (int step = -1; step < 3; ++step) {
@@ -316,6 +498,12 @@ TEST_F(HeatTest, MixingUnitOpening) {
     EXPECT_NEAR(e.m_dWert9, 5.99926809771, 1e-9);
     EXPECT_FALSE(std::isnan(e.m_dWert10));
 
+    // The basic data's gas constant of air is not the exhaust air's: V_L
+    // stays with the fixed 288 (geraete_werte.py).
+    structure->grunddaten->m_dRl.SetValue(300.0);
+    a.CalcMischung(e, s, 0);
+    EXPECT_NEAR(e.m_dWert9, 5.99926809771, 1e-9);
+
     RecordingPageFactory factory;
     ScopedPageFactory guard{factory};
     PageList pages;
@@ -327,6 +515,25 @@ TEST_F(HeatTest, MixingUnitOpening) {
     EXPECT_EQ(zeta->katalogart, 193);
     EXPECT_EQ(LoadString(static_cast<unsigned>(zeta->titelId)), "Einzelwiderstände Abluftöffnung");
     EXPECT_EQ(zeta->rohr, nullptr);
+}
+
+// The opening's range check by shape: round the diameter item, square the
+// first clear width, rectangular both widths. The diameter item and the
+// second width are out of range, the first width within it.
+TEST_F(HeatTest, MixingUnitValidationByShape) {
+    CAbgasAbluft::ForgetLimits();
+    CAbgasAbluft a;
+    a.m_Oeffnung.m_dD.SetValue(0.01);
+    a.m_Oeffnung.m_dW1.SetValue(0.12);
+    a.m_Oeffnung.m_dW2.SetValue(0.01);
+    const std::vector<int> erwartet[] = {{1590}, {}, {1592}};
+    for (int form = 0; form < 3; ++form) {
+        SCOPED_TRACE(form);
+        a.m_Oeffnung.m_Form.SetValue(form);
+        std::vector<int> ids;
+        EXPECT_EQ(a.Validate(nullptr, &ids), !erwartet[form].empty());
+        EXPECT_EQ(ids, erwartet[form]);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -28,14 +29,17 @@ protected:
         HeatTest::TearDown();
     }
 
-    // Thirty filler records of other makers, then the given ones.
-    void WriteWaermeDb(const std::vector<Record>& records) {
+    // Thirty filler records of other makers, then the given ones; the
+    // columns named in "ohne" left out (an older table).
+    void WriteWaermeDb(const std::vector<Record>& records, const std::vector<std::string>& ohne = {}) {
         const TableSchema& s = GetTableSchema(TableId::WaermeDB);
+        auto fields = s.fields;
+        std::erase_if(fields, [&](const auto& f) { return std::find(ohne.begin(), ohne.end(), f.name) != ohne.end(); });
         const std::filesystem::path path = TablePath(TableId::WaermeDB);
         std::filesystem::create_directories(path.parent_path());
         dbase::DbEnvironment env;
         env.settings().safety = false;
-        auto table = dbase::DbTable::Create(env, path.string(), s.fields, s.tags);
+        auto table = dbase::DbTable::Create(env, path.string(), fields, s.tags);
         ASSERT_TRUE(table);
         auto append = [&](const Record& r) {
             ASSERT_EQ(table->appendBlank(), dbase::DbStatus::Ok);
@@ -149,6 +153,51 @@ TEST_F(WaermeDatenbank, EveryColumnLandsInItsMember) {
     EXPECT_NEAR(w->m_dStutzenFlaeche.GetValue(), 0.06, 1e-12);
     EXPECT_NEAR(w->m_dStutzenUmfang.GetValue(), 1.0, 1e-12);
     EXPECT_NEAR(w->m_dDHW.GetValue(), 0.24, 1e-12);
+}
+
+// A table of an older layout, without DHA and PFMAX: those values become 0
+// and no maximum underpressure is given, whatever the heat generator held.
+TEST_F(WaermeDatenbank, ATableWithoutDhaAndPfmax) {
+    WriteWaermeDb({{{"HERSTELLER", "Alt"}, {"TYP", "Ohne"}, {"BRST", "0"}, {"QN", "18"}, {"DHW", "0.13"}}},
+                  {"DHA", "PFMAX"});
+    auto w = std::make_unique<CWaerme>(structure.get());
+    w->m_dDHA.SetValue(0.2);
+    w->m_dMaxUnterdruckVL.SetValue(30.0);
+    w->m_dMaxUnterdruckTL.SetValue(25.0);
+    w->m_MaxUnterdruckAngabe.SetValue(1);
+    CWaermeDBTable& t = *m_db->WaermeDB();
+    ASSERT_TRUE(t.IsOpen());
+    ASSERT_EQ(t.SetQuery("TYP = 'Ohne'"), 0);
+    ASSERT_EQ(t.QueryTop(), dbase::DbStatus::Ok);
+    w->ReadWaermeDb(t);
+    EXPECT_EQ(w->m_dQnVL.GetValue(), 18.0);
+    EXPECT_EQ(w->m_dDHA.GetValue(), 0.0);
+    EXPECT_EQ(w->m_dMaxUnterdruckVL.GetValue(), 0.0);
+    EXPECT_EQ(w->m_dMaxUnterdruckTL.GetValue(), 0.0);
+    EXPECT_EQ(w->m_MaxUnterdruckAngabe.GetValue(), 0);
+}
+
+// A damaged WAERMEDB is a table error, reported by the table layer, not a
+// heat generator "not found": the values stay, the flag goes to 0 and the
+// status to 2, as nothing was looked up.
+TEST_F(WaermeDatenbank, ATableErrorIsNoUnknownHeatGenerator) {
+    const std::filesystem::path dbf = TablePath(TableId::WaermeDB) + ".DBF";
+    std::filesystem::create_directories(dbf.parent_path());
+    WriteFile(dbf, "not a table");
+    WriteMainProfile("[Global]\nWDBPreOpen=0\n");
+    m_db = std::make_unique<CDatenbank>();
+    SetDatenbank(m_db.get());
+    auto w = Gesucht("Kessel", "Gas 24", 24.0, "2003");
+    w->m_dTwVL.SetValue(99.0);
+    w->FindInWaermeDb();
+    ASSERT_FALSE(prompter.Requests().empty());
+    for (const PromptRequest& r : prompter.Requests()) {
+        EXPECT_EQ(r.caption, "CODEBASE FEHLER") << r.text;
+        EXPECT_EQ(r.text.find("nicht gefunden"), std::string::npos) << r.text;
+    }
+    EXPECT_EQ(w->m_dTwVL.GetValue(), 99.0);
+    EXPECT_EQ(w->m_nInDatenbank, 0);
+    EXPECT_EQ(w->GetStatus(), kStatusFaulty);
 }
 
 TEST_F(WaermeDatenbank, MatchMessagesAndTheFoundFlag) {

@@ -54,3 +54,16 @@ print(f'mix: h2o {h2o:.12g}')
 # Exhaust-air volume flow at 20 degC (p_L 101325, fixed R 288).
 rho_l = 101325 / 288 / (20 + 273.15)
 print(f'mix: rhoL {rho_l:.12g} V_L {0.002 / rho_l * 3600:.12g}')
+
+# Heat exchanger at part load with its part-load flag: t_A 45, P_F 4 (the
+# inlet side is the same as at full load).
+rhoA45 = pL / 300 / (45 + 273.15)
+wA45 = m / aA / rhoA45
+pA45 = 0.25 * rhoA45 / 2 * wA45 ** 2
+total45 = 1.5 * pE + 1.5 * pA45
+print(f'wt part load: rhoA {rhoA45:.12g} pA {pA45:.12g} total {total45:.12g} dP {total45 + 4:.12g} '
+      f'V {m / rhoA45 * 3600:.12g}')
+
+# Mixing unit with a gas constant of air other than 288 in the basic data
+# (300): the exhaust air's density still takes the fixed 288, so V_L stays.
+print(f'mix with R_L 300: V_L {0.002 / rho_l * 3600:.12g}')

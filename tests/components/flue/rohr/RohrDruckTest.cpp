@@ -133,6 +133,16 @@ TEST_F(RohrRechenTest, WoDieAbschnitteIhreDrueckeAddieren) {
     const CRechnen& t = Satz0(*c);
     EXPECT_NEAR(out->m_dPzeSumme, 10.0 + t.m_dPRges.GetValue() - t.m_dPH.GetValue(), 1e-12);
     EXPECT_DOUBLE_EQ(out->m_dPzSumme, 0.0);
+    // Otherwise a chimney section gives its draught, less its sound absorber's surcharge.
+    document.values[DocKey::kTrouserPiecePosition] = 0;
+    c->m_Zeta.m_nAbsorberMode = 1;
+    c->m_Zeta.m_AbsorberLoss.SetValue(4.0);
+    in.m_dPzSumme = 20.0;
+    out = c->Calc(&in, 1, -1, nullptr, 0);
+    const CRechnen& u = Satz0(*c);
+    EXPECT_NEAR(out->m_dPzSumme, 20.0 + u.m_dPH.GetValue() - u.m_dPRges.GetValue() - 4.0, 1e-12);
+    EXPECT_NEAR(out->m_dPzeSumme, 10.0, 1e-12);
+    in.m_dPzSumme = 0.0;
 
     // A section of no known kind adds only to the further sum.
     auto x = NewRohr();

@@ -147,6 +147,19 @@ TEST_F(RohrRechenTest, SchornsteinBeideSaetzeUndZug) {
     EXPECT_DOUBLE_EQ(out->m_Satz1.m_dSpaltFaktor, 2.0);  // dry chimney
 }
 
+// The length above the shaft cools with the section: 5 m and 1 m above the
+// shaft give the outlet temperatures of the 6 m section above (K = 0.260373).
+TEST_F(RohrRechenTest, LaengeUeberDemSchachtKuehltMit) {
+    auto c = Schornstein();
+    c->m_dLaenge.SetValue(5.0);
+    c->m_dLaengeUeberSchacht.SetValue(1.0);
+    c->ResetLaenge();
+    AbgasZustand in = Eingang(140.0, Kreis(0.16));
+    c->Calc(&in, 1, -1, nullptr, 0);
+    EXPECT_NEAR(c->Zustand(0, true)->m_dTo.GetValue(), 111.5747728236, 1e-8);
+    EXPECT_NEAR(c->Zustand(0, false)->m_dTo.GetValue(), 100.1201933121, 1e-8);
+}
+
 TEST_F(RohrRechenTest, SchrittBuchfuehrung) {
     auto v = Verbindung();
     AbgasZustand in = Eingang(160.0, Kreis(0.15));
@@ -354,6 +367,19 @@ TEST_F(RohrRechenTest, KopfDaemmungErhoehtDenWandwiderstand) {
     const double tx = 16.0 + 124.0 * std::exp(-kPi * 0.16 * s1.m_dK.GetValue() * x /
                                                (0.02 * s1.m_dCp.GetValue()));
     EXPECT_NEAR(s1.m_dTx.GetValue(), tx, 1e-9);
+    // With 1 m in the cold zone: kind 1 starts after the length outdoors,
+    // kind 2 (outdoors and cold zone) after both.
+    c->m_dLaengeKalt.SetValue(1.0);
+    for (const int art : {1, 2}) {
+        SCOPED_TRACE(art);
+        document.values[DocKey::kHeadInsulationKind] = art;
+        c->Calc(&in, 1, -1, nullptr, 0);
+        const CRechnen& s = *c->Zustand(0, true);
+        const double xa = art == 1 ? 6.0 - 1.2 : 6.0 - 1.2 - 1.0;
+        const double ta = 16.0 + 124.0 * std::exp(-kPi * 0.16 * s.m_dK.GetValue() * xa /
+                                                   (0.02 * s.m_dCp.GetValue()));
+        EXPECT_NEAR(s.m_dTx.GetValue(), ta, 1e-9);
+    }
 
     SetKopfZuschlagZugriff(nullptr);
     g_kopf = nullptr;
@@ -363,6 +389,22 @@ TEST(RohrStopRegel, MittlereTemperaturGerundet) {
     EXPECT_TRUE(rohr::TmWiederholt(123.4564, 123.4561));   // 123.456 both
     EXPECT_FALSE(rohr::TmWiederholt(123.4564, 123.4566));  // 123.456 against 123.457
     EXPECT_TRUE(rohr::TmWiederholt(-0.0004, 0.0004));
+}
+
+// A set that failed upstream stays failed in single occupancy, though this
+// section converges in both sets: the flags are AND-ed along the walk.
+TEST_F(RohrRechenTest, FehlgeschlagenerSatzBleibtFehlgeschlagen) {
+    for (const int satz : {1, 0}) {
+        SCOPED_TRACE(satz);
+        auto v = Verbindung();
+        AbgasZustand in = Eingang(160.0, Kreis(0.15));
+        (satz == 1 ? in.m_bOk1 : in.m_bOk0) = 0;
+        const AbgasZustand* out = v->Calc(&in, 1, -1, nullptr, 0);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->m_bOk1, satz == 1 ? 0 : 1);
+        EXPECT_EQ(out->m_bOk0, satz == 0 ? 0 : 1);
+        EXPECT_GT(v->Zustand(0, true)->m_dTo.GetValue(), 100.0) << "computed all the same";
+    }
 }
 
 TEST_F(RohrRechenTest, MehrfachbelegungRechnetNurDenGewaehltenSatz) {
@@ -394,6 +436,24 @@ TEST_F(RohrRechenTest, MehrfachbelegungRechnetNurDenGewaehltenSatz) {
     v->Calc(&satz0, 1, -1, nullptr, 0);
     EXPECT_GT(v->Zustand(0, false)->m_dTm.GetValue(), 100.0);
     EXPECT_DOUBLE_EQ(v->Zustand(0, true)->m_dTm.GetValue(), 0.0);
+}
+
+// In multiple occupancy a section with a share in the cold zone compares
+// its inner wall at the outlet with the zone's ambient, not with 20 degC.
+TEST_F(RohrRechenTest, MehrfachbelegungKaltanteilVergleichtMitDerZone) {
+    SetMultipleOccupancy(true);
+    aufbau.grunddaten->m_dTuo[0].SetValue(-3.0);
+    auto v = Verbindung();
+    v->m_dAnteilKalt.SetValue(30.0);
+    AbgasZustand in = Eingang(160.0, Kreis(0.15));
+    in.m_bSatz1 = 1;
+    v->Calc(&in, 1, -1, nullptr, 0);
+    const CRechnen& s1 = *v->Zustand(0, true);
+    const double tx = aufbau.grunddaten->GetUmgebungsTemperatur(v->GetLuftFuehrung(), false, 0.0);
+    ASSERT_NE(tx, 20.0);
+    const double tiob = s1.m_dTo.GetValue() -
+                        s1.m_dKWand.GetValue() / s1.m_dAlphaI.GetValue() * (s1.m_dTo.GetValue() - tx);
+    EXPECT_NEAR(s1.m_dTiob.GetValue(), tiob, 1e-12);
 }
 
 TEST_F(RohrRechenTest, AufstellraumGehtInDenWarmbereich) {

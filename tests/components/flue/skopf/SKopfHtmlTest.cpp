@@ -361,6 +361,22 @@ TEST_F(SKopfHtmlTest, MultipleOccupancyValueLines) {
     EXPECT_FALSE(kopf.IsNachweisErfuellt());
 }
 
+// One valid cell below its requirement fails the verdict by itself: the
+// mass flow short of its nominal one, the draught short of the room's need.
+TEST_F(SKopfHtmlTest, MultipleOccupancyOneNegativeCellFails) {
+    CErgebnis_MF& mf = Mehrfach(2);
+    mf.Tabelle(0).At(0, 0).m_dWert = {0.012, 0.010, 15.0, 0.0, 2.5};
+    mf.Tabelle(0).At(0, 1).m_dWert = {0.010, 0.012, 15.0, 0.0, 2.5};
+    SetCalculatedFlag(1);
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 0)), (std::vector<std::string>{"B1.1 : -2.00 ||-", "B1.2 : 2.00 ||"}));
+    EXPECT_FALSE(kopf.IsNachweisErfuellt());
+    mf.Tabelle(0).At(0, 0).m_dWert = {0.010, 0.012, 2.0, 0.0, 2.5};
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 0)), (std::vector<std::string>{"B1.1 : 2.00 ||", "B1.2 : 2.00 ||"}));
+    EXPECT_TRUE(kopf.IsNachweisErfuellt());
+    EXPECT_EQ(Texte(Zeilen(kopf, 0, 12))[0], "B1.1 : -0.50 ||-");
+    EXPECT_FALSE(kopf.IsNachweisErfuellt());
+}
+
 // --- Printed proof ---------------------------------------------------------------------------------
 
 std::vector<std::string> Gedruckt(const AusgabeZeilen& lines) {
@@ -428,6 +444,33 @@ TEST_F(SKopfHtmlTest, PrintedProof) {
     };
     EXPECT_EQ(t, expected);
     for (const auto& l : lines) EXPECT_EQ(l->m_Spalte[CAusgabeZeile::kNummer].substr(0, 2), "04");
+}
+
+// The printed proof with every pressure cell met and one section's inner
+// wall below its limit: the temperature condition and the whole proof fail.
+TEST_F(SKopfHtmlTest, PrintedProofFailsOnOneColdSection) {
+    CErgebnis_MF& mf = Mehrfach(2);
+    for (int c = 0; c < 2; ++c) {
+        mf.Tabelle(0).At(0, c).m_dWert = {0.010, 0.0125, 15.0, 0.0, 2.5};
+        mf.Tabelle(1).At(0, c).m_dWert = {0.004, 0.005, 8.0, 0.0, 1.0};
+    }
+    mf.m_Temperatur[0].m_dWert = {50.0, 45.0, 0, 0, 0, 0};
+    mf.m_Temperatur[1].m_dWert = {44.9, 45.0, 0, 0, 0, 0};
+    kopf.SetAuswahl(0, 0);
+    kopf.SetAuswahl(1, 1);
+    aufbau.belegungen = 2;
+    AusgabeZeilen lines;
+    int counter = 0;
+    kopf.PrintNachweis(counter, 0, lines);
+    std::string druck, temperatur, satz;
+    for (const auto& l : lines) {
+        if (l->m_Spalte[0] == "Druckbedingung" && l->m_Spalte[2].empty()) druck = l->m_Spalte[1];
+        if (l->m_Spalte[0] == "Temperaturbedingung" && l->m_Spalte[2].empty()) temperatur = l->m_Spalte[1];
+        if (l->m_Spalte[0].find("Die Bedingungen") == 0) satz = l->m_Spalte[0];
+    }
+    EXPECT_EQ(druck, "ja");
+    EXPECT_EQ(temperatur, "nein");
+    EXPECT_EQ(satz, "Die Bedingungen nach EN 13384 Teil 2 sind NICHT erfüllt !");
 }
 
 }  // namespace

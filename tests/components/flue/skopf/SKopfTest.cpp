@@ -190,6 +190,67 @@ TEST_F(SKopfTest, KeineZahlErfuelltNichts) {
     }
 }
 
+// The boundaries as the Parts state them, on the rounded values: the
+// temperature condition holds at Tiob = Tg (and Tirb = Tg), the cold set's
+// maximum-draught check at Pz = Pze.
+TEST_F(SKopfTest, GleichheitErfuelltDieBedingungen) {
+    const double tu = Tu();
+    const double k = 1.0 / (0.25 + 1.0 / 10.0 + 0.16 / (0.17 * 23.0));
+    const double tiob = 100.0 - (100.0 - tu) * k / 10.0;
+    struct Fall {
+        const char* name;
+        double tg, tirb;
+        int erfuellt;
+    };
+    const Fall faelle[] = {
+        {"Tiob = Tg", tiob, CErgebnis::kKeineTirb, 1},
+        {"Tiob 0.1 below Tg", tiob + 0.1, CErgebnis::kKeineTirb, 0},
+        {"Tirb = Tg", tiob - 5.0, tiob - 5.0, 1},
+        {"Tirb 0.1 below Tg", tiob - 5.0, tiob - 5.1, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc.minTiob = f.tirb;
+        AbgasZustand L = Oben(20.0, 10.0);
+        L.m_dTaupunkt = f.tg;
+        EXPECT_EQ(Rechne(L, 1).m_bBedingung[CErgebnis::kBedingungTemperatur], f.erfuellt);
+    }
+    doc.minTiob = CErgebnis::kKeineTirb;
+    EXPECT_EQ(Rechne(Oben(10.0, 10.0), 129).m_bBedingung[CErgebnis::kBedingungKalt], 1);
+    EXPECT_EQ(Rechne(Oben(10.004, 10.0), 129).m_bBedingung[CErgebnis::kBedingungKalt], 1);
+    EXPECT_EQ(Rechne(Oben(10.01, 10.0), 129).m_bBedingung[CErgebnis::kBedingungKalt], 0);
+}
+
+// "Abzweige"/"ImVerb": the first chimney section's branch loss v counts in
+// the connecting piece instead, and both the draught and the required
+// draught grow by v x S_E (1.5 here), so the balance keeps its margin.
+TEST_F(SKopfTest, AbzweigImVerbindungsstueck) {
+    WriteMainProfile("[Abzweige]\nImVerb=1\n");
+    auto verb = NeuesVerb(0, 1);
+    auto schorn = NeuerSchorn(1);
+    for (CRohr* r : {static_cast<CRohr*>(verb.get()), static_cast<CRohr*>(schorn.get())}) {
+        CRohr::AddRechnen(r->Zustaende0());
+        CRohr::AddRechnen(r->Zustaende1());
+        r->m_nLetzterSchritt = 0;
+    }
+    ZetaEntry& e = schorn->m_Zeta.m_Entries[0];
+    e.m_nType = ZetaTyp::kAbzweig;
+    e.m_Zeta.SetValue(0.8);
+    CRechnen& st = *schorn->Zustaende0()[0];
+    st.m_dW.SetValue(3.0);
+    st.m_dRho.SetValue(0.9);
+    const double v = 0.8 * 0.9 * 3.0 * 3.0 / 2.0;
+    doc.verbs = {verb.get()};
+    doc.schorne = {schorn.get()};
+    ASSERT_DOUBLE_EQ(struktur.grunddaten->GetSe(), 1.5);
+    const CErgebnis& r = Rechne(Oben(20.0, 10.0), 1, 0);
+    EXPECT_DOUBLE_EQ(r.m_dPz, 20.0 + v * 1.5);
+    EXPECT_DOUBLE_EQ(r.m_dPze, 10.0 + v * 1.5);
+    EXPECT_DOUBLE_EQ(verb->Zustaende0()[0]->m_dPR.GetValue(), v);
+    doc.verbs.clear();
+    doc.schorne.clear();
+}
+
 TEST_F(SKopfTest, DaemmungUndVerkleidung) {
     kopf->m_dWdw.SetValue(0.5);
     kopf->m_dDicke.SetValue(0.04);
@@ -343,6 +404,15 @@ TEST_F(SKopfTest, GeschwindigkeitsdruckAmEintritt) {
     EXPECT_EQ(eins.m_nPBArt, 1);
     EXPECT_DOUBLE_EQ(eins.m_dPz, 20.0 + 2.0 * 1.5);
     EXPECT_DOUBLE_EQ(eins.m_dPze, 10.0 + 2.0 * 1.5);
+    // A piece as wide as the chimney section keeps the velocity pressure where it is.
+    schorn->Zustaende0()[0]->m_dPG.SetValue(2.0);
+    v1->m_dFlaeche.SetValue(Kreis(0.2));
+    const CErgebnis& gleich = Rechne(Oben(20.0, 10.0), 1, 0);
+    EXPECT_EQ(gleich.m_nPBArt, 1);
+    EXPECT_DOUBLE_EQ(gleich.m_dPz, 20.0);
+    EXPECT_DOUBLE_EQ(gleich.m_dPze, 10.0);
+    EXPECT_DOUBLE_EQ(schorn->Zustaende0()[0]->m_dPG.GetValue(), 2.0);
+    v1->m_dFlaeche.SetValue(Kreis(0.13));
     // Not under overpressure, not for the cold set.
     EXPECT_EQ(Rechne(Oben(20.0, 10.0), 129).m_nPBArt, 0);
     doc.verbs.clear();
