@@ -111,6 +111,12 @@ std::vector<MaskEintrag> MaskTreeItems(CKestrelDoc& doc) {
     return items;
 }
 
+namespace {
+CAufRaum_MF* ErsterRaum(CKestrelDoc& doc) {
+    return doc.m_arrAufRaumMF.empty() ? nullptr : doc.m_arrAufRaumMF.front().get();
+}
+}  // namespace
+
 void* CreateItemPages(CKestrelDoc& doc, const MaskEintrag& item, PageList& pages) {
     void* object = item.objekt;
     if (!object) return nullptr;
@@ -124,7 +130,11 @@ void* CreateItemPages(CKestrelDoc& doc, const MaskEintrag& item, PageList& pages
         case MaskObjekt::kAufBauE: doc.m_AufBau.CreatePages(pages); return nullptr;
         case MaskObjekt::kGrunddaten: static_cast<CGrunddaten*>(object)->CreatePages(pages); return nullptr;
         case MaskObjekt::kAufRaum: doc.m_AufRaum.CreatePages(pages); return nullptr;
-        case MaskObjekt::kAufRaumMF: static_cast<CAufRaum_MF*>(object)->CreatePages(pages, doc.m_arrAufRaumMF); return nullptr;
+        // The rooms' item stands for the document's current list: a structure
+        // change rebuilds the entries while the tree keeps its items.
+        case MaskObjekt::kAufRaumMF:
+            if (CAufRaum_MF* erster = ErsterRaum(doc)) erster->CreatePages(pages, doc.m_arrAufRaumMF);
+            return nullptr;
         case MaskObjekt::kNebenLuft: dynamic_cast<CNebenLuft*>(modul)->CreatePages(pages); return nullptr;
         case MaskObjekt::kAbgasAbluft: dynamic_cast<CAbgasAbluft*>(modul)->CreatePages(pages, doc.m_nBerechnet != 0); return nullptr;
         case MaskObjekt::kWTauscher: dynamic_cast<CWTauscher*>(modul)->CreatePages(pages, doc.GetWaermeAt(0)); return nullptr;
@@ -169,7 +179,9 @@ void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages)
                 for (auto& c : children) c.image = childImage;
             break;
         }
-        case MaskObjekt::kAufRaumMF: status = static_cast<CAufRaum_MF*>(object)->UpdateTreeStatus(pages, doc.m_arrAufRaumMF); break;
+        case MaskObjekt::kAufRaumMF:
+            if (CAufRaum_MF* erster = ErsterRaum(doc)) status = erster->UpdateTreeStatus(pages, doc.m_arrAufRaumMF);
+            break;
         case MaskObjekt::kNebenLuft: status = dynamic_cast<CNebenLuft*>(modul)->UpdateTreeStatus(pages); break;
         case MaskObjekt::kAbgasAbluft: status = dynamic_cast<CAbgasAbluft*>(modul)->UpdateTreeStatus(pages, &children); break;
         case MaskObjekt::kWTauscher: status = dynamic_cast<CWTauscher*>(modul)->UpdateTreeStatus(pages); break;

@@ -5,6 +5,7 @@
 #include "tests/dialogs/base/PageTestSupport.h"
 #include "tests/ui/GuiTestSupport.h"
 
+#include "components/heat/aufraum/AufRaum.h"
 #include "dialogs/base/KtrMasterDLG.h"
 #include "dialogs/base/MaskTree.h"
 #include "foundation/app/KestrelApp.h"
@@ -352,6 +353,33 @@ TEST_F(KtrMasterTest, NewStructureRebuildsTheTree) {
         }
     }
     EXPECT_EQ(schorn, doc.GetSchornAnzahl());
+}
+
+// A change of the calculation set-up rebuilds the multiple-occupancy rooms
+// while the components, and so the tree's items, stay: the rooms' mask then
+// edits the document's new entries, not the ones the rebuild deleted.
+TEST_F(KtrMasterTest, RoomsMaskAfterAStructureChangeTakesTheNewEntries) {
+    CKestrelDoc mf;
+    BaueStandardAnlageMF(mf);
+    ScopedActiveDocument active(mf);
+    CKtrMasterDLG m(mf, nullptr, nullptr, {});
+    ASSERT_FALSE(mf.m_arrAufRaumMF.empty());
+    const CAufRaum_MF* vorher = mf.m_arrAufRaumMF.front().get();
+    m.SelectComponent(&mf.m_AufBau);
+    auto* copy = dynamic_cast<CAufBauE*>(m.Pages()[0]->Request().owner);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->m_VolllastAlle.Contains(0, 0));
+    copy->m_VolllastAlle.At(0, 0).SetValue(1);
+    QTreeWidgetItem* raeume = nullptr;
+    for (int i = 0; i < m.Tree()->topLevelItemCount(); ++i)
+        if (ui::ItemKind(m.Tree()->topLevelItem(i)) == ui::MaskObjekt::kAufRaumMF) raeume = m.Tree()->topLevelItem(i);
+    ASSERT_NE(raeume, nullptr);
+    m.Tree()->setCurrentItem(raeume);
+    QApplication::processEvents();
+    ASSERT_EQ(mf.m_AufBau.m_VolllastAlle.Value(0, 0), 1);  // the structure was taken back
+    ASSERT_NE(mf.m_arrAufRaumMF.front().get(), vorher);     // and the rooms rebuilt
+    ASSERT_FALSE(m.Pages().empty());
+    EXPECT_EQ(m.Pages()[0]->Request().owner, static_cast<CQMTBase*>(mf.m_arrAufRaumMF.front().get()));
 }
 
 }  // namespace
