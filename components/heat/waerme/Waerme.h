@@ -103,6 +103,9 @@ struct WaermeIteration {
     double schritt = 1e-7;           // step of the first correction, kg/s
     int ersteKorrektur = 0;          // 1 once the first correction was made
     int fixpunkt = 0;                // the mass flow is held (minimum-flow mode)
+    // Every secant step divided by the number of heat generators, as the
+    // iteration went before (to compare its end points); not reset.
+    bool gedaempft = false;
 };
 
 // What a heat generator reports of one step for the result tables of
