@@ -280,7 +280,7 @@ void CRechnen::SetBetriebsfallText(int flags) {
 }
 
 bool CRechnen::IsEndlich() const {
-    for (const CWDouble* item : {&m_dTe, &m_dTm, &m_dTo, &m_dTiob, &m_dK, &m_dAbkuehlzahl, &m_dRho, &m_dW, &m_dAlphaI,
+    for (const CZustandsWert* item : {&m_dTe, &m_dTm, &m_dTo, &m_dTiob, &m_dK, &m_dAbkuehlzahl, &m_dRho, &m_dW, &m_dAlphaI,
                                  &m_dR, &m_dPR, &m_dPRges, &m_dPH, &m_dPG, &m_dRWand})
         if (!std::isfinite(item->GetValue())) return false;
     return std::isfinite(m_dPz) && std::isfinite(m_dPze);
@@ -343,7 +343,7 @@ void CRechnen::Serialize(archive::CArchive& ar) {
     const bool storing = ar.IsStoring();
     const int v = storing ? kCurrentFileVersion : FileVersion();
 
-    for (CWDouble* item : {&m_dK, &m_dAbkuehlzahl, &m_dTm, &m_dTo, &m_dPR, &m_dPRges, &m_dPH, &m_dPG})
+    for (CZustandsWert* item : {&m_dK, &m_dAbkuehlzahl, &m_dTm, &m_dTo, &m_dPR, &m_dPRges, &m_dPH, &m_dPG})
         item->Serialize(ar);
     if (v >= 2) m_dTiob.Serialize(ar);
     serializeValue(ar, m_strBetriebsfall);
@@ -396,7 +396,7 @@ void CRechnen::Serialize(archive::CArchive& ar) {
     }
     if (v >= 64) m_dRWand.Serialize(ar);
     if (v >= 79) {
-        for (CWDouble* item : {&m_dKLuft, &m_dAbkuehlzahlLuft, &m_dTmLuft, &m_dToLuft, &m_dTeLuft,
+        for (CZustandsWert* item : {&m_dKLuft, &m_dAbkuehlzahlLuft, &m_dTmLuft, &m_dToLuft, &m_dTeLuft,
                                &m_dWaermeVerhaeltnis, &m_dLuftWert, &m_dZeta23Luft, &m_dZeta13Luft, &m_dPHLuft,
                                &m_dPGLuft, &m_dP13Luft, &m_dP23Luft, &m_dPRLuft, &m_dPRgesLuft})
             item->Serialize(ar);

@@ -29,7 +29,7 @@ constexpr int kFrictionMaxPasses = 50;
 // The 42 items in the order of the archive.
 template <class S>
 auto itemsOf(S& s) {
-    using Item = std::conditional_t<std::is_const_v<S>, const CWDouble, CWDouble>;
+    using Item = std::conditional_t<std::is_const_v<S>, const CZustandsWert, CZustandsWert>;
     return std::array<Item*, CStoff::kAllItems>{
         &s.m_dReserve1,     &s.m_dCp,          &s.m_dR,           &s.m_dH2O,
         &s.m_dTaupunkt,     &s.m_dGrenzLaenge, &s.m_dTaupunktZuschlag, &s.m_dLambda,
@@ -70,8 +70,8 @@ bool CDinKorrekturLauf::Wert() {
 
 CStoff::CStoff(CGrunddaten* grunddaten) : m_bDinKorrektur(CDinKorrekturLauf::Wert()), m_pGrunddaten(grunddaten) {}
 
-CWDouble& CStoff::Item(int n) { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
-const CWDouble& CStoff::Item(int n) const { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
+CZustandsWert& CStoff::Item(int n) { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
+const CZustandsWert& CStoff::Item(int n) const { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
 
 double CStoff::AirPressure() const { return m_pGrunddaten ? m_pGrunddaten->GetPlAktuell() : kDefaultAirPressure; }
 

@@ -394,7 +394,7 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
         const double to = st.m_dTo.GetValue();
         const double teSt = st.m_dTe.GetValue();
         const bool schichten = m_nWdwGruppe.GetValue() == 6 && m_bWandRechnung;
-        const auto schichtTemperaturen = [&](double t, double tiw, std::array<CWDouble, 5>& out) {
+        const auto schichtTemperaturen = [&](double t, double tiw, std::array<CZustandsWert, 5>& out) {
             if (schichten) {
                 CWdw kopie;
                 kopie.CopyFrom(m_Wdw);
