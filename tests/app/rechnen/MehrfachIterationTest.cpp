@@ -6,6 +6,8 @@
 #include "tests/app/StandardAnlageMF.h"
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,6 +112,24 @@ TEST_F(MehrfachIteration, ZehnEtagenZuDreiFindenJedesGleichgewicht) {
     Rechne();
     EXPECT_EQ(MF().m_Statistik.size(), 2u + 2u * 30u + 1u);
     ErwarteAlleSchritteKonvergiert();
+}
+
+// Ten floors of ten heat generators (2 MW) on a chimney of 0.5 m: every step
+// of the 203 finds its balance, and the driver keeps the states of 221
+// components in each of them within 300 MB (the process's peak; ctest runs
+// each test in a process of its own).
+TEST_F(MehrfachIteration, ZehnEtagenZuZehnFindenJedesGleichgewicht) {
+    StandardAnlageMFWerte w;
+    w.etagen.assign(10, 10);
+    w.durchmesser = 0.5;
+    BaueMF(w);
+    ASSERT_EQ(doc->CheckEingabe(), 1);
+    doc->CalcMehrfachbelegung();
+    EXPECT_EQ(MF().m_Statistik.size(), 203u);
+    ErwarteAlleSchritteKonvergiert();
+    rusage verbrauch{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &verbrauch), 0);
+    EXPECT_LE(verbrauch.ru_maxrss, 300L * 1024L) << "KB at the peak";
 }
 
 }  // namespace
