@@ -3,6 +3,10 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 namespace kestrel {
 namespace {
 
@@ -16,9 +20,40 @@ std::optional<std::filesystem::path>& mainProfile() {
 
 std::string mainProfileName() { return CKestrelApp::GetMainProfile().string(); }
 
+// What the reads of the running CProfilLauf found, by section, entry and default.
+struct Gelesen {
+    std::unordered_map<std::string, std::string> texte;
+    std::unordered_map<std::string, int> zahlen;
+};
+
+std::unique_ptr<Gelesen>& gelesen() {
+    static std::unique_ptr<Gelesen> lauf;
+    return lauf;
+}
+
+std::string schluessel(std::string_view section, std::string_view entry, std::string_view defaultValue) {
+    std::string key;
+    key.reserve(section.size() + entry.size() + defaultValue.size() + 2);
+    key.append(section).push_back('\0');
+    key.append(entry).push_back('\0');
+    key.append(defaultValue);
+    return key;
+}
+
 }  // namespace
 
-void CKestrelApp::SetMainProfile(std::filesystem::path file) { mainProfile() = std::move(file); }
+CProfilLauf::CProfilLauf() : m_bAeusserer(!gelesen()) {
+    if (m_bAeusserer) gelesen() = std::make_unique<Gelesen>();
+}
+
+CProfilLauf::~CProfilLauf() {
+    if (m_bAeusserer) gelesen().reset();
+}
+
+void CKestrelApp::SetMainProfile(std::filesystem::path file) {
+    mainProfile() = std::move(file);
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+}
 
 const std::filesystem::path& CKestrelApp::GetMainProfile() {
     auto& file = mainProfile();
@@ -26,23 +61,40 @@ const std::filesystem::path& CKestrelApp::GetMainProfile() {
     return *file;
 }
 
-void CKestrelApp::ResetMainProfile() { mainProfile().reset(); }
+void CKestrelApp::ResetMainProfile() {
+    mainProfile().reset();
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+}
 
 std::string CKestrelApp::GetProfileString(std::string_view section, std::string_view entry,
                                           std::string_view defaultValue) {
-    return profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
+    Gelesen* lauf = gelesen().get();
+    if (!lauf) return profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
+    std::string key = schluessel(section, entry, defaultValue);
+    if (const auto it = lauf->texte.find(key); it != lauf->texte.end()) return it->second;
+    std::string value = profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
+    lauf->texte.emplace(std::move(key), value);
+    return value;
 }
 
 int CKestrelApp::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
-    return profile::ReadInt(mainProfileName(), section, entry, defaultValue);
+    Gelesen* lauf = gelesen().get();
+    if (!lauf) return profile::ReadInt(mainProfileName(), section, entry, defaultValue);
+    std::string key = schluessel(section, entry, std::to_string(defaultValue));
+    if (const auto it = lauf->zahlen.find(key); it != lauf->zahlen.end()) return it->second;
+    const int value = profile::ReadInt(mainProfileName(), section, entry, defaultValue);
+    lauf->zahlen.emplace(std::move(key), value);
+    return value;
 }
 
 bool CKestrelApp::WriteProfileString(std::string_view section, std::string_view entry,
                                      std::optional<std::string_view> value) {
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
     return profile::WriteString(mainProfileName(), section, entry, value);
 }
 
 bool CKestrelApp::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
     return profile::WriteInt(mainProfileName(), section, entry, value);
 }
 
