@@ -187,12 +187,16 @@ void BM_ReadAllFields(benchmark::State& state) {
         DbField* f = t.field(i);
         (f->type() == 'C' ? texts : f->type() == 'L' ? logicals : numbers).push_back(f);
     }
+    std::string text;
     for (auto _ : state) {
         double sum = 0;
         std::size_t length = 0;
         for (DbStatus st = t.top(); st == DbStatus::Ok; st = t.skip()) {
             for (const DbField* f : numbers) sum += f->asDouble();
-            for (const DbField* f : texts) length += f->text().size();
+            for (const DbField* f : texts) {
+                f->text(text);
+                length += text.size();
+            }
             for (const DbField* f : logicals) length += f->asBool() ? 1 : 0;
         }
         benchmark::DoNotOptimize(sum);

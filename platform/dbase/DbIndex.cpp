@@ -7,6 +7,8 @@
 #include "platform/text/Format.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <numeric>
 
@@ -104,6 +106,7 @@ void DbIndex::close() noexcept {
     }
     m_file.close();
     m_cache.clear();
+    m_recent.fill({});
     m_dirtyPages.clear();
 }
 
@@ -115,7 +118,13 @@ DbTag* DbIndex::tag(std::string_view name) const {
 
 // --- blocks -----------------------------------------------------------------
 
-std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) {
+std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) { return blockOf(page, forWrite).data.data(); }
+
+DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
+    // The blocks used last, the upper levels of the tags among them, without
+    // the hash look-up (elements of the map stay where they are until it is cleared).
+    auto& recent = m_recent[page % m_recent.size()];
+    if (recent.second && recent.first == page && !forWrite) return *recent.second;
     auto it = m_cache.find(page);
     if (it == m_cache.end()) {
         if (page < kHeaderPages ||
@@ -134,9 +143,11 @@ std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) {
             it->second.dirty = true;
             m_dirtyPages.push_back(page);
         }
+        it->second.values.clear();
         ++m_stamp;
     }
-    return it->second.data.data();
+    recent = {page, &it->second};
+    return it->second;
 }
 
 std::uint8_t* DbIndex::node(const DbTag& tag, std::uint32_t page, bool forWrite) {
@@ -176,6 +187,7 @@ void DbIndex::trimCache() {
     if (m_cache.size() <= kMaxCachedBlocks) return;
     flush();
     m_cache.clear();
+    m_recent.fill({});
     m_dirtyPages.clear();
 }
 
@@ -283,6 +295,32 @@ int DbIndex::compare(const DbTag& tag, const std::uint8_t* a, const std::uint8_t
     return tag.m_descending ? -r : r;
 }
 
+DbIndex::SearchKey DbIndex::searchKey(const DbTag& tag, const std::uint8_t* key, std::size_t prefix) const {
+    return {key, prefix, tag.m_keyType == 'N' ? detail::DecodeBcdKey(key) : 0.0};
+}
+
+// A seek compares a numeric key with a dozen entries on its way down; each
+// decode of a key costs as much as the rest of the step, so each entry of a
+// cached block is decoded once.
+int DbIndex::compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const {
+    const Node n{b.data.data(), tag.m_itemLength};
+    if (tag.m_keyType != 'N') return compare(tag, n.key(i), k.key, k.prefix);
+    if (b.values.size() <= i) b.values.resize(tag.m_maxKeys + 1u, std::numeric_limits<double>::quiet_NaN());
+    double& v = b.values[i];
+    if (std::isnan(v)) v = detail::DecodeBcdKey(n.key(i));
+    const int r = v < k.value ? -1 : (v > k.value ? 1 : 0);
+    return tag.m_descending ? -r : r;
+}
+
+int DbIndex::compareAt(const DbTag& tag, const TagCursor& c, const SearchKey& k) {
+    const auto& leaf = c.levels[c.depth - 1];
+    Block& b = blockOf(leaf.page, false);
+    const Node n{b.data.data(), tag.m_itemLength};
+    if (n.count() > tag.m_maxKeys) throw IndexDamaged(text::Format("Knoten %u mit %u Schlüsseln", leaf.page, n.count()));
+    if (leaf.index >= n.count()) throw IndexDamaged("Eintrag fehlt");
+    return compareEntry(tag, b, leaf.index, k);
+}
+
 // --- navigation -------------------------------------------------------------
 
 template <class Pred>
@@ -293,13 +331,15 @@ void DbIndex::descend(const DbTag& tag, Pred goesHere, TagCursor& c) {
     c.stamp = m_stamp;
     for (;;) {
         if (c.depth >= TagCursor::kMaxDepth) throw IndexDamaged("Index zu tief (Schleife?)");
-        Node n{node(tag, page, false), tag.m_itemLength};
+        Block& b = blockOf(page, false);
+        Node n{b.data.data(), tag.m_itemLength};
         const std::uint32_t count = n.count();
+        if (count > tag.m_maxKeys) throw IndexDamaged(text::Format("Knoten %u mit %u Schlüsseln", page, count));
         std::uint32_t lo = 0;
         std::uint32_t hi = count;
         while (lo < hi) {
             const std::uint32_t mid = lo + (hi - lo) / 2;
-            if (goesHere(n.key(mid))) hi = mid;
+            if (goesHere(b, mid)) hi = mid;
             else lo = mid + 1;
         }
         c.levels[c.depth++] = {page, lo};
@@ -467,17 +507,19 @@ const std::uint8_t* DbIndex::keyAt(const DbTag& tag, const TagCursor& c) {
 // bound (after insertions at the front of a leaf, or from other writers), so
 // the descent is followed by a short walk over the entries in key order.
 bool DbIndex::seek(const DbTag& tag, const std::uint8_t* key, std::size_t prefix, TagCursor& c) {
-    descend(tag, [&](const std::uint8_t* k) { return compare(tag, k, key, prefix) >= 0; }, c);
+    const SearchKey k = searchKey(tag, key, prefix);
+    descend(tag, [&](Block& b, std::uint32_t i) { return compareEntry(tag, b, i, k) >= 0; }, c);
     bool ok = normalize(tag, c);
-    while (ok && compare(tag, keyAt(tag, c), key, prefix) < 0) ok = next(tag, c);
+    while (ok && compareAt(tag, c, k) < 0) ok = next(tag, c);
     return ok;
 }
 
 bool DbIndex::findEntry(const DbTag& tag, const std::uint8_t* key, std::uint32_t recno,
                         TagCursor& c) {
     if (!seek(tag, key, tag.m_keyLength, c)) return false;
+    const SearchKey k = searchKey(tag, key, tag.m_keyLength);
     while (c.valid) {
-        if (compare(tag, keyAt(tag, c), key, tag.m_keyLength) != 0) return false;
+        if (compareAt(tag, c, k) != 0) return false;
         if (recnoAt(tag, c) == recno) return true;
         if (!next(tag, c)) return false;
     }
@@ -496,23 +538,19 @@ bool DbIndex::rightmostPath(const DbTag& tag, const TagCursor& c, int levels) {
 
 void DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest) {
     TagCursor c;
+    const SearchKey k = searchKey(tag, key, tag.m_keyLength);
     if (tag.m_unique) {
-        if (seek(tag, key, tag.m_keyLength, c) &&
-            compare(tag, keyAt(tag, c), key, tag.m_keyLength) == 0)
+        if (seek(tag, key, tag.m_keyLength, c) && compareAt(tag, c, k) == 0)
             return;  // a unique tag keeps the first record of a key
     }
     bool onEntry;
     if (newest) {
-        descend(tag, [&](const std::uint8_t* k) { return compare(tag, k, key, tag.m_keyLength) > 0; },
-                c);
+        descend(tag, [&](Block& b, std::uint32_t i) { return compareEntry(tag, b, i, k) > 0; }, c);
         onEntry = normalize(tag, c);
-        while (onEntry && compare(tag, keyAt(tag, c), key, tag.m_keyLength) <= 0)
-            onEntry = next(tag, c);
+        while (onEntry && compareAt(tag, c, k) <= 0) onEntry = next(tag, c);
     } else {
         onEntry = seek(tag, key, tag.m_keyLength, c);
-        while (onEntry && compare(tag, keyAt(tag, c), key, tag.m_keyLength) == 0 &&
-               recnoAt(tag, c) < recno)
-            onEntry = next(tag, c);
+        while (onEntry && compareAt(tag, c, k) == 0 && recnoAt(tag, c) < recno) onEntry = next(tag, c);
     }
     if (!onEntry) {
         // behind the last entry: the end of the last leaf

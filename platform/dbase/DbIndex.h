@@ -11,6 +11,7 @@
 #include "platform/dbase/DbFile.h"
 #include "platform/dbase/DbSchema.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -142,7 +143,22 @@ private:
     struct Block {
         std::vector<std::uint8_t> data;
         bool dirty = false;
+        // The values of a numeric tag's keys, decoded as they are compared
+        // (NaN: not yet); dropped when the block is taken for writing.
+        std::vector<double> values;
     };
+    // A key to compare entries with; a numeric key's value decoded once.
+    struct SearchKey {
+        const std::uint8_t* key;
+        std::size_t prefix;
+        double value;
+    };
+    SearchKey searchKey(const DbTag& tag, const std::uint8_t* key, std::size_t prefix) const;
+    // Entry i of a node block against the key, in the tag's order.
+    int compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const;
+    // The entry the cursor stands on against the key.
+    int compareAt(const DbTag& tag, const detail::TagCursor& c, const SearchKey& k);
+    Block& blockOf(std::uint32_t page, bool forWrite);
     std::uint8_t* block(std::uint32_t page, bool forWrite);
     std::uint8_t* node(const DbTag& tag, std::uint32_t page, bool forWrite);
     std::uint32_t allocate();
@@ -174,6 +190,7 @@ private:
     detail::File m_file;
     std::vector<std::unique_ptr<DbTag>> m_tags;
     std::unordered_map<std::uint32_t, Block> m_cache;
+    std::array<std::pair<std::uint32_t, Block*>, 64> m_recent{};
     std::vector<std::uint32_t> m_dirtyPages;  // pages of the dirty blocks in m_cache
     std::vector<std::uint32_t> m_freePages;
     std::vector<std::uint8_t> m_scratch;

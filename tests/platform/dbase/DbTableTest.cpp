@@ -707,6 +707,23 @@ TEST_F(DbTableTest, IncrementalIndexMatchesRebuild) {
         f.store(gen.next(t->field("WRZNR")->asLong()));
         if (i % 5 == 0) t->deleteRecord();
     }
+    // Changes while walking in record order: a record comes straight from the
+    // read-ahead buffer and takes its old keys from there when it changes.
+    t->selectTag(static_cast<DbTag*>(nullptr));
+    std::vector<std::uint32_t> geaendert;
+    int k = 0;
+    for (DbStatus st = t->top(); st == DbStatus::Ok; st = t->skip(), ++k)
+        if (k % 7 == 0) {
+            ASSERT_EQ(t->field("WRZNR")->assignLong(100000 + k), 0);
+            geaendert.push_back(t->recordNumber());
+        }
+    ASSERT_EQ(t->selectTag("KEY_WRZNR"), 0);
+    for (std::size_t i = 0; i < geaendert.size(); ++i) {
+        ASSERT_EQ(t->seek(100000.0 + 7.0 * static_cast<double>(i)), DbStatus::Ok) << i;
+        EXPECT_EQ(t->recordNumber(), geaendert[i]);
+        EXPECT_EQ(t->field("WRZNR")->asLong(), 100000 + 7 * static_cast<long>(i));
+    }
+    EXPECT_EQ(t->seek(100003.0), DbStatus::After);
     ASSERT_EQ(t->flush(), 0);
     std::map<std::string, std::vector<std::uint32_t>> incremental, rebuilt;
     auto walkAll = [&](std::map<std::string, std::vector<std::uint32_t>>& out) {
