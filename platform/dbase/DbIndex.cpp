@@ -123,7 +123,7 @@ std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) { return blockOf
 DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
     // The blocks used last, the upper levels of the tags among them, without
     // the hash look-up (elements of the map stay where they are until it is cleared).
-    auto& recent = m_recent[page % m_recent.size()];
+    auto& recent = m_recent[(page / m_pagesPerBlock) % m_recent.size()];
     if (recent.second && recent.first == page && !forWrite) return *recent.second;
     auto it = m_cache.find(page);
     if (it == m_cache.end()) {
@@ -184,6 +184,7 @@ void DbIndex::release(std::uint32_t page) {
 }
 
 void DbIndex::trimCache() {
+    applyQueued();
     if (m_cache.size() <= kMaxCachedBlocks) return;
     flush();
     m_cache.clear();
@@ -193,6 +194,7 @@ void DbIndex::trimCache() {
 
 void DbIndex::reload() {
     m_cache.clear();
+    m_recent.fill({});
     m_dirtyPages.clear();
     m_freePages.clear();  // pages this opener freed stay unused: another may hold them now
     m_headerDirty = false;
@@ -211,6 +213,7 @@ void DbIndex::reload() {
 
 int DbIndex::flush() {
     if (!m_file.isOpen() || !m_file.writable()) return 0;
+    applyQueued();
     // Only the blocks changed since the last flush are visited: flushing is
     // called every few records during bulk changes, and the cache can be large.
     std::vector<std::uint32_t> dirty;
@@ -380,6 +383,7 @@ bool DbIndex::normalize(const DbTag& tag, TagCursor& c) {
 }
 
 bool DbIndex::first(const DbTag& tag, TagCursor& c) {
+    applyQueued();
     c.stamp = m_stamp;
     descendEdge(tag, tag.m_root, 0, false, c);
     if (!c.valid && c.depth > 1) c.valid = next(tag, c);
@@ -387,6 +391,7 @@ bool DbIndex::first(const DbTag& tag, TagCursor& c) {
 }
 
 bool DbIndex::last(const DbTag& tag, TagCursor& c) {
+    applyQueued();
     c.stamp = m_stamp;
     descendEdge(tag, tag.m_root, 0, true, c);
     if (!c.valid && c.depth > 1) c.valid = prev(tag, c);
@@ -507,6 +512,7 @@ const std::uint8_t* DbIndex::keyAt(const DbTag& tag, const TagCursor& c) {
 // bound (after insertions at the front of a leaf, or from other writers), so
 // the descent is followed by a short walk over the entries in key order.
 bool DbIndex::seek(const DbTag& tag, const std::uint8_t* key, std::size_t prefix, TagCursor& c) {
+    applyQueued();
     const SearchKey k = searchKey(tag, key, prefix);
     descend(tag, [&](Block& b, std::uint32_t i) { return compareEntry(tag, b, i, k) >= 0; }, c);
     bool ok = normalize(tag, c);
@@ -536,7 +542,49 @@ bool DbIndex::rightmostPath(const DbTag& tag, const TagCursor& c, int levels) {
 
 // --- changes ----------------------------------------------------------------
 
+void DbIndex::queueAppend(DbTag& tag, const std::uint8_t* key, std::uint32_t recno) {
+    constexpr std::size_t kMaxQueued = 1u << 16;  // keys of all tags, a few MB
+    std::uint8_t no[4];
+    WriteU32(no, recno);
+    tag.m_queued.insert(tag.m_queued.end(), key, key + tag.m_keyLength);
+    tag.m_queued.insert(tag.m_queued.end(), no, no + 4);
+    if (++m_queuedCount >= kMaxQueued) applyQueued();
+}
+
+void DbIndex::applyQueued() {
+    if (m_queuedCount == 0) return;
+    m_queuedCount = 0;
+    for (const auto& tagPtr : m_tags) {
+        DbTag& tag = *tagPtr;
+        if (tag.m_queued.empty()) continue;
+        // Taken out first: a damaged tree met halfway leaves nothing to put in twice.
+        std::vector<std::uint8_t> queued;
+        queued.swap(tag.m_queued);
+        const std::size_t item = tag.m_keyLength + 4u;
+        const std::size_t n = queued.size() / item;
+        std::vector<std::uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        std::vector<double> values;
+        if (tag.m_keyType == 'N') {
+            values.resize(n);
+            for (std::size_t i = 0; i < n; ++i) values[i] = detail::DecodeBcdKey(queued.data() + i * item);
+        }
+        // In the tag's order; one key's records as they came, which is record order.
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            int r;
+            if (tag.m_keyType == 'N') r = values[a] < values[b] ? -1 : (values[a] > values[b] ? 1 : 0);
+            else r = compareRaw(tag, queued.data() + a * item, queued.data() + b * item, tag.m_keyLength);
+            return (tag.m_descending ? -r : r) < 0;
+        });
+        for (const std::uint32_t i : order) {
+            const std::uint8_t* entry = queued.data() + i * item;
+            insert(tag, entry, ReadU32(entry + tag.m_keyLength), true);
+        }
+    }
+}
+
 void DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest) {
+    if (!newest) applyQueued();
     TagCursor c;
     const SearchKey k = searchKey(tag, key, tag.m_keyLength);
     if (tag.m_unique) {
@@ -663,6 +711,7 @@ void DbIndex::insertIntoParent(DbTag& tag, TagCursor& c, int level, std::uint32_
 }
 
 bool DbIndex::remove(DbTag& tag, const std::uint8_t* key, std::uint32_t recno) {
+    applyQueued();
     TagCursor c;
     if (!findEntry(tag, key, recno, c)) return false;
     removeAt(tag, c);

@@ -47,6 +47,9 @@ private:
     std::uint32_t m_root = 0;
     bool m_rootChanged = false;
     std::unique_ptr<DbExpression> m_expr;
+    // Keys of appended records not yet in the tree: key bytes and the record
+    // number, one item after the other.
+    std::vector<std::uint8_t> m_queued;
 };
 
 namespace detail {
@@ -113,6 +116,12 @@ private:
 
     // newest: the record number is above every one in the tag (an append).
     void insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest);
+    // An appended record's key: kept with the others of a run of appends and
+    // put into the tree, in key order, before the tags are next read or
+    // changed. In key order the descents of one run share their blocks, where
+    // one by one each went down its own path of a tree larger than the caches.
+    void queueAppend(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
+    void applyQueued();
     bool remove(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
 
     // Cursor to the first entry not before key (prefix bytes of it for C keys);
@@ -127,7 +136,11 @@ private:
     std::uint32_t recnoAt(const DbTag& tag, const detail::TagCursor& c);
     const std::uint8_t* keyAt(const DbTag& tag, const detail::TagCursor& c);
 
-    std::uint64_t stamp() const noexcept { return m_stamp; }
+    // Changes with every change of a tree (the queued keys go in first).
+    std::uint64_t stamp() {
+        applyQueued();
+        return m_stamp;
+    }
     // Writes changed blocks and headers; 0 or a DbError value.
     int flush();
     // Drops cached blocks when the cache has grown large (between operations).
@@ -190,7 +203,7 @@ private:
     detail::File m_file;
     std::vector<std::unique_ptr<DbTag>> m_tags;
     std::unordered_map<std::uint32_t, Block> m_cache;
-    std::array<std::pair<std::uint32_t, Block*>, 64> m_recent{};
+    std::array<std::pair<std::uint32_t, Block*>, 1024> m_recent{};
     std::vector<std::uint32_t> m_dirtyPages;  // pages of the dirty blocks in m_cache
     std::vector<std::uint32_t> m_freePages;
     std::vector<std::uint8_t> m_scratch;
@@ -199,6 +212,7 @@ private:
     std::uint32_t m_pages = 0;  // pages in the file, blocks allocated here included
     bool m_headerDirty = false;
     std::uint64_t m_stamp = 1;
+    std::size_t m_queuedCount = 0;  // keys in the tags' queues
 };
 
 }  // namespace kestrel::dbase

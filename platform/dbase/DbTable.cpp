@@ -892,7 +892,7 @@ int DbTable::writeRecord() {
                 m_keyNew.resize(kl);
                 m_index->makeKey(t, m_record.data(), m_recno, m_keyNew.data());
                 if (append) {
-                    m_index->insert(t, m_keyNew.data(), m_recno, true);
+                    m_index->queueAppend(t, m_keyNew.data(), m_recno);
                     continue;
                 }
                 m_keyOld.resize(kl);
