@@ -38,6 +38,28 @@ void serializeValue(archive::CArchive& ar, T& value) {
 
 CRechnen::CRechnen(CGrunddaten* grunddaten) : CStoff(grunddaten) {}
 
+std::unique_ptr<CRechnen> CZustandsVorrat::Neu(CGrunddaten* grunddaten) {
+    if (m_Frei.empty()) return std::make_unique<CRechnen>(grunddaten);
+    std::unique_ptr<CRechnen> record = std::move(m_Frei.back());
+    m_Frei.pop_back();
+    // A fresh record differs from every other fresh one only in its basic
+    // data and the correction setting of the run.
+    static const CRechnen leer(nullptr);
+    *record = leer;
+    record->SetGrunddaten(grunddaten);
+    record->m_bDinKorrektur = CDinKorrekturLauf::Wert();
+    return record;
+}
+
+void CZustandsVorrat::Zurueck(Liste& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) Zurueck(std::move(list[i]));
+    if (from < list.size()) list.resize(from);
+}
+
+void CZustandsVorrat::Zurueck(std::unique_ptr<CRechnen> record) {
+    if (record && m_Frei.size() < kHoechstens) m_Frei.push_back(std::move(record));
+}
+
 void CRechnen::CalcKValue(double rw, double alphaA, double dh, double dha, double sh) {
     const double alpha = m_dAlphaI.GetValue() + m_dAlphaKond;
     m_dK.SetValue(1.0 / (1.0 / alpha + (rw + dh / (dha * alphaA)) * sh));

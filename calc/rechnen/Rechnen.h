@@ -17,8 +17,11 @@
 #include "calc/stoff/Stoff.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -140,6 +143,27 @@ public:
     double m_dGross = 1e18;
     std::int32_t m_bSchrittFlag = 0;
     std::string m_strBetriebsfall;
+};
+
+// The records a section or heat generator gave back, taken again for its next
+// steps instead of new ones: a calculation starts its steps anew for every
+// case and every size tried. A taken record is a fresh one (as constructed);
+// a copy of the owner starts with none.
+class CZustandsVorrat {
+public:
+    using Liste = std::vector<std::unique_ptr<CRechnen>>;
+    CZustandsVorrat() = default;
+    CZustandsVorrat(const CZustandsVorrat&) {}
+    CZustandsVorrat& operator=(const CZustandsVorrat&) { return *this; }
+
+    std::unique_ptr<CRechnen> Neu(CGrunddaten* grunddaten);
+    // The records of the list from `from` on come here; the list keeps the others.
+    void Zurueck(Liste& list, std::size_t from = 0);
+    void Zurueck(std::unique_ptr<CRechnen> record);
+
+private:
+    static constexpr std::size_t kHoechstens = 16;
+    Liste m_Frei;
 };
 
 }  // namespace kestrel

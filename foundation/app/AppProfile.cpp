@@ -5,7 +5,7 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -20,24 +20,32 @@ std::optional<std::filesystem::path>& mainProfile() {
 
 std::string mainProfileName() { return CKestrelApp::GetMainProfile().string(); }
 
-// What the reads of the running CProfilLauf found, by section, entry and default.
+// What the reads of the running CProfilLauf found, by section, entry and
+// default: a run reads a few dozen entries, each many times.
 struct Gelesen {
-    std::unordered_map<std::string, std::string> texte;
-    std::unordered_map<std::string, int> zahlen;
+    struct Eintrag {
+        std::string section, entry, vorgabe;
+        int zahlVorgabe = 0;
+        bool zahl = false;
+        std::string text;
+        int wert = 0;
+    };
+    std::vector<Eintrag> eintraege;
+    const Eintrag* finde(std::string_view section, std::string_view entry, std::string_view vorgabe) const {
+        for (const Eintrag& e : eintraege)
+            if (!e.zahl && e.entry == entry && e.section == section && e.vorgabe == vorgabe) return &e;
+        return nullptr;
+    }
+    const Eintrag* finde(std::string_view section, std::string_view entry, int vorgabe) const {
+        for (const Eintrag& e : eintraege)
+            if (e.zahl && e.zahlVorgabe == vorgabe && e.entry == entry && e.section == section) return &e;
+        return nullptr;
+    }
 };
 
 std::unique_ptr<Gelesen>& gelesen() {
     static std::unique_ptr<Gelesen> lauf;
     return lauf;
-}
-
-std::string schluessel(std::string_view section, std::string_view entry, std::string_view defaultValue) {
-    std::string key;
-    key.reserve(section.size() + entry.size() + defaultValue.size() + 2);
-    key.append(section).push_back('\0');
-    key.append(entry).push_back('\0');
-    key.append(defaultValue);
-    return key;
 }
 
 }  // namespace
@@ -70,20 +78,18 @@ std::string CKestrelApp::GetProfileString(std::string_view section, std::string_
                                           std::string_view defaultValue) {
     Gelesen* lauf = gelesen().get();
     if (!lauf) return profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
-    std::string key = schluessel(section, entry, defaultValue);
-    if (const auto it = lauf->texte.find(key); it != lauf->texte.end()) return it->second;
+    if (const Gelesen::Eintrag* e = lauf->finde(section, entry, defaultValue)) return e->text;
     std::string value = profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
-    lauf->texte.emplace(std::move(key), value);
+    lauf->eintraege.push_back({std::string(section), std::string(entry), std::string(defaultValue), 0, false, value, 0});
     return value;
 }
 
 int CKestrelApp::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
     Gelesen* lauf = gelesen().get();
     if (!lauf) return profile::ReadInt(mainProfileName(), section, entry, defaultValue);
-    std::string key = schluessel(section, entry, std::to_string(defaultValue));
-    if (const auto it = lauf->zahlen.find(key); it != lauf->zahlen.end()) return it->second;
+    if (const Gelesen::Eintrag* e = lauf->finde(section, entry, defaultValue)) return e->wert;
     const int value = profile::ReadInt(mainProfileName(), section, entry, defaultValue);
-    lauf->zahlen.emplace(std::move(key), value);
+    lauf->eintraege.push_back({std::string(section), std::string(entry), {}, defaultValue, true, {}, value});
     return value;
 }
 

@@ -551,6 +551,7 @@ private:
 
     const IAufBauEWerte* m_pSettings = nullptr;
     std::array<Schritte, 2> m_Schritte;    // step records of condition sets 0 and 1
+    CZustandsVorrat m_Vorrat;              // records the steps gave back
     std::int16_t m_nLetzterSchritt = -1;
 };
 

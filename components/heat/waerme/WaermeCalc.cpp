@@ -108,7 +108,7 @@ CRechnen* CWaerme::Schritt(int set, int step) const {
 void CWaerme::schritteVorbereiten(int step) {
     const IAufBauEWerte* s = Struktur();
     CGrunddaten* g = s ? s->GetGrunddaten() : nullptr;
-    auto neu = [g] { return std::make_unique<CRechnen>(g); };
+    auto neu = [this, g] { return m_Vorrat.Neu(g); };
     auto iterationNeu = [this] {
         m_dMAktuell.SetValue(0.0);
         m_Iteration.vorherMassenstrom = 0.0;
@@ -123,7 +123,7 @@ void CWaerme::schritteVorbereiten(int step) {
     if (step < 0) {
         iterationNeu();
         for (Schritte& set : m_Schritte) {
-            set.clear();
+            m_Vorrat.Zurueck(set);
             set.push_back(neu());
         }
         m_nLetzterSchritt = 0;
