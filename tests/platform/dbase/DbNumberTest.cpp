@@ -102,19 +102,19 @@ TEST(DbNumber, BcdKeysRoundTripAndKeepTheOrder) {
         EncodeBcdKey(v, key);
         EXPECT_DOUBLE_EQ(DecodeBcdKey(key), v) << v;
     }
-    std::uint8_t key[12];
-    EncodeBcdKey(12.0, key);
-    const std::uint8_t twelve[12] = {0x36, 0x08, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(std::equal(key, key + 12, twelve));
-    EncodeBcdKey(-1.5, key);
-    const std::uint8_t minus[12] = {0x35, 0x88, 0x15, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(std::equal(key, key + 12, minus));
-    EncodeBcdKey(100000.0, key);
-    const std::uint8_t hundredThousand[12] = {0x3A, 0x04, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(std::equal(key, key + 12, hundredThousand));
-    EncodeBcdKey(-987654321012345.0, key);
-    const std::uint8_t big[12] = {0x43, 0xBC, 0x98, 0x76, 0x54, 0x32, 0x10, 0x12, 0x34, 0x50, 0, 0};
-    EXPECT_TRUE(std::equal(key, key + 12, big));
+    struct Bytes {
+        double value;
+        std::uint8_t key[12];
+    };
+    const Bytes known[] = {{12.0, {0x36, 0x08, 0x12}},
+                           {-1.5, {0x35, 0x88, 0x15}},
+                           {100000.0, {0x3A, 0x04, 0x10}},
+                           {-987654321012345.0, {0x43, 0xBC, 0x98, 0x76, 0x54, 0x32, 0x10, 0x12, 0x34, 0x50}}};
+    for (const Bytes& b : known) {
+        std::uint8_t key[12];
+        EncodeBcdKey(b.value, key);
+        EXPECT_TRUE(std::equal(key, key + 12, b.key)) << b.value;
+    }
     // Integers and fractions side by side keep the numeric order in their keys.
     std::vector<double> sorted = {-1e14, -123456, -10, -1, -0.5, 0, 0.5, 1, 9, 10, 11, 99, 100, 101.5, 1e14};
     for (std::size_t i = 1; i < sorted.size(); ++i) {
