@@ -124,7 +124,14 @@ DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
     // The blocks used last, the upper levels of the tags among them, without
     // the hash look-up (elements of the map stay where they are until it is cleared).
     auto& recent = m_recent[(page / m_pagesPerBlock) % m_recent.size()];
-    if (recent.second && recent.first == page && !forWrite) return *recent.second;
+    if (recent.second && recent.first == page) {
+        if (!forWrite) return *recent.second;
+        if (recent.second->dirty) {
+            recent.second->values.clear();
+            ++m_stamp;
+            return *recent.second;
+        }
+    }
     auto it = m_cache.find(page);
     if (it == m_cache.end()) {
         if (page < kHeaderPages ||
@@ -576,20 +583,50 @@ void DbIndex::applyQueued() {
             else r = compareRaw(tag, queued.data() + a * item, queued.data() + b * item, tag.m_keyLength);
             return (tag.m_descending ? -r : r) < 0;
         });
+        // A key in order goes after its predecessor: where the predecessor's leaf
+        // holds an entry after the key, or ends the tree, the key goes into that
+        // leaf without a new descent.
+        TagCursor last;
+        bool haveLast = false;
         for (const std::uint32_t i : order) {
             const std::uint8_t* entry = queued.data() + i * item;
-            insert(tag, entry, ReadU32(entry + tag.m_keyLength), true);
+            const std::uint32_t recno = ReadU32(entry + tag.m_keyLength);
+            if (haveLast && !tag.m_unique && insertAfter(tag, last, entry, recno)) continue;
+            haveLast = insert(tag, entry, recno, true, &last);
         }
     }
 }
 
-void DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest) {
+bool DbIndex::insertAfter(DbTag& tag, TagCursor& c, const std::uint8_t* key, std::uint32_t recno) {
+    const int L = c.depth - 1;
+    auto& leaf = c.levels[L];
+    Block& b = blockOf(leaf.page, false);
+    const Node n{b.data.data(), tag.m_itemLength};
+    const std::uint32_t count = n.count();
+    if (count >= tag.m_maxKeys || leaf.index >= count) return false;
+    const SearchKey k = searchKey(tag, key, tag.m_keyLength);
+    // the first entry after the key, behind the predecessor
+    std::uint32_t lo = leaf.index + 1;
+    std::uint32_t hi = count;
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (compareEntry(tag, b, mid, k) > 0) hi = mid;
+        else lo = mid + 1;
+    }
+    if (lo == count && !rightmostPath(tag, c, L)) return false;
+    leaf.index = lo;
+    insertAt(tag, c, key, recno);
+    ++m_stamp;
+    return true;
+}
+
+bool DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest, TagCursor* at) {
     if (!newest) applyQueued();
     TagCursor c;
     const SearchKey k = searchKey(tag, key, tag.m_keyLength);
     if (tag.m_unique) {
         if (seek(tag, key, tag.m_keyLength, c) && compareAt(tag, c, k) == 0)
-            return;  // a unique tag keeps the first record of a key
+            return false;  // a unique tag keeps the first record of a key
     }
     bool onEntry;
     if (newest) {
@@ -606,8 +643,12 @@ void DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, b
         Node n{node(tag, c.levels[c.depth - 1].page, false), tag.m_itemLength};
         c.levels[c.depth - 1].index = n.count();
     }
+    // A split moves the entry and the path to it.
+    const bool stays = Node{node(tag, c.levels[c.depth - 1].page, false), tag.m_itemLength}.count() < tag.m_maxKeys;
     insertAt(tag, c, key, recno);
     ++m_stamp;
+    if (at && stays) *at = c;
+    return at && stays;
 }
 
 void DbIndex::insertAt(DbTag& tag, TagCursor& c, const std::uint8_t* key, std::uint32_t recno) {

@@ -115,13 +115,17 @@ private:
                 std::size_t prefix) const;
 
     // newest: the record number is above every one in the tag (an append).
-    void insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest);
+    // at: the path to the new entry, where it stays there (the answer).
+    bool insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest, detail::TagCursor* at = nullptr);
     // An appended record's key: kept with the others of a run of appends and
     // put into the tree, in key order, before the tags are next read or
     // changed. In key order the descents of one run share their blocks, where
     // one by one each went down its own path of a tree larger than the caches.
     void queueAppend(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
     void applyQueued();
+    // A key not before the entry c stands on, put into c's leaf when its place
+    // is there (c then stands on it); false leaves everything as it was.
+    bool insertAfter(DbTag& tag, detail::TagCursor& c, const std::uint8_t* key, std::uint32_t recno);
     bool remove(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
 
     // Cursor to the first entry not before key (prefix bytes of it for C keys);

@@ -780,6 +780,13 @@ TEST_F(DbTableTest, IncrementalIndexMatchesRebuild) {
         EXPECT_EQ(t->field("WRZNR")->asLong(), 100000 + 7 * static_cast<long>(i));
     }
     EXPECT_EQ(t->seek(100003.0), DbStatus::After);
+    // A second run of appends goes in among the keys already there, each after
+    // the records of its key.
+    for (int i = n + 1; i <= n + 2000; ++i) {
+        ASSERT_EQ(t->startAppend(), 0);
+        f.store(gen.next(i));
+        ASSERT_EQ(t->append(), DbStatus::Ok);
+    }
     ASSERT_EQ(t->flush(), 0);
     std::map<std::string, std::vector<std::uint32_t>> incremental, rebuilt;
     auto walkAll = [&](std::map<std::string, std::vector<std::uint32_t>>& out) {
