@@ -226,15 +226,34 @@ int DbIndex::flush() {
     std::vector<std::uint32_t> dirty;
     dirty.swap(m_dirtyPages);
     std::sort(dirty.begin(), dirty.end());
-    for (std::size_t i = 0; i < dirty.size(); ++i) {
+    // Neighbouring blocks go out in one write: a tree grown by many appends has
+    // tens of thousands of them.
+    constexpr std::size_t kRunBytes = 256 * 1024;
+    std::vector<std::uint8_t> run;
+    std::vector<Block*> inRun;
+    for (std::size_t i = 0; i < dirty.size();) {
         const auto it = m_cache.find(dirty[i]);
-        if (it == m_cache.end() || !it->second.dirty) continue;
-        if (!m_file.writeAt(static_cast<std::uint64_t>(dirty[i]) * kPage, it->second.data.data(), m_blockBytes)) {
+        if (it == m_cache.end() || !it->second.dirty) {
+            ++i;
+            continue;
+        }
+        run.assign(it->second.data.begin(), it->second.data.end());
+        inRun.assign(1, &it->second);
+        std::size_t j = i + 1;
+        for (; j < dirty.size() && run.size() < kRunBytes; ++j) {
+            if (dirty[j] != dirty[i] + static_cast<std::uint32_t>(inRun.size()) * m_pagesPerBlock) break;
+            const auto next = m_cache.find(dirty[j]);
+            if (next == m_cache.end() || !next->second.dirty) break;
+            run.insert(run.end(), next->second.data.begin(), next->second.data.end());
+            inRun.push_back(&next->second);
+        }
+        if (!m_file.writeAt(static_cast<std::uint64_t>(dirty[i]) * kPage, run.data(), run.size())) {
             // Keep the blocks not yet written for the next flush.
             m_dirtyPages.assign(dirty.begin() + static_cast<long>(i), dirty.end());
             return static_cast<int>(DbError::Write);
         }
-        it->second.dirty = false;
+        for (Block* done : inRun) done->dirty = false;
+        i = j;
     }
     if (!dirty.empty() || m_headerDirty) {
         std::uint8_t head[48];
