@@ -106,7 +106,7 @@ void DbIndex::close() noexcept {
     }
     m_file.close();
     m_cache.clear();
-    m_recent.fill({});
+    m_cached = 0;
     m_dirtyPages.clear();
 }
 
@@ -120,41 +120,42 @@ DbTag* DbIndex::tag(std::string_view name) const {
 
 std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) { return blockOf(page, forWrite).data.data(); }
 
-DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
-    // The blocks used last, the upper levels of the tags among them, without
-    // the hash look-up (elements of the map stay where they are until it is cleared).
-    auto& recent = m_recent[(page / m_pagesPerBlock) % m_recent.size()];
-    if (recent.second && recent.first == page) {
-        if (!forWrite) return *recent.second;
-        if (recent.second->dirty) {
-            recent.second->values.clear();
-            ++m_stamp;
-            return *recent.second;
-        }
+DbIndex::Block* DbIndex::cached(std::uint32_t page) const {
+    return page < m_cache.size() ? m_cache[page].get() : nullptr;
+}
+
+DbIndex::Block& DbIndex::cacheSlot(std::uint32_t page) {
+    if (page >= m_cache.size()) m_cache.resize(std::max<std::size_t>(page + 1u, m_cache.size() * 2));
+    auto& slot = m_cache[page];
+    if (!slot) {
+        slot = std::make_unique<Block>();
+        ++m_cached;
     }
-    auto it = m_cache.find(page);
-    if (it == m_cache.end()) {
+    return *slot;
+}
+
+DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
+    Block* b = cached(page);
+    if (!b) {
         if (page < kHeaderPages ||
             static_cast<std::uint64_t>(page) + m_pagesPerBlock > m_pages)
             throw IndexDamaged(text::Format("Seite %u außerhalb der Datei", page));
-        Block b;
-        b.data.resize(m_blockBytes);
-        const std::size_t got =
-            m_file.readSome(static_cast<std::uint64_t>(page) * kPage, b.data.data(), m_blockBytes);
-        if (got < m_blockBytes) std::fill(b.data.begin() + static_cast<long>(got), b.data.end(), 0);
-        it = m_cache.emplace(page, std::move(b)).first;
+        std::vector<std::uint8_t> data(m_blockBytes);
+        const std::size_t got = m_file.readSome(static_cast<std::uint64_t>(page) * kPage, data.data(), m_blockBytes);
+        if (got < m_blockBytes) std::fill(data.begin() + static_cast<long>(got), data.end(), 0);
+        b = &cacheSlot(page);
+        b->data = std::move(data);
     }
     if (forWrite) {
         if (!m_file.writable()) throw IndexDamaged("Index nur zum Lesen geöffnet");
-        if (!it->second.dirty) {
-            it->second.dirty = true;
+        if (!b->dirty) {
+            b->dirty = true;
             m_dirtyPages.push_back(page);
         }
-        it->second.values.clear();
+        b->values.clear();
         ++m_stamp;
     }
-    recent = {page, &it->second};
-    return it->second;
+    return *b;
 }
 
 std::uint8_t* DbIndex::node(const DbTag& tag, std::uint32_t page, bool forWrite) {
@@ -174,12 +175,11 @@ std::uint32_t DbIndex::allocate() {
         m_pages += m_pagesPerBlock;
         m_headerDirty = true;
     }
-    Block b;
-    b.data.assign(m_blockBytes, 0);
-    b.dirty = true;
-    Block& slot = m_cache[page];
+    Block& slot = cacheSlot(page);
     if (!slot.dirty) m_dirtyPages.push_back(page);
-    slot = std::move(b);
+    slot.data.assign(m_blockBytes, 0);
+    slot.values.clear();
+    slot.dirty = true;
     ++m_stamp;
     return page;
 }
@@ -192,16 +192,16 @@ void DbIndex::release(std::uint32_t page) {
 
 void DbIndex::trimCache() {
     applyQueued();
-    if (m_cache.size() <= kMaxCachedBlocks) return;
+    if (m_cached <= kMaxCachedBlocks) return;
     flush();
     m_cache.clear();
-    m_recent.fill({});
+    m_cached = 0;
     m_dirtyPages.clear();
 }
 
 void DbIndex::reload() {
     m_cache.clear();
-    m_recent.fill({});
+    m_cached = 0;
     m_dirtyPages.clear();
     m_freePages.clear();  // pages this opener freed stay unused: another may hold them now
     m_headerDirty = false;
@@ -232,20 +232,20 @@ int DbIndex::flush() {
     std::vector<std::uint8_t> run;
     std::vector<Block*> inRun;
     for (std::size_t i = 0; i < dirty.size();) {
-        const auto it = m_cache.find(dirty[i]);
-        if (it == m_cache.end() || !it->second.dirty) {
+        Block* b = cached(dirty[i]);
+        if (!b || !b->dirty) {
             ++i;
             continue;
         }
-        run.assign(it->second.data.begin(), it->second.data.end());
-        inRun.assign(1, &it->second);
+        run.assign(b->data.begin(), b->data.end());
+        inRun.assign(1, b);
         std::size_t j = i + 1;
         for (; j < dirty.size() && run.size() < kRunBytes; ++j) {
             if (dirty[j] != dirty[i] + static_cast<std::uint32_t>(inRun.size()) * m_pagesPerBlock) break;
-            const auto next = m_cache.find(dirty[j]);
-            if (next == m_cache.end() || !next->second.dirty) break;
-            run.insert(run.end(), next->second.data.begin(), next->second.data.end());
-            inRun.push_back(&next->second);
+            Block* next = cached(dirty[j]);
+            if (!next || !next->dirty) break;
+            run.insert(run.end(), next->data.begin(), next->data.end());
+            inRun.push_back(next);
         }
         if (!m_file.writeAt(static_cast<std::uint64_t>(dirty[i]) * kPage, run.data(), run.size())) {
             // Keep the blocks not yet written for the next flush.

@@ -11,7 +11,6 @@
 #include "platform/dbase/DbFile.h"
 #include "platform/dbase/DbSchema.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,7 +18,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrel::dbase {
@@ -176,6 +174,8 @@ private:
     // The entry the cursor stands on against the key.
     int compareAt(const DbTag& tag, const detail::TagCursor& c, const SearchKey& k);
     Block& blockOf(std::uint32_t page, bool forWrite);
+    Block* cached(std::uint32_t page) const;
+    Block& cacheSlot(std::uint32_t page);
     std::uint8_t* block(std::uint32_t page, bool forWrite);
     std::uint8_t* node(const DbTag& tag, std::uint32_t page, bool forWrite);
     std::uint32_t allocate();
@@ -206,8 +206,10 @@ private:
     std::string m_path;
     detail::File m_file;
     std::vector<std::unique_ptr<DbTag>> m_tags;
-    std::unordered_map<std::uint32_t, Block> m_cache;
-    std::array<std::pair<std::uint32_t, Block*>, 1024> m_recent{};
+    // The cached blocks by their first page: a look-up is an index, and a
+    // block stays where it is until the cache is cleared.
+    std::vector<std::unique_ptr<Block>> m_cache;
+    std::size_t m_cached = 0;
     std::vector<std::uint32_t> m_dirtyPages;  // pages of the dirty blocks in m_cache
     std::vector<std::uint32_t> m_freePages;
     std::vector<std::uint8_t> m_scratch;
