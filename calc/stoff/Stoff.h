@@ -82,6 +82,8 @@ public:
     void CalcPrandtl();
     // Colebrook by fixed-point iteration; roughness 0 writes the smooth-wall value.
     void CalcFrictionCoefficient(double dh, double roughness);
+    // Both of a rough wall at once: the smooth-wall value and the wall's.
+    void CalcFrictionCoefficients(double dh, double roughness);
     void CalcNusselt(double dh, double length);
     void CalcInnerHeatTransfer(double dh);
 

@@ -78,11 +78,12 @@ void GasEigenschaften(CRechnen& st, double t, double m, double area, double dh, 
     st.CalcSpecificHeat(t, st.m_dCO2, st.m_dC0, st.m_dC1, st.m_dC2, st.m_dC3);
     st.CalcConductivity(t);
     st.CalcPrandtl();
-    st.CalcFrictionCoefficient(dh, 0.0);
-    if (roughness > 0.0)
-        st.CalcFrictionCoefficient(dh, roughness);
-    else
+    if (roughness > 0.0) {
+        st.CalcFrictionCoefficients(dh, roughness);
+    } else {
+        st.CalcFrictionCoefficient(dh, 0.0);
         st.m_dPsi.SetValue(st.m_dPsiGlatt.GetValue());
+    }
     st.CalcNusselt(dh, nusseltLength);
     st.CalcInnerHeatTransfer(dh);
 }

@@ -217,6 +217,14 @@ TEST_F(StoffTest, FrictionCoefficientOfRoughAndSmoothWalls) {
         const CZustandsWert& untouched = c.roughness == 0.0 ? s.m_dPsi : s.m_dPsiGlatt;
         EXPECT_NEAR(written.GetValue(), colebrook(c.re, c.roughness, c.dh), 2e-5) << c.re << " " << c.roughness;
         EXPECT_EQ(untouched.GetValue(), -1.0) << c.re << " " << c.roughness;
+        // Both of a wall at once are, to the bit, the two worked out one by one.
+        if (c.roughness == 0.0) continue;
+        CStoff beide(grunddaten.get());
+        beide.m_dRe.SetValue(c.re);
+        beide.CalcFrictionCoefficients(c.dh, c.roughness);
+        s.CalcFrictionCoefficient(c.dh, 0.0);
+        EXPECT_EQ(beide.m_dPsi.GetValue(), s.m_dPsi.GetValue()) << c.re;
+        EXPECT_EQ(beide.m_dPsiGlatt.GetValue(), s.m_dPsiGlatt.GetValue()) << c.re;
     }
     // Below 2300 the formula takes 2300, whatever the correction setting.
     CStoff low(grunddaten.get());
