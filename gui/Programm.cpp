@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -102,6 +103,11 @@ int RunProgramm(int argc, char** argv) {
     }
     if (!art.fenster && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
+    // Qt gives the C library the user's locale; its number formatting and
+    // reading must keep the point, so that files, exchanges and what is
+    // parsed never depend on it. What the user reads takes the separator
+    // from the regional settings on its own.
+    std::setlocale(LC_NUMERIC, "C");
     RaeumeMailOrdnerAuf();  // what a crash while mailing left
     LadeQtUebersetzung(qtApp);
 

@@ -5,6 +5,7 @@
 #include "foundation/app/Prompter.h"
 #include "foundation/tables/ConstructionTables.h"
 #include "foundation/tables/Datenbank.h"
+#include "foundation/values/WDouble.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Format.h"
 #include "platform/text/NumberText.h"
@@ -43,8 +44,9 @@ std::vector<std::string> CDlgOptiQuerschnitt::Eintraege(int shape, int system) {
         if (t->Seek(text::Format("%5ld%2ld", static_cast<long>(system), static_cast<long>(shape))) == dbase::DbStatus::Ok) {
             do {
                 if (t->SYSNR.AsInt() != system || t->QFORM.AsInt() != shape) break;
-                out.push_back(shape <= 1 ? text::Format("%0.3f", t->WEITE1.AsDouble())
-                                         : text::Format("%0.3f\tx\t%0.3f", t->WEITE1.AsDouble(), t->WEITE2.AsDouble()));
+                // Millimetres, written as every other number of the window.
+                const std::string erste = ZahlText(t->WEITE1.AsDouble(), 1000.0);
+                out.push_back(shape <= 1 ? erste : erste + "\tx\t" + ZahlText(t->WEITE2.AsDouble(), 1000.0));
             } while (t->Skip() == dbase::DbStatus::Ok);
             return out;
         }
@@ -54,8 +56,11 @@ std::vector<std::string> CDlgOptiQuerschnitt::Eintraege(int shape, int system) {
     for (int key = 1;; ++key) {
         std::string value = profile::ReadString(datei, "INNENTAB", std::string(1, letter) + std::to_string(key), "", 79);
         if (value.empty()) break;
+        // The file may write either separator; the list writes the user's.
         if (const auto x = value.find('x'); x != std::string::npos)
-            value = value.substr(0, x) + "\tx\t" + value.substr(x + 1);
+            value = ZahlText(value.substr(0, x)) + "\tx\t" + ZahlText(value.substr(x + 1));
+        else
+            value = ZahlText(value);
         out.push_back(value);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "foundation/values/QMTBase.h"
 
 #include "foundation/app/KestrelApp.h"
+#include "foundation/values/WDouble.h"
 #include "platform/text/Format.h"
 #include "platform/text/NumberText.h"
 
@@ -12,6 +13,12 @@ std::string unitEntry(unsigned short controlId) { return text::Format("0x%04X", 
 }  // namespace
 
 int CQMTBase::GetValueLine(int&, ValueLine&, int, int) { return 0; }
+
+int CQMTBase::GetShownValueLine(int& cursor, ValueLine& line, int step, int flag) {
+    const int more = GetValueLine(cursor, line, step, flag);
+    if (more != 0) line.value = ZahlText(line.value);
+    return more;
+}
 
 std::string CQMTBase::GetExtraText(int) const { return {}; }
 

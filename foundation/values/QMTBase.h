@@ -61,6 +61,10 @@ public:
     // The next line of the value listing; the caller starts with cursor 0 and
     // calls until the result is 0. The base has no line.
     virtual int GetValueLine(int& cursor, ValueLine& line, int step, int flag);
+    // The same line as the sketch and the value balloon show it: a value that
+    // is just a number is written as the result pane writes numbers. The
+    // texts of GetValueLine stay as they are for files and exchanges.
+    int GetShownValueLine(int& cursor, ValueLine& line, int step, int flag);
     // An additional text of the object; the base has none.
     virtual std::string GetExtraText(int what) const;
 

@@ -7,6 +7,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/text/NumberText.h"
 
+#include <optional>
+
 namespace kestrel {
 
 KESTREL_IMPLEMENT_DYNCREATE(CWDouble, CWerte, 1)
@@ -36,6 +38,19 @@ void replaceFirst(std::string& s, char from, char to) {
     if (const auto p = s.find(from); p != std::string::npos) s[p] = to;
 }
 
+// shown with the decimals, the separator, no trailing zeros and no "-0".
+std::string trimmedFixed(double shown, int decimals) {
+    const char separator = DecimalSeparatorChar();
+    std::string text = text::FormatFixed(shown, decimals, separator);
+    if (text.find(separator) != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == separator) text.pop_back();
+    }
+    // A small negative value shows as 0, not as "-0".
+    if (text == "-0") text = "0";
+    return text;
+}
+
 }  // namespace
 
 std::string CWDouble::GetText(bool baseUnit) const {
@@ -48,14 +63,7 @@ std::string CWDouble::GetText(bool baseUnit) const {
     m_dShown = shown;
     if (m_nState == kStateResult && CalculatedFlag() == 0) return "*";
 
-    const char separator = DecimalSeparatorChar();
-    std::string text = text::FormatFixed(shown, decimalsOf(unit), separator);
-    if (text.find(separator) != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == separator) text.pop_back();
-    }
-    // A small negative value shows as 0, not as "-0".
-    if (text == "-0") text = "0";
+    std::string text = trimmedFixed(shown, decimalsOf(unit));
     if (m_nState != kStateUser) text.push_back('*');
     return text;
 }
@@ -135,6 +143,21 @@ void CWDouble::CopyFrom(const CWDouble& other) {
     CopyBaseFrom(other);
     m_dValue = other.m_dValue;
     m_dShown = other.m_dShown;
+}
+
+std::string ZahlText(double value, double factor) {
+    return trimmedFixed(factor > 0.0 ? RoundTo(value, factor) : value, decimalsOf(0));
+}
+
+std::string ZahlText(std::string_view text) {
+    std::string zahl(text);
+    while (!zahl.empty() && zahl.front() == ' ') zahl.erase(zahl.begin());
+    while (!zahl.empty() && zahl.back() == ' ') zahl.pop_back();
+    // Either separator, once.
+    const auto komma = zahl.find(',');
+    if (komma != std::string::npos && zahl.find('.') == std::string::npos) zahl[komma] = '.';
+    const std::optional<double> x = text::ParseNumber(zahl);
+    return x ? ZahlText(*x) : std::string(text);
 }
 
 }  // namespace kestrel

@@ -41,4 +41,14 @@ private:
     mutable double m_dShown = 0.0;
 };
 
+// A number as the result pane shows it, for every number a user reads:
+// rounded to 1/factor (halves away from zero; not rounded when factor is 0),
+// then written as a value item without a unit writes it: six decimals, the
+// decimal separator, trailing zeros and a trailing separator dropped, never
+// "-0" (3.14159 with 100 -> "3,14", -32.5 -> "-32,5", 5 -> "5").
+std::string ZahlText(double value, double factor = 0.0);
+// A text that holds just a number (either decimal separator, blanks around
+// it) in the same way; any other text as it is ("*.**", "--", "1.1 x 2").
+std::string ZahlText(std::string_view text);
+
 }  // namespace kestrel

@@ -235,11 +235,6 @@ void DefineErgebnisVariablen(CKestrelDoc& doc, IDruckJob& job) {
     const auto record = [&ergebnisse](int index) -> const CErgebnis* {
         return index >= 0 && index < ergebnisse.GetSize() ? ergebnisse.GetAt(index) : nullptr;
     };
-    const auto zahl = [](double v, double factor) {
-        CWDouble item;
-        item.SetValue(RoundTo(v, factor) + 0.0);
-        return item.GetText(false);
-    };
     const auto ja = [](bool erfuellt) { return LoadString(erfuellt ? 252 : 253); };
     struct Block {
         const CErgebnis* r;
@@ -253,8 +248,8 @@ void DefineErgebnisVariablen(CKestrelDoc& doc, IDruckJob& job) {
             continue;
         }
         const auto& f = b.r->m_bBedingung;
-        d.text(b.pzPze, zahl(RoundTo(b.r->m_dPz, 100.0) - RoundTo(b.r->m_dPze, 100.0), 100.0));
-        d.text(b.tiobTg, zahl(RoundTo(b.r->m_dTiob, 10.0) - RoundTo(b.r->m_dTg, 10.0), 10.0));
+        d.text(b.pzPze, ZahlText(RoundTo(b.r->m_dPz, 100.0) - RoundTo(b.r->m_dPze, 100.0), 100.0));
+        d.text(b.tiobTg, ZahlText(RoundTo(b.r->m_dTiob, 10.0) - RoundTo(b.r->m_dTg, 10.0), 10.0));
         d.text(b.druck, ja(f[CErgebnis::kBedingungDruck] && f[CErgebnis::kBedingungAufstellraum] &&
                            f[CErgebnis::kBedingungKalt]));
         d.text(b.temperatur, ja(f[CErgebnis::kBedingungTemperatur] != 0));

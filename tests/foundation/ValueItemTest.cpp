@@ -70,6 +70,34 @@ TEST_F(ValueItemTest, DecimalSeparatorCommaAndPoint) {
     EXPECT_DOUBLE_EQ(d.GetValue(), 2.0);
 }
 
+// Every number a user reads, written as the result pane writes it: rounded
+// by the factor (halves away from zero), six decimals at most, the user's
+// separator, no trailing zeros, never "-0"; a text only when it is a number.
+TEST_F(ValueItemTest, NumbersAreWrittenAsTheResultPaneWritesThem) {
+    SetDecimalSeparator(",");
+    const struct {
+        double value, factor;
+        const char* expected;
+    } zahlen[] = {
+        {3.14159, 100.0, "3,14"}, {-32.5, 10.0, "-32,5"}, {5.0, 100.0, "5"},      {0.004, 100.0, "0"},
+        {-0.004, 100.0, "0"},     {0.125, 100.0, "0,13"},  {-0.125, 100.0, "-0,13"}, {0.15, 1000.0, "0,15"},
+        {0.0625, 1000.0, "0,063"}, {0.1234567, 0.0, "0,123457"}, {-0.0000001, 0.0, "0"}, {1234.5, 0.0, "1234,5"},
+    };
+    for (const auto& z : zahlen) EXPECT_EQ(ZahlText(z.value, z.factor), z.expected) << z.value << " " << z.factor;
+    const struct {
+        const char* text;
+        const char* expected;
+    } texte[] = {
+        {"100,70", "100,7"}, {"0.92", "0,92"}, {" 5,00 ", "5"}, {"-0,00", "0"},  {"4", "4"},
+        {"0.150", "0,15"},   {"*.**", "*.**"}, {"--", "--"},    {"12,5*", "12,5*"}, {"1,2,3", "1,2,3"},
+        {"1.5,2", "1.5,2"},  {"", ""},         {"ja", "ja"},
+    };
+    for (const auto& t : texte) EXPECT_EQ(ZahlText(std::string_view(t.text)), t.expected) << t.text;
+    SetDecimalSeparator(".");
+    EXPECT_EQ(ZahlText(-32.5, 10.0), "-32.5");
+    EXPECT_EQ(ZahlText(std::string_view("100,70")), "100.7");
+}
+
 TEST_F(ValueItemTest, StatesMarkTheTextAndResultsWaitForTheCalculation) {
     EXPECT_EQ(Item(Unit::m, Unit::m, 12.5, kStateUser).GetText(false), "12.5");
     EXPECT_EQ(Item(Unit::m, Unit::m, 12.5, kStatePreset).GetText(false), "12.5*");

@@ -229,4 +229,48 @@ TEST_F(Brx6130kTest, PrintJobIntoAFile) {
     EXPECT_EQ(head, "%PDF-");
 }
 
+// Under a German locale the exchanged numbers keep their point (the result
+// lines of the file-in/file-out job), and the printout's table holds the same
+// numbers as under the C locale, rounded alike, only with the user's comma.
+// The locale is built for the test; without the tool or its sources there is
+// nothing to see.
+TEST_F(Brx6130kTest, UnderAGermanLocaleFilesKeepThePointAndThePrintoutTheComma) {
+    const fs::path loc = m_dir / "loc";
+    fs::create_directories(loc);
+    if (std::system(("localedef -i de_DE -f UTF-8 " + (loc / "de_DE.UTF-8").string() + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no German locale can be made here (localedef and its sources)";
+    const std::string deutsch = Home() + " LOCPATH=" + loc.string() + " LC_ALL= LANG=de_DE.UTF-8";
+    const std::string neutral = Home() + " LC_ALL= LANG=C.UTF-8";
+    const fs::path in = m_dir / "Brennwert.IN";
+    fs::copy_file(fs::path(KESTREL_SOURCE_DIR) / "data/examples/Brennwert.IN", in);
+    ChildRun run = Start(deutsch, "'<HARKEMO IN=\"" + in.string() + "\" OUT=\"" + (m_dir / "a.OUT").string() + "\">'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream result(in, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>{});
+    EXPECT_NE(text.find("R\tsH\t8.000\r\n"), std::string::npos) << text;
+
+    fs::create_directories(Prog());
+    fs::copy_file(fs::path(KESTREL_SOURCE_DIR) / "data/examples/Beispiel-Mehrfach.qv3", Prog() / "Beispiel-Mehrfach.qv3",
+                  fs::copy_options::overwrite_existing);
+    // The two lines of the first fireplace: its mass flows and its pressures.
+    const auto ersteFeuerstaette = [&](const std::string& env) {
+        const ChildRun druck = Start(env, "'<PRINT PROJEKT=\"Beispiel-Mehrfach\" DATEI=\"n.pdf\" FORMAT=\"PDF\">'", m_dir);
+        EXPECT_EQ(druck.status, 0) << druck.err;
+        const fs::path txt = m_dir / "n.txt";
+        EXPECT_EQ(std::system(("pdftotext -layout " + (m_dir / "n.pdf").string() + " " + txt.string()).c_str()), 0);
+        std::ifstream f(txt);
+        const std::string proof(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>{});
+        const std::string label = "Feuerstätte 1.1";
+        const auto at = proof.find(label);
+        if (at == std::string::npos) return proof;
+        return proof.substr(at + label.size(), proof.find('\n', proof.find('\n', at) + 1) - at - label.size());
+    };
+    std::string erwartet = ersteFeuerstaette(neutral);
+    ASSERT_NE(erwartet.find("g/s"), std::string::npos) << erwartet;
+    ASSERT_NE(erwartet.find('.'), std::string::npos) << erwartet;
+    for (char& c : erwartet)
+        if (c == '.') c = ',';
+    EXPECT_EQ(ersteFeuerstaette(deutsch), erwartet);
+}
+
 }  // namespace

@@ -116,7 +116,7 @@ void CNavKopfNeu::DrawRechenErgebnis(CSkizzenKontext& k) {
     while (true) {
         line = {};
         const int before = cursor;
-        if (m_pComponent->GetValueLine(cursor, line, k.Schritt(), k.withResults) == 0) break;
+        if (m_pComponent->GetShownValueLine(cursor, line, k.Schritt(), k.withResults) == 0) break;
         // The head's cursor is no line counter: it tells the number itself.
         const int number = line.nummer >= 0 ? line.nummer : before;
         if (number > 99) break;
@@ -310,7 +310,7 @@ void CNavWrzNeu::DrawSymbol(CSkizzenKontext& k) {
         while (true) {
             line = {};
             const int number = cursor;
-            if (m_pComponent->GetValueLine(cursor, line, k.Schritt(), k.withResults) == 0 || number > 5) break;
+            if (m_pComponent->GetShownValueLine(cursor, line, k.Schritt(), k.withResults) == 0 || number > 5) break;
             if (line.label.empty() && line.value.empty() && line.unit.empty()) continue;
             if (number == 2) {
                 if (!title) continue;

@@ -308,7 +308,7 @@ void WertZeilen(CSkizzenKontext& k, CQMTBase& component, int x, int top, const Z
     while (drawn < form.maxLines) {
         line = {};
         const int before = cursor;
-        if (component.GetValueLine(cursor, line, k.Schritt(), k.withResults) == 0) break;
+        if (component.GetShownValueLine(cursor, line, k.Schritt(), k.withResults) == 0) break;
         const int number = line.nummer >= 0 ? line.nummer : before < 0 ? 100 : before;
         if (number > form.lastLine) break;
         if (line.label.empty() && line.value.empty() && line.unit.empty()) continue;

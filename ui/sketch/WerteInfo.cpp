@@ -52,7 +52,7 @@ void CWndWerteInfo::LoadAndPlace(CQMTBase* component, int width, int referenceWi
             // The step of the lines is the chosen result's index, the low word
             // of the draw mode; with the case code above it no section finds
             // its state.
-            if (component->GetValueLine(cursor, line, drawMode & 0xFFFF, 0) == 0) break;
+            if (component->GetShownValueLine(cursor, line, drawMode & 0xFFFF, 0) == 0) break;
             const int number = line.nummer >= 0 ? line.nummer : before < 0 ? 100 : before;
             if (kind == 7 && number < 100) continue;
             if (line.label.empty() && line.value.empty() && line.unit.empty()) continue;

@@ -158,11 +158,6 @@ int CSKopf::ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string
     const IAufBauERohr* aufbau = AufBauRohr();
     const double vorzeichen = aufbau && aufbau->IsUeberdruck() ? -1.0 : 1.0;
 
-    const auto zahl = [](double v, double factor) {
-        CWDouble item;
-        item.SetValue(RoundTo(v, factor));
-        return item.GetText(false);
-    };
     // The verdicts come from the condition flags of the calculation, never
     // from texts a listing may or may not have written.
     const auto ja = [](bool erfuellt) { return LoadString(erfuellt ? kTextJa : kTextNein); };
@@ -183,23 +178,23 @@ int CSKopf::ErgebnisWert(ErgebnisCursor& cursor, std::string& value, std::string
     const int n = cursor.counter;
     std::optional<Eintrag> e;
     switch (n) {
-        case 0: e = Eintrag{"Pz", zahl(vorzeichen * main->m_dPz, 100.0)}; break;
-        case 1: e = Eintrag{"Pze", zahl(vorzeichen * main->m_dPze, 100.0)}; break;
-        case 2: e = Eintrag{"Tiob", zahl(main->m_dTiob, 10.0)}; break;
-        case 3: e = Eintrag{"Tob", zahl(main->m_dTob, 10.0)}; break;
-        case 4: e = Eintrag{"Tg", zahl(main->m_dTg, 10.0)}; break;
-        case 5: e = Eintrag{"Wm", zahl(main->m_dWm, 100.0)}; break;
-        case 6: e = Eintrag{"Wo", zahl(main->m_dWo, 100.0)}; break;
-        case 7: e = Eintrag{"Pzmin", zahl(main->m_dPzmin, 100.0)}; break;
-        case 8: e = Eintrag{"HzuD", zahl(main->m_dHzuD, 10.0)}; break;
-        case 9: e = Eintrag{"HzuDmax", zahl(main->m_dHzuDmax, 10.0)}; break;
-        case 10: e = Eintrag{"Pz_tl", zahl(vorzeichen * tl.m_dPz, 100.0)}; break;
-        case 11: e = Eintrag{"Pze_tl", zahl(vorzeichen * tl.m_dPze, 100.0)}; break;
-        case 12: e = Eintrag{"Tiob_tl", zahl(tl.m_dTiob, 10.0)}; break;
-        case 13: e = Eintrag{"Tob_tl", zahl(tl.m_dTob, 10.0)}; break;
-        case 14: e = Eintrag{"Tg_tl", zahl(tl.m_dTg, 10.0)}; break;
-        case 15: e = Eintrag{"Wm_tl", zahl(tl.m_dWm, 100.0)}; break;
-        case 16: e = Eintrag{"Wo_tl", zahl(tl.m_dWo, 100.0)}; break;
+        case 0: e = Eintrag{"Pz", ZahlText(vorzeichen * main->m_dPz, 100.0)}; break;
+        case 1: e = Eintrag{"Pze", ZahlText(vorzeichen * main->m_dPze, 100.0)}; break;
+        case 2: e = Eintrag{"Tiob", ZahlText(main->m_dTiob, 10.0)}; break;
+        case 3: e = Eintrag{"Tob", ZahlText(main->m_dTob, 10.0)}; break;
+        case 4: e = Eintrag{"Tg", ZahlText(main->m_dTg, 10.0)}; break;
+        case 5: e = Eintrag{"Wm", ZahlText(main->m_dWm, 100.0)}; break;
+        case 6: e = Eintrag{"Wo", ZahlText(main->m_dWo, 100.0)}; break;
+        case 7: e = Eintrag{"Pzmin", ZahlText(main->m_dPzmin, 100.0)}; break;
+        case 8: e = Eintrag{"HzuD", ZahlText(main->m_dHzuD, 10.0)}; break;
+        case 9: e = Eintrag{"HzuDmax", ZahlText(main->m_dHzuDmax, 10.0)}; break;
+        case 10: e = Eintrag{"Pz_tl", ZahlText(vorzeichen * tl.m_dPz, 100.0)}; break;
+        case 11: e = Eintrag{"Pze_tl", ZahlText(vorzeichen * tl.m_dPze, 100.0)}; break;
+        case 12: e = Eintrag{"Tiob_tl", ZahlText(tl.m_dTiob, 10.0)}; break;
+        case 13: e = Eintrag{"Tob_tl", ZahlText(tl.m_dTob, 10.0)}; break;
+        case 14: e = Eintrag{"Tg_tl", ZahlText(tl.m_dTg, 10.0)}; break;
+        case 15: e = Eintrag{"Wm_tl", ZahlText(tl.m_dWm, 100.0)}; break;
+        case 16: e = Eintrag{"Wo_tl", ZahlText(tl.m_dWo, 100.0)}; break;
         case 17:
             e = Eintrag{"Fkt_p", urteil(ja(druck(*main)), ja(druck(tl)))};
             break;

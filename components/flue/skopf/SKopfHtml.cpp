@@ -24,12 +24,12 @@ std::intptr_t docValue(int key) { return CKestrelApp::QueryActiveDocument(key); 
 double pa(double x) { return RoundTo(x, 100.0); }
 double grad(double x) { return RoundTo(x, 10.0); }
 
-// The rounding a value row applies by its unit; statistics stay as they are.
-double runde(double value, std::string_view unit) {
-    if (unit == " Pa" || unit == " g/s") return RoundTo(value, 100.0);
-    if (unit == " °C") return RoundTo(value, 10.0);
-    if (unit == " m/s") return RoundTo(value, 1000.0);
-    return value;
+// The rounding a value row applies by its unit; statistics stay as they are (0).
+double faktor(std::string_view unit) {
+    if (unit == " Pa" || unit == " g/s") return 100.0;
+    if (unit == " °C") return 10.0;
+    if (unit == " m/s") return 1000.0;
+    return 0.0;
 }
 
 bool statistikAn() { return CKestrelApp::GetProfileInt("Global", "Statistik", 0) != 0; }
@@ -50,10 +50,9 @@ bool druckOk(const CErgebnis& r) {
 
 std::string CSKopf::HtmlWertZeile(std::string_view label, unsigned symbol, double value, int verdict,
                                   std::string_view unit) {
-    CWDouble item;
-    item.SetValue(runde(value, unit) + 0.0);  // + 0.0: a rounded -0 reads "0"
     const char* klasse = verdict == -1 ? "std" : verdict == 0 ? "NOK" : "OK";
-    return FormatString(13003, std::string(label), LoadString(symbol), klasse, item.GetText(false) + std::string(unit));
+    return FormatString(13003, std::string(label), LoadString(symbol), klasse,
+                        ZahlText(value, faktor(unit)) + std::string(unit));
 }
 
 std::string CSKopf::HtmlWertZeileById(unsigned label, unsigned symbol, double value, int verdict,

@@ -1,6 +1,7 @@
 // The cross-section table and the measures catalogue of single occupancy as
 // windows; pictures for review under <build>/screenshots.
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/foundation/tables/TablesTestEnv.h"
 
 #include "dialogs/opti/DlgMassnahmeE.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"
@@ -8,6 +9,8 @@
 #include "ui/controls/BitmapButtons.h"
 #include "ui/controls/PropertySheet.h"
 #include "ui/controls/QMTMessages.h"
+#include "foundation/app/ProcessValues.h"
+#include "foundation/tables/TableSchemas.h"
 #include "platform/profile/ProgramFolder.h"
 
 #include <QLabel>
@@ -144,6 +147,58 @@ TEST(DlgOptiQuerschnittTest, AnEntryTooSmallIsNotProposedAndWeiterWithoutChoiceC
     dialog.OnWeiter();
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_DOUBLE_EQ(dialog.Gewaehlt().dh, 0.2);
+}
+
+// The start list writes its sizes as the rest of the window writes numbers:
+// the master table's to the millimetre, the file's as they are, both with the
+// user's separator and without trailing zeros; either form reads back alike.
+class StartQuerschnittTest : public TablesTest {
+protected:
+    void TearDown() override {
+        SetDatenbank(nullptr);
+        TablesTest::TearDown();
+    }
+};
+
+TEST_F(StartQuerschnittTest, SizesAreWrittenAsEveryNumberOfTheWindow) {
+    const auto groesse = [](const char* system, const char* form, const char* w1, const char* w2) {
+        return std::map<std::string, std::string>{{"SYSNR", system}, {"QFORM", form}, {"WEITE1", w1}, {"WEITE2", w2}};
+    };
+    WriteSchemaTable(Path(std::string(GetTableSchema(TableId::Querschn).fileName)), TableId::Querschn,
+                     [&](dbase::DbTable& t) {
+                         Add(t, groesse("62", "0", "0.150", "0"));
+                         Add(t, groesse("62", "0", "0.113", "0"));
+                         Add(t, groesse("62", "2", "0.140", "0.200"));
+                         Add(t, groesse("62", "3", "0.200", "0.350"));
+                     });
+    WriteFile(dir() / "INNENTAB.INI", "[INNENTAB]\nR1=0.060\nR2=0,125\nO1=0.135x0.200\n");
+    SetProgramFolderMode(true);  // the file beside the program
+    SetDatenbank(&StartDb());
+    const struct {
+        const char* separator;
+        int shape, system;
+        std::vector<std::string> expected;
+    } faelle[] = {
+        {",", 0, 62, {"0,15", "0,113"}},      {",", 2, 62, {"0,14\tx\t0,2"}}, {",", 3, 62, {"0,2\tx\t0,35"}},
+        {",", 0, 99, {"0,06", "0,125"}},      {",", 2, 99, {"0,135\tx\t0,2"}}, {".", 0, 62, {"0.15", "0.113"}},
+        {".", 2, 99, {"0.135\tx\t0.2"}},
+    };
+    for (const auto& f : faelle) {
+        SetDecimalSeparator(f.separator);
+        EXPECT_EQ(CDlgOptiQuerschnitt::Eintraege(f.shape, f.system), f.expected) << f.shape << " " << f.system;
+    }
+
+    SetDecimalSeparator(",");
+    // 0.0141 m² needs more than the 0,113 (0.01003 m²): the 0,15 is proposed and read back.
+    CDlgOptiQuerschnitt dialog(nullptr, 0, 62, 0.0141);
+    ShowActive(dialog);
+    SaveScreenshot(dialog, "start_cross_section_list");
+    ASSERT_NE(dialog.Liste()->currentItem(), nullptr);
+    EXPECT_EQ(dialog.Liste()->currentItem()->text(), QStringLiteral("0,15"));
+    dialog.OnWeiter();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_DOUBLE_EQ(dialog.Gewaehlt().weite1, 0.15);
+    EXPECT_DOUBLE_EQ(dialog.Gewaehlt().dh, 0.15);
 }
 
 }  // namespace

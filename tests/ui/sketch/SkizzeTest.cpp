@@ -246,7 +246,7 @@ TEST_F(SkizzeDokumentTest, KopfZeigtAlleNachweisUndErgebnisZeilen) {
         for (const char* label : {"Pz - Pze", "Pz - PB ", "Pzem - Pzm", "Tiob - Tg", "Tirb - Tg"})
             EXPECT_EQ(anzahl(label), 2) << label;
         EXPECT_TRUE(HatText(log, "Teillast"));
-        EXPECT_TRUE(HatText(log, "-29.70"));  // part load's Tiob - Tg: 21.9 - 51.6
+        EXPECT_TRUE(HatText(log, "-29.7"));  // part load's Tiob - Tg: 21.9 - 51.6
         // The result lines 100 to 105 of the main result.
         for (const char* label : {"Tiob", "Tob", "Tg", "Pz", "Pze", "PB"}) EXPECT_EQ(anzahl(label), 1) << label;
         EXPECT_TRUE(HatText(log, "20.26"));  // Pz
@@ -276,7 +276,7 @@ TEST_F(SkizzeDokumentTest, KopfZeigtAlleNachweisUndErgebnisZeilen) {
                 if (balloon.m_Labels[i] == label) return balloon.m_Values[i];
             return QStringLiteral("-");
         };
-        EXPECT_EQ(wert("Tob"), "40.30");  // reference case 2: 40.2971 at the outlet
+        EXPECT_EQ(wert("Tob"), "40.3");  // reference case 2: 40.2971 at the outlet
         EXPECT_EQ(wert("Wm"), "0.25");    // 0.25248
         EXPECT_NE(wert("Tiob"), "-");
     }

@@ -42,6 +42,7 @@ TEST_F(SymbolTest, HeadResultBoxes) {
     s.Root()->m_pComponent = &head;
     EXPECT_EQ(Anzahl(Zeichne(s, Daten(2), true), "E1"), 6);  // lines 100 to 105 only
 
+    SetDecimalSeparator(",");  // the lines' own separator
     std::vector<ValueLine> results = Zeilen("R", 0, 23);
     results[0] = {"neg", "-1,5", "Pa"};
     results[1] = {"null", "0", "Pa"};

@@ -93,11 +93,31 @@ TEST_F(WerteInfoTest, ColumnsAndTitles) {
     };
     EXPECT_EQ(line("Qn"), 0);
     EXPECT_EQ(line("="), 0);
-    EXPECT_EQ(line("20.0"), 0);
+    EXPECT_EQ(line("20"), 0);
     EXPECT_EQ(line("kW"), 0);
     EXPECT_EQ(line("Verbindungsstück der Feuerstätte zum"), 1);
     EXPECT_EQ(line("Schornstein"), 2);
     EXPECT_EQ(line(QString::fromStdString(solid)), 4);
+}
+
+// The balloon writes a value that is just a number as the result pane writes
+// numbers, whatever form its component gave it; other texts stay.
+TEST_F(WerteInfoTest, ValuesAreWrittenAsTheResultPaneWritesNumbers) {
+    SetDecimalSeparator(",");
+    CWndWerteInfo* w = Fenster();
+    FesteZeilen lines({{"Tmb", "100,70", "°C"},
+                       {"Wm", "0.92", "m/s"},
+                       {"Zeta", "0,00", ""},
+                       {"PR", "-32,50 ", "Pa"},
+                       {"L", "4", "m"},
+                       {"Qn", "12,5*", "kW"},
+                       {"Rho", "*.**", "kg/m³"},
+                       {"Gruppe", "--", ""}});
+    w->LoadAndPlace(&lines, 200, 222, 0, {500, 600, 700, 650}, 5, 1250, 1250);
+    EXPECT_EQ(w->m_Values, (std::vector<QString>{"100,7", "0,92", "0", "-32,5", "4", "12,5*", "*.**", "--"}));
+    w->show();
+    ShowActive(parent);
+    SaveScreenshot(parent, "value_balloon_numbers");
 }
 
 // The hover on the plan fills the balloon once per region; the fan's kind
