@@ -24,6 +24,10 @@
 #include "dialogs/kopf/DlgMuendung.h"
 #include "dialogs/kopf/DlgSKopf.h"
 #include "dialogs/rohr/DlgBauart.h"
+#include "dialogs/nebenluft/DlgNLV.h"
+#include "dialogs/split/DlgSplittRohr.h"
+#include "dialogs/split/DlgZusammRohr.h"
+#include "dialogs/wtauscher/DlgWTauscher.h"
 #include "masterdata/orte/DlgOrte.h"
 #include "output/print/DruckBefehle.h"
 #include "foundation/app/Prompter.h"
@@ -84,9 +88,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     static const std::vector<SeitenKlasse> classes = {
         {"PInitFSTBerech", m},    {"CDlgWaermeM", m},
         {"CDlgWrzKennlinien", m}, {"CDlgGeomet", m},        {"CDlgGeomet_V", m},
-        {"CDlgNLV", m},         {"CDlgWTauscher", m},
-        {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
+        {"CDlgSauger", m},     {"CDlgFormularKonf", d}, {"CDlgInnTHin", d},
         {"CDlgRauhAus", d}};
     return classes;
 }
@@ -114,6 +116,15 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgSKopf", &ui::CDlgSKopf::Make);
     m_Seiten.Register("CDlgProjektV2", &ui::CDlgProjektV2::Make);
     m_Seiten.Register("CDlgGrunddaten", &ui::CDlgGrunddaten::Make);
+    // The devices that split a pipe: the position page and the merge question.
+    m_Seiten.Register("CDlgSplittRohr", &ui::CDlgSplittRohr::Make);
+    m_Seiten.Register("CDlgNLV", &ui::CDlgNLV::Make);
+    m_Seiten.Register("CDlgWTauscher", &ui::CDlgWTauscher::Make);
+    m_Modal["CDlgSplittRohr"] = [this](const PageRequest& request) {
+        const auto* werte = request.Settings<SeiteVon<SplitRohrWerte>>();
+        return werte && werte->objekt ? ui::CDlgSplittRohr::RunModal(m_pParent, *werte->objekt) : 2;
+    };
+    m_Modal["CDlgZusammRohr"] = [this](const PageRequest& request) { return ui::CDlgZusammRohr::RunModal(m_pParent, request); };
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();
