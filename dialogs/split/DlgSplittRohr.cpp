@@ -27,37 +27,38 @@ using K = CtlKind;
 
 constexpr unsigned kRangeLaenge = 59, kRangeHoehe = 60, kRangeDurchmesser = 63, kRangeWeite2 = 64, kRangeWeite = 65;
 
-const DialogTemplate& Vorlage() {
-    static const DialogTemplate t{
-        366,
-        "",
-        {{1469, K::Group, "Bis Nebenluftvorrichtung", 0, 0, 4, 3},
-         {-1, K::Label, "&gestr. Länge (l1)", 1, 0},
-         {1218, K::Edit, "", 1, 1},
-         {-1, K::Label, "m", 1, 2},
-         {-1, K::Label, "wirks. &Höhe (h1)", 2, 0},
-         {1219, K::Edit, "", 2, 1},
-         {-1, K::Label, "m", 2, 2},
-         {1473, K::List, "", 3, 0, 1, 3},
-         {1474, K::Button, "-->", 1, 3},
-         {1476, K::Button, "<--", 2, 3},
-         {1470, K::Group, "Ab Nebenluftvorrichtung", 0, 4, 4, 3},
-         {-1, K::Label, "gestr. &Länge (l2)", 1, 4},
-         {1220, K::Edit, "", 1, 5},
-         {-1, K::Label, "m", 1, 6},
-         {-1, K::Label, "wirks. H&öhe (h2)", 2, 4},
-         {1221, K::Edit, "", 2, 5},
-         {-1, K::Label, "m", 2, 6},
-         {1475, K::List, "", 3, 4, 1, 3},
-         {1512, K::Label, "&Querschnitt", 4, 4},
-         {1216, K::Combo, "", 4, 5, 1, 2},
-         {1478, K::Label, "&Durchmesser", 5, 4},
-         {1222, K::Edit, "", 5, 5},
-         {1193, K::Label, "m", 5, 6},
-         {1472, K::Label, "lichte Weite &2", 6, 4},
-         {1223, K::Edit, "", 6, 5},
-         {1194, K::Label, "m", 6, 6}}};
-    return t;
+struct Gruppe {
+    int id;
+    const char* text;
+    std::vector<ControlSpec> controls;
+};
+
+std::vector<Gruppe> Vorlage() {
+    return {{1469, "Bis Nebenluftvorrichtung",
+             {{-1, K::Label, "&gestr. Länge (l1)", 0, 0},
+              {1218, K::Edit, "", 0, 1},
+              {-1, K::Label, "m", 0, 2},
+              {-1, K::Label, "wirks. &Höhe (h1)", 1, 0},
+              {1219, K::Edit, "", 1, 1},
+              {-1, K::Label, "m", 1, 2},
+              {1473, K::List, "", 2, 0, 1, 3}}},
+            {-1, "", {{1474, K::Button, "-->", 0, 0}, {1476, K::Button, "<--", 1, 0}}},
+            {1470, "Ab Nebenluftvorrichtung",
+             {{-1, K::Label, "gestr. &Länge (l2)", 0, 0},
+              {1220, K::Edit, "", 0, 1},
+              {-1, K::Label, "m", 0, 2},
+              {-1, K::Label, "wirks. H&öhe (h2)", 1, 0},
+              {1221, K::Edit, "", 1, 1},
+              {-1, K::Label, "m", 1, 2},
+              {1475, K::List, "", 2, 0, 1, 3},
+              {1512, K::Label, "&Querschnitt", 3, 0},
+              {1216, K::Combo, "", 3, 1, 1, 2},
+              {1478, K::Label, "&Durchmesser", 4, 0},
+              {1222, K::Edit, "", 4, 1},
+              {1193, K::Label, "m", 4, 2},
+              {1472, K::Label, "lichte Weite &2", 5, 0},
+              {1223, K::Edit, "", 5, 1},
+              {1194, K::Label, "m", 5, 2}}}};
 }
 
 // The entry index after the row's first tab.
@@ -116,32 +117,34 @@ CDlgSplittRohr::CDlgSplittRohr(QWidget* parent, SplitLage* lage)
     }
     for (int id : {1469, 1470, 1310}) MarkControl(id);
     auto* grid = new QGridLayout(this);
-    auto* felder = new QWidget(this);
-    BuildFromTemplate(*felder, Vorlage());
-    FillGroupBox(*felder, Vorlage(), 1469);
-    FillGroupBox(*felder, Vorlage(), 1470);
-    SetLabelBuddies(*felder, Vorlage());
-    grid->addWidget(felder, 0, 0);
+    int spalte = 0;
+    for (const Gruppe& g : Vorlage()) {
+        QWidget* box = g.id > 0 ? new QGroupBox(QString::fromUtf8(g.text), this) : new QWidget(this);
+        if (g.id > 0) SetControlId(box, g.id);
+        BuildFromTemplate(*box, {0, "", g.controls});
+        SetLabelBuddies(*box, {0, "", g.controls});
+        grid->addWidget(box, 0, spalte++, g.id > 0 ? Qt::Alignment() : Qt::AlignVCenter);
+    }
     auto* lageBox = new QGroupBox(QStringLiteral("Lage"), this);
     SetControlId(lageBox, 1310);
     auto* lageGrid = new QGridLayout(lageBox);
     auto* bild = new CSplitBild(lageBox, [this] { return BildName(); });
     SetControlId(bild, 1477);
-    bild->setMinimumSize(240, 160);
+    bild->setMinimumSize(120, 80);
     lageGrid->addWidget(bild, 0, 0);
-    grid->addWidget(lageBox, 0, 1);
+    grid->addWidget(lageBox, 0, spalte);
     if (m_bModal) {
         auto* knoepfe = new QWidget(this);
         BuildFromTemplate(*knoepfe, {0, "", {{1, K::DefaultButton, "&Weiter", 0, 0}, {2, K::Button, "Abbruch", 0, 1}}});
-        grid->addWidget(knoepfe, 1, 0, 1, 2, Qt::AlignRight);
+        grid->addWidget(knoepfe, 1, 0, 1, spalte + 1, Qt::AlignRight);
         OnButton(*this, 1, [this] { EndWithResult(); });
         OnButton(*this, 2, [this] { OnCancel(); });
     }
-    for (auto* e : findChildren<CParsedEdit*>()) e->setMaximumWidth(90);
+    for (auto* e : findChildren<CParsedEdit*>()) e->setMaximumWidth(70);
     for (bool vor : {true, false})
         if (QListWidget* l = Liste(vor)) {
             l->setSortingEnabled(true);
-            l->setMinimumWidth(220);
+            l->setMinimumWidth(100);
             connect(l, &QListWidget::itemDoubleClicked, this, [this, vor] { Verschiebe(vor); });
         }
     OnButton(*this, 1474, [this] { Verschiebe(true); });

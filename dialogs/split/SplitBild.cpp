@@ -15,7 +15,12 @@ CSplitBild::CSplitBild(QWidget* parent, std::function<QString()> name) : QWidget
 
 void CSplitBild::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    DrawPicture(p, Name(), QRectF(rect()));
+    // The picture keeps its proportions, centred in the widget.
+    const QPixmap bild = LoadPicture(Name());
+    if (bild.isNull()) return;
+    const QSizeF passend = QSizeF(bild.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - passend.width()) / 2.0, (height() - passend.height()) / 2.0), passend);
+    DrawPicture(p, Name(), target);
 }
 
 }  // namespace kestrel::ui
