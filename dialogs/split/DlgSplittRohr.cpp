@@ -132,6 +132,11 @@ CDlgSplittRohr::CDlgSplittRohr(QWidget* parent, SplitLage* lage)
     SetControlId(bild, 1477);
     bild->setMinimumSize(120, 80);
     lageGrid->addWidget(bild, 0, 0);
+    // The halves get the room, the picture what is left of it.
+    lageBox->setMaximumWidth(220);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(spalte, 1);
     grid->addWidget(lageBox, 0, spalte);
     if (m_bModal) {
         auto* knoepfe = new QWidget(this);
