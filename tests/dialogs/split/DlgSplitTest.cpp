@@ -18,6 +18,8 @@
 #include "foundation/app/RecordingPageFactory.h"
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/MyComboBox.h"
+#include "foundation/tables/TableSchemas.h"
+#include "platform/dbase/DbTable.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/wtauscher/WTauscher.h"
 #include "components/flue/ModulSeiten.h"
@@ -370,6 +372,48 @@ TEST_F(DlgNLVTest, FreeInputAndTheGroups) {
     EXPECT_DOUBLE_EQ(kopie.m_dA2.GetValue(), 5000.0);
     // The recommendation: the 0.13 m pipe (0.0133 m2, wall group 5) is size class 0.
     EXPECT_EQ(Control<QLabel>(&p, 1290)->text().toStdString(), "Nach DIN4795 NLV-Gruppe 1 empfohlen.");
+}
+
+// A device of the table whose record allows groups 2 to 4: group "5" is
+// warned of, "2" and "4" are not; its range text stands below the type.
+TEST_F(DlgNLVTest, TheTypesGroupRangeIsChecked) {
+    // A table of flaps and devices with one secondary-air device of its own.
+    const std::string path = (dir() / "ZETAZUB.DBF").string();
+    for (const char* alt : {"ZETAZUB.DBF", "ZETAZUB.MDX"}) std::filesystem::remove(dir() / alt);
+    {
+        const TableSchema& schema = GetTableSchema(TableId::ZetaZub);
+        dbase::DbEnvironment env;
+        env.settings().safety = false;
+        auto table = dbase::DbTable::Create(env, path, schema.fields, schema.tags);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->appendBlank(), dbase::DbStatus::Ok);
+        for (auto [name, value] : {std::pair{"HERSTELLER", "Zugwerk"}, {"BEZ", "ZW 24"}, {"TYP", "3"},
+                                   {"ZOFFEN", "2"}, {"ZZU", "4"}})
+            ASSERT_EQ(table->field(name)->assign(value), 0) << name;
+        ASSERT_EQ(table->close(), 0);
+    }
+    CDatenbank db(CDatenbank::Options{.externalAddressDb = false});
+    db.OpenDatabases();
+    SetDatenbank(&db);
+    ui::CDlgNLV& p = NLV();
+    Waehle(Control<QComboBox>(&p, 1215), "Zugwerk");
+    auto* typ = Control<ui::CMyComboBox>(&p, 1216);
+    ASSERT_TRUE(typ->ListShown());
+    Waehle(typ, "ZW 24");
+    EXPECT_EQ(Control<QLabel>(&p, 1291)->text().toStdString(), "Einsatzbereich gewählter NLV: Gruppe 2 bis 4.");
+    EXPECT_EQ(kopie.m_nGruppeMin, 2);
+    EXPECT_EQ(kopie.m_nGruppeMax, 4);
+    for (const auto& [gruppe, warnung] : {std::pair{"5", true}, {"2", false}, {"4", false}}) {
+        SCOPED_TRACE(gruppe);
+        prompter.Clear();
+        Waehle(Control<QComboBox>(&p, 1100), gruppe);
+        const bool gewarnt = std::any_of(prompter.Requests().begin(), prompter.Requests().end(),
+                                         [](const auto& r) { return r.textId == 10695u; });
+        EXPECT_EQ(gewarnt, warnung);
+    }
+    SaveScreenshot(*host, "DlgNLVTest_157_Typ");
+    seite.reset();
+    SetDatenbank(nullptr);
 }
 
 // --- The heat exchanger ----------------------------------------------------------------------
