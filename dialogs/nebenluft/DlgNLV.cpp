@@ -67,14 +67,6 @@ CZetaZubTable* Tabelle() {
     return t && t->IsOpen() ? t : nullptr;
 }
 
-void InsCombo(QComboBox* combo, const CListModel& list) {
-    if (!combo) return;
-    combo->clear();
-    for (int i = 0; i < list.GetCount(); ++i)
-        combo->addItem(QString::fromStdString(list.GetLBText(i)), QVariant::fromValue<qlonglong>(list.GetItemData(i)));
-    combo->setCurrentIndex(list.GetCurSel());
-}
-
 }  // namespace
 
 CDlgNLV::CDlgNLV(QWidget* parent, CNebenLuft* kopie, SplitLage* lage)

@@ -70,6 +70,17 @@ int EintragAusZeile(const QString& text) {
 
 }  // namespace
 
+void BindeQuerschnitt(CQMTDialog& page, int form, CWDouble& d, CWDouble& w1, CWDouble& w2) {
+    for (CWerte* item : {&d, &w1, &w2}) page.RemoveItem(item);
+    CWDouble& erstes = form == 0 ? d : w1;
+    page.AddItem(&erstes);
+    CParsedEdit::SubclassItem(erstes, &page);
+    if (form >= 2) {
+        page.AddItem(&w2);
+        CParsedEdit::SubclassItem(w2, &page);
+    }
+}
+
 // --- The values ------------------------------------------------------------------------
 
 CSplittWerte::CSplittWerte() {
@@ -323,16 +334,7 @@ void CDlgSplittRohr::OnForm() {
         for (int id : {1478, 1222}) if (QWidget* w = FindControl(this, id)) w->show();
         for (int id : {1472, 1194, 1223}) if (QWidget* w = FindControl(this, id)) w->setVisible(zwei);
     }
-    for (CWerte* item : {static_cast<CWerte*>(&m_Werte.m_dD), static_cast<CWerte*>(&m_Werte.m_dW1),
-                         static_cast<CWerte*>(&m_Werte.m_dW2)})
-        RemoveItem(item);
-    CWDouble& erstes = form == 0 ? m_Werte.m_dD : m_Werte.m_dW1;
-    AddItem(&erstes);
-    CParsedEdit::SubclassItem(erstes, this);
-    if (zwei) {
-        AddItem(&m_Werte.m_dW2);
-        CParsedEdit::SubclassItem(m_Werte.m_dW2, this);
-    }
+    BindeQuerschnitt(*this, form, m_Werte.m_dD, m_Werte.m_dW1, m_Werte.m_dW2);
     ExchangeItems(false);
 }
 

@@ -22,6 +22,11 @@ struct SplitRohrWerte;
 
 namespace kestrel::ui {
 
+// The dimension fields of a cross-section by its shape: the first shows the
+// diameter (round) or clear width 1, the second clear width 2 (rectangular
+// or oval only); the items of the others leave the page's item list.
+void BindeQuerschnitt(CQMTDialog& page, int form, CWDouble& d, CWDouble& w1, CWDouble& w2);
+
 // The dialog's own values: they check their ranges, nothing more.
 class CSplittWerte : public CQMTBase {
 public:

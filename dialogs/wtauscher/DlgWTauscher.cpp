@@ -4,6 +4,7 @@
 #include "components/flue/ModulSeiten.h"
 #include "components/heat/wtauscher/WTauscher.h"
 #include "dialogs/nebenluft/GeraetLage.h"
+#include "dialogs/split/DlgSplittRohr.h"
 #include "foundation/app/DocumentQuery.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/FormatText.h"
@@ -194,14 +195,7 @@ void CDlgWTauscher::ShowSpigotFields(bool eintritt) {
         for (int id : {s.zweites, s.label2, s.einheit2})
             if (QWidget* w = FindControl(this, id)) w->setVisible(zwei);
         if (auto* l = qobject_cast<QLabel*>(FindControl(this, s.label2))) l->setText(QString::fromStdString(LoadString(11)));
-        for (CWerte* item : {&a.m_dD, &a.m_dW1, &a.m_dW2}) RemoveItem(item);
-        CWDouble& erstes = form == 0 ? a.m_dD : a.m_dW1;
-        AddItem(&erstes);
-        CParsedEdit::SubclassItem(erstes, this);
-        if (zwei) {
-            AddItem(&a.m_dW2);
-            CParsedEdit::SubclassItem(a.m_dW2, this);
-        }
+        BindeQuerschnitt(*this, form, a.m_dD, a.m_dW1, a.m_dW2);
     }
     ExchangeItems(false);
 }

@@ -39,24 +39,6 @@ namespace {
 
 using ui::CDlgSplittRohr;
 
-class Gastgeber : public QWidget, public ui::CKtrPageHost {
-public:
-    void OnClosePages(int code) override { meldungen.push_back({0x412, code}); }
-    std::intptr_t OnNextPage(std::intptr_t) override { return 0; }
-    std::intptr_t OnPreviousPage() override { return 0; }
-    std::intptr_t OnSelectSubItem(int data) override {
-        meldungen.push_back({0x422, data});
-        return 0;
-    }
-    std::intptr_t OnDeleteSubItem(int data) override {
-        meldungen.push_back({0x423, data});
-        return 1;
-    }
-    std::intptr_t OnNextComponent() override { return 0; }
-    std::intptr_t OnExchangeZetaPages(int, int) override { return 0; }
-    std::vector<std::pair<unsigned, int>> meldungen;
-};
-
 template <class T = QWidget>
 T* Control(QWidget* page, int id) {
     return qobject_cast<T*>(ui::FindControl(page, id));
