@@ -28,6 +28,10 @@
 #include "dialogs/kopf/DlgMuendung.h"
 #include "dialogs/kopf/DlgSKopf.h"
 #include "dialogs/rohr/DlgBauart.h"
+#include "dialogs/nebenluft/DlgNLV.h"
+#include "dialogs/split/DlgSplittRohr.h"
+#include "dialogs/split/DlgZusammRohr.h"
+#include "dialogs/wtauscher/DlgWTauscher.h"
 #include "masterdata/orte/DlgOrte.h"
 #include "masterdata/waermedb/WrzInfo.h"
 #include "output/print/DruckBefehle.h"
@@ -88,9 +92,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
         {"CDlgWaermeM", m},       {"CDlgWrzKennlinien", m},
-        {"CDlgNLV", m},         {"CDlgWTauscher", m},
-        {"CDlgSplittRohr", m}, {"CDlgSauger", m},     {"CDlgSplittRohr", d},
-        {"CDlgZusammRohr", d}, {"CDlgFormularKonf", d}};
+        {"CDlgSauger", m},     {"CDlgFormularKonf", d}};
     return classes;
 }
 
@@ -125,6 +127,15 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Modal["CDlgRauhAus"] = [this](const PageRequest& request) { return ui::CDlgRauhAus::RunRequest(request, m_pParent); };
     // The type lists of the heat-generator pages show a record's values beside them.
     RegisterWrzInfoPanel();
+    // The devices that split a pipe: the position page and the merge question.
+    m_Seiten.Register("CDlgSplittRohr", &ui::CDlgSplittRohr::Make);
+    m_Seiten.Register("CDlgNLV", &ui::CDlgNLV::Make);
+    m_Seiten.Register("CDlgWTauscher", &ui::CDlgWTauscher::Make);
+    m_Modal["CDlgSplittRohr"] = [this](const PageRequest& request) {
+        const auto* werte = request.Settings<SeiteVon<SplitRohrWerte>>();
+        return werte && werte->objekt ? ui::CDlgSplittRohr::RunModal(m_pParent, *werte->objekt) : 2;
+    };
+    m_Modal["CDlgZusammRohr"] = [this](const PageRequest& request) { return ui::CDlgZusammRohr::RunModal(m_pParent, request); };
 
     m_Modal["CDlgVoreinstellung"] = [this](const PageRequest& request) {
         const auto* werte = request.Settings<SeiteVon<VoreinstellungWerte>>();

@@ -3,6 +3,7 @@
 // of a chimney that goes into or out of a shaft.
 
 #include "app/doc/KestrelDoc.h"
+#include "foundation/app/DocumentQuery.h"
 #include "components/flue/Querschnitt.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
@@ -122,6 +123,10 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
     SplitRohrWerte werte;
     werte.kind = kind;
     werte.imSchornstein = inChimney;
+    werte.form = shape;
+    werte.durchmesser = d;
+    werte.weite1 = w1;
+    werte.weite2 = w2;
     werte.zeta1 = first->m_Zeta;
     werte.zeta2 = second->m_Zeta;
     werte.laenge1 = first->m_dLaenge.GetValue();
@@ -153,10 +158,10 @@ bool CKestrelDoc::SplitRohr(int kind, bool inChimney, bool keep) {
     second->m_dWirksameHoehe.SetValue(werte.hoehe2);
     second->m_Zeta = werte.zeta2;
     if (kind == 1) {
-        second->m_nQForm.SetValue(shape);
-        second->m_dDurchmesser.SetValue(d);
-        second->m_dWeite1.SetValue(w1);
-        second->m_dWeite2.SetValue(w2);
+        second->m_nQForm.SetValue(werte.form);
+        second->m_dDurchmesser.SetValue(werte.durchmesser);
+        second->m_dWeite1.SetValue(werte.weite1);
+        second->m_dWeite2.SetValue(werte.weite2);
         second->UpdateInnenGeometrie();
         current = 1;
     }
@@ -200,16 +205,38 @@ int CKestrelDoc::MergeAbschnitte(int kind, int value, CRohr& removed, CRohr& kep
 
 // --- Taking over an edited structure ------------------------------------------------------------
 
-bool CKestrelDoc::WTauscherUebernehmen(const CWTauscher& edited, int position) {
+CRohr* CKestrelDoc::AbschnittAmGeraet(int key, int position) {
+    return dynamic_cast<CRohr*>(reinterpret_cast<archive::CObject*>(DocValue(key, position, 0)));
+}
+
+bool CKestrelDoc::WTauscherUebernehmen(const CWTauscher& edited, int position, const SplitLage* lage) {
     CWTauscher* wt = GetWTauscher();
     if (!wt) return false;
     if (wt->TakeBack(edited)) SetModifiedFlag(true);
     CAufBauE kopie;
     kopie.CopyFrom(m_AufBau);
-    kopie.m_Waermetauscher.SetValue(position);
-    if (kopie.IsEqual(m_AufBau) || m_nBelegungsModus != 0) return false;
-    ApplyAufbau(kopie, true, true);
-    return true;
+    if (position >= 0) kopie.m_Waermetauscher.SetValue(position);
+    const bool apply = !kopie.IsEqual(m_AufBau) && m_nBelegungsModus == 0;
+    if (apply) ApplyAufbau(kopie, true, true);
+    if (lage && position > 0 &&
+        ApplySplitSections(*lage, AbschnittAmGeraet(DocKey::kSectionBeforeWTauscher, position),
+                           AbschnittAmGeraet(DocKey::kSectionAfterWTauscher, position)))
+        SetModifiedFlag(true);
+    return apply;
+}
+
+bool CKestrelDoc::NebenLuftUebernehmen(const CNebenLuft& edited, int position, const SplitLage* lage) {
+    if (m_NebenLuft.TakeBack(edited)) SetModifiedFlag(true);
+    CAufBauE kopie;
+    kopie.CopyFrom(m_AufBau);
+    if (position >= 0) kopie.m_NebenluftOrt.SetValue(position);
+    const bool apply = !kopie.IsEqual(m_AufBau);
+    if (apply) ApplyAufbau(kopie, true, true);
+    if (lage && position >= 0 &&
+        ApplySplitSections(*lage, AbschnittAmGeraet(DocKey::kSectionBeforeNebenluft, position),
+                           AbschnittAmGeraet(DocKey::kSectionAfterNebenluft, position)))
+        SetModifiedFlag(true);
+    return apply;
 }
 
 void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*validate*/) {
@@ -261,7 +288,7 @@ void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*v
             if (!kept || !removed) return;
             int remaining = count.GetValue();
             int flag = 1;
-            if (MergeAbschnitte(kind, 0, *removed, *kept, remaining, flag) == 1) {
+            if (MergeAbschnitte(kind, inChimney ? 1 : 0, *removed, *kept, remaining, flag) == 1) {
                 DeleteModulTree();
                 array.erase(array.begin() + 1);
                 count.SetValue(remaining);
@@ -281,8 +308,8 @@ void CKestrelDoc::ApplyAufbau(const CAufBauE& edited, bool /*rebuild*/, bool /*v
             offerJoin(true, 1, neu.m_AbsSchorn);
         const int wtAlt = alt.m_Waermetauscher.GetValue();
         const int wtNeu = neu.m_Waermetauscher.GetValue();
-        if (wtAlt == 1 && wtNeu != 1 && neu.m_AbsVerb.GetValue() >= 0) offerJoin(false, 0, neu.m_AbsVerb);
-        if (wtAlt == 2 && wtNeu != 2 && neu.m_AbsSchorn.GetValue() >= 0) offerJoin(true, 0, neu.m_AbsSchorn);
+        if (wtAlt == 1 && wtNeu != 1 && neu.m_AbsVerb.GetValue() >= 0) offerJoin(false, 2, neu.m_AbsVerb);
+        if (wtAlt == 2 && wtNeu != 2 && neu.m_AbsSchorn.GetValue() >= 0) offerJoin(true, 2, neu.m_AbsSchorn);
         // 6.
         const bool aufsatzAlt = alt.m_Aufsatz.GetValue() != 0;
         const bool aufsatzNeu = neu.m_Aufsatz.GetValue() != 0;

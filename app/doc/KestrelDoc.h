@@ -26,6 +26,7 @@
 #include "components/flue/CalcExeption.h"
 #include "calc/zeta/Zeta.h"
 #include "components/flue/Abzweige.h"
+#include "components/flue/SplitLage.h"
 #include "components/flue/Modul.h"
 #include "components/flue/hosenst/HosenSt.h"
 #include "components/flue/schorn/AbschnittUmfeld.h"
@@ -101,6 +102,9 @@ struct OptiQuerschnittWerte {
 struct SplitRohrWerte {
     int kind = 0;              // 1 the trouser piece, 0 another part
     bool imSchornstein = false;
+    int form = 0;              // the trouser piece's leg: shape (0 round ... 3 oval) ...
+    double durchmesser = 0.0;  // ... and dimensions, m
+    double weite1 = 0.0, weite2 = 0.0;
     CZeta zeta1;               // the first section's resistances
     CZeta zeta2;               // the second's
     double laengeSumme = 0.0;
@@ -377,7 +381,15 @@ public:
     // none, 1 connecting piece, 2 vertical section): the edited copy is
     // taken, validated and its areas computed; a new position changes the
     // structure in single occupancy. True when the structure was applied.
-    bool WTauscherUebernehmen(const CWTauscher& edited, int position);
+    // The split of the position page (null: none) then goes into the
+    // sections before and after the exchanger's position.
+    bool WTauscherUebernehmen(const CWTauscher& edited, int position, const SplitLage* lage = nullptr);
+    // The secondary-air page taken back alike: the position (-1 none chosen)
+    // becomes the structure's "Nebenluft-Ort", the split goes into the
+    // sections around it. True when the structure was applied.
+    bool NebenLuftUebernehmen(const CNebenLuft& edited, int position, const SplitLage* lage = nullptr);
+    // The pipe section that a keyed query 55 to 58 answers for a position code; null for none.
+    CRohr* AbschnittAmGeraet(int key, int position);
     // The measures dialog closed with OK: when the edited measures differ
     // from the document's, they are taken and applied, the document is no
     // longer calculated and the view is asked to optimise (40014, when a

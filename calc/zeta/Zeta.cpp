@@ -738,6 +738,29 @@ bool CZeta::MergeEntries(const CZeta& other) {
     return true;
 }
 
+int CZeta::VerschiebeStueck(int index, CZeta& target) {
+    if (index < 0 || index >= kUserEntries || &target == this) return -1;
+    ZetaEntry& from = m_Entries[static_cast<std::size_t>(index)];
+    if (from.m_Count.GetValue() <= 0) return -1;
+    int to = -1;
+    for (int i = 0; i < kUserEntries && to < 0; ++i) {
+        const ZetaEntry& e = target.m_Entries[static_cast<std::size_t>(i)];
+        if (e.m_Count.GetValue() != 0 && e.m_nType == from.m_nType && e.m_Name.GetValue() == from.m_Name.GetValue() &&
+            e.m_Angle.GetValue() == from.m_Angle.GetValue())
+            to = i;
+    }
+    for (int i = 0; i < kUserEntries && to < 0; ++i)
+        if (target.m_Entries[static_cast<std::size_t>(i)].m_Count.GetValue() == 0) to = i;
+    if (to < 0) return -1;
+    ZetaEntry& ziel = target.m_Entries[static_cast<std::size_t>(to)];
+    const int count = ziel.m_Count.GetValue();
+    copyEntryValues(ziel, from);
+    ziel.m_Count.SetValue(count + 1);
+    from.m_Count.SetValue(from.m_Count.GetValue() - 1);
+    if (from.m_Count.GetValue() == 0) ResetEntry(index);
+    return to;
+}
+
 bool CZeta::FindBranchEntry(double* zeta) const {
     for (int i = 0; i < kUserEntries; ++i) {
         const ZetaEntry& e = m_Entries[static_cast<std::size_t>(i)];

@@ -159,6 +159,11 @@ public:
     // Copies the used user entries of other into free entries; false (with a
     // message) when they do not all fit.
     bool MergeEntries(const CZeta& other);
+    // Moves one piece of user entry index into target: into its entry of the
+    // same kind, name and angle, else into its first empty user entry, which
+    // takes the entry's values. The source entry is emptied with its last
+    // piece. The target's index, or -1 (nothing moved) when it has neither.
+    int VerschiebeStueck(int index, CZeta& target);
     // The zeta of the first user entry of type 12; false and 0 when none.
     bool FindBranchEntry(double* zeta) const;
     // The transition settings handed down (kind, manual zeta, cone angle)

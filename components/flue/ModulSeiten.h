@@ -2,8 +2,10 @@
 // The settings of the pages that the components ask for, one struct per
 // page kind. A page reads them from its request (PageRequest::Settings).
 #include "calc/grunddaten/AnlagenZugriff.h"
+#include "components/flue/SplitLage.h"
 #include "foundation/app/PageFactory.h"
 
+#include <memory>
 #include <string>
 
 namespace kestrel {
@@ -42,7 +44,39 @@ struct LuftLeitungSeite {
 struct PositionsSeite {
     CModul* geraet = nullptr;  // the document's device itself, not a copy
     int modus = 0;
+    std::shared_ptr<SplitLage> lage;  // the split the page edits, kept with the page
 };
+
+// The page of a device between two sections (secondary-air device, heat
+// exchanger): the working copy and the split of its position page (null
+// when there is no position page).
+template <class T>
+struct GeraeteSeite {
+    T* objekt = nullptr;
+    std::shared_ptr<SplitLage> lage;
+};
+
+// The split that the position page of a list (its second page) holds; null without one.
+inline const SplitLage* SeitenLage(const PageList& pages) {
+    if (pages.size() < 2 || !pages[1]) return nullptr;
+    const auto* s = pages[1]->Request().Settings<PositionsSeite>();
+    return s ? s->lage.get() : nullptr;
+}
+
+// The device's page on its copy, then its position page with the split both
+// edit, appended in this order; false when the device's page is not made.
+template <class T>
+bool GeraeteSeitenAnfragen(PageList& pages, SeitenName klasse, int templateId, CModul* geraet, int modus,
+                           std::unique_ptr<T> copy) {
+    auto lage = std::make_shared<SplitLage>();
+    lage->kind = modus;
+    std::unique_ptr<IPage> page = CreatePage(PageRequest(klasse, templateId, copy.get(), GeraeteSeite<T>{copy.get(), lage}));
+    if (!page) return false;
+    pages.push_back(std::make_unique<PageWithCopy<T>>(std::move(copy), std::move(page)));
+    if (std::unique_ptr<IPage> second = CreatePage(PageRequest("CDlgSplittRohr", 450, nullptr, PositionsSeite{geraet, modus, lage})))
+        pages.push_back(std::move(second));
+    return true;
+}
 
 // The outlet page ("CDlgMuendung").
 struct MuendungSeite {

@@ -1,6 +1,7 @@
 #include "dialogs/base/MaskTree.h"
 
 #include "app/doc/KestrelDoc.h"
+#include "components/flue/ModulSeiten.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -153,7 +154,15 @@ void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages)
     int status = -1;
     void* answer = nullptr;
     switch (item.art) {
-        case MaskObjekt::kWaerme: status = dynamic_cast<CWaerme*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
+        case MaskObjekt::kWaerme: {
+            auto* w = dynamic_cast<CWaerme*>(modul);
+            status = w->UpdateTreeStatus(pages, &children);
+            answer = object;
+            // The exchanger's part-load values follow the heat generator.
+            if (CWTauscher* wt = doc.GetWTauscher(); wt && doc.m_AufBau.m_Waermetauscher.GetValue() != 0)
+                wt->m_nTeillast = w->m_TeillastErlaubt.GetValue() != 0 ? 1 : 0;
+            break;
+        }
         case MaskObjekt::kVerb: status = dynamic_cast<CVerb*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
         case MaskObjekt::kSchorn: status = dynamic_cast<CSchorn*>(modul)->UpdateTreeStatus(pages, &children); answer = object; break;
         case MaskObjekt::kKopf: status = dynamic_cast<CSKopf*>(modul)->UpdateTreeStatus(pages); answer = object; break;
@@ -182,9 +191,22 @@ void* StoreItemPages(CKestrelDoc& doc, MaskEintrag& item, const PageList& pages)
         case MaskObjekt::kAufRaumMF:
             if (CAufRaum_MF* erster = ErsterRaum(doc)) status = erster->UpdateTreeStatus(pages, doc.m_arrAufRaumMF);
             break;
-        case MaskObjekt::kNebenLuft: status = dynamic_cast<CNebenLuft*>(modul)->UpdateTreeStatus(pages); break;
+        case MaskObjekt::kNebenLuft:
+            // The device at the position chosen on its page, the split into the sections around it.
+            if (const auto* copy = SeitenKopie<CNebenLuft>(pages)) {
+                const bool applied = doc.NebenLuftUebernehmen(*copy, static_cast<int>(pages[0]->Result("Position", -1)),
+                                                              SeitenLage(pages));
+                if (!applied) status = doc.m_NebenLuft.GetStatus();
+            }
+            break;
         case MaskObjekt::kAbgasAbluft: status = dynamic_cast<CAbgasAbluft*>(modul)->UpdateTreeStatus(pages, &children); break;
-        case MaskObjekt::kWTauscher: status = dynamic_cast<CWTauscher*>(modul)->UpdateTreeStatus(pages); break;
+        case MaskObjekt::kWTauscher:
+            if (const auto* copy = SeitenKopie<CWTauscher>(pages)) {
+                const bool applied = doc.WTauscherUebernehmen(*copy, static_cast<int>(pages[0]->Result("Position", -1)),
+                                                              SeitenLage(pages));
+                if (!applied && doc.GetWTauscher()) status = doc.GetWTauscher()->GetStatus();
+            }
+            break;
         default: break;
     }
     if (status >= 0) item.status = status;

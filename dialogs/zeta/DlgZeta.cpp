@@ -11,6 +11,7 @@
 #include "foundation/strings/StringTable.h"
 #include "ui/controls/CustComboBox.h"
 #include "ui/controls/DialogTemplate.h"
+#include "ui/controls/MyComboBox.h"
 #include "ui/controls/ParsedEdit.h"
 
 #include <QGridLayout>
@@ -92,15 +93,6 @@ int Field(const std::string& line, int index) {
 CZetaZubTable* ZubTabelle() {
     CDatenbank* db = GetDatenbank();
     return db ? db->ZetaZub() : nullptr;
-}
-
-// The list into the combo box, record numbers as item data, with its selection.
-void InsCombo(QComboBox* combo, const CListModel& list) {
-    if (!combo) return;
-    combo->clear();
-    for (int i = 0; i < list.GetCount(); ++i)
-        combo->addItem(QString::fromStdString(list.GetLBText(i)), QVariant::fromValue<qlonglong>(list.GetItemData(i)));
-    combo->setCurrentIndex(list.GetCurSel());
 }
 
 std::uint32_t Satz(QComboBox* combo) {

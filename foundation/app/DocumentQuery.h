@@ -40,6 +40,13 @@ inline constexpr int kLargestChimneyNumber = 48;
 inline constexpr int kPipeAtPosition = 49;        // (position code 0 .. 6) CRohr* or null
 inline constexpr int kFanInUse = 50;              // 1 while a fan is in use
 inline constexpr int kStructure = 51;             // CAufBauE*
+// The pipe sections around a device (CRohr* or null): by the secondary-air
+// position code (1, 2, 5, 6) before and after it, by the heat exchanger's
+// position code (1, 2) before and after it.
+inline constexpr int kSectionBeforeNebenluft = 55;
+inline constexpr int kSectionAfterNebenluft = 56;
+inline constexpr int kSectionBeforeWTauscher = 57;
+inline constexpr int kSectionAfterWTauscher = 58;
 inline constexpr int kInterpolateDryWet = 59;     // "interpolieren zwischen trocknen und feuchten Bereich ..."
 inline constexpr int kHeadResistance = 64;        // (section) CWDouble* of the head or null
 inline constexpr int kHeadAirResistance = 65;     // (section) copy of a head value or null

@@ -107,6 +107,8 @@ public:
 
     // Metadata.
     unsigned short GetID() const noexcept { return m_nID; }
+    // Another control shows the item (two items edited in one field).
+    void SetID(unsigned short id) noexcept { m_nID = id; }
     unsigned short GetHelpID() const noexcept { return m_nHelpID; }
     unsigned short GetHintID() const noexcept { return m_nHintID; }
     unsigned short GetCapabilities() const noexcept { return m_nCapabilities; }

@@ -421,6 +421,72 @@ TEST_F(AnlageSplit, BauOhneDialogBeimKopieren) {
     EXPECT_EQ(kette(doc->TreeRoot()), "K S1 V2 H V1 W");
 }
 
+// The leg after a trouser piece gets the cross-section the split dialog shows.
+TEST_F(AnlageSplit, HosenstueckBeinNimmtDenGezeigtenQuerschnitt) {
+    class Dialog : public RecordingPageFactory {
+    public:
+        int RunModal(const PageRequest& request) override {
+            if (const auto* s = request.Settings<SeiteVon<SplitRohrWerte>>(); s && s->objekt) {
+                vorschlag = s->objekt->durchmesser;
+                s->objekt->form = 2;
+                s->objekt->weite1 = 0.1;
+                s->objekt->weite2 = 0.15;
+            }
+            return 1;
+        }
+        double vorschlag = 0.0;
+    } dialog;
+    ScopedPageFactory guard(dialog);
+    ASSERT_TRUE(doc->SplitRohr(1, false, true));
+    const double leg = RoundTo(std::sqrt(2.0 * doc->GetVerbAt(0)->m_dFlaeche.GetValue() / 3.141592654), 1000.0);
+    EXPECT_DOUBLE_EQ(dialog.vorschlag, leg) << "the dialog shows the proposal";
+    const CVerb& second = *doc->GetVerbAt(1);
+    EXPECT_EQ(second.m_nQForm.GetValue(), 2);
+    EXPECT_DOUBLE_EQ(second.m_dWeite1.GetValue(), 0.1);
+    EXPECT_DOUBLE_EQ(second.m_dWeite2.GetValue(), 0.15);
+}
+
+// A device that split the first section goes: the merge question names the
+// device and the place.
+TEST_F(AnlageBau, ZusammenfuehrenFragtNachGeraetUndOrt) {
+    struct Fall {
+        const char* name;
+        int absVerb, absSchorn;
+        int nebenluftOrt;     // -1 no secondary-air device
+        int waermetauscher;
+        int kind, wert;
+    };
+    const Fall faelle[] = {
+        {"heat exchanger out of the chimney", 0, 1, -1, 2, 2, 1},
+        {"heat exchanger out of the connecting piece", 1, 0, -1, 1, 2, 0},
+        {"secondary-air device out of the chimney", 0, 1, 5, 0, 0, 1},
+        {"secondary-air device out of the connecting piece", 1, 0, 1, 0, 0, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CAufBauE& s = doc->m_AufBau;
+        s.m_AbsVerb.SetValue(f.absVerb);
+        s.m_AbsSchorn.SetValue(f.absSchorn);
+        s.m_Nebenluft.SetValue(f.nebenluftOrt >= 0 ? 1 : 0);
+        s.m_NebenluftOrt.SetValue(f.nebenluftOrt >= 0 ? f.nebenluftOrt : 0);
+        s.m_Waermetauscher.SetValue(f.waermetauscher);
+        doc->BuildAnlage();
+        seiten.Clear();
+        seiten.AnswerModal(2);
+        CAufBauE edited;
+        edited.CopyFrom(s);
+        edited.m_Nebenluft.SetValue(0);
+        edited.m_Waermetauscher.SetValue(0);
+        doc->ApplyAufbau(edited);
+        const auto frage = std::find_if(seiten.Modal().begin(), seiten.Modal().end(),
+                                        [](const PageRequest& r) { return r.pageClass == "CDlgZusammRohr"; });
+        ASSERT_NE(frage, seiten.Modal().end());
+        ASSERT_NE(frage->Settings<ZusammRohrSeite>(), nullptr);
+        EXPECT_EQ(frage->Settings<ZusammRohrSeite>()->kind, f.kind);
+        EXPECT_EQ(frage->Settings<ZusammRohrSeite>()->wert, f.wert);
+    }
+}
+
 // --- Shaft ---------------------------------------------------------------------------------
 
 TEST_F(AnlageBau, SchachtSchichtenHinUndZurueck) {

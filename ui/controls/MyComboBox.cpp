@@ -1,5 +1,7 @@
 #include "ui/controls/MyComboBox.h"
 
+#include "foundation/tables/ListModel.h"
+
 #include "foundation/strings/StringTable.h"
 #include "foundation/values/Werte.h"
 #include "ui/controls/ParsedEdit.h"
@@ -16,6 +18,14 @@
 #include <QTimer>
 
 namespace kestrel::ui {
+
+void InsCombo(QComboBox* combo, const CListModel& list) {
+    if (!combo) return;
+    combo->clear();
+    for (int i = 0; i < list.GetCount(); ++i)
+        combo->addItem(QString::fromStdString(list.GetLBText(i)), QVariant::fromValue<qlonglong>(list.GetItemData(i)));
+    combo->setCurrentIndex(list.GetCurSel());
+}
 
 int NextPartnerId() {
     static int next = 65534;

@@ -16,9 +16,17 @@
 
 class QAbstractButton;
 
+namespace kestrel {
+class CListModel;
+}
+
 namespace kestrel::ui {
 
 class CComboEdit;
+
+// The rows of a table's list into the combo box, their record numbers as
+// item data, with the list's selection.
+void InsCombo(QComboBox* combo, const CListModel& list);
 
 // Draws the list entries: "@" rows as centred blue titles on green, the rest
 // with the text the dialog answers to 0x428 while the list is open.

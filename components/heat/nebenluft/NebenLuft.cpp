@@ -522,12 +522,7 @@ void CNebenLuft::GetLastfallWerte(bool fullLoad, CWDouble& setting, CWDouble& ma
 void CNebenLuft::CreatePages(PageList& pages) {
     auto copy = std::make_unique<CNebenLuft>();
     copy->CopyFrom(*this);
-    std::unique_ptr<IPage> page = CreatePage(PageRequest("CDlgNLV", 157, copy.get(), SeiteVon<CNebenLuft>{copy.get()}));
-    if (!page) return;
-    pages.push_back(std::make_unique<PageWithCopy<CNebenLuft>>(std::move(copy), std::move(page)));
-
-    if (std::unique_ptr<IPage> second = CreatePage(PageRequest("CDlgSplittRohr", 450, nullptr, PositionsSeite{this})))
-        pages.push_back(std::move(second));
+    GeraeteSeitenAnfragen(pages, "CDlgNLV", 157, this, 0, std::move(copy));
 }
 
 int CNebenLuft::UpdateTreeStatus(const PageList& pages) { return NimmSeitenKopie(*this, pages); }

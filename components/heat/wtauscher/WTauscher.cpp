@@ -377,14 +377,7 @@ bool CWTauscher::CreatePages(PageList& pages, const CWaerme* ersteWaerme) {
     m_nTeillast = ersteWaerme->m_TeillastErlaubt.GetValue() != 0 ? 1 : 0;
     auto copy = std::make_unique<CWTauscher>();
     copy->CopyFrom(*this);
-    std::unique_ptr<IPage> page =
-        CreatePage(PageRequest("CDlgWTauscher", 428, copy.get(), SeiteVon<CWTauscher>{copy.get()}));
-    if (!page) return false;
-    pages.push_back(std::make_unique<PageWithCopy<CWTauscher>>(std::move(copy), std::move(page)));
-    if (std::unique_ptr<IPage> second =
-            CreatePage(PageRequest("CDlgSplittRohr", 450, nullptr, PositionsSeite{.geraet = this, .modus = 2})))
-        pages.push_back(std::move(second));
-    return true;
+    return GeraeteSeitenAnfragen(pages, "CDlgWTauscher", 428, this, 2, std::move(copy));
 }
 
 int CWTauscher::UpdateTreeStatus(const PageList& pages) { return NimmSeitenKopie(*this, pages); }

@@ -2,6 +2,7 @@
 // the command.
 
 #include "app/opti/Opti.h"
+#include "foundation/app/DocumentQuery.h"
 #include "foundation/app/RecordingPageFactory.h"
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
@@ -144,6 +145,81 @@ TEST_F(GeraeteAnlage, WaermetauscherseiteSetztDiePositionInDieStruktur) {
     EXPECT_EQ(doc->GetWTauscher()->GetStatus(), kStatusValid);
     EXPECT_NEAR(doc->GetWTauscher()->m_Eintritt.m_dFlaeche.GetValue(), 3.141592654 * 0.13 * 0.13 / 4, 1e-12);
     EXPECT_FALSE(doc->WTauscherUebernehmen(edited, 2)) << "the same position changes nothing";
+}
+
+// The position page's split goes into the connecting pieces around the
+// exchanger; the calculation runs on the new halves.
+TEST_F(GeraeteAnlage, WaermetauscherLageTeiltDieVerbindungsstuecke) {
+    StandardAnlageWerte w;
+    w.waermetauscher = 1;
+    Baue(w);
+    CVerb* vor = doc->GetVerbAt(0);
+    CVerb* nach = doc->GetVerbAt(1);
+    ASSERT_EQ(doc->AbschnittAmGeraet(DocKey::kSectionBeforeWTauscher, 1), vor);
+    ASSERT_EQ(doc->AbschnittAmGeraet(DocKey::kSectionAfterWTauscher, 1), nach);
+    SplitLage lage;
+    ASSERT_TRUE(LadeSplitLage(lage, vor, nach));
+    EXPECT_EQ(lage.nichtVerb, 0);
+    EXPECT_DOUBLE_EQ(lage.laengeSumme, 1.0);
+    EXPECT_DOUBLE_EQ(lage.hoeheSumme, 0.5);
+    lage.laenge1 = 0.3;
+    lage.laenge2 = 0.7;
+    lage.hoehe1 = 0.2;
+    lage.hoehe2 = 0.3;
+    CWTauscher edited;
+    edited.CopyFrom(*doc->GetWTauscher());
+    edited.m_dTaVL.SetValue(70.0);
+    doc->SetModifiedFlag(false);
+    EXPECT_FALSE(doc->WTauscherUebernehmen(edited, 1, &lage)) << "the same position applies no structure";
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_DOUBLE_EQ(vor->m_dLaenge.GetValue(), 0.3);
+    EXPECT_DOUBLE_EQ(nach->m_dLaenge.GetValue(), 0.7);
+    EXPECT_DOUBLE_EQ(nach->m_dWirksameHoehe.GetValue(), 0.3);
+    EXPECT_EQ(vor->GetStatus(), kStatusValid);
+    EXPECT_EQ(nach->GetStatus(), kStatusValid);
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const CRechnen& r = *doc->GetWTauscher()->Schritte().front();
+    EXPECT_DOUBLE_EQ(r.m_dTo.GetValue(), 70.0);
+}
+
+// The secondary-air device between the chimney sections: its position goes
+// into the structure, the split into the sections; a section after that was
+// entered with faults first becomes a copy of the complete one before.
+TEST_F(GeraeteAnlage, NebenluftLageTeiltDieSchornsteinabschnitte) {
+    Baue();
+    CSchorn* vor = doc->GetSchornAt(0);
+    CSchorn* nach = doc->GetSchornAt(1);
+    ASSERT_EQ(doc->AbschnittAmGeraet(DocKey::kSectionBeforeNebenluft, 5), vor);
+    ASSERT_EQ(doc->AbschnittAmGeraet(DocKey::kSectionAfterNebenluft, 5), nach);
+    EXPECT_EQ(doc->AbschnittAmGeraet(DocKey::kSectionBeforeNebenluft, 3), nullptr);
+    SplitLage lage;
+    ASSERT_TRUE(LadeSplitLage(lage, vor, nach));
+    EXPECT_EQ(lage.nichtVerb, 1);
+    EXPECT_DOUBLE_EQ(lage.laengeSumme, 8.0);
+    lage.laenge1 = 3.0;
+    lage.laenge2 = 5.0;
+    nach->m_dDurchmesser.SetValue(0.5);
+    nach->SetStatus(kStatusFaulty);
+    const int n1 = nach->m_nNummer, n2 = nach->m_nSubNummer;
+    CNebenLuft edited;
+    edited.CopyFrom(doc->m_NebenLuft);
+    doc->NebenLuftUebernehmen(edited, 5, &lage);
+    EXPECT_EQ(doc->m_AufBau.m_NebenluftOrt.GetValue(), 5);
+    vor = doc->GetSchornAt(0);
+    nach = doc->GetSchornAt(1);
+    EXPECT_DOUBLE_EQ(vor->m_dLaenge.GetValue(), 3.0);
+    EXPECT_DOUBLE_EQ(nach->m_dLaenge.GetValue(), 5.0);
+    EXPECT_DOUBLE_EQ(nach->m_dDurchmesser.GetValue(), 0.13) << "the copy of the section before";
+    EXPECT_EQ(nach->m_nNummer, n1);
+    EXPECT_EQ(nach->m_nSubNummer, n2);
+
+    // A section after that was never entered refuses the split.
+    nach->SetStatus(kStatusNotValidated);
+    SplitLage neu;
+    EXPECT_FALSE(LadeSplitLage(neu, vor, nach));
+    EXPECT_FALSE(neu.geteilt);
+    EXPECT_FALSE(ApplySplitSections(neu, vor, nach));
 }
 
 TEST_F(GeraeteAnlage, SaugerMassnahmeRechnetUndFolgtMitDerSaugerseite) {

@@ -482,6 +482,66 @@ TEST_F(ZetaTest, MergeEntries) {
     EXPECT_EQ(prompter.Requests()[0].textId, 10370u);
 }
 
+// Moving one piece between the sets before and after a device: into the
+// entry of the same kind, name and angle, else into the first empty one; a
+// different resistance at the same index stays what it is.
+TEST_F(ZetaTest, VerschiebeStueck) {
+    struct Fall {
+        const char* name;
+        int count;          // pieces of source entry 1 (a 45 degree bend)
+        bool zielBelegt;    // target entry 1 holds a 90 degree bend
+        bool gleicheImZiel; // target entry 3 holds the same 45 degree bend, one piece
+        int zielIndex;
+        int quelleDanach, zielDanach;
+    };
+    const Fall faelle[] = {
+        {"last piece", 1, false, false, 0, 0, 1},
+        {"one of two", 2, false, false, 0, 1, 1},
+        {"index taken by another", 1, true, false, 0, 0, 1},
+        {"same bend further on", 2, true, true, 3, 1, 2},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CZeta from, to;
+        SetEntry(from, 1, 4, f.count, 45.0);
+        from.m_Entries[1].m_Name.SetValue("Bogen 45");
+        from.m_Entries[1].m_Zeta.SetValue(0.3);
+        if (f.zielBelegt) {
+            SetEntry(to, 0, 4, 1, 90.0);
+            to.m_Entries[0].m_Name.SetValue("Bogen 90");
+            SetEntry(to, 1, 4, 1, 90.0);
+            to.m_Entries[1].m_Name.SetValue("Bogen 90");
+        }
+        if (f.gleicheImZiel) {
+            SetEntry(to, 3, 4, 1, 45.0);
+            to.m_Entries[3].m_Name.SetValue("Bogen 45");
+        }
+        const int zielIndex = f.zielBelegt && !f.gleicheImZiel ? 2 : f.zielIndex;
+        EXPECT_EQ(from.VerschiebeStueck(1, to), zielIndex);
+        EXPECT_EQ(from.m_Entries[1].m_Count.GetValue(), f.quelleDanach);
+        if (f.quelleDanach == 0) {
+            EXPECT_EQ(from.m_Entries[1].m_nType, ZetaTyp::kLeer);
+        }
+        const ZetaEntry& ziel = to.m_Entries[static_cast<std::size_t>(zielIndex)];
+        EXPECT_EQ(ziel.m_Count.GetValue(), f.zielDanach);
+        EXPECT_EQ(ziel.m_Name.GetValue(), "Bogen 45");
+        EXPECT_EQ(ziel.m_Angle.GetValue(), 45.0);
+        if (f.zielBelegt) {
+            EXPECT_EQ(to.m_Entries[1].m_Name.GetValue(), "Bogen 90");
+            EXPECT_EQ(to.m_Entries[1].m_Count.GetValue(), 1);
+            EXPECT_EQ(to.m_Entries[1].m_Angle.GetValue(), 90.0);
+        }
+    }
+    // No entry of that kind and none empty: nothing moves.
+    CZeta from, full;
+    SetEntry(from, 0, 4, 1, 45.0);
+    for (int i = 0; i < CZeta::kUserEntries; ++i) SetEntry(full, i, 3, 1, 60.0);
+    EXPECT_EQ(from.VerschiebeStueck(0, full), -1);
+    EXPECT_EQ(from.m_Entries[0].m_Count.GetValue(), 1);
+    for (int i = 0; i < CZeta::kUserEntries; ++i) EXPECT_EQ(full.m_Entries[static_cast<std::size_t>(i)].m_Count.GetValue(), 1);
+    EXPECT_EQ(from.VerschiebeStueck(2, full), -1) << "an empty entry moves nothing";
+}
+
 TEST_F(ZetaTest, ValueEvents) {
     CZeta z;
     SetEntry(z, 0, 3, 1, 60.0);

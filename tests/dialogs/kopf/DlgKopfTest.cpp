@@ -5,6 +5,7 @@
 // master for.
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/LasAnlage.h"
+#include "tests/dialogs/base/PageTestSupport.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "dialogs/base/MasterLogik.h"
@@ -30,25 +31,6 @@ namespace {
 
 using ui::CDlgMuendung;
 using ui::CDlgSKopf;
-
-// What the master hears of a page it hosts: the child items asked for and deleted.
-class Gastgeber : public QWidget, public ui::CKtrPageHost {
-public:
-    void OnClosePages(int code) override { meldungen.push_back({0x412, code}); }
-    std::intptr_t OnNextPage(std::intptr_t) override { return 0; }
-    std::intptr_t OnPreviousPage() override { return 0; }
-    std::intptr_t OnSelectSubItem(int data) override {
-        meldungen.push_back({0x422, data});
-        return 0;
-    }
-    std::intptr_t OnDeleteSubItem(int data) override {
-        meldungen.push_back({0x423, data});
-        return 1;
-    }
-    std::intptr_t OnNextComponent() override { return 0; }
-    std::intptr_t OnExchangeZetaPages(int, int) override { return 0; }
-    std::vector<std::pair<unsigned, int>> meldungen;
-};
 
 class DlgKopfTest : public AnlageTest {
 protected:
