@@ -84,7 +84,7 @@ const ui::DialogTemplate kTemplate1024 = {
      {2032, CtlKind::Button, "&Speichern", 18, 1}, {3, CtlKind::Button, "&Löschen", 18, 2},
      {4, CtlKind::Button, "C&opy", 18, 3}, {1, CtlKind::DefaultButton, "Fertig", 18, 7}}};
 
-std::string ZahlText(double x) {
+std::string ZahlFeldText(double x) {
     std::string text = FormatTrimmedDecimals(x, 0, 4);
     if (const char sep = DecimalSeparatorChar(); sep != '.')
         for (char& c : text)
@@ -207,7 +207,7 @@ void CDlgSchornDB::ZeigeWerte() {
     for (std::size_t i = 0; i < std::size(kZahlen); ++i) {
         QLineEdit* e = Edit(kZahlen[i]);
         // An edit holding the shown number keeps what was typed ("0,50" stays).
-        if (Zahl(e->text()) != w.*kZahlWerte[i] || e->text().isEmpty()) e->setText(Q(ZahlText(w.*kZahlWerte[i])));
+        if (Zahl(e->text()) != w.*kZahlWerte[i] || e->text().isEmpty()) e->setText(Q(ZahlFeldText(w.*kZahlWerte[i])));
     }
     for (std::size_t i = 0; i < 8; ++i) {
         QComboBox* c = Combo(2060 + static_cast<int>(i));

@@ -56,7 +56,7 @@ TEST(GuiPagesTest, EveryPageClassTheModelAsksForIsRegisteredOrStillToCome) {
     // The check has teeth: without the list every page still to come is missing.
     const Befund ohneListe = Pruefe(factory, {});
     EXPECT_EQ(ohneListe.fehlend.size(), spaeter.size());
-    EXPECT_NE(std::find(ohneListe.fehlend.begin(), ohneListe.fehlend.end(), "CDlgInnTHin (modal)"),
+    EXPECT_NE(std::find(ohneListe.fehlend.begin(), ohneListe.fehlend.end(), "CDlgFormularKonf (modal)"),
               ohneListe.fehlend.end());
     // The built ones are registered in their way, not in the other.
     EXPECT_TRUE(factory.Registered("CDlgZeta", SeitenArt::kModeless));

@@ -293,13 +293,13 @@ TEST(MaskeFehltTest, ModalRequestWithoutItsDialog) {
     ScriptedPrompter prompter;
     ScopedPrompter scoped(prompter);
     CGuiPageFactory pages;
-    EXPECT_EQ(pages.RunModal(PageRequest("CDlgZusammRohr")), 2);
+    EXPECT_EQ(pages.RunModal(PageRequest("CDlgFormularKonf")), 2);
     PageRequest hinweis("CDlgFormularKonf");
     hinweis.title = "Ausdruck konfigurieren";
     EXPECT_EQ(pages.RunModal(hinweis), 2);
     ASSERT_EQ(prompter.Requests().size(), 2u);
     EXPECT_EQ(prompter.Requests()[0].text,
-              "Die Maske \"Abschnitte zusammenfassen\" ist in dieser Programmversion noch nicht verfügbar.");
+              "Die Maske \"Formular\" ist in dieser Programmversion noch nicht verfügbar.");
     EXPECT_EQ(prompter.Requests()[1].text,
               "Die Maske \"Ausdruck konfigurieren\" ist in dieser Programmversion noch nicht verfügbar.");
 }
