@@ -51,29 +51,23 @@ int SegmentAStand(int pass, double aenderung);
 // 0.001 W, from the second pass on.
 bool SegmentBKonvergiert(int pass, double residuum);
 
-// What the comparison temperature of a section's walk asks of the document,
-// each asked on first use only (the walk compares in every pass): the outdoor
-// and cold length of the chimney (the height of the outside temperature; the
-// question walks all sections), whether the system has several occupancies,
-// and whether the section is the highest chimney section.
-class VergleichsWerte {
+// The outdoor and cold length of the chimney (the height of the outside
+// temperature), asked of the document on first use only: few sections need
+// it, and the question walks all sections.
+class AussenHoehe {
 public:
-    double AussenHoehe() const;
-    bool Mehrfach() const;
-    bool Oberster(const CRohr& rohr) const;
+    double operator()() const;
 
 private:
-    mutable double m_dHoehe = 0.0;
-    mutable bool m_bHoehe = false;
-    mutable int m_nMehrfach = -1;
-    mutable int m_nOberster = -1;
+    mutable double m_dWert = 0.0;
+    mutable bool m_bBekannt = false;
 };
 
 // The temperature the inner wall at the outlet is compared with.
-double VergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte);
+double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height);
 
 // The inner-wall temperature at the outlet against the comparison temperature.
-void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const VergleichsWerte& werte);
+void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const AussenHoehe& height);
 
 }  // namespace rohr
 }  // namespace kestrel
