@@ -35,10 +35,9 @@ protected:
         m_pGuard = std::make_unique<ScopedPageFactory>(pages);
         m_pFenster = std::make_unique<CAppFenster>();
         ASSERT_TRUE(m_pFenster->CreateMainFrame());
-        doc = m_pFenster->OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/" + kBeispielEinfach);
-        ASSERT_NE(doc, nullptr);
-        view = m_pFenster->ActiveView();
+        view = OeffneDokument(*m_pFenster);
         ASSERT_NE(view, nullptr);
+        doc = &view->Dokument();
         m_pFenster->MainFrame()->resize(1200, 860);
         ShowActive(*m_pFenster->MainFrame());
         pages.SetParent(m_pFenster->MainFrame());
@@ -49,6 +48,13 @@ protected:
         SetDatenbank(nullptr);
         AnlageTest::TearDown();
     }
+    // The document the test starts from, in its view: the shipped single example.
+    virtual CKestrelView* OeffneDokument(CAppFenster& fenster) {
+        if (!fenster.OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/" + kBeispielEinfach))
+            return nullptr;
+        return fenster.ActiveView();
+    }
+    CAppFenster& Fenster() const { return *m_pFenster; }
     static void Warte() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }

@@ -5,6 +5,7 @@
 // raise every case's required draught by the 2.0 Pa more than the proposal,
 // while the draught stays. Pictures for review under <build>/screenshots.
 #include "tests/app/AnlageFixture.h"
+#include "tests/gui/BeispielFenster.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "app/doc/DocumentRegistry.h"
@@ -44,41 +45,14 @@ std::map<int, std::pair<double, double>> Faelle(const CKestrelDoc& doc) {
     return f;
 }
 
-class LuftFensterTest : public AnlageTest {
+// The standard system instead of the example, in the shared window fixture.
+class LuftFensterTest : public BeispielFensterTest {
 protected:
-    void SetUp() override {
-        AnlageTest::SetUp();
-        SetDatenbank(&Db());
-        m_pGuard = std::make_unique<ScopedPageFactory>(pages);
-        m_pFenster = std::make_unique<CAppFenster>();
-        ASSERT_TRUE(m_pFenster->CreateMainFrame());
-        auto doc = std::make_unique<CKestrelDoc>();
-        BaueStandardAnlage(*doc);
-        view = m_pFenster->AddDocument(std::move(doc));
-        ASSERT_NE(view, nullptr);
-        m_pFenster->MainFrame()->resize(1200, 860);
-        ShowActive(*m_pFenster->MainFrame());
-        pages.SetParent(m_pFenster->MainFrame());
+    CKestrelView* OeffneDokument(CAppFenster& fenster) override {
+        auto standard = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlage(*standard);
+        return fenster.AddDocument(std::move(standard));
     }
-    void TearDown() override {
-        m_pFenster.reset();
-        m_pGuard.reset();
-        SetDatenbank(nullptr);
-        AnlageTest::TearDown();
-    }
-    static void Warte() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-    void Menue(const char* text) {
-        for (QAction* a : m_pFenster->MainFrame()->findChildren<QAction*>())
-            if (a->text().startsWith(QString::fromUtf8(text))) {
-                a->trigger();
-                Warte();
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << text;
-    }
-    ui::CKtrMasterDLG* Master() const { return view->Master().Dialog(); }
     QTreeWidgetItem* Item(const char* text) const {
         QTreeWidget* tree = Master()->Tree();
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -97,10 +71,6 @@ protected:
         QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
         Warte();
     }
-    CGuiPageFactory pages;
-    CKestrelView* view = nullptr;
-    std::unique_ptr<ScopedPageFactory> m_pGuard;
-    std::unique_ptr<CAppFenster> m_pFenster;
 };
 
 TEST_F(LuftFensterTest, ManualSupplyPressureRaisesTheRequiredDraught) {
@@ -142,10 +112,10 @@ TEST_F(LuftFensterTest, ManualSupplyPressureRaisesTheRequiredDraught) {
     const double zuViel = CAufRaum::Grenzen().plMax + 10.0;
     Tippe(page->DruckEdit(), QString::number(zuViel, 'f', 1));
     EXPECT_TRUE(page->DruckEdit()->hasFocus());
-    const QString warnung = m_pFenster->MainFrame()->statusBar()->currentMessage();
+    const QString warnung = Fenster().MainFrame()->statusBar()->currentMessage();
     // The range text of the supply pressure, in the main window's status bar.
     EXPECT_TRUE(warnung.contains(QString::fromStdString(LoadString(148)).section(':', 0, 0))) << warnung.toStdString();
-    SaveScreenshot(*m_pFenster->MainFrame(), "LuftFensterTest_Bereich");
+    SaveScreenshot(*Fenster().MainFrame(), "LuftFensterTest_Bereich");
     Tippe(page->DruckEdit(), "5.0");
     EXPECT_DOUBLE_EQ(page->Raum().m_Pl.GetValue(), 5.0);
     EXPECT_EQ(page->Raum().m_Pl.GetState(), kStateUser);
@@ -165,16 +135,16 @@ TEST_F(LuftFensterTest, ManualSupplyPressureRaisesTheRequiredDraught) {
         EXPECT_NEAR(werte.first, vergleich[fall].first, 0.01) << "Pz of case " << fall;
         EXPECT_NEAR(werte.second - vergleich[fall].second, 2.0, 0.01) << "Pze of case " << fall;
     }
-    SaveScreenshot(*m_pFenster->MainFrame(), "LuftFensterTest_Berechnet");
+    SaveScreenshot(*Fenster().MainFrame(), "LuftFensterTest_Berechnet");
 }
 
 // The multiple-occupancy example (two floors, two heat generators each in
 // cascade): "Aufstell&raum..." opens the rooms page with one row per floor.
 TEST_F(LuftFensterTest, MultipleOccupancyExampleShowsOneRowPerRoom) {
-    CKestrelDoc* doc = m_pFenster->OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Mehrfach.qv3");
+    CKestrelDoc* doc = Fenster().OpenDocumentFile(std::string(KESTREL_SOURCE_DIR) + "/data/examples/Beispiel-Mehrfach.qv3");
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->m_arrAufRaumMF.size(), 4u);
-    view = m_pFenster->ActiveView();
+    view = Fenster().ActiveView();
     Warte();
     Menue("Aufstell&raum");
     ASSERT_NE(Master(), nullptr);
