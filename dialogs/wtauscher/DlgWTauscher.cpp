@@ -13,8 +13,6 @@
 #include "ui/controls/DialogTemplate.h"
 #include "ui/controls/ParsedEdit.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
 
@@ -24,16 +22,9 @@ namespace {
 
 using K = CtlKind;
 
-struct Gruppe {
-    int id;
-    const char* text;
-    std::vector<ControlSpec> controls;
-    int row, column;
-};
-
-std::vector<Gruppe> Vorlage() {
+std::vector<GroupSpec> Vorlage() {
     return {
-        {1310, "Kennwerte",
+        {1310, "Kennwerte", 0, 0, 1, 1,
          {{-1, K::Label, "&Hersteller", 0, 0},
           {1571, K::Edit, "", 0, 1, 1, 3},
           {-1, K::Label, "T&yp", 1, 0},
@@ -53,9 +44,8 @@ std::vector<Gruppe> Vorlage() {
           {-1, K::Label, "Volumenstrom", 6, 0},
           {1043, K::Edit, "", 6, 1},
           {1044, K::Edit, "", 6, 2},
-          {1046, K::Label, "m³/h", 6, 3}},
-         0, 0},
-        {1311, "Stutzen &Eintritt",
+          {1046, K::Label, "m³/h", 6, 3}}},
+        {1311, "Stutzen &Eintritt", 0, 1, 1, 1,
          {{-1, K::Label, "Form", 0, 0},
           {1574, K::Combo, "", 0, 1, 1, 2},
           {1575, K::Label, "&Durchmesser", 1, 0},
@@ -63,9 +53,8 @@ std::vector<Gruppe> Vorlage() {
           {1049, K::Label, "m", 1, 2},
           {1577, K::Label, "lichte Weite &2", 2, 0},
           {1048, K::Edit, "", 2, 1},
-          {1050, K::Label, "m", 2, 2}},
-         0, 1},
-        {1312, "Stutzen &Austritt",
+          {1050, K::Label, "m", 2, 2}}},
+        {1312, "Stutzen &Austritt", 1, 1, 1, 1,
          {{-1, K::Label, "Form", 0, 0},
           {122, K::Combo, "", 0, 1, 1, 2},
           {1576, K::Label, "&Durchmesser", 1, 0},
@@ -73,15 +62,13 @@ std::vector<Gruppe> Vorlage() {
           {1053, K::Label, "m", 1, 2},
           {128, K::Label, "lichte Weite &2", 2, 0},
           {1052, K::Edit, "", 2, 1},
-          {1054, K::Label, "m", 2, 2}},
-         1, 1},
-        {1454, "Über&gang am Abschnittseintritt",
+          {1054, K::Label, "m", 2, 2}}},
+        {1454, "Über&gang am Abschnittseintritt", 1, 0, 1, 1,
          {{1157, K::CustCombo, "", 0, 0, 1, 3},
           {1578, K::Label, "Wert", 1, 0},
           {1104, K::Edit, "", 1, 1},
-          {1579, K::Label, "°", 1, 2}},
-         1, 0},
-        {1519, "Einbauort", {{1217, K::Combo, "", 0, 0}}, 2, 0},
+          {1579, K::Label, "°", 1, 2}}},
+        {1519, "Einbauort", 2, 0, 1, 1, {{1217, K::Combo, "", 0, 0}}},
     };
 }
 
@@ -97,14 +84,7 @@ CDlgWTauscher::CDlgWTauscher(QWidget* parent, CWTauscher* kopie, SplitLage* lage
     : CKtrDialog(428, parent, kopie, 0), m_pKopie(kopie), m_pLage(lage) {
     m_nHelpContext = 202;
     for (int id : {1310, 1311, 1312, 1454, 1519}) MarkControl(id);
-    auto* grid = new QGridLayout(this);
-    for (const Gruppe& g : Vorlage()) {
-        auto* box = new QGroupBox(QString::fromUtf8(g.text), this);
-        SetControlId(box, g.id);
-        BuildFromTemplate(*box, {0, "", g.controls});
-        SetLabelBuddies(*box, {0, "", g.controls});
-        grid->addWidget(box, g.row, g.column);
-    }
+    BuildGroups(*this, Vorlage());
     for (auto* e : findChildren<CParsedEdit*>()) e->setMaximumWidth(90);
     for (int id : {1571, 1109, 1110})
         if (auto* e = qobject_cast<CParsedEdit*>(FindControl(this, id))) e->setMaximumWidth(QWIDGETSIZE_MAX);
