@@ -380,6 +380,7 @@ TEST_F(KtrMasterTest, RoomsMaskAfterAStructureChangeTakesTheNewEntries) {
     ASSERT_NE(mf.m_arrAufRaumMF.front().get(), vorher);     // and the rooms rebuilt
     ASSERT_FALSE(m.Pages().empty());
     EXPECT_EQ(m.Pages()[0]->Request().owner, static_cast<CQMTBase*>(mf.m_arrAufRaumMF.front().get()));
+    SaveScreenshot(m, "KtrMasterTest_RaeumeNachDerAenderung");
 }
 
 }  // namespace
