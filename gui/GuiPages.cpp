@@ -1,6 +1,7 @@
 #include "gui/GuiPages.h"
 
 #include "dialogs/voreinstellung/DlgVoreinstellung.h"
+#include "app/doc/DocumentRegistry.h"
 #include "app/doc/KestrelDoc.h"
 #include "app/start/KestrelAppInstance.h"
 #include "dialogs/opti/DlgOptiQuerschnitt.h"
@@ -35,6 +36,7 @@
 #include "masterdata/orte/DlgOrte.h"
 #include "masterdata/waermedb/WrzInfo.h"
 #include "output/print/DruckBefehle.h"
+#include "output/print/DruckDialoge.h"
 #include "foundation/app/Prompter.h"
 #include "foundation/strings/FormatText.h"
 #include "foundation/strings/StringTable.h"
@@ -89,10 +91,9 @@ int RunInfoMuendung(QWidget* parent, const PageRequest& request) {
 const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     // A page built here leaves this list in the change that registers it.
     constexpr auto m = SeitenArt::kModeless;
-    constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
         {"CDlgWaermeM", m},       {"CDlgWrzKennlinien", m},
-        {"CDlgSauger", m},     {"CDlgFormularKonf", d}};
+        {"CDlgSauger", m}};
     return classes;
 }
 
@@ -145,6 +146,10 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Modal["CDlgOptiQuerschnitt"] = [this](const PageRequest& request) { return RunOptiQuerschnitt(m_pParent, request); };
     m_Modal["CDlgBemerk"] = [this](const PageRequest& request) { return RunBemerk(m_pParent, request); };
     m_Modal["CDlgOrte"] = [this](const PageRequest&) { return CDlgOrte(m_pParent).exec(); };
+    // Opened from the application's menu: the active document, if any, says whether it is multiple occupancy.
+    m_Modal["CDlgFormularKonf"] = [this](const PageRequest&) {
+        return CDlgFormularKonf(m_pParent, CDocumentRegistry::Instance().FindTarget()).exec();
+    };
     m_Modal["DlgInfoMuendung"] = [this](const PageRequest& request) { return RunInfoMuendung(m_pParent, request); };
     m_Modal[std::string(COberflTemp::kDiagrammSeite)] = &ui::CWndDiagOberFLTemo::DrawPrintRequest;
     for (const char* druck : {"CDlgLegende", "CDlgDruckVerH"})
@@ -170,7 +175,6 @@ int MaskeFehlt(const PageRequest& request) {
     // The user reads which mask it is, not the class behind it.
     static const std::map<std::string, std::string, std::less<>> kNamen = {
         {"CDlgSplittRohr", "Abschnitt teilen"},     {"CDlgZusammRohr", "Abschnitte zusammenfassen"},
-        {"CDlgFormularKonf", "Formular"},
         {"DlgInfoMuendung", "Hinweis zur Mündung"}};
     std::string name = request.title;
     if (name.empty()) {

@@ -11,6 +11,8 @@
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "gui/GuiPages.h"
+#include "output/print/DruckDialoge.h"
+#include "ui/controls/QMTMessages.h"
 
 #include <algorithm>
 #include <string>
@@ -56,12 +58,31 @@ TEST(GuiPagesTest, EveryPageClassTheModelAsksForIsRegisteredOrStillToCome) {
     // The check has teeth: without the list every page still to come is missing.
     const Befund ohneListe = Pruefe(factory, {});
     EXPECT_EQ(ohneListe.fehlend.size(), spaeter.size());
-    EXPECT_NE(std::find(ohneListe.fehlend.begin(), ohneListe.fehlend.end(), "CDlgFormularKonf (modal)"),
-              ohneListe.fehlend.end());
+    // and a built page still listed is found out.
+    EXPECT_EQ(Pruefe(factory, {{"CDlgZeta", SeitenArt::kModeless}}).doppelt, std::vector<std::string>{"CDlgZeta"});
     // The built ones are registered in their way, not in the other.
     EXPECT_TRUE(factory.Registered("CDlgZeta", SeitenArt::kModeless));
     EXPECT_FALSE(factory.Registered("CDlgZeta", SeitenArt::kModal));
     EXPECT_TRUE(factory.Registered("CDlgVoreinstellung", SeitenArt::kModal));
+    EXPECT_TRUE(factory.Registered("CDlgFormularKonf", SeitenArt::kModal));
+}
+
+// The application's "F&ormular..." without an open document asks for the form
+// set-up; it opens as for a single-occupancy document, with both forms offered.
+TEST(GuiPagesTest, TheFormSetUpOpensWithoutADocument) {
+    GuiApp();
+    CGuiPageFactory factory;
+    bool offen = false;
+    ImModalen<CDlgFormularKonf>([&](CDlgFormularKonf& d) {
+        offen = true;
+        EXPECT_EQ(d.windowTitle().toStdString(), "Ausdruck konfigurieren");
+        EXPECT_TRUE(ui::FindControl(&d, 1292)->isVisibleTo(&d));
+        EXPECT_TRUE(ui::FindControl(&d, 1293)->isVisibleTo(&d));
+        SaveScreenshot(d, "GuiPagesTest_FormularKonf");
+        d.reject();
+    });
+    factory.RunModal(PageRequest("CDlgFormularKonf"));
+    EXPECT_TRUE(offen);
 }
 
 // The typed request reaches the page it names; a request with other settings

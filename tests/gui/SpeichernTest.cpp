@@ -287,19 +287,20 @@ TEST_F(SpeichernTest, InfoPageOfAnOpenedProject) {
     SaveScreenshot(*info, "SpeichernTest_InfoPage");
 }
 
-// A modal mask that is not built yet says so in German, names the mask and
-// answers as cancelled; a stand-in page says the same in its window.
+// A modal request for a class the program has no dialog for (the resistances
+// are a page, never a modal dialog) says so in German, names the mask and
+// answers as cancelled.
 TEST(MaskeFehltTest, ModalRequestWithoutItsDialog) {
     ScriptedPrompter prompter;
     ScopedPrompter scoped(prompter);
     CGuiPageFactory pages;
-    EXPECT_EQ(pages.RunModal(PageRequest("CDlgFormularKonf")), 2);
-    PageRequest hinweis("CDlgFormularKonf");
+    EXPECT_EQ(pages.RunModal(PageRequest("CDlgZeta")), 2);
+    PageRequest hinweis("CDlgZeta");
     hinweis.title = "Ausdruck konfigurieren";
     EXPECT_EQ(pages.RunModal(hinweis), 2);
     ASSERT_EQ(prompter.Requests().size(), 2u);
     EXPECT_EQ(prompter.Requests()[0].text,
-              "Die Maske \"Formular\" ist in dieser Programmversion noch nicht verfügbar.");
+              "Die Maske \"Eingabemaske\" ist in dieser Programmversion noch nicht verfügbar.");
     EXPECT_EQ(prompter.Requests()[1].text,
               "Die Maske \"Ausdruck konfigurieren\" ist in dieser Programmversion noch nicht verfügbar.");
 }
