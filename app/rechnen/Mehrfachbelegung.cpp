@@ -95,6 +95,7 @@ void CKestrelDoc::ZeigeStatusMF(unsigned textId, int number1, int number2) {
 // --- The driver ---------------------------------------------------------------------------------
 
 void CKestrelDoc::CalcMehrfachbelegung() {
+    const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
     CAufBauE& s = m_AufBau;
     CGrunddaten& g = s.m_Grunddaten;
