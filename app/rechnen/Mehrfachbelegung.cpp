@@ -327,6 +327,10 @@ std::uint8_t CKestrelDoc::VarianteRunden(int art, int step, int set, int without
     if (ok != 0)
         for (const auto& m : m_arrWaerme)
             if (CWaerme* w = waerme(m)) w->ResetSchritt(step);
+    // A variant that gave up before any walk completed keeps its step: else
+    // the next variant took the same step and the given-up variant's results
+    // showed the records of the next one.
+    if (CurrentStep() < step) SetCurrentStep(step);
     return ok;
 }
 
