@@ -47,6 +47,7 @@ CSKopf* CKestrelDoc::RechenKopf() const {
 
 void CKestrelDoc::CalcEinfachbelegung() {
     // Every section state of the run reads "DinKorrektur" from here.
+    const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
     // The fan measure: the heat generators run at their minimum flow, the fan
     // is in use and its page follows the run. Without it the fan is reset.
@@ -107,6 +108,7 @@ void CKestrelDoc::SaugerAusschalten() {
 void CKestrelDoc::RechneDin18160() {
     // The full-load case once more with the fan out of operation counted
     // against the draught (case code 65).
+    const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
     m_bDin18160 = 1;
     CalcBetriebsfaelle();

@@ -95,6 +95,7 @@ void CKestrelDoc::ZeigeStatusMF(unsigned textId, int number1, int number2) {
 // --- The driver ---------------------------------------------------------------------------------
 
 void CKestrelDoc::CalcMehrfachbelegung() {
+    const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
     CAufBauE& s = m_AufBau;
     CGrunddaten& g = s.m_Grunddaten;
@@ -326,6 +327,10 @@ std::uint8_t CKestrelDoc::VarianteRunden(int art, int step, int set, int without
     if (ok != 0)
         for (const auto& m : m_arrWaerme)
             if (CWaerme* w = waerme(m)) w->ResetSchritt(step);
+    // A variant that gave up before any walk completed keeps its step: else
+    // the next variant took the same step and the given-up variant's results
+    // showed the records of the next one.
+    if (CurrentStep() < step) SetCurrentStep(step);
     return ok;
 }
 

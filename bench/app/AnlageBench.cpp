@@ -150,20 +150,20 @@ void BM_Optimierung(benchmark::State& state) {
 }
 BENCHMARK(BM_Optimierung)->Unit(benchmark::kMillisecond);
 
-// Multiple occupancy: five floors of two heat generators each.
-std::unique_ptr<CKestrelDoc> anlageMF() {
+// Multiple occupancy: floors of equal numbers of heat generators.
+std::unique_ptr<CKestrelDoc> anlageMF(int etagen = 5, int proEtage = 2) {
     umgebung();
     auto doc = std::make_unique<CKestrelDoc>();
     test::StandardAnlageMFWerte w;
-    w.etagen = {2, 2, 2, 2, 2};
+    w.etagen.assign(static_cast<std::size_t>(etagen), proEtage);
     test::BaueStandardAnlageMF(*doc, w);
     if (doc->CheckEingabe() != 1) std::abort();
     return doc;
 }
 
 // Every variant once, as the command runs the driver after the input check.
-void BM_Mehrfachbelegung(benchmark::State& state) {
-    auto doc = anlageMF();
+void BM_Mehrfachbelegung(benchmark::State& state, int etagen, int proEtage) {
+    auto doc = anlageMF(etagen, proEtage);
     for (auto _ : state) {
         doc->CalcMehrfachbelegung();
         benchmark::DoNotOptimize(doc->GetKopf()->GetErgebnisse().GetErgebnisMF());
@@ -180,7 +180,9 @@ void BM_Mehrfachbelegung(benchmark::State& state) {
     state.counters["given_up"] = aufgegeben;
     doc->m_pKopf->CutLinks();
 }
-BENCHMARK(BM_Mehrfachbelegung)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Mehrfachbelegung, 5x2, 5, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Mehrfachbelegung, 10x3, 10, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Mehrfachbelegung, 5x5, 5, 5)->Unit(benchmark::kMillisecond);
 
 // The optimisation from the proposed start cross-section over the system's sizes.
 void BM_OptimierungMF(benchmark::State& state) {

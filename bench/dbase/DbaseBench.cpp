@@ -177,4 +177,33 @@ void BM_ReadAllRecordOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllRecordOrder)->Unit(benchmark::kMillisecond);
 
+// Every field of every record decoded to its value, as dbfread's full read
+// does: numbers, texts as UTF-8, logicals.
+void BM_ReadAllFields(benchmark::State& state) {
+    DbTable& t = Table(Env(), 100000);
+    t.selectTag(static_cast<DbTag*>(nullptr));
+    std::vector<DbField*> numbers, texts, logicals;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        DbField* f = t.field(i);
+        (f->type() == 'C' ? texts : f->type() == 'L' ? logicals : numbers).push_back(f);
+    }
+    std::string text;
+    for (auto _ : state) {
+        double sum = 0;
+        std::size_t length = 0;
+        for (DbStatus st = t.top(); st == DbStatus::Ok; st = t.skip()) {
+            for (const DbField* f : numbers) sum += f->asDouble();
+            for (const DbField* f : texts) {
+                f->text(text);
+                length += text.size();
+            }
+            for (const DbField* f : logicals) length += f->asBool() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -38,6 +38,28 @@ void serializeValue(archive::CArchive& ar, T& value) {
 
 CRechnen::CRechnen(CGrunddaten* grunddaten) : CStoff(grunddaten) {}
 
+std::unique_ptr<CRechnen> CZustandsVorrat::Neu(CGrunddaten* grunddaten) {
+    if (m_Frei.empty()) return std::make_unique<CRechnen>(grunddaten);
+    std::unique_ptr<CRechnen> record = std::move(m_Frei.back());
+    m_Frei.pop_back();
+    // A fresh record differs from every other fresh one only in its basic
+    // data and the correction setting of the run.
+    static const CRechnen leer(nullptr);
+    *record = leer;
+    record->SetGrunddaten(grunddaten);
+    record->m_bDinKorrektur = CDinKorrekturLauf::Wert();
+    return record;
+}
+
+void CZustandsVorrat::Zurueck(Liste& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) Zurueck(std::move(list[i]));
+    if (from < list.size()) list.resize(from);
+}
+
+void CZustandsVorrat::Zurueck(std::unique_ptr<CRechnen> record) {
+    if (record && m_Frei.size() < kHoechstens) m_Frei.push_back(std::move(record));
+}
+
 void CRechnen::CalcKValue(double rw, double alphaA, double dh, double dha, double sh) {
     const double alpha = m_dAlphaI.GetValue() + m_dAlphaKond;
     m_dK.SetValue(1.0 / (1.0 / alpha + (rw + dh / (dha * alphaA)) * sh));
@@ -280,7 +302,7 @@ void CRechnen::SetBetriebsfallText(int flags) {
 }
 
 bool CRechnen::IsEndlich() const {
-    for (const CWDouble* item : {&m_dTe, &m_dTm, &m_dTo, &m_dTiob, &m_dK, &m_dAbkuehlzahl, &m_dRho, &m_dW, &m_dAlphaI,
+    for (const CZustandsWert* item : {&m_dTe, &m_dTm, &m_dTo, &m_dTiob, &m_dK, &m_dAbkuehlzahl, &m_dRho, &m_dW, &m_dAlphaI,
                                  &m_dR, &m_dPR, &m_dPRges, &m_dPH, &m_dPG, &m_dRWand})
         if (!std::isfinite(item->GetValue())) return false;
     return std::isfinite(m_dPz) && std::isfinite(m_dPze);
@@ -343,7 +365,7 @@ void CRechnen::Serialize(archive::CArchive& ar) {
     const bool storing = ar.IsStoring();
     const int v = storing ? kCurrentFileVersion : FileVersion();
 
-    for (CWDouble* item : {&m_dK, &m_dAbkuehlzahl, &m_dTm, &m_dTo, &m_dPR, &m_dPRges, &m_dPH, &m_dPG})
+    for (CZustandsWert* item : {&m_dK, &m_dAbkuehlzahl, &m_dTm, &m_dTo, &m_dPR, &m_dPRges, &m_dPH, &m_dPG})
         item->Serialize(ar);
     if (v >= 2) m_dTiob.Serialize(ar);
     serializeValue(ar, m_strBetriebsfall);
@@ -396,7 +418,7 @@ void CRechnen::Serialize(archive::CArchive& ar) {
     }
     if (v >= 64) m_dRWand.Serialize(ar);
     if (v >= 79) {
-        for (CWDouble* item : {&m_dKLuft, &m_dAbkuehlzahlLuft, &m_dTmLuft, &m_dToLuft, &m_dTeLuft,
+        for (CZustandsWert* item : {&m_dKLuft, &m_dAbkuehlzahlLuft, &m_dTmLuft, &m_dToLuft, &m_dTeLuft,
                                &m_dWaermeVerhaeltnis, &m_dLuftWert, &m_dZeta23Luft, &m_dZeta13Luft, &m_dPHLuft,
                                &m_dPGLuft, &m_dP13Luft, &m_dP23Luft, &m_dPRLuft, &m_dPRgesLuft})
             item->Serialize(ar);

@@ -17,8 +17,11 @@
 #include "calc/stoff/Stoff.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -72,49 +75,49 @@ public:
     // variant "Kondensation"/"Variante" (0 or other), limited to 0.1 .. 0.8.
     static double KondensationsAnteil(double t, int variante);
 
-    CWDouble m_dK;
-    CWDouble m_dKWand;
-    CWDouble m_dAbkuehlzahl;
-    CWDouble m_dTm;
-    CWDouble m_dTo;
-    CWDouble m_dTe;
-    CWDouble m_dTiob;
-    CWDouble m_dPR;
-    CWDouble m_dPRges;
-    CWDouble m_dPH;
-    CWDouble m_dPG;
-    CWDouble m_dP13;
-    CWDouble m_dP23;
-    CWDouble m_dZeta23;
-    CWDouble m_dZeta13;
-    std::array<CWDouble, 5> m_dTSchichtMittel;
-    std::array<CWDouble, 5> m_dTSchichtEin;
-    std::array<CWDouble, 5> m_dTSchichtAus;
-    CWDouble m_dTiwEin;
-    CWDouble m_dTiwAus;
-    CWDouble m_dTx;
-    CWDouble m_dTiwX;
-    CWDouble m_dRWand;
-    CWDouble m_dKLuft;
-    CWDouble m_dAbkuehlzahlLuft;
-    CWDouble m_dTmLuft;
-    CWDouble m_dToLuft;
-    CWDouble m_dTeLuft;
-    CWDouble m_dWaermeVerhaeltnis;
-    CWDouble m_dLuftWert;
+    CZustandsWert m_dK;
+    CZustandsWert m_dKWand;
+    CZustandsWert m_dAbkuehlzahl;
+    CZustandsWert m_dTm;
+    CZustandsWert m_dTo;
+    CZustandsWert m_dTe;
+    CZustandsWert m_dTiob;
+    CZustandsWert m_dPR;
+    CZustandsWert m_dPRges;
+    CZustandsWert m_dPH;
+    CZustandsWert m_dPG;
+    CZustandsWert m_dP13;
+    CZustandsWert m_dP23;
+    CZustandsWert m_dZeta23;
+    CZustandsWert m_dZeta13;
+    std::array<CZustandsWert, 5> m_dTSchichtMittel;
+    std::array<CZustandsWert, 5> m_dTSchichtEin;
+    std::array<CZustandsWert, 5> m_dTSchichtAus;
+    CZustandsWert m_dTiwEin;
+    CZustandsWert m_dTiwAus;
+    CZustandsWert m_dTx;
+    CZustandsWert m_dTiwX;
+    CZustandsWert m_dRWand;
+    CZustandsWert m_dKLuft;
+    CZustandsWert m_dAbkuehlzahlLuft;
+    CZustandsWert m_dTmLuft;
+    CZustandsWert m_dToLuft;
+    CZustandsWert m_dTeLuft;
+    CZustandsWert m_dWaermeVerhaeltnis;
+    CZustandsWert m_dLuftWert;
     // Items 0 and 1 stand before the air-path pressures, 2 to 7 after them.
-    std::array<CWDouble, 8> m_dLuftZusatz;
-    CWDouble m_dZeta23Luft;
-    CWDouble m_dZeta13Luft;
-    CWDouble m_dPHLuft;
-    CWDouble m_dPGLuft;
-    CWDouble m_dP13Luft;
-    CWDouble m_dP23Luft;
-    CWDouble m_dPRLuft;
-    CWDouble m_dPRgesLuft;
-    CWDouble m_dQEin;
-    CWDouble m_dQAus;
-    CWDouble m_dQMittel;
+    std::array<CZustandsWert, 8> m_dLuftZusatz;
+    CZustandsWert m_dZeta23Luft;
+    CZustandsWert m_dZeta13Luft;
+    CZustandsWert m_dPHLuft;
+    CZustandsWert m_dPGLuft;
+    CZustandsWert m_dP13Luft;
+    CZustandsWert m_dP23Luft;
+    CZustandsWert m_dPRLuft;
+    CZustandsWert m_dPRgesLuft;
+    CZustandsWert m_dQEin;
+    CZustandsWert m_dQAus;
+    CZustandsWert m_dQMittel;
 
     double m_dMassenstromNenn = 0.0;
     double m_dMassenstrom = 0.0;
@@ -140,6 +143,27 @@ public:
     double m_dGross = 1e18;
     std::int32_t m_bSchrittFlag = 0;
     std::string m_strBetriebsfall;
+};
+
+// The records a section or heat generator gave back, taken again for its next
+// steps instead of new ones: a calculation starts its steps anew for every
+// case and every size tried. A taken record is a fresh one (as constructed);
+// a copy of the owner starts with none.
+class CZustandsVorrat {
+public:
+    using Liste = std::vector<std::unique_ptr<CRechnen>>;
+    CZustandsVorrat() = default;
+    CZustandsVorrat(const CZustandsVorrat&) {}
+    CZustandsVorrat& operator=(const CZustandsVorrat&) { return *this; }
+
+    std::unique_ptr<CRechnen> Neu(CGrunddaten* grunddaten);
+    // The records of the list from `from` on come here; the list keeps the others.
+    void Zurueck(Liste& list, std::size_t from = 0);
+    void Zurueck(std::unique_ptr<CRechnen> record);
+
+private:
+    static constexpr std::size_t kHoechstens = 16;
+    Liste m_Frei;
 };
 
 }  // namespace kestrel

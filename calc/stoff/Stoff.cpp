@@ -29,7 +29,7 @@ constexpr int kFrictionMaxPasses = 50;
 // The 42 items in the order of the archive.
 template <class S>
 auto itemsOf(S& s) {
-    using Item = std::conditional_t<std::is_const_v<S>, const CWDouble, CWDouble>;
+    using Item = std::conditional_t<std::is_const_v<S>, const CZustandsWert, CZustandsWert>;
     return std::array<Item*, CStoff::kAllItems>{
         &s.m_dReserve1,     &s.m_dCp,          &s.m_dR,           &s.m_dH2O,
         &s.m_dTaupunkt,     &s.m_dGrenzLaenge, &s.m_dTaupunktZuschlag, &s.m_dLambda,
@@ -70,8 +70,8 @@ bool CDinKorrekturLauf::Wert() {
 
 CStoff::CStoff(CGrunddaten* grunddaten) : m_bDinKorrektur(CDinKorrekturLauf::Wert()), m_pGrunddaten(grunddaten) {}
 
-CWDouble& CStoff::Item(int n) { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
-const CWDouble& CStoff::Item(int n) const { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
+CZustandsWert& CStoff::Item(int n) { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
+const CZustandsWert& CStoff::Item(int n) const { return *itemsOf(*this).at(static_cast<std::size_t>(n)); }
 
 double CStoff::AirPressure() const { return m_pGrunddaten ? m_pGrunddaten->GetPlAktuell() : kDefaultAirPressure; }
 
@@ -186,27 +186,59 @@ struct ReibungsWert {
     double psi = 0.0;
 };
 
-double colebrook(double re, double relativeRoughness) {
+// One Colebrook iteration, a pass at a time: it ends when a pass leaves the
+// value unchanged in its fifth decimal.
+struct Colebrook {
+    double re;
+    double relativeRoughness;
+    double psi = 0.00002;
+    // The previous value rounded: this pass's rounding is the next pass's comparison.
+    double previousRounded = RoundTo(0.0, 100000.0);
+    int pass = 0;
+    bool done = false;
+
+    void Pass() {
+        if (done) return;
+        const double rounded = RoundTo(psi, 100000.0);
+        if (pass >= kFrictionMaxPasses || rounded == previousRounded) {
+            done = true;
+            return;
+        }
+        previousRounded = rounded;
+        const double inner = -2.0 * std::log10(2.51 / (re * std::sqrt(psi)) + relativeRoughness);
+        psi = 1.0 / (inner * inner);
+        ++pass;
+    }
+};
+
+ReibungsWert& platzFuer(double re, double relativeRoughness) {
     constexpr std::size_t kPlaetze = 256;
     thread_local std::array<ReibungsWert, kPlaetze> bekannt{};
     // The slot from the bit patterns (std::hash of a double hashes its bytes the slow way).
     const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
                               std::bit_cast<std::uint64_t>(relativeRoughness) * 0xC2B2AE3D27D4EB4Full;
-    const std::size_t platz = static_cast<std::size_t>((mix ^ (mix >> 29)) % kPlaetze);
-    ReibungsWert& eintrag = bekannt[platz];
-    if (eintrag.re == re && eintrag.rauigkeit == relativeRoughness) return eintrag.psi;
-    double psi = 0.00002;
-    // The previous value rounded: this pass's rounding is the next pass's comparison.
-    double previousRounded = RoundTo(0.0, 100000.0);
-    for (int pass = 0; pass < kFrictionMaxPasses; ++pass) {
-        const double rounded = RoundTo(psi, 100000.0);
-        if (rounded == previousRounded) break;
-        previousRounded = rounded;
-        const double inner = -2.0 * std::log10(2.51 / (re * std::sqrt(psi)) + relativeRoughness);
-        psi = 1.0 / (inner * inner);
+    return bekannt[static_cast<std::size_t>((mix ^ (mix >> 29)) % kPlaetze)];
+}
+
+// The known answer, or the iteration to find it.
+Colebrook beginne(double re, double relativeRoughness) {
+    Colebrook c{re, relativeRoughness};
+    const ReibungsWert& eintrag = platzFuer(re, relativeRoughness);
+    if (eintrag.re == re && eintrag.rauigkeit == relativeRoughness) {
+        c.psi = eintrag.psi;
+        c.done = true;
     }
-    eintrag = {re, relativeRoughness, psi};
-    return psi;
+    return c;
+}
+
+void merke(const Colebrook& c) { platzFuer(c.re, c.relativeRoughness) = {c.re, c.relativeRoughness, c.psi}; }
+
+double colebrook(double re, double relativeRoughness) {
+    Colebrook c = beginne(re, relativeRoughness);
+    if (c.done) return c.psi;
+    while (!c.done) c.Pass();
+    merke(c);
+    return c.psi;
 }
 
 }  // namespace
@@ -215,6 +247,24 @@ void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
     const double re = std::max(m_dRe.GetValue(), 2300.0);
     const double relativeRoughness = roughness / (3.71 * dh);
     (roughness == 0.0 ? m_dPsiGlatt : m_dPsi).SetValue(colebrook(re, relativeRoughness));
+}
+
+void CStoff::CalcFrictionCoefficients(double dh, double roughness) {
+    const double re = std::max(m_dRe.GetValue(), 2300.0);
+    Colebrook glatt = beginne(re, 0.0 / (3.71 * dh));
+    Colebrook rau = beginne(re, roughness / (3.71 * dh));
+    // The two iterations do not depend on each other: pass by pass side by
+    // side, each one's logarithm is worked out while the other's waits.
+    const bool neuGlatt = !glatt.done;
+    const bool neuRau = !rau.done;
+    while (!glatt.done || !rau.done) {
+        glatt.Pass();
+        rau.Pass();
+    }
+    if (neuGlatt) merke(glatt);
+    if (neuRau) merke(rau);
+    m_dPsiGlatt.SetValue(glatt.psi);
+    m_dPsi.SetValue(rau.psi);
 }
 
 void CStoff::CalcNusselt(double dh, double length) {

@@ -2,8 +2,8 @@
 // Flue-gas and air properties of one pipe section in one state, after
 // EN 13384-1 in the edition whose gas constant is R = R_L (1 + f sigma(CO2)).
 //
-// Every property is a value item so that it can be listed, copied and stored
-// with the project. The operations are plain formulas; the caller decides the
+// Every property can be listed, copied and stored with the project like a
+// value item (CZustandsWert). The operations are plain formulas; the caller decides the
 // order. In one state of a section: the water-vapour content (given, or
 // CalcWaterVapour), CalcDewPoint, CalcFuelTerm; the caller sets the state dry
 // or condensing; CalcGasConstant or CalcMixedGasConstant; then at the mean
@@ -19,7 +19,7 @@
 // Items 0 to 22 describe the flue gas, 23 to 41 the combustion air in the
 // annular gap of an air-flue system (written by the segment calculation).
 
-#include "foundation/values/WDouble.h"
+#include "calc/stoff/ZustandsWert.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/Object.h"
 
@@ -82,6 +82,8 @@ public:
     void CalcPrandtl();
     // Colebrook by fixed-point iteration; roughness 0 writes the smooth-wall value.
     void CalcFrictionCoefficient(double dh, double roughness);
+    // Both of a rough wall at once: the smooth-wall value and the wall's.
+    void CalcFrictionCoefficients(double dh, double roughness);
     void CalcNusselt(double dh, double length);
     void CalcInnerHeatTransfer(double dh);
 
@@ -93,51 +95,51 @@ public:
     void SetGrunddaten(CGrunddaten* grunddaten) noexcept { m_pGrunddaten = grunddaten; }
 
     // Item n (0 to 41) in the order of the archive.
-    CWDouble& Item(int n);
-    const CWDouble& Item(int n) const;
+    CZustandsWert& Item(int n);
+    const CZustandsWert& Item(int n) const;
 
-    CWDouble m_dReserve1;
-    CWDouble m_dCp;
-    CWDouble m_dR;
-    CWDouble m_dH2O;
-    CWDouble m_dTaupunkt;
-    CWDouble m_dGrenzLaenge;
-    CWDouble m_dTaupunktZuschlag;
-    CWDouble m_dLambda;
-    CWDouble m_dEta;
-    CWDouble m_dRho;
-    CWDouble m_dW;
-    CWDouble m_dRe;
-    CWDouble m_dPrandtl;
-    CWDouble m_dNu;
-    CWDouble m_dAlphaI;
-    CWDouble m_dPsi;
-    CWDouble m_dPsiGlatt;
-    CWDouble m_dPd;
-    CWDouble m_dRhoEin;
-    CWDouble m_dWEin;
-    CWDouble m_dRhoAus;
-    CWDouble m_dWAus;
-    CWDouble m_dReserve2;
-    CWDouble m_dRhoLuft;
-    CWDouble m_dWLuft;
-    CWDouble m_dLambdaLuft;
-    CWDouble m_dEtaLuft;
-    CWDouble m_dReLuft;
-    CWDouble m_dPrandtlLuft;
-    CWDouble m_dNuLuft;
-    CWDouble m_dNuLuftAussen;
-    CWDouble m_dNuLuftInnen;
-    CWDouble m_dAlphaLuftAussen;
-    CWDouble m_dAlphaLuftInnen;
-    CWDouble m_dLuftReserve;
-    CWDouble m_dPsiGlattLuft;
-    CWDouble m_dPsiLuft;
-    CWDouble m_dCpLuft;
-    CWDouble m_dRhoLuftEin;
-    CWDouble m_dWLuftEin;
-    CWDouble m_dRhoLuftAus;
-    CWDouble m_dWLuftAus;
+    CZustandsWert m_dReserve1;
+    CZustandsWert m_dCp;
+    CZustandsWert m_dR;
+    CZustandsWert m_dH2O;
+    CZustandsWert m_dTaupunkt;
+    CZustandsWert m_dGrenzLaenge;
+    CZustandsWert m_dTaupunktZuschlag;
+    CZustandsWert m_dLambda;
+    CZustandsWert m_dEta;
+    CZustandsWert m_dRho;
+    CZustandsWert m_dW;
+    CZustandsWert m_dRe;
+    CZustandsWert m_dPrandtl;
+    CZustandsWert m_dNu;
+    CZustandsWert m_dAlphaI;
+    CZustandsWert m_dPsi;
+    CZustandsWert m_dPsiGlatt;
+    CZustandsWert m_dPd;
+    CZustandsWert m_dRhoEin;
+    CZustandsWert m_dWEin;
+    CZustandsWert m_dRhoAus;
+    CZustandsWert m_dWAus;
+    CZustandsWert m_dReserve2;
+    CZustandsWert m_dRhoLuft;
+    CZustandsWert m_dWLuft;
+    CZustandsWert m_dLambdaLuft;
+    CZustandsWert m_dEtaLuft;
+    CZustandsWert m_dReLuft;
+    CZustandsWert m_dPrandtlLuft;
+    CZustandsWert m_dNuLuft;
+    CZustandsWert m_dNuLuftAussen;
+    CZustandsWert m_dNuLuftInnen;
+    CZustandsWert m_dAlphaLuftAussen;
+    CZustandsWert m_dAlphaLuftInnen;
+    CZustandsWert m_dLuftReserve;
+    CZustandsWert m_dPsiGlattLuft;
+    CZustandsWert m_dPsiLuft;
+    CZustandsWert m_dCpLuft;
+    CZustandsWert m_dRhoLuftEin;
+    CZustandsWert m_dWLuftEin;
+    CZustandsWert m_dRhoLuftAus;
+    CZustandsWert m_dWLuftAus;
 
     std::int32_t m_nZustand = kZustandTrocken;
     std::int32_t m_bReMin = 0;

@@ -584,7 +584,7 @@ bool CWdw::AppendBauartLayers(SCHICHT& layer, double d) {
 }
 
 int CWdw::CalcHeatTransfer(double d, double d0, int shape, double tm, double k, double tu, double tStart, double g,
-                           int airRouting, std::span<CWDouble> layerTemperatures) {
+                           int airRouting, std::span<CZustandsWert> layerTemperatures) {
     double total = 0.0;
     int flag = 0;
     for (const SCHICHT& s : m_Schicht) {

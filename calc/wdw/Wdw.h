@@ -15,6 +15,7 @@
 // material or construction type that does not exist) never change a layer by
 // accident: the wall keeps what it has and records the gap (GetDatenluecken).
 
+#include "calc/stoff/ZustandsWert.h"
 #include "calc/wdw/WdwMaterialSource.h"
 #include "foundation/values/QMTBase.h"
 #include "foundation/values/WDouble.h"
@@ -150,7 +151,7 @@ public:
     // flux, airRouting 2 and 3 for an air gap in the wall. layerTemperatures
     // receives the temperature at the outer side of each layer, as far as it reaches.
     int CalcHeatTransfer(double d, double d0, int shape, double tm, double k, double tu, double tStart, double g,
-                         int airRouting, std::span<CWDouble> layerTemperatures = {});
+                         int airRouting, std::span<CZustandsWert> layerTemperatures = {});
     // The air gap of a concentric product from the outer width of its cross-section.
     void AdjustAirGap(SCHICHT& layer, int sysnr, double d, double inner);
 

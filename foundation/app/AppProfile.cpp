@@ -3,6 +3,10 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace kestrel {
 namespace {
 
@@ -16,9 +20,48 @@ std::optional<std::filesystem::path>& mainProfile() {
 
 std::string mainProfileName() { return CKestrelApp::GetMainProfile().string(); }
 
+// What the reads of the running CProfilLauf found, by section, entry and
+// default: a run reads a few dozen entries, each many times.
+struct Gelesen {
+    struct Eintrag {
+        std::string section, entry, vorgabe;
+        int zahlVorgabe = 0;
+        bool zahl = false;
+        std::string text;
+        int wert = 0;
+    };
+    std::vector<Eintrag> eintraege;
+    const Eintrag* finde(std::string_view section, std::string_view entry, std::string_view vorgabe) const {
+        for (const Eintrag& e : eintraege)
+            if (!e.zahl && e.entry == entry && e.section == section && e.vorgabe == vorgabe) return &e;
+        return nullptr;
+    }
+    const Eintrag* finde(std::string_view section, std::string_view entry, int vorgabe) const {
+        for (const Eintrag& e : eintraege)
+            if (e.zahl && e.zahlVorgabe == vorgabe && e.entry == entry && e.section == section) return &e;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<Gelesen>& gelesen() {
+    static std::unique_ptr<Gelesen> lauf;
+    return lauf;
+}
+
 }  // namespace
 
-void CKestrelApp::SetMainProfile(std::filesystem::path file) { mainProfile() = std::move(file); }
+CProfilLauf::CProfilLauf() : m_bAeusserer(!gelesen()) {
+    if (m_bAeusserer) gelesen() = std::make_unique<Gelesen>();
+}
+
+CProfilLauf::~CProfilLauf() {
+    if (m_bAeusserer) gelesen().reset();
+}
+
+void CKestrelApp::SetMainProfile(std::filesystem::path file) {
+    mainProfile() = std::move(file);
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+}
 
 const std::filesystem::path& CKestrelApp::GetMainProfile() {
     auto& file = mainProfile();
@@ -26,23 +69,38 @@ const std::filesystem::path& CKestrelApp::GetMainProfile() {
     return *file;
 }
 
-void CKestrelApp::ResetMainProfile() { mainProfile().reset(); }
+void CKestrelApp::ResetMainProfile() {
+    mainProfile().reset();
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+}
 
 std::string CKestrelApp::GetProfileString(std::string_view section, std::string_view entry,
                                           std::string_view defaultValue) {
-    return profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
+    Gelesen* lauf = gelesen().get();
+    if (!lauf) return profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
+    if (const Gelesen::Eintrag* e = lauf->finde(section, entry, defaultValue)) return e->text;
+    std::string value = profile::ReadString(mainProfileName(), section, entry, defaultValue, kMainProfileMaxLength);
+    lauf->eintraege.push_back({std::string(section), std::string(entry), std::string(defaultValue), 0, false, value, 0});
+    return value;
 }
 
 int CKestrelApp::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
-    return profile::ReadInt(mainProfileName(), section, entry, defaultValue);
+    Gelesen* lauf = gelesen().get();
+    if (!lauf) return profile::ReadInt(mainProfileName(), section, entry, defaultValue);
+    if (const Gelesen::Eintrag* e = lauf->finde(section, entry, defaultValue)) return e->wert;
+    const int value = profile::ReadInt(mainProfileName(), section, entry, defaultValue);
+    lauf->eintraege.push_back({std::string(section), std::string(entry), {}, defaultValue, true, {}, value});
+    return value;
 }
 
 bool CKestrelApp::WriteProfileString(std::string_view section, std::string_view entry,
                                      std::optional<std::string_view> value) {
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
     return profile::WriteString(mainProfileName(), section, entry, value);
 }
 
 bool CKestrelApp::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
     return profile::WriteInt(mainProfileName(), section, entry, value);
 }
 

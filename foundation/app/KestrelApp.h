@@ -9,6 +9,7 @@
 // a temporary folder and a fake document.
 
 #include "foundation/app/DocumentQuery.h"
+#include "platform/profile/Profile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -82,6 +83,25 @@ public:
 
 private:
     IDocumentQuery* m_previous;
+};
+
+// While one lives, each entry of the main profile is read from the file once:
+// later reads of it answer what the first one found (a write through
+// CKestrelApp forgets what was read), and a profile file is asked once whether
+// it changed (profile::Momentaufnahme). A calculation run lives inside one: its
+// components read their deciding entries by the hundred, and every read of the
+// file asked the file system. Runs may nest; the inner one shares the outer
+// one's entries.
+class CProfilLauf {
+public:
+    CProfilLauf();
+    ~CProfilLauf();
+    CProfilLauf(const CProfilLauf&) = delete;
+    CProfilLauf& operator=(const CProfilLauf&) = delete;
+
+private:
+    profile::Momentaufnahme m_Dateien;
+    bool m_bAeusserer;
 };
 
 }  // namespace kestrel

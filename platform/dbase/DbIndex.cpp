@@ -7,6 +7,8 @@
 #include "platform/text/Format.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <numeric>
 
@@ -104,6 +106,7 @@ void DbIndex::close() noexcept {
     }
     m_file.close();
     m_cache.clear();
+    m_cached = 0;
     m_dirtyPages.clear();
 }
 
@@ -115,28 +118,44 @@ DbTag* DbIndex::tag(std::string_view name) const {
 
 // --- blocks -----------------------------------------------------------------
 
-std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) {
-    auto it = m_cache.find(page);
-    if (it == m_cache.end()) {
+std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) { return blockOf(page, forWrite).data.data(); }
+
+DbIndex::Block* DbIndex::cached(std::uint32_t page) const {
+    return page < m_cache.size() ? m_cache[page].get() : nullptr;
+}
+
+DbIndex::Block& DbIndex::cacheSlot(std::uint32_t page) {
+    if (page >= m_cache.size()) m_cache.resize(std::max<std::size_t>(page + 1u, m_cache.size() * 2));
+    auto& slot = m_cache[page];
+    if (!slot) {
+        slot = std::make_unique<Block>();
+        ++m_cached;
+    }
+    return *slot;
+}
+
+DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
+    Block* b = cached(page);
+    if (!b) {
         if (page < kHeaderPages ||
             static_cast<std::uint64_t>(page) + m_pagesPerBlock > m_pages)
             throw IndexDamaged(text::Format("Seite %u außerhalb der Datei", page));
-        Block b;
-        b.data.resize(m_blockBytes);
-        const std::size_t got =
-            m_file.readSome(static_cast<std::uint64_t>(page) * kPage, b.data.data(), m_blockBytes);
-        if (got < m_blockBytes) std::fill(b.data.begin() + static_cast<long>(got), b.data.end(), 0);
-        it = m_cache.emplace(page, std::move(b)).first;
+        std::vector<std::uint8_t> data(m_blockBytes);
+        const std::size_t got = m_file.readSome(static_cast<std::uint64_t>(page) * kPage, data.data(), m_blockBytes);
+        if (got < m_blockBytes) std::fill(data.begin() + static_cast<long>(got), data.end(), 0);
+        b = &cacheSlot(page);
+        b->data = std::move(data);
     }
     if (forWrite) {
         if (!m_file.writable()) throw IndexDamaged("Index nur zum Lesen geöffnet");
-        if (!it->second.dirty) {
-            it->second.dirty = true;
+        if (!b->dirty) {
+            b->dirty = true;
             m_dirtyPages.push_back(page);
         }
+        b->values.clear();
         ++m_stamp;
     }
-    return it->second.data.data();
+    return *b;
 }
 
 std::uint8_t* DbIndex::node(const DbTag& tag, std::uint32_t page, bool forWrite) {
@@ -156,12 +175,11 @@ std::uint32_t DbIndex::allocate() {
         m_pages += m_pagesPerBlock;
         m_headerDirty = true;
     }
-    Block b;
-    b.data.assign(m_blockBytes, 0);
-    b.dirty = true;
-    Block& slot = m_cache[page];
+    Block& slot = cacheSlot(page);
     if (!slot.dirty) m_dirtyPages.push_back(page);
-    slot = std::move(b);
+    slot.data.assign(m_blockBytes, 0);
+    slot.values.clear();
+    slot.dirty = true;
     ++m_stamp;
     return page;
 }
@@ -173,14 +191,17 @@ void DbIndex::release(std::uint32_t page) {
 }
 
 void DbIndex::trimCache() {
-    if (m_cache.size() <= kMaxCachedBlocks) return;
+    applyQueued();
+    if (m_cached <= kMaxCachedBlocks) return;
     flush();
     m_cache.clear();
+    m_cached = 0;
     m_dirtyPages.clear();
 }
 
 void DbIndex::reload() {
     m_cache.clear();
+    m_cached = 0;
     m_dirtyPages.clear();
     m_freePages.clear();  // pages this opener freed stay unused: another may hold them now
     m_headerDirty = false;
@@ -199,20 +220,40 @@ void DbIndex::reload() {
 
 int DbIndex::flush() {
     if (!m_file.isOpen() || !m_file.writable()) return 0;
+    applyQueued();
     // Only the blocks changed since the last flush are visited: flushing is
     // called every few records during bulk changes, and the cache can be large.
     std::vector<std::uint32_t> dirty;
     dirty.swap(m_dirtyPages);
     std::sort(dirty.begin(), dirty.end());
-    for (std::size_t i = 0; i < dirty.size(); ++i) {
-        const auto it = m_cache.find(dirty[i]);
-        if (it == m_cache.end() || !it->second.dirty) continue;
-        if (!m_file.writeAt(static_cast<std::uint64_t>(dirty[i]) * kPage, it->second.data.data(), m_blockBytes)) {
+    // Neighbouring blocks go out in one write: a tree grown by many appends has
+    // tens of thousands of them.
+    constexpr std::size_t kRunBytes = 256 * 1024;
+    std::vector<std::uint8_t> run;
+    std::vector<Block*> inRun;
+    for (std::size_t i = 0; i < dirty.size();) {
+        Block* b = cached(dirty[i]);
+        if (!b || !b->dirty) {
+            ++i;
+            continue;
+        }
+        run.assign(b->data.begin(), b->data.end());
+        inRun.assign(1, b);
+        std::size_t j = i + 1;
+        for (; j < dirty.size() && run.size() < kRunBytes; ++j) {
+            if (dirty[j] != dirty[i] + static_cast<std::uint32_t>(inRun.size()) * m_pagesPerBlock) break;
+            Block* next = cached(dirty[j]);
+            if (!next || !next->dirty) break;
+            run.insert(run.end(), next->data.begin(), next->data.end());
+            inRun.push_back(next);
+        }
+        if (!m_file.writeAt(static_cast<std::uint64_t>(dirty[i]) * kPage, run.data(), run.size())) {
             // Keep the blocks not yet written for the next flush.
             m_dirtyPages.assign(dirty.begin() + static_cast<long>(i), dirty.end());
             return static_cast<int>(DbError::Write);
         }
-        it->second.dirty = false;
+        for (Block* done : inRun) done->dirty = false;
+        i = j;
     }
     if (!dirty.empty() || m_headerDirty) {
         std::uint8_t head[48];
@@ -283,6 +324,32 @@ int DbIndex::compare(const DbTag& tag, const std::uint8_t* a, const std::uint8_t
     return tag.m_descending ? -r : r;
 }
 
+DbIndex::SearchKey DbIndex::searchKey(const DbTag& tag, const std::uint8_t* key, std::size_t prefix) const {
+    return {key, prefix, tag.m_keyType == 'N' ? detail::DecodeBcdKey(key) : 0.0};
+}
+
+// A seek compares a numeric key with a dozen entries on its way down; each
+// decode of a key costs as much as the rest of the step, so each entry of a
+// cached block is decoded once.
+int DbIndex::compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const {
+    const Node n{b.data.data(), tag.m_itemLength};
+    if (tag.m_keyType != 'N') return compare(tag, n.key(i), k.key, k.prefix);
+    if (b.values.size() <= i) b.values.resize(tag.m_maxKeys + 1u, std::numeric_limits<double>::quiet_NaN());
+    double& v = b.values[i];
+    if (std::isnan(v)) v = detail::DecodeBcdKey(n.key(i));
+    const int r = v < k.value ? -1 : (v > k.value ? 1 : 0);
+    return tag.m_descending ? -r : r;
+}
+
+int DbIndex::compareAt(const DbTag& tag, const TagCursor& c, const SearchKey& k) {
+    const auto& leaf = c.levels[c.depth - 1];
+    Block& b = blockOf(leaf.page, false);
+    const Node n{b.data.data(), tag.m_itemLength};
+    if (n.count() > tag.m_maxKeys) throw IndexDamaged(text::Format("Knoten %u mit %u Schlüsseln", leaf.page, n.count()));
+    if (leaf.index >= n.count()) throw IndexDamaged("Eintrag fehlt");
+    return compareEntry(tag, b, leaf.index, k);
+}
+
 // --- navigation -------------------------------------------------------------
 
 template <class Pred>
@@ -293,13 +360,15 @@ void DbIndex::descend(const DbTag& tag, Pred goesHere, TagCursor& c) {
     c.stamp = m_stamp;
     for (;;) {
         if (c.depth >= TagCursor::kMaxDepth) throw IndexDamaged("Index zu tief (Schleife?)");
-        Node n{node(tag, page, false), tag.m_itemLength};
+        Block& b = blockOf(page, false);
+        Node n{b.data.data(), tag.m_itemLength};
         const std::uint32_t count = n.count();
+        if (count > tag.m_maxKeys) throw IndexDamaged(text::Format("Knoten %u mit %u Schlüsseln", page, count));
         std::uint32_t lo = 0;
         std::uint32_t hi = count;
         while (lo < hi) {
             const std::uint32_t mid = lo + (hi - lo) / 2;
-            if (goesHere(n.key(mid))) hi = mid;
+            if (goesHere(b, mid)) hi = mid;
             else lo = mid + 1;
         }
         c.levels[c.depth++] = {page, lo};
@@ -340,6 +409,7 @@ bool DbIndex::normalize(const DbTag& tag, TagCursor& c) {
 }
 
 bool DbIndex::first(const DbTag& tag, TagCursor& c) {
+    applyQueued();
     c.stamp = m_stamp;
     descendEdge(tag, tag.m_root, 0, false, c);
     if (!c.valid && c.depth > 1) c.valid = next(tag, c);
@@ -347,6 +417,7 @@ bool DbIndex::first(const DbTag& tag, TagCursor& c) {
 }
 
 bool DbIndex::last(const DbTag& tag, TagCursor& c) {
+    applyQueued();
     c.stamp = m_stamp;
     descendEdge(tag, tag.m_root, 0, true, c);
     if (!c.valid && c.depth > 1) c.valid = prev(tag, c);
@@ -467,17 +538,20 @@ const std::uint8_t* DbIndex::keyAt(const DbTag& tag, const TagCursor& c) {
 // bound (after insertions at the front of a leaf, or from other writers), so
 // the descent is followed by a short walk over the entries in key order.
 bool DbIndex::seek(const DbTag& tag, const std::uint8_t* key, std::size_t prefix, TagCursor& c) {
-    descend(tag, [&](const std::uint8_t* k) { return compare(tag, k, key, prefix) >= 0; }, c);
+    applyQueued();
+    const SearchKey k = searchKey(tag, key, prefix);
+    descend(tag, [&](Block& b, std::uint32_t i) { return compareEntry(tag, b, i, k) >= 0; }, c);
     bool ok = normalize(tag, c);
-    while (ok && compare(tag, keyAt(tag, c), key, prefix) < 0) ok = next(tag, c);
+    while (ok && compareAt(tag, c, k) < 0) ok = next(tag, c);
     return ok;
 }
 
 bool DbIndex::findEntry(const DbTag& tag, const std::uint8_t* key, std::uint32_t recno,
                         TagCursor& c) {
     if (!seek(tag, key, tag.m_keyLength, c)) return false;
+    const SearchKey k = searchKey(tag, key, tag.m_keyLength);
     while (c.valid) {
-        if (compare(tag, keyAt(tag, c), key, tag.m_keyLength) != 0) return false;
+        if (compareAt(tag, c, k) != 0) return false;
         if (recnoAt(tag, c) == recno) return true;
         if (!next(tag, c)) return false;
     }
@@ -494,25 +568,93 @@ bool DbIndex::rightmostPath(const DbTag& tag, const TagCursor& c, int levels) {
 
 // --- changes ----------------------------------------------------------------
 
-void DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest) {
+void DbIndex::queueAppend(DbTag& tag, const std::uint8_t* key, std::uint32_t recno) {
+    constexpr std::size_t kMaxQueued = 1u << 16;  // keys of all tags, a few MB
+    std::uint8_t no[4];
+    WriteU32(no, recno);
+    tag.m_queued.insert(tag.m_queued.end(), key, key + tag.m_keyLength);
+    tag.m_queued.insert(tag.m_queued.end(), no, no + 4);
+    if (++m_queuedCount >= kMaxQueued) applyQueued();
+}
+
+void DbIndex::applyQueued() {
+    if (m_queuedCount == 0) return;
+    m_queuedCount = 0;
+    for (const auto& tagPtr : m_tags) {
+        DbTag& tag = *tagPtr;
+        if (tag.m_queued.empty()) continue;
+        // Taken out first: a damaged tree met halfway leaves nothing to put in twice.
+        std::vector<std::uint8_t> queued;
+        queued.swap(tag.m_queued);
+        const std::size_t item = tag.m_keyLength + 4u;
+        const std::size_t n = queued.size() / item;
+        std::vector<std::uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        std::vector<double> values;
+        if (tag.m_keyType == 'N') {
+            values.resize(n);
+            for (std::size_t i = 0; i < n; ++i) values[i] = detail::DecodeBcdKey(queued.data() + i * item);
+        }
+        // In the tag's order; one key's records as they came, which is record order.
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            int r;
+            if (tag.m_keyType == 'N') r = values[a] < values[b] ? -1 : (values[a] > values[b] ? 1 : 0);
+            else r = compareRaw(tag, queued.data() + a * item, queued.data() + b * item, tag.m_keyLength);
+            return (tag.m_descending ? -r : r) < 0;
+        });
+        // A key in order goes after its predecessor: where the predecessor's leaf
+        // holds an entry after the key, or ends the tree, the key goes into that
+        // leaf without a new descent.
+        TagCursor last;
+        bool haveLast = false;
+        for (const std::uint32_t i : order) {
+            const std::uint8_t* entry = queued.data() + i * item;
+            const std::uint32_t recno = ReadU32(entry + tag.m_keyLength);
+            if (haveLast && !tag.m_unique && insertAfter(tag, last, entry, recno)) continue;
+            haveLast = insert(tag, entry, recno, true, &last);
+        }
+    }
+}
+
+bool DbIndex::insertAfter(DbTag& tag, TagCursor& c, const std::uint8_t* key, std::uint32_t recno) {
+    const int L = c.depth - 1;
+    auto& leaf = c.levels[L];
+    Block& b = blockOf(leaf.page, false);
+    const Node n{b.data.data(), tag.m_itemLength};
+    const std::uint32_t count = n.count();
+    if (count >= tag.m_maxKeys || leaf.index >= count) return false;
+    const SearchKey k = searchKey(tag, key, tag.m_keyLength);
+    // the first entry after the key, behind the predecessor
+    std::uint32_t lo = leaf.index + 1;
+    std::uint32_t hi = count;
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (compareEntry(tag, b, mid, k) > 0) hi = mid;
+        else lo = mid + 1;
+    }
+    if (lo == count && !rightmostPath(tag, c, L)) return false;
+    leaf.index = lo;
+    insertAt(tag, c, key, recno);
+    ++m_stamp;
+    return true;
+}
+
+bool DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest, TagCursor* at) {
+    if (!newest) applyQueued();
     TagCursor c;
+    const SearchKey k = searchKey(tag, key, tag.m_keyLength);
     if (tag.m_unique) {
-        if (seek(tag, key, tag.m_keyLength, c) &&
-            compare(tag, keyAt(tag, c), key, tag.m_keyLength) == 0)
-            return;  // a unique tag keeps the first record of a key
+        if (seek(tag, key, tag.m_keyLength, c) && compareAt(tag, c, k) == 0)
+            return false;  // a unique tag keeps the first record of a key
     }
     bool onEntry;
     if (newest) {
-        descend(tag, [&](const std::uint8_t* k) { return compare(tag, k, key, tag.m_keyLength) > 0; },
-                c);
+        descend(tag, [&](Block& b, std::uint32_t i) { return compareEntry(tag, b, i, k) > 0; }, c);
         onEntry = normalize(tag, c);
-        while (onEntry && compare(tag, keyAt(tag, c), key, tag.m_keyLength) <= 0)
-            onEntry = next(tag, c);
+        while (onEntry && compareAt(tag, c, k) <= 0) onEntry = next(tag, c);
     } else {
         onEntry = seek(tag, key, tag.m_keyLength, c);
-        while (onEntry && compare(tag, keyAt(tag, c), key, tag.m_keyLength) == 0 &&
-               recnoAt(tag, c) < recno)
-            onEntry = next(tag, c);
+        while (onEntry && compareAt(tag, c, k) == 0 && recnoAt(tag, c) < recno) onEntry = next(tag, c);
     }
     if (!onEntry) {
         // behind the last entry: the end of the last leaf
@@ -520,8 +662,12 @@ void DbIndex::insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, b
         Node n{node(tag, c.levels[c.depth - 1].page, false), tag.m_itemLength};
         c.levels[c.depth - 1].index = n.count();
     }
+    // A split moves the entry and the path to it.
+    const bool stays = Node{node(tag, c.levels[c.depth - 1].page, false), tag.m_itemLength}.count() < tag.m_maxKeys;
     insertAt(tag, c, key, recno);
     ++m_stamp;
+    if (at && stays) *at = c;
+    return at && stays;
 }
 
 void DbIndex::insertAt(DbTag& tag, TagCursor& c, const std::uint8_t* key, std::uint32_t recno) {
@@ -625,6 +771,7 @@ void DbIndex::insertIntoParent(DbTag& tag, TagCursor& c, int level, std::uint32_
 }
 
 bool DbIndex::remove(DbTag& tag, const std::uint8_t* key, std::uint32_t recno) {
+    applyQueued();
     TagCursor c;
     if (!findEntry(tag, key, recno, c)) return false;
     removeAt(tag, c);

@@ -18,7 +18,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrel::dbase {
@@ -46,6 +45,9 @@ private:
     std::uint32_t m_root = 0;
     bool m_rootChanged = false;
     std::unique_ptr<DbExpression> m_expr;
+    // Keys of appended records not yet in the tree: key bytes and the record
+    // number, one item after the other.
+    std::vector<std::uint8_t> m_queued;
 };
 
 namespace detail {
@@ -111,7 +113,17 @@ private:
                 std::size_t prefix) const;
 
     // newest: the record number is above every one in the tag (an append).
-    void insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest);
+    // at: the path to the new entry, where it stays there (the answer).
+    bool insert(DbTag& tag, const std::uint8_t* key, std::uint32_t recno, bool newest, detail::TagCursor* at = nullptr);
+    // An appended record's key: kept with the others of a run of appends and
+    // put into the tree, in key order, before the tags are next read or
+    // changed. In key order the descents of one run share their blocks, where
+    // one by one each went down its own path of a tree larger than the caches.
+    void queueAppend(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
+    void applyQueued();
+    // A key not before the entry c stands on, put into c's leaf when its place
+    // is there (c then stands on it); false leaves everything as it was.
+    bool insertAfter(DbTag& tag, detail::TagCursor& c, const std::uint8_t* key, std::uint32_t recno);
     bool remove(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
 
     // Cursor to the first entry not before key (prefix bytes of it for C keys);
@@ -126,7 +138,11 @@ private:
     std::uint32_t recnoAt(const DbTag& tag, const detail::TagCursor& c);
     const std::uint8_t* keyAt(const DbTag& tag, const detail::TagCursor& c);
 
-    std::uint64_t stamp() const noexcept { return m_stamp; }
+    // Changes with every change of a tree (the queued keys go in first).
+    std::uint64_t stamp() {
+        applyQueued();
+        return m_stamp;
+    }
     // Writes changed blocks and headers; 0 or a DbError value.
     int flush();
     // Drops cached blocks when the cache has grown large (between operations).
@@ -142,7 +158,24 @@ private:
     struct Block {
         std::vector<std::uint8_t> data;
         bool dirty = false;
+        // The values of a numeric tag's keys, decoded as they are compared
+        // (NaN: not yet); dropped when the block is taken for writing.
+        std::vector<double> values;
     };
+    // A key to compare entries with; a numeric key's value decoded once.
+    struct SearchKey {
+        const std::uint8_t* key;
+        std::size_t prefix;
+        double value;
+    };
+    SearchKey searchKey(const DbTag& tag, const std::uint8_t* key, std::size_t prefix) const;
+    // Entry i of a node block against the key, in the tag's order.
+    int compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const;
+    // The entry the cursor stands on against the key.
+    int compareAt(const DbTag& tag, const detail::TagCursor& c, const SearchKey& k);
+    Block& blockOf(std::uint32_t page, bool forWrite);
+    Block* cached(std::uint32_t page) const;
+    Block& cacheSlot(std::uint32_t page);
     std::uint8_t* block(std::uint32_t page, bool forWrite);
     std::uint8_t* node(const DbTag& tag, std::uint32_t page, bool forWrite);
     std::uint32_t allocate();
@@ -173,7 +206,10 @@ private:
     std::string m_path;
     detail::File m_file;
     std::vector<std::unique_ptr<DbTag>> m_tags;
-    std::unordered_map<std::uint32_t, Block> m_cache;
+    // The cached blocks by their first page: a look-up is an index, and a
+    // block stays where it is until the cache is cleared.
+    std::vector<std::unique_ptr<Block>> m_cache;
+    std::size_t m_cached = 0;
     std::vector<std::uint32_t> m_dirtyPages;  // pages of the dirty blocks in m_cache
     std::vector<std::uint32_t> m_freePages;
     std::vector<std::uint8_t> m_scratch;
@@ -182,6 +218,7 @@ private:
     std::uint32_t m_pages = 0;  // pages in the file, blocks allocated here included
     bool m_headerDirty = false;
     std::uint64_t m_stamp = 1;
+    std::size_t m_queuedCount = 0;  // keys in the tags' queues
 };
 
 }  // namespace kestrel::dbase

@@ -92,6 +92,41 @@ bool FormatDbNumber(double value, int width, int decimals, char* out) {
     return true;
 }
 
+namespace {
+
+// A plain "[-]digits[.digits]" of at most 15 significant digits: the integer of
+// its digits and a power of ten are exact doubles, so their quotient is the
+// correctly rounded value, as from_chars gives it. False for any other text.
+bool ParsePlainDecimal(const char* p, const char* end, double& value) noexcept {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1;
+    bool digit = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            if (mantissa != 0 || c != '0') ++digits;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (decimals >= 0) ++decimals;
+            if (digits > 15 || decimals > 22) return false;
+        } else if ((c == '.' || c == ',') && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    double v = static_cast<double>(mantissa);
+    if (decimals > 0) v /= kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
 double ParseDbNumber(const char* text, std::size_t n) noexcept {
     std::size_t b = 0;
     while (b < n && (text[b] == ' ' || text[b] == '\0')) ++b;
@@ -99,6 +134,7 @@ double ParseDbNumber(const char* text, std::size_t n) noexcept {
     while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\0')) --e;
     if (b < e && text[b] == '+') ++b;
     if (b >= e) return 0.0;
+    if (double plain = 0.0; ParsePlainDecimal(text + b, text + e, plain)) return plain;
     // Some writers use ',' as the decimal point; it is never a thousands mark here.
     char buf[64];
     const std::size_t len = e - b;
@@ -114,6 +150,28 @@ void EncodeBcdKey(double value, std::uint8_t out[12]) noexcept {
     std::memset(out, 0, 12);
     out[0] = 0x34;
     if (value == 0.0 || !std::isfinite(value)) return;
+    // An integer below 1e15: its digits are the shortest that give it back,
+    // as to_chars would write them.
+    if (const double a = std::fabs(value); a < 1e15 && a == std::trunc(a)) {
+        auto n = static_cast<std::uint64_t>(a);
+        char digits[16] = {};
+        int count = 0;
+        while (n != 0) {
+            digits[count++] = static_cast<char>(n % 10);
+            n /= 10;
+        }
+        const int exponent = count;  // 0.d1d2... * 10^count
+        int first = 0;  // digits[] holds them backwards: drop the trailing zeros
+        while (digits[first] == 0) ++first;
+        out[0] = static_cast<std::uint8_t>(0x34 + exponent);
+        const int significant = count - first;
+        out[1] = static_cast<std::uint8_t>((significant << 2) | (value < 0.0 ? 0x80 : 0));
+        for (int i = 0; i < significant; ++i) {
+            const auto d = static_cast<std::uint8_t>(digits[count - 1 - i]);
+            out[2 + i / 2] |= static_cast<std::uint8_t>(i % 2 == 0 ? d << 4 : d);
+        }
+        return;
+    }
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     if (res.ec != std::errc()) return;
@@ -150,13 +208,20 @@ void EncodeBcdKey(double value, std::uint8_t out[12]) noexcept {
 double DecodeBcdKey(const std::uint8_t* key) noexcept {
     int count = (key[1] >> 2) & 0x1F;
     if (count == 0 || count > 20) count = 20;
+    // Up to 15 digits the integer of them is exact, as the sum in doubles is.
     double mantissa = 0.0;
-    int used = 0;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    std::uint64_t exact = 0;
+    for (const int n = count < 15 ? count : 15; i < n; ++i) {
+        const int d = i % 2 == 0 ? key[2 + i / 2] >> 4 : key[2 + i / 2] & 0x0F;
+        exact = exact * 10 + static_cast<std::uint64_t>(d > 9 ? 9 : d);
+    }
+    mantissa = static_cast<double>(exact);
+    for (; i < count; ++i) {
         const int d = i % 2 == 0 ? key[2 + i / 2] >> 4 : key[2 + i / 2] & 0x0F;
         mantissa = mantissa * 10.0 + (d > 9 ? 9 : d);
-        ++used;
     }
+    const int used = count;
     if (mantissa == 0.0) return 0.0;
     const int scale = (static_cast<int>(key[0]) - 0x34) - used;
     const double value = scale >= 0 ? mantissa * Pow10(scale) : mantissa / Pow10(-scale);

@@ -17,7 +17,10 @@ using detail::IndexDamaged;
 
 namespace {
 
-constexpr std::size_t kReadAheadBytes = 64 * 1024;
+// A walk in record order reads this much at a time; appended records go to
+// the file in runs of at most kPendingBytes.
+constexpr std::size_t kReadAheadBytes = 256 * 1024;
+constexpr std::size_t kPendingBytes = 64 * 1024;
 
 bool HasMemoField(const std::vector<DbFieldInfo>& fields) {
     for (const auto& f : fields)
@@ -76,8 +79,8 @@ const std::string& DbField::memoBytes() const {
         m_memoLoaded = true;
         m_memo.clear();
         DbTable& t = *m_table;
-        if (t.isOpen() && !t.m_record.empty()) {
-            const char* p = reinterpret_cast<const char*>(t.m_record.data()) + m_info.offset;
+        if (t.isOpen() && t.m_satz) {
+            const char* p = reinterpret_cast<const char*>(t.m_satz) + m_info.offset;
             const double block = detail::ParseDbNumber(p, static_cast<std::size_t>(m_info.length));
             if (block >= 1.0) {
                 if (!t.m_memo || block > 4294967295.0) {
@@ -99,12 +102,14 @@ const std::string& DbField::memoBytes() const {
 
 std::string_view DbField::raw() const {
     if (isMemo()) return memoBytes();
-    if (m_table->m_record.empty()) return {};
-    return {reinterpret_cast<const char*>(m_table->m_record.data()) + m_info.offset,
+    if (!m_table->m_satz) return {};
+    return {reinterpret_cast<const char*>(m_table->m_satz) + m_info.offset,
             static_cast<std::size_t>(m_info.length)};
 }
 
 std::string DbField::text() const { return text::Cp1252ToUtf8(raw()); }
+
+void DbField::text(std::string& out) const { text::Cp1252ToUtf8(raw(), out); }
 
 double DbField::asDouble() const {
     const std::string_view r = raw();
@@ -144,6 +149,7 @@ int DbField::storeText(std::string_view bytes) {
     if (t.m_readOnly) return t.fail(DbError::ReadOnly, t.m_path);
     if (!t.m_appendPending && (t.m_recno == 0 || t.m_eof))
         return t.fail(DbError::Parameter, text::Format("%s: kein aktueller Satz", m_info.name));
+    t.ownRecord();
     if (isMemo()) {
         m_memo.assign(bytes.data(), bytes.size());
         m_memoLoaded = true;
@@ -378,6 +384,7 @@ int DbTable::openFiles(const std::string& path) {
     }
     m_record.assign(m_header.recordLength, ' ');
     m_original = m_record;
+    m_satz = m_record.data();
     m_recno = 0;
     m_eof = m_count == 0;
     m_bof = true;
@@ -525,6 +532,7 @@ int DbTable::close() {
     // The field objects stay: columns bound to them find a closed table.
     m_record.clear();
     m_original.clear();
+    m_satz = nullptr;
     m_recno = 0;
     m_count = 0;
     m_eof = m_bof = true;
@@ -619,16 +627,16 @@ int DbTable::selectTag(std::string_view name) {
 
 // --- records ------------------------------------------------------------------
 
-bool DbTable::readRecord(std::uint32_t recno, std::uint8_t* out) {
+const std::uint8_t* DbTable::readRecord(std::uint32_t recno) {
     const std::size_t len = m_header.recordLength;
     if (m_pendingCount && recno >= m_pendingFirst && recno < m_pendingFirst + m_pendingCount) {
-        std::memcpy(out, m_pending.data() + (recno - m_pendingFirst) * len, len);
-        return true;
+        // The pending buffer grows with the next append: the record gets a copy.
+        std::memcpy(m_original.data(), m_pending.data() + (recno - m_pendingFirst) * len, len);
+        return m_original.data();
     }
     if (recno >= m_readAheadFirst && recno < m_readAheadFirst + m_readAheadCount) {
-        std::memcpy(out, m_readAhead.data() + (recno - m_readAheadFirst) * len, len);
         m_lastRead = recno;
-        return true;
+        return m_readAhead.data() + (recno - m_readAheadFirst) * len;
     }
     const std::uint64_t offset =
         m_header.headerLength + static_cast<std::uint64_t>(recno - 1) * len;
@@ -642,14 +650,20 @@ bool DbTable::readRecord(std::uint32_t recno, std::uint8_t* out) {
         m_readAhead.resize(static_cast<std::size_t>(n) * len);
         if (!m_file.readAt(offset, m_readAhead.data(), m_readAhead.size())) {
             m_readAheadCount = 0;
-            return false;
+            return nullptr;
         }
         m_readAheadFirst = recno;
         m_readAheadCount = n;
-        std::memcpy(out, m_readAhead.data(), len);
-        return true;
+        return m_readAhead.data();
     }
-    return m_file.readAt(offset, out, len);
+    return m_file.readAt(offset, m_original.data(), len) ? m_original.data() : nullptr;
+}
+
+void DbTable::ownRecord() {
+    if (m_satz == m_record.data() || !m_satz) return;
+    std::memcpy(m_record.data(), m_satz, m_record.size());
+    if (m_satz != m_original.data()) std::memcpy(m_original.data(), m_satz, m_original.size());
+    m_satz = m_record.data();
 }
 
 void DbTable::resetMemos() {
@@ -668,15 +682,18 @@ int DbTable::loadRecord(std::uint32_t recno) {
         if (rc != 0) return rc;
     }
     yieldWriteLock();
-    if (!readRecord(recno, m_record.data())) {
+    const std::uint8_t* satz = readRecord(recno);
+    if (!satz) {
         setEof();
         return fail(DbError::Read, text::Format("%s, Satz %u", m_path, recno));
     }
-    if (!RecordStartsWell(m_record.data())) {
+    if (!RecordStartsWell(satz)) {
         setEof();
         return fail(DbError::Data, text::Format("%s, Satz %u: verschobener Satzbeginn", m_path, recno));
     }
-    m_original = m_record;
+    // The record stays where it was read (the read-ahead buffer or m_original)
+    // and is copied into m_record only when it changes.
+    m_satz = satz;
     m_recno = recno;
     m_eof = m_bof = false;
     resetMemos();
@@ -686,6 +703,7 @@ int DbTable::loadRecord(std::uint32_t recno) {
 void DbTable::setEof() {
     std::fill(m_record.begin(), m_record.end(), ' ');
     m_original = m_record;
+    m_satz = m_record.empty() ? nullptr : m_record.data();
     m_recno = m_count + 1;
     m_eof = true;
     m_cursor.valid = false;
@@ -756,7 +774,7 @@ int DbTable::writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, boo
         if (m_pendingCount == 0) m_pendingFirst = recno;
         m_pending.insert(m_pending.end(), data, data + len);
         ++m_pendingCount;
-        if (m_pending.size() >= kReadAheadBytes) return flushPending();
+        if (m_pending.size() >= kPendingBytes) return flushPending();
         return 0;
     }
     const std::uint64_t offset =
@@ -771,6 +789,7 @@ int DbTable::writeRecordBytes(std::uint32_t recno, const std::uint8_t* data, boo
 int DbTable::flushRecord() {
     if (!m_changed && !m_appendPending) return 0;
     if (!isOpen()) return notOpen();
+    ownRecord();
     if (m_readOnly) return fail(DbError::ReadOnly, m_path);
     if (m_exclusive) return writeRecord();
     if (const int rc = takeWriteLock(); rc != 0) return rc;
@@ -873,7 +892,7 @@ int DbTable::writeRecord() {
                 m_keyNew.resize(kl);
                 m_index->makeKey(t, m_record.data(), m_recno, m_keyNew.data());
                 if (append) {
-                    m_index->insert(t, m_keyNew.data(), m_recno, true);
+                    m_index->queueAppend(t, m_keyNew.data(), m_recno);
                     continue;
                 }
                 m_keyOld.resize(kl);
@@ -944,6 +963,7 @@ int DbTable::startAppend() {
     if (rc != 0) return rc;
     std::fill(m_record.begin(), m_record.end(), ' ');
     m_original = m_record;
+    m_satz = m_record.data();
     m_recno = m_count + 1;
     m_appendPending = true;
     m_changed = false;
@@ -974,6 +994,7 @@ int DbTable::blank() {
     if (!isOpen()) return notOpen();
     if (!m_appendPending && (m_recno == 0 || m_eof))
         return fail(DbError::Parameter, "kein aktueller Satz");
+    ownRecord();
     std::fill(m_record.begin() + 1, m_record.end(), ' ');
     for (auto& f : m_fields) {
         if (!f->isMemo()) continue;
@@ -990,6 +1011,7 @@ int DbTable::deleteRecord() {
     if (m_readOnly) return fail(DbError::ReadOnly, m_path);
     if (!m_appendPending && (m_recno == 0 || m_eof))
         return fail(DbError::Parameter, "kein aktueller Satz");
+    ownRecord();
     m_record[0] = '*';
     m_changed = true;
     return 0;
@@ -1000,6 +1022,7 @@ int DbTable::recall() {
     if (m_readOnly) return fail(DbError::ReadOnly, m_path);
     if (!m_appendPending && (m_recno == 0 || m_eof))
         return fail(DbError::Parameter, "kein aktueller Satz");
+    ownRecord();
     m_record[0] = ' ';
     m_changed = true;
     return 0;
@@ -1123,6 +1146,7 @@ int DbTable::pack() {
     m_lastRead = 0;
     std::fill(m_record.begin(), m_record.end(), ' ');
     m_original = m_record;
+    m_satz = m_record.data();
     m_recno = 0;
     m_eof = m_count == 0;
     m_bof = true;
@@ -1138,7 +1162,7 @@ int DbTable::pack() {
 
 bool DbTable::passes(Filter filter) const {
     if (m_env && m_env->settings().skipDeleted && deleted()) return false;
-    if (filter && !filter->evalLogical(m_record.data(), m_recno)) return false;
+    if (filter && !filter->evalLogical(m_satz, m_recno)) return false;
     return true;
 }
 
@@ -1177,7 +1201,7 @@ bool DbTable::positionCursor() {
         return true;
     const auto kl = static_cast<std::size_t>(m_selected->keyLength());
     m_keyOld.resize(kl);
-    m_index->makeKey(*m_selected, m_original.data(), m_recno, m_keyOld.data());
+    m_index->makeKey(*m_selected, originalRecord(), m_recno, m_keyOld.data());
     bool ok = m_index->findEntry(*m_selected, m_keyOld.data(), m_recno, m_cursor);
     if (!ok) ok = m_index->seek(*m_selected, m_keyOld.data(), kl, m_cursor);
     m_cursor.stamp = m_index->stamp();
@@ -1322,7 +1346,7 @@ DbStatus DbTable::seekKey(const std::uint8_t* key, std::size_t prefix) {
         setEof();
         return DbStatus::Eof;
     }
-    return m_index->compare(*m_selected, m_index->keyAt(*m_selected, m_cursor), key, prefix) == 0
+    return m_index->compareAt(*m_selected, m_cursor, m_index->searchKey(*m_selected, key, prefix)) == 0
                ? DbStatus::Ok
                : DbStatus::After;
 }
@@ -1334,7 +1358,7 @@ DbStatus DbTable::seek(std::string_view utf8) {
         this,
         [&] {
             if (flushRecord() != 0) return DbStatus::Error;
-            std::vector<std::uint8_t> key;
+            std::vector<std::uint8_t>& key = m_keySeek;
             std::size_t prefix = 0;
             if (tagKeyText(utf8, key, prefix) != 0) return DbStatus::Error;
             return seekKey(key.data(), prefix);
@@ -1349,7 +1373,7 @@ DbStatus DbTable::seek(double value) {
         this,
         [&] {
             if (flushRecord() != 0) return DbStatus::Error;
-            std::vector<std::uint8_t> key;
+            std::vector<std::uint8_t>& key = m_keySeek;
             if (tagKeyNumber(value, key) != 0) return DbStatus::Error;
             return seekKey(key.data(), key.size());
         },

@@ -60,6 +60,9 @@ public:
     std::string_view raw() const;
     // The contents as UTF-8 (a memo field: its text).
     std::string text() const;
+    // The same into out, whose storage is reused (a walk over many records
+    // need not allocate a text for each field).
+    void text(std::string& out) const;
     double asDouble() const;
     long asLong() const;
     // A logical field: 'T', 't', 'Y', 'y' count as true. Other fields: false.
@@ -175,7 +178,7 @@ public:
     int blank();
     int deleteRecord();
     int recall();
-    bool deleted() const noexcept { return !m_record.empty() && m_record[0] == '*'; }
+    bool deleted() const noexcept { return m_satz && m_satz[0] == '*'; }
     // Removes deleted records for good (writes a new data file) and rebuilds the index.
     int pack();
     // Writes the current record, the header, the memo and index files.
@@ -196,7 +199,7 @@ public:
     int setReservedWord(std::int16_t value);
 
     // Raw current record (deletion flag and fields).
-    const std::uint8_t* recordBuffer() const noexcept { return m_record.data(); }
+    const std::uint8_t* recordBuffer() const noexcept { return m_satz; }
 
 private:
     friend class DbField;
@@ -213,8 +216,16 @@ private:
     void reportMemoDamage();
     int damaged(const detail::IndexDamaged& e);
 
-    bool readRecord(std::uint32_t recno, std::uint8_t* out);
+    // The bytes of a record: in the read-ahead buffer when it is there (valid
+    // until the next read), else read into m_record; null on a read error.
+    const std::uint8_t* readRecord(std::uint32_t recno);
     int loadRecord(std::uint32_t recno);
+    // Before a change: the current record into m_record and m_original.
+    void ownRecord();
+    // The current record as it was loaded.
+    const std::uint8_t* originalRecord() const noexcept {
+        return m_satz == m_record.data() ? m_original.data() : m_satz;
+    }
     void setEof();
     int flushRecord();
     int writeRecord();
@@ -245,6 +256,9 @@ private:
     std::vector<std::unique_ptr<DbField>> m_fields;
     std::vector<std::uint8_t> m_record;    // current record as changed
     std::vector<std::uint8_t> m_original;  // current record as stored
+    // The current record's bytes: m_record, or, while it is unchanged, its
+    // place in the read-ahead buffer (a walk copies nothing); null when closed.
+    const std::uint8_t* m_satz = nullptr;
     std::uint32_t m_recno = 0;
     std::uint32_t m_count = 0;
     bool m_eof = true;
@@ -261,7 +275,7 @@ private:
     DbTag* m_selected = nullptr;
     detail::TagCursor m_cursor;
     std::vector<int> m_memoFields;
-    std::vector<std::uint8_t> m_keyOld, m_keyNew;
+    std::vector<std::uint8_t> m_keyOld, m_keyNew, m_keySeek;
     // appended records not yet written
     std::vector<std::uint8_t> m_pending;
     std::uint32_t m_pendingFirst = 0;

@@ -257,9 +257,28 @@ bool readAll(int fd, std::string& out) {
     }
 }
 
-// The parsed file, from the cache while the file on disk is unchanged.
-LoadResult load(const fs::path& path, std::shared_ptr<const ProfileFile>& out) {
+// The files whose time stamp a living Momentaufnahme has checked once.
+struct Aufnahme {
+    int tiefe = 0;
+    std::unordered_set<std::string> geprueft;
+};
+
+Aufnahme& aufnahme() {
+    static Aufnahme a;
+    return a;
+}
+
+// The parsed file, from the cache while the file on disk is unchanged; while
+// a snapshot lives, a read trusts the check it made once (a write always checks).
+LoadResult load(const fs::path& path, std::shared_ptr<const ProfileFile>& out, bool zumSchreiben = false) {
     const std::string key = path.string();
+    Aufnahme& a = aufnahme();
+    if (a.tiefe > 0 && !zumSchreiben && a.geprueft.contains(key))
+        if (const auto it = cache().find(key); it != cache().end()) {
+            out = it->second.file;
+            return LoadResult::Ok;
+        }
+    if (a.tiefe > 0) a.geprueft.insert(key);
     const auto stamp = stampOf(path);
     if (!stamp) {
         cache().erase(key);
@@ -539,7 +558,7 @@ bool modify(std::string_view file, const Edit& edit) {
 
     std::shared_ptr<const ProfileFile> current;
     ProfileFile f;
-    switch (load(path, current)) {
+    switch (load(path, current, true)) {
         case LoadResult::Ok: f = *current; break;
         case LoadResult::Missing: break;  // a new file: UTF-8 with LF line ends
         case LoadResult::Unreadable: return false;  // never overwrite what could not be read
@@ -661,7 +680,15 @@ std::vector<std::string> KeyNames(std::string_view file, std::string_view sectio
     return names;
 }
 
+Momentaufnahme::Momentaufnahme() { ++aufnahme().tiefe; }
+
+Momentaufnahme::~Momentaufnahme() {
+    Aufnahme& a = aufnahme();
+    if (--a.tiefe == 0) a.geprueft.clear();
+}
+
 void ForgetCachedFiles() {
+    aufnahme().geprueft.clear();
     cache().clear();
     resolvedNames().clear();
     missingNames().clear();

@@ -72,6 +72,18 @@ std::vector<std::string> KeyNames(std::string_view file, std::string_view sectio
 // mode. False leaves path as it was. Every writer of a whole text file uses it.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
+// While one lives, a file read once is not asked again whether it changed:
+// later reads take its contents as they were then (writes still check, and
+// what they write is read back). A calculation reads its settings by the
+// hundred; a run is short, and its settings hold for all of it. They nest.
+class Momentaufnahme {
+public:
+    Momentaufnahme();
+    ~Momentaufnahme();
+    Momentaufnahme(const Momentaufnahme&) = delete;
+    Momentaufnahme& operator=(const Momentaufnahme&) = delete;
+};
+
 // Drops cached file contents (files are re-read when their time stamp or size
 // changes; this is for tests that rewrite a file within one second).
 void ForgetCachedFiles();

@@ -1,7 +1,9 @@
 #include "platform/text/Cp1252.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace kestrel::text {
 namespace {
@@ -111,14 +113,40 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
+namespace {
+
+bool IsAscii(std::string_view bytes) noexcept {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0x80) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
+    // Most texts are plain ASCII, which is the same in both.
+    if (IsAscii(bytes)) {
+        out.assign(bytes);
+        return;
+    }
+    out.clear();
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) out.push_back(c);
         else AppendUtf8(out, Cp1252ToCodePoint(b));
     }
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    Cp1252ToUtf8(bytes, out);
     return out;
 }
 

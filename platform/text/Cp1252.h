@@ -32,6 +32,8 @@ char32_t Cp1252ToCodePoint(unsigned char byte) noexcept;
 std::optional<unsigned char> CodePointToCp1252(char32_t codePoint) noexcept;
 
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same into out, whose storage is reused.
+void Cp1252ToUtf8(std::string_view bytes, std::string& out);
 
 // Throws EncodingError on a character outside Windows-1252 or on malformed UTF-8
 // (code point U+FFFD is reported for malformed input).

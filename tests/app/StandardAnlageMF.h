@@ -19,7 +19,9 @@
 #include "components/flue/verb/Verb.h"
 #include "calc/kennlinie/WRZKennlinie.h"
 #include "components/heat/aufraum/AufRaum.h"
+#include "foundation/app/ProcessValues.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrel::test {
@@ -71,7 +73,15 @@ inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& 
     s.m_Zuluft.SetValue(w.zuluft);
     s.m_Lage.SetValue(0);
     s.m_SchachtCode.SetValue(static_cast<int>(w.schachtCode));
-    s.m_AnzBelegung.SetValue(static_cast<int>(w.etagen.size()));
+    // A system larger than the profile's grids gets grids (and result tables) of its size.
+    const int etagen = static_cast<int>(w.etagen.size());
+    const int proEtage = w.etagen.empty() ? 0 : *std::max_element(w.etagen.begin(), w.etagen.end());
+    if (etagen > s.BelegungCount() || proEtage > s.BelegFstCount()) {
+        s.SetCounts(std::max(etagen, s.BelegungCount()), std::max(proEtage, s.BelegFstCount()));
+        SetOccupancyCount(s.BelegungCount());
+        SetHeatGeneratorsPerOccupancy(s.BelegFstCount());
+    }
+    s.m_AnzBelegung.SetValue(etagen);
     for (int r = 0; r < s.BelegungCount(); ++r) {
         const auto i = static_cast<std::size_t>(r);
         s.m_BelegAnzWrz[i].SetValue(i < w.etagen.size() ? w.etagen[i] : 0);

@@ -125,6 +125,27 @@ TEST_F(AppServicesTest, MainProfileReadAndWrite) {
     EXPECT_FALSE(CKestrelApp::WriteProfileString("Global", "Zeile", "mit\nUmbruch"));
 }
 
+// Inside a run each entry is read once; a write through the application is
+// read back; after the run the file counts again.
+TEST_F(AppServicesTest, ARunReadsEachEntryOnce) {
+    const auto profil = (dir() / "BRX6130K.INI").string();
+    WriteFile(profil, "[Global]\nMaxDistance=.3\n");
+    {
+        const CProfilLauf lauf;
+        EXPECT_EQ(CKestrelApp::GetProfileString("Global", "MaxDistance", "1"), ".3");
+        EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "UndoSize", 4), 4);
+        WriteFile(profil, "[Global]\nMaxDistance=.75\nUndoSize=9\n");
+        EXPECT_EQ(CKestrelApp::GetProfileString("Global", "MaxDistance", "1"), ".3");
+        EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "UndoSize", 4), 4);
+        EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "Statistik", 0), 0) << "a new entry: the file as first read";
+        ASSERT_TRUE(CKestrelApp::WriteProfileInt("Global", "Statistik", 1));
+        EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "Statistik", 0), 1);
+        EXPECT_EQ(CKestrelApp::GetProfileInt("Global", "UndoSize", 4), 9) << "the write read the file anew";
+    }
+    WriteFile(profil, "[Global]\nMaxDistance=2\n");
+    EXPECT_EQ(CKestrelApp::GetProfileString("Global", "MaxDistance", "1"), "2");
+}
+
 TEST_F(AppServicesTest, DefaultMainProfileLivesInTheProgramFolder) {
     CKestrelApp::ResetMainProfile();
     EXPECT_EQ(CKestrelApp::GetMainProfile(), dir() / "BRX6130K.INI");

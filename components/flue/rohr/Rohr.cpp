@@ -616,8 +616,8 @@ int CRohr::FindAbzweigZeta(int* index) const {
 int CRohr::FindAbzweigZeta() { return FindAbzweigZeta(nullptr); }
 
 void CRohr::RemoveLastStep() {
-    if (!m_Zustaende0.empty()) m_Zustaende0.pop_back();
-    if (!m_Zustaende1.empty()) m_Zustaende1.pop_back();
+    if (!m_Zustaende0.empty()) m_Vorrat.Zurueck(m_Zustaende0, m_Zustaende0.size() - 1);
+    if (!m_Zustaende1.empty()) m_Vorrat.Zurueck(m_Zustaende1, m_Zustaende1.size() - 1);
     // -1 stays the mark of empty lists.
     if (m_nLetzterSchritt >= 0) --m_nLetzterSchritt;
     if (m_pUeberStroem) m_pUeberStroem->RemoveLastStep();

@@ -456,6 +456,7 @@ private:
     std::unique_ptr<CUeberStroem> m_pUeberStroem;
     Zustaende m_Zustaende1;
     Zustaende m_Zustaende0;
+    CZustandsVorrat m_Vorrat;  // records the steps gave back
 };
 
 }  // namespace kestrel

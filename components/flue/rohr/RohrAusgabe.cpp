@@ -14,7 +14,7 @@ namespace kestrel {
 
 namespace {
 
-using Feld = CWDouble CRechnen::*;
+using Feld = CZustandsWert CRechnen::*;
 
 constexpr const char* kViskositaetEinheit = "* 1E-6 * Ns/m²";
 
@@ -44,12 +44,13 @@ private:
 };
 
 std::string kompakt(const CWDouble& item) { return item.GetCompactText(false); }
+std::string kompakt(const CZustandsWert& item) { return item.GetCompactText(false); }
 
 // A computed value through the listing's temporary item, with the unit
 // settings of the item it derives from when one is given.
-std::string kompakt(double value, const CWDouble* vorbild = nullptr) {
+std::string kompakt(double value, const CZustandsWert* vorbild = nullptr) {
     CWDouble temp;
-    if (vorbild) temp.CopyFrom(*vorbild);
+    if (vorbild) temp.CopyFrom(vorbild->AlsWert());
     temp.SetValue(value);
     return temp.GetCompactText(false);
 }
@@ -136,10 +137,10 @@ void CRohr::AusgabeWerte(AusgabeZeilen& lines, int& counter) const {
         // The calculation fills both sets together; a gap ends the listing here.
         if (!s1 || !s0) return;
         const auto beide = [&](const Zeile& z) { l.wert(z.label, kompakt(s1->*z.feld), kompakt(s0->*z.feld), z.unit); };
-        const auto satz1 = [&](const char* label, const CWDouble& item, const char* unit) {
+        const auto satz1 = [&](const char* label, const CZustandsWert& item, const char* unit) {
             l.wert(label, kompakt(item), "", unit);
         };
-        const auto schichtZeilen = [&](const std::array<CWDouble, 5>& t) {
+        const auto schichtZeilen = [&](const std::array<CZustandsWert, 5>& t) {
             if (!schichten) return;
             for (int n = 2; n <= 5; ++n)
                 satz1(text::Format("- Schicht %d", n).c_str(), t[static_cast<std::size_t>(n - 1)], "°C");

@@ -211,7 +211,7 @@ void durchgang(CRohr& r, CRechnen& st, const Segment& seg, bool variantB, bool f
 // Common step 12: the inner wall at the outlet with k.
 void innenwand(CRohr& r, CRechnen& st, double tu) {
     st.m_dKWand.SetValue(st.m_dK.GetValue());
-    rohr::InnenwandAustritt(st, r, tu, rohr::AussenHoehe{});
+    rohr::InnenwandAustritt(st, r, tu, rohr::VergleichsWerte{});
 }
 
 }  // namespace

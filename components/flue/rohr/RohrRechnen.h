@@ -51,23 +51,29 @@ int SegmentAStand(int pass, double aenderung);
 // 0.001 W, from the second pass on.
 bool SegmentBKonvergiert(int pass, double residuum);
 
-// The outdoor and cold length of the chimney (the height of the outside
-// temperature), asked of the document on first use only: few sections need
-// it, and the question walks all sections.
-class AussenHoehe {
+// What the comparison temperature of a section's walk asks of the document,
+// each asked on first use only (the walk compares in every pass): the outdoor
+// and cold length of the chimney (the height of the outside temperature; the
+// question walks all sections), whether the system has several occupancies,
+// and whether the section is the highest chimney section.
+class VergleichsWerte {
 public:
-    double operator()() const;
+    double AussenHoehe() const;
+    bool Mehrfach() const;
+    bool Oberster(const CRohr& rohr) const;
 
 private:
-    mutable double m_dWert = 0.0;
-    mutable bool m_bBekannt = false;
+    mutable double m_dHoehe = 0.0;
+    mutable bool m_bHoehe = false;
+    mutable int m_nMehrfach = -1;
+    mutable int m_nOberster = -1;
 };
 
 // The temperature the inner wall at the outlet is compared with.
-double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height);
+double VergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte);
 
 // The inner-wall temperature at the outlet against the comparison temperature.
-void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const AussenHoehe& height);
+void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const VergleichsWerte& werte);
 
 }  // namespace rohr
 }  // namespace kestrel

@@ -78,11 +78,12 @@ void GasEigenschaften(CRechnen& st, double t, double m, double area, double dh, 
     st.CalcSpecificHeat(t, st.m_dCO2, st.m_dC0, st.m_dC1, st.m_dC2, st.m_dC3);
     st.CalcConductivity(t);
     st.CalcPrandtl();
-    st.CalcFrictionCoefficient(dh, 0.0);
-    if (roughness > 0.0)
-        st.CalcFrictionCoefficient(dh, roughness);
-    else
+    if (roughness > 0.0) {
+        st.CalcFrictionCoefficients(dh, roughness);
+    } else {
+        st.CalcFrictionCoefficient(dh, 0.0);
         st.m_dPsi.SetValue(st.m_dPsiGlatt.GetValue());
+    }
     st.CalcNusselt(dh, nusseltLength);
     st.CalcInnerHeatTransfer(dh);
 }
@@ -136,25 +137,36 @@ bool SegmentBKonvergiert(int pass, double residuum) {
     return pass >= 2 && std::fabs(RoundTo(residuum, 1000.0)) <= 0.001;
 }
 
-double AussenHoehe::operator()() const {
-    if (!m_bBekannt) {
-        m_dWert = DokumentWert(DocKey::kOutdoorAndColdLength, 0.0);
-        m_bBekannt = true;
+double VergleichsWerte::AussenHoehe() const {
+    if (!m_bHoehe) {
+        m_dHoehe = DokumentWert(DocKey::kOutdoorAndColdLength, 0.0);
+        m_bHoehe = true;
     }
-    return m_dWert;
+    return m_dHoehe;
 }
 
-double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height) {
+bool VergleichsWerte::Mehrfach() const {
+    if (m_nMehrfach < 0) m_nMehrfach = Mehrfachbelegung() ? 1 : 0;
+    return m_nMehrfach != 0;
+}
+
+bool VergleichsWerte::Oberster(const CRohr& rohr) const {
+    if (m_nOberster < 0) m_nOberster = Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer ? 1 : 0;
+    return m_nOberster != 0;
+}
+
+double VergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte) {
     const CGrunddaten* grunddaten = rohr.Grunddaten();
     const IAufBauEWerte* settings = rohr.GetSettings();
     const bool feucht = settings && settings->IsFeuchtbetrieb();
     const bool verb = rohr.IstVerbindungsstueck();
     // Asked last: the document searches all sections for it.
-    const auto oberster = [&] { return !verb && Dokument(DocKey::kLargestChimneyNumber) == rohr.m_nNummer; };
+    const auto oberster = [&] { return !verb && werte.Oberster(rohr); };
     const auto aussen = [&](double otherwise) {
-        return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, height()) : otherwise;
+        return grunddaten ? grunddaten->GetUmgebungsTemperatur(rohr.GetLuftFuehrung(), feucht, werte.AussenHoehe())
+                          : otherwise;
     };
-    if (!Mehrfachbelegung()) {
+    if (!werte.Mehrfach()) {
         if (verb) return tu;
         return rohr.m_dAnteilFreien.GetValue() > 0.0 || oberster() ? aussen(tu) : tu;
     }
@@ -163,8 +175,8 @@ double VergleichsTemperatur(CRohr& rohr, double tu, const AussenHoehe& height) {
     return 20.0;
 }
 
-void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const AussenHoehe& height) {
-    const double tx = VergleichsTemperatur(rohr, tu, height);
+void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const VergleichsWerte& werte) {
+    const double tx = VergleichsTemperatur(rohr, tu, werte);
     const double to = st.m_dTo.GetValue();
     const double alpha = st.m_dAlphaI.GetValue() + st.m_dAlphaKond;
     st.m_dTiob.SetValue(to - st.m_dKWand.GetValue() / alpha * (to - tx));
@@ -199,8 +211,8 @@ AbgasZustand* CRohr::Calc(AbgasZustand* in, int caseCode, int stepArg, AbgasZust
     // step recomputes into the states of the highest step reached.
     CGrunddaten* grunddaten = Grunddaten();
     if (step == -1) {
-        m_Zustaende0.clear();
-        m_Zustaende1.clear();
+        m_Vorrat.Zurueck(m_Zustaende0);
+        m_Vorrat.Zurueck(m_Zustaende1);
         if (m_pVerbLuft) m_pVerbLuft->ResetWerte();
         m_nLetzterSchritt = 0;
     } else if (step > m_nLetzterSchritt) {
@@ -208,8 +220,7 @@ AbgasZustand* CRohr::Calc(AbgasZustand* in, int caseCode, int stepArg, AbgasZust
     }
     if (m_nLetzterSchritt < 0) m_nLetzterSchritt = 0;
     for (Zustaende* list : {&m_Zustaende0, &m_Zustaende1})
-        while (static_cast<int>(list->size()) <= m_nLetzterSchritt)
-            list->push_back(std::make_unique<CRechnen>(grunddaten));
+        while (static_cast<int>(list->size()) <= m_nLetzterSchritt) list->push_back(m_Vorrat.Neu(grunddaten));
     CRechnen& st0 = aktuellerZustand(m_Zustaende0, m_nLetzterSchritt, grunddaten);
     CRechnen& st1 = aktuellerZustand(m_Zustaende1, m_nLetzterSchritt, grunddaten);
 
@@ -232,8 +243,11 @@ AbgasZustand* CRohr::Calc(AbgasZustand* in, int caseCode, int stepArg, AbgasZust
     // 7. The component is not taken into account in this case.
     if (z.m_bSkip != 0) {
         m_Zustand.m_bSkip = 1;
-        m_Zustaende0[static_cast<std::size_t>(m_nLetzterSchritt)] = std::make_unique<CRechnen>(grunddaten);
-        m_Zustaende1[static_cast<std::size_t>(m_nLetzterSchritt)] = std::make_unique<CRechnen>(grunddaten);
+        for (Zustaende* list : {&m_Zustaende0, &m_Zustaende1}) {
+            auto& slot = (*list)[static_cast<std::size_t>(m_nLetzterSchritt)];
+            m_Vorrat.Zurueck(std::move(slot));
+            slot = m_Vorrat.Neu(grunddaten);
+        }
         return &m_Zustand;
     }
 
@@ -345,7 +359,7 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
     const bool feucht = m_pSettings && m_pSettings->IsFeuchtbetrieb();
     const bool verb = IstVerbindungsstueck();
     const int routing = GetLuftFuehrung();
-    const rohr::AussenHoehe h;
+    const rohr::VergleichsWerte h;
     const double lTotal = m_dLaenge.GetValue() + m_dLaengeUeberSchacht.GetValue();
     const double nusseltLength = m_dLaengeGesamt > 0.0 ? m_dLaengeGesamt : lTotal;
     const double dh = m_dDurchmesser.GetValue();
@@ -394,7 +408,7 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
         const double to = st.m_dTo.GetValue();
         const double teSt = st.m_dTe.GetValue();
         const bool schichten = m_nWdwGruppe.GetValue() == 6 && m_bWandRechnung;
-        const auto schichtTemperaturen = [&](double t, double tiw, std::array<CWDouble, 5>& out) {
+        const auto schichtTemperaturen = [&](double t, double tiw, std::array<CZustandsWert, 5>& out) {
             if (schichten) {
                 CWdw kopie;
                 kopie.CopyFrom(m_Wdw);

@@ -20,7 +20,7 @@ struct Reihe {
     const CWDouble* fest = nullptr;  // the same section value in every step column
 };
 
-Reihe feld(const char* label, CWDouble CRechnen::*f, const char* unit) {
+Reihe feld(const char* label, CZustandsWert CRechnen::*f, const char* unit) {
     return {label, [f](const CRechnen& r) { return (r.*f).GetValue(); }, unit};
 }
 

@@ -34,7 +34,7 @@ void laenge(ValueLine& out, const CWDouble& item, double value) {
 // The last non-zero of the layer inlet temperatures, taken in order up to the first 0.
 double letzteSchichtTemperatur(const CRechnen& st) {
     double last = 0.0;
-    for (const CWDouble& t : st.m_dTSchichtEin) {
+    for (const CZustandsWert& t : st.m_dTSchichtEin) {
         if (t.GetValue() == 0.0) break;
         last = t.GetValue();
     }
@@ -153,7 +153,7 @@ bool CSchorn::WertZeile(const CRohr& r, int line, int step, bool mask, bool verb
         case 10:
         case 11: {
             static constexpr unsigned kLabels[] = {10664, 10665, 10666, 10671};  // "Tmb", "Teb", "Tob", "Tiob"
-            const CWDouble* values[] = {&s1->m_dTm, &s1->m_dTe, &s1->m_dTo, &s1->m_dTiob};
+            const CZustandsWert* values[] = {&s1->m_dTm, &s1->m_dTe, &s1->m_dTo, &s1->m_dTiob};
             out.label = LoadString(kLabels[line - 8]);
             out.value = zahl(values[line - 8]->GetValue(), 10.0);
             out.unit = "°C";

@@ -100,9 +100,19 @@ void CSKopf::SetItemAttributes() {
 
 const IAufBauEWerte* CSKopf::AufBau() const { return m_pAufBau ? m_pAufBau : AktiveAufBauE(); }
 
-const IAufBauERohr* CSKopf::AufBauRohr() const { return dynamic_cast<const IAufBauERohr*>(AufBau()); }
+void CSKopf::SetAufBau(const IAufBauEWerte* structure) {
+    m_pAufBau = structure;
+    m_pAufBauRohr = dynamic_cast<const IAufBauERohr*>(structure);
+    m_pAufBauAbschnitt = dynamic_cast<const IAufBauEAbschnitt*>(structure);
+}
 
-const IAufBauEAbschnitt* CSKopf::AufBauAbschnitt() const { return dynamic_cast<const IAufBauEAbschnitt*>(AufBau()); }
+const IAufBauERohr* CSKopf::AufBauRohr() const {
+    return m_pAufBau ? m_pAufBauRohr : dynamic_cast<const IAufBauERohr*>(AufBau());
+}
+
+const IAufBauEAbschnitt* CSKopf::AufBauAbschnitt() const {
+    return m_pAufBau ? m_pAufBauAbschnitt : dynamic_cast<const IAufBauEAbschnitt*>(AufBau());
+}
 
 IKopfAufstellraum* CSKopf::AufRaum() const {
     if (m_pAufRaum) return m_pAufRaum;
@@ -361,7 +371,7 @@ void CSKopf::CopyFrom(const CSKopf& o) {
     m_dQuerschnitt = o.m_dQuerschnitt;
     m_nForm = o.m_nForm;
     m_pAufRaum = o.m_pAufRaum;
-    m_pAufBau = o.m_pAufBau;
+    SetAufBau(o.m_pAufBau);
     m_dReserve = o.m_dReserve;
     m_Muendung.CopyFrom(o.m_Muendung);
     m_Ergebnisse.CopyFrom(o.m_Ergebnisse);

@@ -85,7 +85,7 @@ public:
     ~CSKopf() override = default;
 
     // --- Links set by the document (not owned) ------------------------------------
-    void SetAufBau(const IAufBauEWerte* structure) noexcept { m_pAufBau = structure; }
+    void SetAufBau(const IAufBauEWerte* structure);
     void SetAufRaum(IKopfAufstellraum* room) noexcept { m_pAufRaum = room; }
     void SetDokument(IKopfDokument* document) noexcept { m_pDokument = document; }
     // The link, else the active document's.
@@ -237,6 +237,9 @@ private:
     double UmgebungsTemperatur() const;
 
     const IAufBauEWerte* m_pAufBau = nullptr;
+    // Its other interfaces, found once (the head asks for them in every walk).
+    const IAufBauERohr* m_pAufBauRohr = nullptr;
+    const IAufBauEAbschnitt* m_pAufBauAbschnitt = nullptr;
     IKopfAufstellraum* m_pAufRaum = nullptr;
     IKopfDokument* m_pDokument = nullptr;
     std::array<std::int32_t, kAuswahlen> m_nAuswahl{-1, -1, -1, -1, -1, -1, -1};

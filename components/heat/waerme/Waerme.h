@@ -103,6 +103,9 @@ struct WaermeIteration {
     double schritt = 1e-7;           // step of the first correction, kg/s
     int ersteKorrektur = 0;          // 1 once the first correction was made
     int fixpunkt = 0;                // the mass flow is held (minimum-flow mode)
+    // Every secant step divided by the number of heat generators, as the
+    // iteration went before (to compare its end points); not reset.
+    bool gedaempft = false;
 };
 
 // What a heat generator reports of one step for the result tables of
@@ -554,6 +557,7 @@ private:
 
     const IAufBauEWerte* m_pSettings = nullptr;
     std::array<Schritte, 2> m_Schritte;    // step records of condition sets 0 and 1
+    CZustandsVorrat m_Vorrat;              // records the steps gave back
     std::int16_t m_nLetzterSchritt = -1;
 };
 

@@ -108,7 +108,7 @@ CRechnen* CWaerme::Schritt(int set, int step) const {
 void CWaerme::schritteVorbereiten(int step) {
     const IAufBauEWerte* s = Struktur();
     CGrunddaten* g = s ? s->GetGrunddaten() : nullptr;
-    auto neu = [g] { return std::make_unique<CRechnen>(g); };
+    auto neu = [this, g] { return m_Vorrat.Neu(g); };
     auto iterationNeu = [this] {
         m_dMAktuell.SetValue(0.0);
         m_Iteration.vorherMassenstrom = 0.0;
@@ -123,7 +123,7 @@ void CWaerme::schritteVorbereiten(int step) {
     if (step < 0) {
         iterationNeu();
         for (Schritte& set : m_Schritte) {
-            set.clear();
+            m_Vorrat.Zurueck(set);
             set.push_back(neu());
         }
         m_nLetzterSchritt = 0;
@@ -586,17 +586,30 @@ void CWaerme::naechsterMassenstrom(CRechnen& r, int fall, double residual, doubl
         m_Iteration.ersteKorrektur = 1;
     } else {
         const double previousResidual = m_Iteration.vorherPz - m_Iteration.vorherPze;
-        double divisor = static_cast<double>(doc(kKeyAnzahlWaerme));
-        const auto* aufbau = waermeAufbau(Struktur());
-        if (m_KennlinienEingabe.GetValue() != 0)
-            divisor = 1.0;
-        else if (aufbau && aufbau->HatUeberstroem() && m_nVariante != 0)
-            divisor -= 1.0;
-        if (divisor <= 0.0) divisor = 1.0;
-        if (actual == previous || residual == previousResidual)
+        if (actual == previous || residual == previousResidual) {
             q = plainStep();
-        else
+        } else if (m_Iteration.gedaempft) {
+            double divisor = static_cast<double>(doc(kKeyAnzahlWaerme));
+            const auto* aufbau = waermeAufbau(Struktur());
+            if (m_KennlinienEingabe.GetValue() != 0)
+                divisor = 1.0;
+            else if (aufbau && aufbau->HatUeberstroem() && m_nVariante != 0)
+                divisor -= 1.0;
+            if (divisor <= 0.0) divisor = 1.0;
             q = previous - previousResidual * (actual - previous) / (residual - previousResidual) / divisor;
+        } else {
+            // The whole secant step. Its slope also holds what the other heat
+            // generators' moves of the same pass did to this one's draught;
+            // it is never taken flatter than this heat generator's own
+            // required draught changes with its flow, so a draught that the
+            // others moved does not send it far past its balance (a step
+            // divided by the number of heat generators instead needs rounds
+            // in proportion to them, and many floors do not converge at all).
+            double slope = (residual - previousResidual) / (actual - previous);
+            const double eigene = -(pze - m_Iteration.vorherPze) / (actual - previous);
+            if (eigene < 0.0 && slope > eigene) slope = eigene;
+            q = actual - residual / slope;
+        }
     }
 
     const double lastWert = GetLastWert(fall);

@@ -40,8 +40,10 @@ void CWaerme::GetZuflussWert(double* value, int* count, int) {
 void CWaerme::RemoveLastStep() {
     if (m_nLetzterSchritt >= 0) {
         for (Schritte& set : m_Schritte)
-            if (set.size() > static_cast<std::size_t>(m_nLetzterSchritt))
+            if (set.size() > static_cast<std::size_t>(m_nLetzterSchritt)) {
+                m_Vorrat.Zurueck(std::move(set[static_cast<std::size_t>(m_nLetzterSchritt)]));
                 set.erase(set.begin() + m_nLetzterSchritt);
+            }
         --m_nLetzterSchritt;
     }
     if (stroemungssicherung(false)) m_NebenLuft.RemoveLastStep();

@@ -198,6 +198,9 @@ TEST_F(MehrfachVarianten, AufgegebeneVarianteMarkiertIhrenSchritt) {
             SCOPED_TRACE(std::to_string(r) + "." + std::to_string(c));
             EXPECT_EQ(mf->Tabelle(0).At(r, c).m_bGueltig, 0);
         }
+    // The part-load variant after it has a step of its own.
+    EXPECT_EQ(Schritt(KopfFall::kVolllastAlle), 0);
+    EXPECT_EQ(Schritt(KopfFall::kTeillastAlle), 1);
     doc->m_pKopf->CutLinks();
 }
 

@@ -46,55 +46,61 @@ constexpr double kK = 0.05;     // K
 
 class ReferenzMF : public RechnenTest {};
 
+// Both the whole secant step and the step divided by the number of heat
+// generators, as the iteration went before, end at the reference balance.
 TEST_F(ReferenzMF, ZweiEtagenVollUndTeillast) {
-    StandardAnlageMFWerte w;
-    w.etagen = {1, 1};
-    if (doc && doc->m_pKopf) doc->m_pKopf->CutLinks();
-    doc = std::make_unique<CKestrelDoc>();
-    BaueStandardAnlageMF(*doc, w);
-    Rechne();
-    ASSERT_EQ(doc->m_nBerechnet, 1);
-    ASSERT_EQ(doc->GetWaermeAnzahl(), 2);
-    ASSERT_EQ(doc->GetSchornAnzahl(), 3);
-    for (const Last& last : kLasten) {
-        SCOPED_TRACE(last.fall);
-        const int step = doc->GetKopf()->GetAuswahl(last.fall);
-        ASSERT_GE(step, 0);
-        const bool teillast = last.fall == KopfFall::kTeillastAlle;
-        for (int i = 0; i < 2; ++i) {
-            const CWaerme& wrz = *doc->GetWaermeAt(i);
-            SCOPED_TRACE(wrz.m_nNummer);
-            // What the script takes as given.
-            EXPECT_DOUBLE_EQ(teillast ? wrz.m_dMTL.GetValue() : wrz.m_dMVL.GetValue(), last.mRef);
-            EXPECT_DOUBLE_EQ(teillast ? wrz.m_dCO2TL.GetValue() : wrz.m_dCO2VL.GetValue(), last.co2);
-            EXPECT_DOUBLE_EQ(teillast ? wrz.m_dTwTL.GetValue() : wrz.m_dTwVL.GetValue(), last.tw);
-            ASSERT_NE(wrz.m_pAufRaum, nullptr);
-            EXPECT_DOUBLE_EQ(wrz.m_pAufRaum->m_Pl.GetValue(), 4.0);
-            EXPECT_DOUBLE_EQ(wrz.m_pAufRaum->m_dExponent.GetValue(), 1.5);
+    for (const bool gedaempft : {false, true}) {
+        SCOPED_TRACE(gedaempft ? "divided step" : "whole step");
+        StandardAnlageMFWerte w;
+        w.etagen = {1, 1};
+        if (doc && doc->m_pKopf) doc->m_pKopf->CutLinks();
+        doc = std::make_unique<CKestrelDoc>();
+        BaueStandardAnlageMF(*doc, w);
+        for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) doc->GetWaermeAt(i)->m_Iteration.gedaempft = gedaempft;
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        ASSERT_EQ(doc->GetWaermeAnzahl(), 2);
+        ASSERT_EQ(doc->GetSchornAnzahl(), 3);
+        for (const Last& last : kLasten) {
+            SCOPED_TRACE(last.fall);
+            const int step = doc->GetKopf()->GetAuswahl(last.fall);
+            ASSERT_GE(step, 0);
+            const bool teillast = last.fall == KopfFall::kTeillastAlle;
+            for (int i = 0; i < 2; ++i) {
+                const CWaerme& wrz = *doc->GetWaermeAt(i);
+                SCOPED_TRACE(wrz.m_nNummer);
+                // What the script takes as given.
+                EXPECT_DOUBLE_EQ(teillast ? wrz.m_dMTL.GetValue() : wrz.m_dMVL.GetValue(), last.mRef);
+                EXPECT_DOUBLE_EQ(teillast ? wrz.m_dCO2TL.GetValue() : wrz.m_dCO2VL.GetValue(), last.co2);
+                EXPECT_DOUBLE_EQ(teillast ? wrz.m_dTwTL.GetValue() : wrz.m_dTwVL.GetValue(), last.tw);
+                ASSERT_NE(wrz.m_pAufRaum, nullptr);
+                EXPECT_DOUBLE_EQ(wrz.m_pAufRaum->m_Pl.GetValue(), 4.0);
+                EXPECT_DOUBLE_EQ(wrz.m_pAufRaum->m_dExponent.GetValue(), 1.5);
 
-            const WaermeZeile& z = last.waerme[wrz.m_nNummer - 1];
-            const CRechnen* r = wrz.Schritt(0, step);
-            ASSERT_NE(r, nullptr);
-            EXPECT_NEAR(r->m_dMassenstrom, z.m, kM * z.m);
-            EXPECT_NEAR(r->m_dPz, z.pz, kPa);
-            EXPECT_NEAR(r->m_dPwIst, z.pw, kPw);
-            EXPECT_NEAR(r->m_dPwLuft, z.z, kPa);
-            EXPECT_NEAR(r->m_dPze - r->m_dPwIst - r->m_dPwLuft, z.verb, kPa);
+                const WaermeZeile& z = last.waerme[wrz.m_nNummer - 1];
+                const CRechnen* r = wrz.Schritt(0, step);
+                ASSERT_NE(r, nullptr);
+                EXPECT_NEAR(r->m_dMassenstrom, z.m, kM * z.m);
+                EXPECT_NEAR(r->m_dPz, z.pz, kPa);
+                EXPECT_NEAR(r->m_dPwIst, z.pw, kPw);
+                EXPECT_NEAR(r->m_dPwLuft, z.z, kPa);
+                EXPECT_NEAR(r->m_dPze - r->m_dPwIst - r->m_dPwLuft, z.verb, kPa);
+            }
+            // The chimney sections from the top: the script's rows bottom up.
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                const CRechnen* r = doc->GetSchorn(i)->Zustand(step, false);
+                ASSERT_NE(r, nullptr);
+                const AbschnittZeile& z = last.schorn[2 - i];
+                EXPECT_NEAR(r->m_dTe.GetValue(), z.te, kK);
+                EXPECT_NEAR(r->m_dTm.GetValue(), z.tm, kK);
+                EXPECT_NEAR(r->m_dTo.GetValue(), z.to, kK);
+            }
+            const double summe = last.waerme[0].m + last.waerme[1].m;
+            EXPECT_NEAR(doc->GetSchorn(0)->Zustand(step, false)->m_dMassenstrom, summe, kM * summe);
         }
-        // The chimney sections from the top: the script's rows bottom up.
-        for (int i = 0; i < 3; ++i) {
-            SCOPED_TRACE(i);
-            const CRechnen* r = doc->GetSchorn(i)->Zustand(step, false);
-            ASSERT_NE(r, nullptr);
-            const AbschnittZeile& z = last.schorn[2 - i];
-            EXPECT_NEAR(r->m_dTe.GetValue(), z.te, kK);
-            EXPECT_NEAR(r->m_dTm.GetValue(), z.tm, kK);
-            EXPECT_NEAR(r->m_dTo.GetValue(), z.to, kK);
-        }
-        const double summe = last.waerme[0].m + last.waerme[1].m;
-        EXPECT_NEAR(doc->GetSchorn(0)->Zustand(step, false)->m_dMassenstrom, summe, kM * summe);
+        doc->m_pKopf->CutLinks();
     }
-    doc->m_pKopf->CutLinks();
 }
 
 }  // namespace

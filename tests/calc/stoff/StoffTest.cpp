@@ -213,10 +213,18 @@ TEST_F(StoffTest, FrictionCoefficientOfRoughAndSmoothWalls) {
         s.m_dPsi.SetValue(-1.0);
         s.m_dPsiGlatt.SetValue(-1.0);
         s.CalcFrictionCoefficient(c.dh, c.roughness);
-        const CWDouble& written = c.roughness == 0.0 ? s.m_dPsiGlatt : s.m_dPsi;
-        const CWDouble& untouched = c.roughness == 0.0 ? s.m_dPsi : s.m_dPsiGlatt;
+        const CZustandsWert& written = c.roughness == 0.0 ? s.m_dPsiGlatt : s.m_dPsi;
+        const CZustandsWert& untouched = c.roughness == 0.0 ? s.m_dPsi : s.m_dPsiGlatt;
         EXPECT_NEAR(written.GetValue(), colebrook(c.re, c.roughness, c.dh), 2e-5) << c.re << " " << c.roughness;
         EXPECT_EQ(untouched.GetValue(), -1.0) << c.re << " " << c.roughness;
+        // Both of a wall at once are, to the bit, the two worked out one by one.
+        if (c.roughness == 0.0) continue;
+        CStoff beide(grunddaten.get());
+        beide.m_dRe.SetValue(c.re);
+        beide.CalcFrictionCoefficients(c.dh, c.roughness);
+        s.CalcFrictionCoefficient(c.dh, 0.0);
+        EXPECT_EQ(beide.m_dPsi.GetValue(), s.m_dPsi.GetValue()) << c.re;
+        EXPECT_EQ(beide.m_dPsiGlatt.GetValue(), s.m_dPsiGlatt.GetValue()) << c.re;
     }
     // Below 2300 the formula takes 2300, whatever the correction setting.
     CStoff low(grunddaten.get());
@@ -259,7 +267,7 @@ TEST_F(StoffTest, NusseltAndInnerHeatTransferWithTheMinimumInMultipleOccupancy) 
 TEST_F(StoffTest, CopyTakesTheGasItemsWholeAndTheAirItemsByValue) {
     CStoff a(grunddaten.get());
     for (int i = 0; i < CStoff::kAllItems; ++i) {
-        a.Item(i).SetAttributes(static_cast<unsigned short>(2000 + i), 0, 0, 0, 0, 0, 0, 0, kStateResult, 0, 0, 0, 0);
+        a.Item(i).SetState(kStateResult);
         a.Item(i).SetValue(i + 0.5);
     }
     a.m_nZustand = kZustandKondensierend;
@@ -271,7 +279,6 @@ TEST_F(StoffTest, CopyTakesTheGasItemsWholeAndTheAirItemsByValue) {
     for (int i = 0; i < CStoff::kAllItems; ++i) {
         EXPECT_EQ(b.Item(i).GetValue(), i + 0.5) << i;
         const bool whole = i < CStoff::kGasItems;
-        EXPECT_EQ(b.Item(i).GetID(), whole ? 2000 + i : 0) << i;
         EXPECT_EQ(b.Item(i).GetState(), whole ? kStateResult : kStateUser) << i;
     }
     EXPECT_EQ(b.m_nZustand, kZustandKondensierend);

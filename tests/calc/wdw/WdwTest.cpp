@@ -367,7 +367,7 @@ TEST_F(WdwTest, LayeredWallResistanceOfASection) {
     w.Schicht(0).m_dLambda.SetValue(1.0);
     w.Schicht(1).m_bLambda = 0;
     w.Schicht(1).m_dWdw.SetValue(0.3);
-    std::array<CWDouble, 5> temperatures;
+    std::array<CZustandsWert, 5> temperatures;
     temperatures[0].SetValue(-1.0);
     const double d = 0.2;
     for (int shape : {0, 2}) {
@@ -445,7 +445,7 @@ TEST_F(WdwTest, LayerTemperaturesFallOutwardAndStayInsideTheGivenItems) {
         w.Schicht(i).m_dDicke.SetValue(0.03);
         w.Schicht(i).m_dLambda.SetValue(0.2 + 0.1 * i);
     }
-    std::array<CWDouble, 2> temperatures;  // fewer than the layers
+    std::array<CZustandsWert, 2> temperatures;  // fewer than the layers
     EXPECT_EQ(w.CalcHeatTransfer(0.2, 0.0, 0, 200.0, 2.0, 0.0, 180.0, 1.0, 0, temperatures), 1);
     EXPECT_LT(temperatures[0].GetValue(), 180.0);
     EXPECT_LT(temperatures[1].GetValue(), temperatures[0].GetValue());

@@ -212,12 +212,37 @@ TEST_F(WaermeCalc, SecondPassStepsAndThirdFollowsTheSecant) {
     const double third = Pass(*w, 20.0, 0);
     EXPECT_NEAR(third, secant, 1e-12);
     EXPECT_NEAR(third, 0.03, 1e-4) << "the secant of a parabola from its nominal point";
-    // Two heat generators share the correction.
-    auto two = Mehrfach({0.0, 0.0, 10.0, 0.0, 0.0});
+    // Two heat generators: the whole step too; divided between them as the
+    // iteration went before.
     rechenDoc.anzahl = 2;
-    Pass(*two, 20.0, 1);
-    Pass(*two, 20.0, 0);
-    EXPECT_NEAR(Pass(*two, 20.0, 0), 0.02 - 10.0 * (actual - 0.02) / (residual - 10.0) / 2.0, 1e-12);
+    for (const bool gedaempft : {false, true}) {
+        auto two = Mehrfach({0.0, 0.0, 10.0, 0.0, 0.0});
+        two->m_Iteration.gedaempft = gedaempft;
+        Pass(*two, 20.0, 1);
+        Pass(*two, 20.0, 0);
+        EXPECT_NEAR(Pass(*two, 20.0, 0),
+                    0.02 - 10.0 * (actual - 0.02) / (residual - 10.0) / (gedaempft ? 2.0 : 1.0), 1e-12)
+            << gedaempft;
+    }
+}
+
+// The others' flows raised the draught by nearly what the first correction
+// added to the requirement: the secant through the two passes is ten times
+// flatter than the requirement's own slope and would send the flow to six
+// times its value. The step follows the requirement's slope instead.
+TEST_F(WaermeCalc, TheSecantIsNeverFlatterThanTheOwnRequirement) {
+    auto w = Mehrfach({0.0, 0.0, 10.0, 0.0, 0.0});
+    const auto pze = [](double m) { return 10.0 * (m / 0.02) * (m / 0.02); };
+    Pass(*w, 20.0, 1);
+    const double actual = Pass(*w, 20.0, 0);
+    const double draught = 20.0 + 0.9 * (pze(actual) - pze(0.02));
+    const double residual = draught - pze(actual);
+    const double own = -(pze(actual) - pze(0.02)) / (actual - 0.02);
+    const double secant = (residual - (20.0 - pze(0.02))) / (actual - 0.02);
+    EXPECT_NEAR(secant / own, 0.1, 1e-3);
+    const double next = Pass(*w, draught, 0);
+    EXPECT_NEAR(next, actual - residual / own, 1e-9);
+    EXPECT_NEAR(next, 0.03, 1e-4);
 }
 
 TEST_F(WaermeCalc, NegativeSecantResultIsReplaced) {

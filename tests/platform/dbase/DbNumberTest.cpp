@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +51,46 @@ TEST(DbNumber, ParsesFieldTexts) {
     EXPECT_DOUBLE_EQ(ParseDbNumber("+7", 2), 7.0);
 }
 
+// What a numeric field's text means: the number from_chars reads at its
+// start once the blanks around it, a plus sign and a comma for the point are
+// put aside; 0 when it reads none.
+double ReferenzZahl(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    std::size_t b = 0;
+    while (b < text.size() && (text[b] == ' ' || text[b] == '\0')) ++b;
+    text.erase(0, b);
+    if (!text.empty() && text[0] == '+') text.erase(0, 1);
+    std::replace(text.begin(), text.end(), ',', '.');
+    double v = 0.0;
+    if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc()) return 0.0;
+    return v;
+}
+
+TEST(DbNumber, ReadsEveryTextAsFromCharsDoes) {
+    std::vector<std::string> texts = {"", "-", ".", "-.", "5.", ".5", "-0", "-0.00", "00012.50", "1,5", "1,5,3",
+                                      "1.2.3", "12abc", "1e3", "  -12.345  ", "123456789012345", "1234567890123456",
+                                      "0.000000000000000000001", "99999999999999.9", "-+1", "+-1", "\0\0 7 "};
+    std::mt19937 rng(11);
+    const char alphabet[] = "  -+.,0123456789e9";
+    for (int i = 0; i < 20000; ++i) {
+        std::string t(rng() % 16, ' ');
+        for (char& c : t) c = alphabet[rng() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        char buf[32];
+        const double v = static_cast<double>(static_cast<std::int64_t>(rng() % 2000000000) - 1000000000) /
+                         std::pow(10.0, static_cast<int>(rng() % 9));
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, static_cast<int>(rng() % 8));
+        texts.emplace_back(buf, r.ptr);
+    }
+    for (const std::string& t : texts) {
+        const double expected = ReferenzZahl(t);
+        const double got = ParseDbNumber(t.data(), t.size());
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "'" << t << "': " << got << " against " << expected;
+    }
+}
+
 TEST(DbNumber, BcdKeysRoundTripAndKeepTheOrder) {
     std::vector<double> values = {0,     1,       -1,   12,   0.5,  0.05, 123.456, -123.456,
                                   1e10,  1999.99, 12.5, -0.5, 7000, 3.25, 1e-5,    99999999.99999};
@@ -59,13 +102,27 @@ TEST(DbNumber, BcdKeysRoundTripAndKeepTheOrder) {
         EncodeBcdKey(v, key);
         EXPECT_DOUBLE_EQ(DecodeBcdKey(key), v) << v;
     }
-    std::uint8_t key[12];
-    EncodeBcdKey(12.0, key);
-    const std::uint8_t twelve[12] = {0x36, 0x08, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(std::equal(key, key + 12, twelve));
-    EncodeBcdKey(-1.5, key);
-    const std::uint8_t minus[12] = {0x35, 0x88, 0x15, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(std::equal(key, key + 12, minus));
+    struct Bytes {
+        double value;
+        std::uint8_t key[12];
+    };
+    const Bytes known[] = {{12.0, {0x36, 0x08, 0x12}},
+                           {-1.5, {0x35, 0x88, 0x15}},
+                           {100000.0, {0x3A, 0x04, 0x10}},
+                           {-987654321012345.0, {0x43, 0xBC, 0x98, 0x76, 0x54, 0x32, 0x10, 0x12, 0x34, 0x50}}};
+    for (const Bytes& b : known) {
+        std::uint8_t key[12];
+        EncodeBcdKey(b.value, key);
+        EXPECT_TRUE(std::equal(key, key + 12, b.key)) << b.value;
+    }
+    // Integers and fractions side by side keep the numeric order in their keys.
+    std::vector<double> sorted = {-1e14, -123456, -10, -1, -0.5, 0, 0.5, 1, 9, 10, 11, 99, 100, 101.5, 1e14};
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        std::uint8_t a[12], b[12];
+        EncodeBcdKey(sorted[i - 1], a);
+        EncodeBcdKey(sorted[i], b);
+        EXPECT_LT(DecodeBcdKey(a), DecodeBcdKey(b)) << sorted[i];
+    }
 }
 
 TEST(DbNumber, DatesAndSortableDoubles) {

@@ -690,6 +690,62 @@ TEST_F(DbTableTest, HeatGeneratorSearchFiltersSelectTheRightRecords) {
 }
 
 // Appends, changes and deletions keep every tag equal to a freshly built one.
+// Appended keys wait for the next read of the index: a seek, a walk in tag
+// order or a change right after appends finds every record, in order, also a
+// unique tag's first record of a key.
+TEST_F(DbTableTest, AppendsAreInTheIndexWhenItIsNextRead) {
+    auto t = DbTable::Create(env, dir / "QUEUE", {{"NR", 'N', 6, 0}, {"NAME", 'C', 10, 0}},
+                             {{"NR", "NR", "", false, false},
+                              {"NAME_D", "NAME", "", false, true},
+                              {"NAME_U", "NAME", "", true, false}});
+    ASSERT_TRUE(t);
+    const auto append = [&](long nr, const std::string& name) {
+        ASSERT_EQ(t->startAppend(), 0);
+        ASSERT_EQ(t->field("NR")->assignLong(nr), 0);
+        ASSERT_EQ(t->field("NAME")->assign(name), 0);
+        ASSERT_EQ(t->append(), DbStatus::Ok);
+    };
+    for (long i = 0; i < 500; ++i) append((i * 37) % 500, text::Format("N%03ld", (i * 11) % 100));
+    ASSERT_EQ(t->selectTag("NR"), 0);
+    EXPECT_EQ(t->seek(123.0), DbStatus::Ok);
+    EXPECT_EQ(t->field("NR")->asLong(), 123);
+    append(1000, "A");
+    EXPECT_EQ(t->seek(1000.0), DbStatus::Ok);
+    EXPECT_EQ(t->recordNumber(), 501u);
+    append(-5, "ZZ");
+    std::vector<long> numbers;
+    for (DbStatus st = t->top(); st == DbStatus::Ok; st = t->skip()) numbers.push_back(t->field("NR")->asLong());
+    ASSERT_EQ(numbers.size(), 502u);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(numbers.front(), -5);
+    append(7, "B");
+    ASSERT_EQ(t->selectTag("NAME_D"), 0);
+    ASSERT_EQ(t->top(), DbStatus::Ok);
+    EXPECT_EQ(t->field("NAME")->text(), "ZZ        ");
+    ASSERT_EQ(t->selectTag("NAME_U"), 0);
+    std::vector<std::uint32_t> firsts;
+    for (DbStatus st = t->top(); st == DbStatus::Ok; st = t->skip()) firsts.push_back(t->recordNumber());
+    EXPECT_EQ(firsts.size(), 103u) << "100 names, A, B and ZZ once each";
+    ASSERT_EQ(t->seek("N042"), DbStatus::Ok);
+    EXPECT_EQ(t->recordNumber(), 23u) << "the first record of the name (11 * 22 = 242)";
+    // A change right after an append moves the key of a record still queued.
+    append(2000, "C");
+    ASSERT_EQ(t->field("NR")->assignLong(2001), 0);
+    ASSERT_EQ(t->selectTag("NR"), 0);
+    EXPECT_EQ(t->seek(2000.0), DbStatus::After);
+    EXPECT_EQ(t->seek(2001.0), DbStatus::Ok);
+    EXPECT_EQ(t->recordNumber(), 504u);
+    ASSERT_EQ(t->flush(), 0);
+    t.reset();
+    t = DbTable::Open(env, dir / "QUEUE");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->selectTag("NR"), 0);
+    std::size_t count = 0;
+    for (DbStatus st = t->top(); st == DbStatus::Ok; st = t->skip()) ++count;
+    EXPECT_EQ(count, 504u);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(DbTableTest, IncrementalIndexMatchesRebuild) {
     auto t = DbTable::Create(env, dir / "WAERMEDB", testing::WaermeFields(), testing::WaermeTags());
     ASSERT_TRUE(t);
@@ -706,6 +762,30 @@ TEST_F(DbTableTest, IncrementalIndexMatchesRebuild) {
         ASSERT_EQ(t->go(1 + rng() % n), DbStatus::Ok);
         f.store(gen.next(t->field("WRZNR")->asLong()));
         if (i % 5 == 0) t->deleteRecord();
+    }
+    // Changes while walking in record order: a record comes straight from the
+    // read-ahead buffer and takes its old keys from there when it changes.
+    t->selectTag(static_cast<DbTag*>(nullptr));
+    std::vector<std::uint32_t> geaendert;
+    int k = 0;
+    for (DbStatus st = t->top(); st == DbStatus::Ok; st = t->skip(), ++k)
+        if (k % 7 == 0) {
+            ASSERT_EQ(t->field("WRZNR")->assignLong(100000 + k), 0);
+            geaendert.push_back(t->recordNumber());
+        }
+    ASSERT_EQ(t->selectTag("KEY_WRZNR"), 0);
+    for (std::size_t i = 0; i < geaendert.size(); ++i) {
+        ASSERT_EQ(t->seek(100000.0 + 7.0 * static_cast<double>(i)), DbStatus::Ok) << i;
+        EXPECT_EQ(t->recordNumber(), geaendert[i]);
+        EXPECT_EQ(t->field("WRZNR")->asLong(), 100000 + 7 * static_cast<long>(i));
+    }
+    EXPECT_EQ(t->seek(100003.0), DbStatus::After);
+    // A second run of appends goes in among the keys already there, each after
+    // the records of its key.
+    for (int i = n + 1; i <= n + 2000; ++i) {
+        ASSERT_EQ(t->startAppend(), 0);
+        f.store(gen.next(i));
+        ASSERT_EQ(t->append(), DbStatus::Ok);
     }
     ASSERT_EQ(t->flush(), 0);
     std::map<std::string, std::vector<std::uint32_t>> incremental, rebuilt;

@@ -309,6 +309,33 @@ TEST_F(ProfileTest, NoticesFilesChangedBehindTheCache) {
     EXPECT_EQ(ReadInt(p.string(), "A", "Next", 0), 4);
 }
 
+// While a snapshot lives a file read once is not checked again; a write
+// checks it (and keeps another writer's change) and is read back; after the
+// snapshot the file is checked again.
+TEST_F(ProfileTest, ASnapshotReadsAFileOnce) {
+    const fs::path p = m_dir / "snap.ini";
+    writeBytes(p, "[A]\nKey=1\n");
+    {
+        const Momentaufnahme lauf;
+        EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 1);
+        writeBytes(p, "[A]\nKey=22\nOther=5\n");
+        EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 1);
+        EXPECT_EQ(ReadInt(p.string(), "A", "Other", 0), 0);
+        {
+            const Momentaufnahme innen;
+            EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 1);
+        }
+        EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 1) << "the outer snapshot still lives";
+        ASSERT_TRUE(WriteString(p.string(), "A", "Next", "4"));
+        EXPECT_EQ(readBytes(p), "[A]\nKey=22\nOther=5\nNext=4\n");
+        EXPECT_EQ(ReadInt(p.string(), "A", "Next", 0), 4);
+        EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 22);
+        writeBytes(p, "[A]\nKey=333\n");
+        EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 22);
+    }
+    EXPECT_EQ(ReadInt(p.string(), "A", "Key", 0), 333);
+}
+
 TEST_F(ProfileTest, MissingFileIsFoundOnceItAppears) {
     // A miss in a folder unchanged for a while is remembered; a file that then
     // appears changes the folder and is read.
