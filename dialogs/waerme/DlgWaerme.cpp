@@ -1157,8 +1157,9 @@ bool CDlgWaerme::ImportTextFile(const std::string& path) {
 
 void CDlgWaerme::OnTextImport() {
     // The program's file dialog: the window answers it, tests and automatic runs script it.
-    const std::optional<std::filesystem::path> datei =
-        GetDateiWahl().Waehle({.speichern = false, .filterName = "Text Dateien (*.txt)", .extension = ".txt", .vorschlag = {}});
+    const DateiWahlAnfrage anfrage{
+        .speichern = false, .filterName = "Text Dateien (*.txt)", .extension = ".txt", .vorschlag = {}};
+    const std::optional<std::filesystem::path> datei = GetDateiWahl().Waehle(anfrage);
     if (!datei) return;
     hide();
     ImportTextFile(datei->string());
