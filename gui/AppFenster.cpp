@@ -233,21 +233,26 @@ bool CAppFenster::DarfSchliessen() {
 }
 
 std::optional<fs::path> CAppFenster::Waehle(const DateiWahlAnfrage& anfrage) {
-    QFileDialog dialog(m_pMainFrame.get(), anfrage.speichern ? QStringLiteral("Speichern unter") : QString());
+    QFileDialog dialog(m_pMainFrame.get(), anfrage.speichern ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen"));
     dialog.setAcceptMode(anfrage.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(anfrage.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromStdString(anfrage.filterName));
     if (anfrage.extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(anfrage.extension.substr(1)));
     fs::path vorschlag = anfrage.vorschlag;
-    if (vorschlag.empty()) {
+    if (vorschlag.empty() && !anfrage.speichern) {
+        // A file to read: the project folder, no name proposed.
+        dialog.setDirectory(QString::fromStdString(ProjektOrdner().string()));
+    } else if (vorschlag.empty()) {
         QString name = QStringLiteral("Anlage1");
         if (CKestrelView* view = ActiveView())
             for (const Eintrag& e : m_Dokumente)
                 if (e.view == view) name = e.name;
         vorschlag = ProjektOrdner() / (name.toStdString() + anfrage.extension);
     }
-    dialog.setDirectory(QString::fromStdString(vorschlag.parent_path().string()));
-    dialog.selectFile(QString::fromStdString(vorschlag.filename().string()));
+    if (!vorschlag.empty()) {
+        dialog.setDirectory(QString::fromStdString(vorschlag.parent_path().string()));
+        dialog.selectFile(QString::fromStdString(vorschlag.filename().string()));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return fs::path(dialog.selectedFiles().front().toStdString());
 }

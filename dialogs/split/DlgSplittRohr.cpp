@@ -156,7 +156,10 @@ CDlgSplittRohr::CDlgSplittRohr(QWidget* parent, SplitLage* lage)
         OnButton(*this, 1, [this] { EndWithResult(); });
         OnButton(*this, 2, [this] { OnCancel(); });
     }
-    for (auto* e : findChildren<CParsedEdit*>()) e->setMaximumWidth(70);
+    for (auto* e : findChildren<CParsedEdit*>()) {
+        e->setMinimumWidth(56);
+        e->setMaximumWidth(70);
+    }
     for (bool vor : {true, false})
         if (QListWidget* l = Liste(vor)) {
             l->setSortingEnabled(true);

@@ -1,6 +1,7 @@
 #include "dialogs/waerme/DlgWaerme.h"
 
 #include "app/aufbau/AufBauE.h"
+#include "app/doc/Lebenslauf.h"
 #include "app/start/StartValues.h"
 #include "components/flue/Querschnitt.h"
 #include "components/heat/waerme/Waerme.h"
@@ -36,7 +37,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1156,10 +1156,13 @@ bool CDlgWaerme::ImportTextFile(const std::string& path) {
 }
 
 void CDlgWaerme::OnTextImport() {
-    const QString datei = QFileDialog::getOpenFileName(this, {}, {}, QString::fromUtf8("Text Dateien (*.txt)"));
-    if (datei.isEmpty()) return;
+    // The program's file dialog: the window answers it, tests and automatic runs script it.
+    const DateiWahlAnfrage anfrage{
+        .speichern = false, .filterName = "Text Dateien (*.txt)", .extension = ".txt", .vorschlag = {}};
+    const std::optional<std::filesystem::path> datei = GetDateiWahl().Waehle(anfrage);
+    if (!datei) return;
     hide();
-    ImportTextFile(datei.toStdString());
+    ImportTextFile(datei->string());
     show();
 }
 

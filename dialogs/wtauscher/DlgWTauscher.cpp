@@ -81,7 +81,8 @@ constexpr Stutzen kAustritt{122, 1051, 1052, 1576, 128, 1054};
 }  // namespace
 
 CDlgWTauscher::CDlgWTauscher(QWidget* parent, CWTauscher* kopie, SplitLage* lage)
-    : CKtrDialog(428, parent, kopie, 0), m_pKopie(kopie), m_pLage(lage) {
+    // The master's prompt: range texts and hints go to the main window's status bar.
+    : CKtrDialog(428, parent, kopie, 2), m_pKopie(kopie), m_pLage(lage) {
     m_nHelpContext = 202;
     for (int id : {1310, 1311, 1312, 1454, 1519}) MarkControl(id);
     BuildGroups(*this, Vorlage());

@@ -136,7 +136,8 @@ CDlgWdbBestell::CDlgWdbBestell(QWidget* parent) : QDialog(parent) {
     m_strFax = profil("BestellFax");
     m_bNichtMehr = CKestrelApp::GetProfileInt("Datenbank", "Anzeige_W", 0);
     const auto label = [this](int id) { return qobject_cast<QLabel*>(ui::FindControl(this, id)); };
-    label(1565)->setText(q(text::Format(kGruss, CKestrelApp::GetProfileString("Datenbank", "Stand_W", "2000/06"))));
+    // Shown as month/year when the profile holds no date; the reminder reads its own default.
+    label(1565)->setText(q(text::Format(kGruss, CKestrelApp::GetProfileString("Datenbank", "Stand_W", "06/2000"))));
     label(1567)->setText(QString::fromUtf8(kBitte));
     label(1568)->setText(q(text::Format(kAdresse, m_strFirma, m_strStrasse, m_strOrt, m_strTel, m_strFax)));
     for (int id : {1565, 1567, 1568}) label(id)->setStyleSheet("color: rgb(0,0,255);");

@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -206,6 +207,36 @@ TEST_F(SpeichernTest, SaveAsANewDocumentAndTheRecentFiles) {
     const int frames = static_cast<int>(fenster.MainFrame()->Area()->subWindowList().size());
     zweiter->trigger();
     EXPECT_EQ(fenster.MainFrame()->Area()->subWindowList().size(), frames + 1);
+}
+
+// A text file to read, as the heat-generator page's import asks for one:
+// the dialog opens in the project folder on existing files of the filter,
+// with no name proposed; the file the user picks comes back.
+TEST_F(SpeichernTest, OpenDialogForATextFile) {
+    CAppFenster fenster;
+    ASSERT_TRUE(fenster.CreateMainFrame());
+    const fs::path blatt = dir() / "Blatt.txt";
+    std::ofstream(blatt) << "Feuerst\xe4tte\r\n";
+    QString ordner;
+    QStringList filter, vorschlag;
+    bool vorhandene = false;
+    BeantworteModal("SpeichernTest_TextDateiDialog", [&](QWidget& modal) {
+        if (auto* d = qobject_cast<QFileDialog*>(&modal)) {
+            ordner = d->directory().absolutePath();
+            filter = d->nameFilters();
+            vorschlag = d->selectedFiles();
+            vorhandene = d->fileMode() == QFileDialog::ExistingFile && d->acceptMode() == QFileDialog::AcceptOpen;
+        }
+        SpeichernAls(modal, blatt);
+    });
+    const std::optional<fs::path> gewaehlt =
+        fenster.Waehle({.speichern = false, .filterName = "Text Dateien (*.txt)", .extension = ".txt", .vorschlag = {}});
+    ASSERT_TRUE(gewaehlt);
+    EXPECT_EQ(fs::canonical(*gewaehlt), fs::canonical(blatt));
+    EXPECT_EQ(fs::canonical(ordner.toStdString()), fs::canonical(ProjektOrdner()));
+    EXPECT_EQ(filter, QStringList{"Text Dateien (*.txt)"});
+    EXPECT_TRUE(vorhandene);
+    for (const QString& f : vorschlag) EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
 }
 
 // Closing with changes asks; "Nein" closes and leaves the file as it was,

@@ -4,6 +4,7 @@
 
 #include "components/heat/waerme/Sekante.h"
 #include "foundation/app/KestrelApp.h"
+#include "foundation/strings/StringTable.h"
 #include "tests/components/heat/HeatTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +428,29 @@ TEST_F(WaermeBetrieb, ValidationOrderAndStatus) {
     EXPECT_EQ(ok->CheckWerte(&text), 0);
     EXPECT_EQ(text, "");
     EXPECT_EQ(ok->GetStatus(), kStatusValid);
+}
+
+// Every checked value of the heat generator names itself and its limits
+// when it lies beyond them, never its unit alone: the new heat generator's
+// faults, each line with its name before the limits.
+TEST_F(WaermeBetrieb, EveryCheckedValueHasItsRangeText) {
+    CWaerme w(structure.get());
+    for (const CWerte* item : w.AlleWerte())
+        if (const unsigned id = item->GetRangeTextID(); id != 0) {
+            const std::string text = LoadString(id);
+            EXPECT_NE(text.find(':'), std::string::npos) << "range text " << id << " of control " << item->GetID();
+            EXPECT_EQ(std::count(text.begin(), text.end(), '%'), 2) << "range text " << id << ": " << text;
+        }
+    std::string text;
+    w.CheckWerte(&text);
+    std::size_t zeilen = 0;
+    for (std::size_t at = 0, next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2, ++zeilen) {
+        const std::string zeile = text.substr(at, next - at);
+        const std::size_t doppelpunkt = zeile.find(':');
+        EXPECT_TRUE(doppelpunkt != std::string::npos && doppelpunkt > 3) << zeile;
+        EXPECT_NE(zeile.find_first_of("0123456789", doppelpunkt), std::string::npos) << zeile;
+    }
+    EXPECT_EQ(zeilen, 7u);  // the seven values of ValidationOrderAndStatus
 }
 
 TEST_F(WaermeBetrieb, ValidationWithTheVolumeFlowInput) {

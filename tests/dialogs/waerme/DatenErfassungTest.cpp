@@ -4,6 +4,7 @@
 // saved block by block; the air-connection dialog.
 #include "tests/dialogs/waerme/WaermeTabellen.h"
 
+#include "app/doc/Lebenslauf.h"
 #include "dialogs/waerme/DatenErfassung.h"
 #include "dialogs/waerme/LuftAnschluss.h"
 #include "platform/text/Cp1252.h"
@@ -95,8 +96,9 @@ TEST_F(DatenErfassungTest, Outlet) {
     EXPECT_NEAR(w.m_dDHW.GetValue(), 0.13, 1e-9);
 }
 
-// A file of three blocks ending in CR LF, in Windows-1252: three records,
-// each saved once and without questions.
+// A file of three blocks ending in CR LF, in Windows-1252, chosen in the
+// file dialog of the import button (a text file to read): three records,
+// each saved once and without questions; the dialog cancelled reads nothing.
 TEST_F(DatenErfassungTest, ATextFileOfThreeBlocks) {
     std::string text;
     for (const char* typ : {"Import 1", "Import 2", "Import 3"})
@@ -113,7 +115,20 @@ TEST_F(DatenErfassungTest, ATextFileOfThreeBlocks) {
     auto page = Seite();
     ShowActive(*page);
     const std::uint32_t anzahl = tabellen->WaermeDB()->RecordCount();
-    ASSERT_TRUE(page->ImportTextFile(file.string()));
+    SkriptDateiWahl dateiDialog;
+    SetDateiWahl(&dateiDialog);
+    Klick(page.get(), 1735);
+    EXPECT_EQ(tabellen->WaermeDB()->RecordCount(), anzahl);
+    dateiDialog.Antwort(file);
+    Klick(page.get(), 1735);
+    SetDateiWahl(nullptr);
+    ASSERT_EQ(dateiDialog.Anfragen().size(), 2u);
+    for (const DateiWahlAnfrage& a : dateiDialog.Anfragen()) {
+        EXPECT_FALSE(a.speichern);
+        EXPECT_EQ(a.filterName, "Text Dateien (*.txt)");
+        EXPECT_EQ(a.extension, ".txt");
+    }
+    EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(tabellen->WaermeDB()->RecordCount(), anzahl + 3);
     for (const PromptRequest& r : prompter.Requests()) ADD_FAILURE() << r.textId << " " << r.text;
     for (std::uint32_t r = anzahl + 1; r <= anzahl + 3; ++r) {

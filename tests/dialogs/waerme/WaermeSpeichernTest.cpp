@@ -10,13 +10,17 @@
 #include "masterdata/waermedb/DlgWrzDbInfo.h"
 #include "masterdata/waermedb/DlgWrzSuche.h"
 #include "masterdata/waermedb/WrzInfo.h"
+#include "platform/report/ReportEngine.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -288,6 +292,55 @@ TEST_F(WaermeSpeichernTest, ReminderAfter399Days) {
     page->StoreAndCheck();
     unsetenv("TZ");
     tzset();
+}
+
+// "&Bestellung" on the reminder prints the order form "bestwdb.lst" with the
+// supplier's address from the profile: "LuL"/"Designer" 0 after the print
+// options titled "Bestellformular drucken", 1 in the designer and then the
+// preview, without the options. The date without "Stand_W" is "06/2000".
+TEST_F(WaermeSpeichernTest, BestellungPrintsTheOrderForm) {
+    report::CReportEngine& engine = report::CReportEngine::Instance();
+    const report::ReportDialoge vorher = engine.Dialoge();
+    std::vector<std::string> fenster;
+    report::ReportDialoge dialoge;
+    dialoge.optionen = [&fenster](QPrinter&, QWidget*, const QString& titel) {
+        fenster.push_back("Optionen " + titel.toStdString());
+        return 0;
+    };
+    dialoge.designer = [&fenster](const QString& project, const std::vector<report::Deklaration>&, QWidget*) {
+        fenster.push_back("Designer " + QFileInfo(project).fileName().toStdString());
+        return 0;
+    };
+    dialoge.vorschau = [&fenster](const std::vector<QImage>& seiten, QWidget*, const QString&) {
+        fenster.push_back("Vorschau " + std::to_string(seiten.size()));
+        return 0;
+    };
+    engine.SetDialoge(dialoge);
+    engine.SetDruckerImSpeicher(true);
+    CKestrelApp::WriteProfileString("Datenbank", "BestellFirma", "Daten-Vertrieb");
+    struct Fall {
+        int designer;
+        std::vector<std::string> fenster;
+        const char* ziel;
+    };
+    for (const Fall& f : {Fall{0, {"Optionen Bestellformular drucken"}, "Drucker"},
+                          Fall{1, {"Designer bestwdb.lst", "Vorschau 1"}, "Vorschau"}}) {
+        SCOPED_TRACE(f.designer);
+        CKestrelApp::WriteProfileInt("LuL", "Designer", f.designer);
+        fenster.clear();
+        engine.ClearTrace();
+        CDlgWdbBestell d;
+        ShowActive(d);
+        EXPECT_TRUE(qobject_cast<QLabel*>(ui::FindControl(&d, 1565))->text().endsWith(QString::fromUtf8("Stand 06/2000.")));
+        Klick(&d, 1564);
+        EXPECT_EQ(fenster, f.fenster);
+        EXPECT_TRUE(std::any_of(engine.Trace().begin(), engine.Trace().end(),
+                                [](const std::string& t) { return t.rfind("PrintStart(2, \"bestwdb.lst\"", 0) == 0; }));
+        EXPECT_EQ(engine.LetzterDruck().ziel.toStdString(), f.ziel);
+        EXPECT_TRUE(engine.LetzterDruck().AllerText().contains("Daten-Vertrieb")) << engine.LetzterDruck().AllerText().toStdString();
+    }
+    engine.SetDialoge(vorher);
+    engine.SetDruckerImSpeicher(false);
 }
 
 // "Suchen" by a manufacturer lists its heat generators; the chosen one comes

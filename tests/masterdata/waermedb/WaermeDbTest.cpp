@@ -8,6 +8,7 @@
 #include "masterdata/waermedb/DlgWrzSuche.h"
 #include "masterdata/waermedb/WrzInfo.h"
 #include "masterdata/waermedb/WrzSuche.h"
+#include "foundation/util/Paths.h"
 #include "platform/text/Cp1252.h"
 
 #include <QLineEdit>
@@ -131,6 +132,60 @@ TEST_F(WaermeDbTest, SearchDialogAsAUserDrivesIt) {
     EXPECT_TRUE(d.Geloescht());
     Klick(&d, 1);
     EXPECT_EQ(d.m_nResult, 0);
+}
+
+// The maintenance buttons, clicked as a template that shows them would let
+// a user: "Export" writes the listed rows into wdbexport.csv of the data
+// folder, "Duplikate..." names the twin in wdb_duplikate.txt of the current
+// folder and reports the count, "Check..." writes its findings into
+// wdbcheck.txt of the data folder.
+TEST_F(WaermeDbTest, MaintenanceButtonsWriteTheirFiles) {
+    const std::uint32_t zwilling = Neu(Kessel("Zwilling AG", "Z 20", "101"));
+    const std::uint32_t behalten = Neu(Kessel("Zwilling AG", "Z 20", "102"));
+    CdlgWrzSuche d;
+    ShowActive(d);
+    for (int id : {1438, 1730, 1778}) EXPECT_FALSE(ui::FindControl(&d, id)->isVisible()) << id;
+    for (const auto& [id, text] : {std::pair{1138, "20"}, {1139, "30"}}) {
+        d.Feld(id)->setFocus();
+        QTest::keyClicks(d.Feld(id), text);
+    }
+    Klick(&d, 1239);
+    QTreeWidget* liste = d.Liste();
+    ASSERT_EQ(liste->topLevelItemCount(), 4);
+    SaveScreenshot(d, "CdlgWrzSuche_487_Wartung");
+
+    const std::filesystem::path daten = GetDatabasePath("W");
+    Klick(&d, 1730);
+    const std::string csv = Lies(daten / "wdbexport.csv");
+    std::vector<std::string> zeilen;
+    for (std::size_t at = 0, next; (next = csv.find("\r\n", at)) != std::string::npos; at = next + 2)
+        zeilen.push_back(csv.substr(at, next - at));
+    ASSERT_EQ(zeilen.size(), 1u + 4u + 3u);  // header, the listed rows, the footer's three line ends
+    EXPECT_EQ(zeilen[0].rfind("Hersteller;Typ;", 0), 0u);
+    for (int i = 0; i < 4; ++i) {
+        const QTreeWidgetItem* row = liste->topLevelItem(i);
+        const std::string anfang = text::Utf8ToCp1252((row->text(0) + ";" + row->text(1) + ";").toStdString());
+        EXPECT_EQ(zeilen[static_cast<std::size_t>(i) + 1].rfind(anfang, 0), 0u) << zeilen[static_cast<std::size_t>(i) + 1];
+    }
+
+    const std::filesystem::path vorher = std::filesystem::current_path();
+    std::filesystem::current_path(dir());
+    Klick(&d, 1778);
+    std::filesystem::current_path(vorher);
+    ASSERT_FALSE(prompter.Requests().empty());
+    EXPECT_EQ(prompter.Requests().back().text, "Anzahl Duplikate: 1");
+    EXPECT_TRUE(Geloescht(zwilling));
+    EXPECT_FALSE(Geloescht(behalten));
+    EXPECT_NE(Lies(dir() / "wdb_duplikate.txt").find("HERSTELLER='Zwilling AG' TYP='Z 20' "), std::string::npos);
+
+    // The fixture's record without any values fails the value check on its output of 0 kW.
+    Klick(&d, 1438);
+    const std::string befunde = Lies(daten / "wdbcheck.txt");
+    EXPECT_EQ(befunde.rfind(std::string(70, '=') + "\r\n", 0), 0u) << befunde.substr(0, 200);
+    const std::size_t leer = befunde.find("Brennwert AG, Leer, ");
+    ASSERT_NE(leer, std::string::npos) << befunde;
+    const std::size_t detail = befunde.find("\r\n", leer) + 2;
+    EXPECT_EQ(befunde.compare(detail, 18, text::Utf8ToCp1252("Nennwärmeleistung:")), 0) << befunde.substr(leer, 200);
 }
 
 // Duplicates: equal records of other numbers go, the higher record stays
