@@ -55,7 +55,7 @@ protected:
         AnlageTest::TearDown();
     }
     // As the heat generator asks for it: owner the copy's curves, object the copy.
-    std::unique_ptr<CDlgWrzKennlinien> Seite() {
+    std::unique_ptr<CDlgWrzKennlinien> Seite(bool zeigen = true) {
         std::unique_ptr<ui::CKtrDialog> page =
             CDlgWrzKennlinien::Make(PageRequest("CDlgWrzKennlinien", 346, &copy->m_Kennlinie, SeiteVon<CWaerme>{copy.get()}), nullptr);
         auto* p = dynamic_cast<CDlgWrzKennlinien*>(page.get());
@@ -63,7 +63,7 @@ protected:
         page.release();
         std::unique_ptr<CDlgWrzKennlinien> seite(p);
         seite->resize(640, 720);
-        ShowActive(*seite);
+        if (zeigen) ShowActive(*seite);
         return seite;
     }
     static ui::CParsedEdit* Edit(QWidget* page, int id) { return qobject_cast<ui::CParsedEdit*>(ui::FindControl(page, id)); }
@@ -135,6 +135,20 @@ TEST_F(DlgWrzKennlinienTest, RowsHideWithTheirFlags) {
             for (int id : kSaetze[s]) EXPECT_EQ(Edit(page.get(), id)->isVisibleTo(page.get()), sichtbar[s]) << id;
         EXPECT_TRUE(ui::FindControl(page.get(), 1383)->isVisibleTo(page.get()));
     }
+}
+
+// The master shows the heat-generator page first: what its partner set on
+// the curves page before that was first shown holds when it opens.
+TEST_F(DlgWrzKennlinienTest, SettingsBeforeTheFirstShowHold) {
+    copy->m_TeillastErlaubt.SetValue(1);
+    auto page = Seite(false);
+    ASSERT_NE(page, nullptr);
+    page->SetCurves(copy->m_Kennlinie, 1, false, false);
+    ShowActive(*page);
+    EXPECT_TRUE(Radio(page.get(), 1610)->isChecked());
+    EXPECT_EQ(Schreibbar(page.get()), 44);
+    EXPECT_FALSE(Edit(page.get(), 1262)->isVisibleTo(page.get()));
+    EXPECT_EQ(Edit(page.get(), 1221)->text(), "140*");
 }
 
 // 1221 = 40, 1222 = 95.5 and b0 .. b4 = 10, 5, 2, 0.5, 0 typed in free mode:
