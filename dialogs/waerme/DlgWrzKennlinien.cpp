@@ -103,12 +103,14 @@ private:
     const QLabel* m_pBreite;
 };
 
+// The curves pages alive.
 std::vector<CDlgWrzKennlinien*>& Seiten() {
     static std::vector<CDlgWrzKennlinien*> seiten;
     return seiten;
 }
 
-std::vector<std::pair<const CWaerme*, IWrzKennlinienPartner*>>& Partner() {
+// The partners announced, with the heat-generator copy each edits.
+std::vector<std::pair<const CWaerme*, IWrzKennlinienPartner*>>& Anmeldungen() {
     static std::vector<std::pair<const CWaerme*, IWrzKennlinienPartner*>> partner;
     return partner;
 }
@@ -140,14 +142,15 @@ CDlgWrzKennlinien::CDlgWrzKennlinien(QWidget* parent, const CWRZKennlinie& kurve
             grid->setVerticalSpacing(1);
         }
     // The legend lines below their labels.
-    if (auto* box = qobject_cast<QGroupBox*>(FindControl(this, 1313)))
-        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-            if (auto* breite = qobject_cast<QLabel*>(FindControl(this, 1613)))
-                for (int i = 0; i < static_cast<int>(kLegende.size()); ++i)
-                    if (auto* label = qobject_cast<QLabel*>(FindControl(this, kLegende[static_cast<std::size_t>(i)].first)))
-                        grid->addWidget(new LegendenLinie(box, QColor(kLegende[static_cast<std::size_t>(i)].second),
-                                                          label, breite),
-                                        2 * i + 1, 0);
+    auto* legende = qobject_cast<QGroupBox*>(FindControl(this, 1313));
+    auto* grid = legende ? qobject_cast<QGridLayout*>(legende->layout()) : nullptr;
+    const auto* breite = qobject_cast<QLabel*>(FindControl(this, 1613));
+    int zeile = 1;
+    for (auto [id, farbe] : kLegende) {
+        if (const auto* label = qobject_cast<QLabel*>(FindControl(this, id)); label && grid && breite)
+            grid->addWidget(new LegendenLinie(legende, QColor(farbe), label, breite), zeile, 0);
+        zeile += 2;
+    }
     for (int id : {1544, 1545})
         if (QWidget* platz = FindControl(this, id)) platz->setMinimumSize(200, 150);
     if (auto* b = qobject_cast<QRadioButton*>(FindControl(this, 1609)))
@@ -189,15 +192,15 @@ CDlgWrzKennlinien* CDlgWrzKennlinien::Zu(const CWaerme* waerme) {
 
 CDlgWrzKennlinien::PartnerAnmeldung::PartnerAnmeldung(const CWaerme* waerme, IWrzKennlinienPartner* partner)
     : m_pPartner(partner) {
-    ui::Partner().emplace_back(waerme, partner);
+    Anmeldungen().emplace_back(waerme, partner);
 }
 
 CDlgWrzKennlinien::PartnerAnmeldung::~PartnerAnmeldung() {
-    std::erase_if(ui::Partner(), [this](const auto& p) { return p.second == m_pPartner; });
+    std::erase_if(Anmeldungen(), [this](const auto& p) { return p.second == m_pPartner; });
 }
 
 IWrzKennlinienPartner* CDlgWrzKennlinien::Partner() const {
-    const auto& partner = ui::Partner();
+    const auto& partner = Anmeldungen();
     // The latest announcement counts.
     const auto it = std::find_if(partner.rbegin(), partner.rend(),
                                  [this](const auto& p) { return m_pWaerme && p.first == m_pWaerme; });
