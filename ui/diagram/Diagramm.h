@@ -64,6 +64,12 @@ public:
     CQMT_Y_Achse& YAxis() noexcept { return m_YAchse; }
     const Kanten& Diag() const noexcept { return m_Diag; }
     const Kanten& Bereich() const noexcept { return m_Bereich; }
+    // The labels' font in tenths of a point, for both axes.
+    void SetLabelFontHeight(int tenths) {
+        m_nLabelFontHeight = tenths;
+        m_XAchse.LabelFontHeight = tenths;
+        m_YAchse.LabelFontHeight = tenths;
+    }
     int m_nLabelFontHeight = 100;
 
 protected:

@@ -277,6 +277,10 @@ public:
     // Flue-gas temperature of the curve at a / b for a condition set, at most 1500.
     double CalcKennlinienWert(int load, int set, double a, double b) const;
     double EvalKennlinie(int kind, double a, double b) const { return m_Kennlinie.Evaluate(kind, a, b); }
+    // Free curves taken over from the curves page: they become the heat
+    // generator's, and its full-load (with the flags also part-load and
+    // set-value) flue-gas temperature and draught their values at load 1, as typed.
+    void UebernimmKennlinien(const CWRZKennlinie& kurven);
 
     // --- Value-owner interface --------------------------------------------
     void SetDefault(CWerte& item) override { SetDefaultValue(item); }

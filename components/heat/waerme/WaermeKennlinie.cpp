@@ -87,6 +87,24 @@ bool CWaerme::InvertFoerderdruckKennlinie(int load, double target, double& massF
     return root && accept(*root);
 }
 
+void CWaerme::UebernimmKennlinien(const CWRZKennlinie& kurven) {
+    m_Kennlinie.CopyFrom(kurven);
+    const auto setze = [this](CWDouble& item, int kind) {
+        item.SetValue(EvalKennlinie(kind, 1.0, 1.0));
+        item.SetState(kStateUser);
+    };
+    setze(m_dTwVL, KennlinienArt::kAbgastempVollast);
+    setze(m_dPwVL, KennlinienArt::kFoerderdruckVollast);
+    if (m_TeillastErlaubt.GetValue() != 0) {
+        setze(m_dTwTL, KennlinienArt::kAbgastempTeillast);
+        setze(m_dPwTL, KennlinienArt::kFoerderdruckTeillast);
+    }
+    if (m_EinstellwertAktiv.GetValue() != 0) {
+        setze(m_dTwE, KennlinienArt::kAbgastempEinstellwert);
+        setze(m_dPwE, KennlinienArt::kFoerderdruckEinstellwert);
+    }
+}
+
 double CWaerme::CalcKennlinienWert(int load, int set, double a, double b) const {
     int satz = CWRZKennlinie::kAusserBetrieb;
     if (m_nInBetrieb != 0) {

@@ -629,6 +629,47 @@ TEST_F(WaermeKennlinie, FlueGasTemperatureCurvePoint) {
                      w.m_Kennlinie.Evaluate(KennlinienArt::kAbgastempVollast, 1.0, 1.0));
 }
 
+// Curves taken over from the curves page give the values at load 1 (y0 + y1
+// of the curve without steady state, b0 + ... + b4), typed (state 0), for
+// full load always and for part load and set value only with their flags.
+TEST_F(WaermeKennlinie, TakenOverCurvesGiveTheValuesAtLoadOne) {
+    struct Fall {
+        bool teillast, einstellwert;
+    };
+    for (const Fall f : {Fall{false, false}, Fall{true, false}, Fall{false, true}}) {
+        SCOPED_TRACE(testing::Message() << f.teillast << f.einstellwert);
+        CWaerme w(structure.get());
+        w.m_TeillastErlaubt.SetValue(f.teillast ? 1 : 0);
+        w.m_EinstellwertAktiv.SetValue(f.einstellwert ? 1 : 0);
+        for (CWDouble* item : {&w.m_dTwVL, &w.m_dPwVL, &w.m_dTwTL, &w.m_dPwTL, &w.m_dTwE, &w.m_dPwE}) {
+            item->SetValue(1.0);
+            item->SetState(kStatePreset);
+        }
+        CWRZKennlinie kurven;
+        const auto setze = [&kurven](int satz, std::array<double, 3> y, std::array<double, 5> b) {
+            auto& k = kurven.GetSatz(satz).m_dFaktor;
+            for (std::size_t i = 0; i < 3; ++i) k[CWRZKennlinieFaktoren::kY0Ohne + i].SetValue(y[i]);
+            k[CWRZKennlinieFaktoren::kY0Mit].SetValue(999.0);  // the curve with steady state does not count
+            for (std::size_t i = 0; i < 5; ++i) k[CWRZKennlinieFaktoren::kB0 + i].SetValue(b[i]);
+        };
+        setze(CWRZKennlinie::kVollast, {40.0, 95.5, 2.0}, {10.0, 5.0, 2.0, 0.5, 0.0});
+        setze(CWRZKennlinie::kTeillast, {30.0, 50.0, 0.8}, {3.0, 1.0, 0.0, 0.0, 0.0});
+        setze(CWRZKennlinie::kEinstellwert, {20.0, 70.0, 1.0}, {6.0, 0.0, 0.0, 0.0, 0.0});
+        kurven.SetModusWort(0x30002);
+        w.UebernimmKennlinien(kurven);
+        EXPECT_TRUE(w.m_Kennlinie.IsEqual(kurven));
+        EXPECT_DOUBLE_EQ(w.m_dTwVL.GetValue(), 135.5);
+        EXPECT_DOUBLE_EQ(w.m_dPwVL.GetValue(), 17.5);
+        EXPECT_EQ(w.m_dTwVL.GetState(), kStateUser);
+        EXPECT_EQ(w.m_dPwVL.GetState(), kStateUser);
+        EXPECT_DOUBLE_EQ(w.m_dTwTL.GetValue(), f.teillast ? 80.0 : 1.0);
+        EXPECT_DOUBLE_EQ(w.m_dPwTL.GetValue(), f.teillast ? 4.0 : 1.0);
+        EXPECT_EQ(w.m_dPwTL.GetState(), f.teillast ? kStateUser : kStatePreset);
+        EXPECT_DOUBLE_EQ(w.m_dTwE.GetValue(), f.einstellwert ? 90.0 : 1.0);
+        EXPECT_DOUBLE_EQ(w.m_dPwE.GetValue(), f.einstellwert ? 6.0 : 1.0);
+    }
+}
+
 TEST_F(WaermeKennlinie, MultipleOccupancyStoresEnteredValuesInTheCurves) {
     document.multiple = true;
     auto w = Gas(24.0);
