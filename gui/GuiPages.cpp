@@ -23,6 +23,7 @@
 #include "dialogs/rohr/DlgInnenmasse.h"
 #include "dialogs/rohr/DlgRauh.h"
 #include "dialogs/waerme/DlgWaerme.h"
+#include "dialogs/waerme/DlgWaermeM.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "dialogs/kopf/DlgInfoMuendung.h"
 #include "dialogs/kopf/DlgMuendung.h"
@@ -91,7 +92,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto m = SeitenArt::kModeless;
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
-        {"CDlgWaermeM", m},       {"CDlgWrzKennlinien", m},
+        {"CDlgWrzKennlinien", m},
         {"CDlgSauger", m},     {"CDlgFormularKonf", d}};
     return classes;
 }
@@ -114,6 +115,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("PInitFSTBerech", &ui::PInitFSTBerech::Make);
     m_Seiten.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
     m_Seiten.Register("CDlgWaerme", &ui::CDlgWaerme::Make);
+    m_Seiten.Register("CDlgWaermeM", &ui::CDlgWaermeM::Make);
     // The construction of a section, the outlet and the head.
     m_Seiten.Register("CDlgBauart", &ui::CDlgBauart::Make);
     m_Seiten.Register("CDlgMuendung", &ui::CDlgMuendung::Make);
