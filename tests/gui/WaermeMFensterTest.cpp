@@ -2,7 +2,8 @@
 // generator 2.1 in the plan opens the master on "Feuerstätte (2.1)" with the
 // heat-generator page of multiple occupancy (the kind of fireplace in place
 // of the description, the exchange button), and "Weiter" leads to its
-// curves. Picture under <build>/screenshots.
+// curves; walking there without an edit leaves the document as it was.
+// Picture under <build>/screenshots.
 #include "tests/gui/BeispielFenster.h"
 #include "tests/gui/SkizzenPunkt.h"
 
@@ -59,6 +60,8 @@ TEST_F(WaermeMFenster, HeatGenerator21OpensTheMultipleOccupancyPage) {
     EXPECT_EQ(Master()->GetOpenPageCommand(), 32771);
     Klick(1);
     EXPECT_EQ(Gewaehlt(), "Kennlinien");
+    // Walking over the heat generators without an edit changes nothing.
+    EXPECT_FALSE(doc->IsModified());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/doc/DocumentRegistry.h"
 #include "components/heat/waerme/Waerme.h"
 #include "dialogs/waerme/DlgWaermeM.h"
+#include "dialogs/waerme/DlgWrzWahl.h"
 #include "dialogs/waerme/KennlinienSeite.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/tables/BrennstoffDaten.h"
@@ -19,6 +20,9 @@
 #include "ui/controls/ParsedEdit.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -282,6 +286,38 @@ TEST_F(DlgWaermeMTest, FreeCurvesStayTheUsers) {
     ASSERT_EQ(copy->m_dQnE.GetValue(), 12.0);
     EXPECT_EQ(copy->m_KennlinienEingabe.GetValue(), 1);
     EXPECT_EQ(k.GetSatz(CWRZKennlinie::kVollast).m_dFaktor[CWRZKennlinieFaktoren::kB0].GetValue(), 7.25);
+}
+
+// "Feuerstätte tauschen", "Über&nahme" of another position: the page shows
+// its data at its own number pair, the focus on the fuel.
+TEST_F(DlgWaermeMTest, TakeOverOfAnotherPositionKeepsTheNumberPair) {
+    CWaerme& andere = *doc.GetWaermeAt(1);
+    andere.m_Hersteller.SetValue("Andere");
+    andere.m_dQnVL.SetValue(27.0);
+    doc.SetModifiedFlag(false);
+    Oeffne();
+    const int nummer = copy->m_nNummer, subNummer = copy->m_nSubNummer;
+    ASSERT_NE(std::make_pair(nummer, subNummer), std::make_pair(andere.m_nNummer, andere.m_nSubNummer));
+    bool gewaehlt = false;
+    QTimer::singleShot(0, [&gewaehlt] {
+        auto* wahl = qobject_cast<ui::CDlgWrzWahl*>(QApplication::activeModalWidget());
+        if (!wahl) return;
+        SaveScreenshot(*wahl, "DlgWaermeMTest_354_Uebernahme");
+        for (int row = 0; row < wahl->List()->count(); ++row)
+            if (wahl->List()->item(row)->text().contains("Andere")) {
+                wahl->List()->setCurrentRow(row);
+                gewaehlt = true;
+            }
+        qobject_cast<QPushButton*>(ui::FindControl(wahl, 1614))->click();
+    });
+    qobject_cast<QAbstractButton*>(ui::FindControl(page.get(), 1240))->click();
+    ASSERT_TRUE(gewaehlt);
+    EXPECT_EQ(copy->m_Hersteller.GetValue(), "Andere");
+    EXPECT_EQ(copy->m_dQnVL.GetValue(), 27.0);
+    EXPECT_EQ(copy->m_nNummer, nummer);
+    EXPECT_EQ(copy->m_nSubNummer, subNummer);
+    EXPECT_EQ(page->focusWidget(), ui::FindControl(page.get(), 123));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // The take-over from the product-range program: a stand-in for it in the
