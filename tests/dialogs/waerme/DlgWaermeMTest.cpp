@@ -10,6 +10,7 @@
 #include "tests/ui/GuiTestSupport.h"
 
 #include "app/doc/DocumentRegistry.h"
+#include "components/flue/Querschnitt.h"
 #include "components/heat/waerme/Waerme.h"
 #include "dialogs/waerme/DlgWaermeM.h"
 #include "dialogs/waerme/DlgWrzWahl.h"
@@ -225,7 +226,8 @@ TEST_F(DlgWaermeMTest, UnbekanntFreesTheCurvesAndAnotherKindDerivesThemAgain) {
     for (int id : {112, 113, 116, 117}) EXPECT_FALSE(NurLesen(id)) << id;
 }
 
-// A committed full-load temperature derives the curves anew; the curves page shows them.
+// A committed full-load temperature derives the curves anew; the curves page
+// shows them. Not so in an exhaust-air installation.
 TEST_F(DlgWaermeMTest, CommittedFullLoadTemperatureDerivesTheCurves) {
     Oeffne();
     const CWRZKennlinie vorher = Genormt(3);
@@ -234,6 +236,17 @@ TEST_F(DlgWaermeMTest, CommittedFullLoadTemperatureDerivesTheCurves) {
     EXPECT_TRUE(copy->m_Kennlinie.IsEqual(Genormt(3)));
     EXPECT_TRUE(kurven->Curves().IsEqual(Genormt(3)));
     EXPECT_FALSE(kurven->Curves().IsEqual(vorher));
+
+    // An exhaust-air installation: the page derives nothing on a commit.
+    doc.m_AufBau.m_ArtWrz.SetValue(ArtWrz::kAbluftanlage);
+    Db().Brst()->LoadBrennstoffe(ArtWrz::kAbluftanlage);
+    Kopie();
+    Oeffne();
+    CWRZKennlinie gezeigt;
+    gezeigt.CopyFrom(kurven->Curves());
+    Tippe(112, "175");
+    ASSERT_EQ(copy->m_dTwVL.GetValue(), 175.0);
+    EXPECT_TRUE(kurven->Curves().IsEqual(gezeigt));
 }
 
 // Free curves typed on the curves page give temperature and draught at full
@@ -318,6 +331,25 @@ TEST_F(DlgWaermeMTest, TakeOverOfAnotherPositionKeepsTheNumberPair) {
     EXPECT_EQ(copy->m_nSubNummer, subNummer);
     EXPECT_EQ(page->focusWidget(), ui::FindControl(page.get(), 123));
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Command 5 shows again what the copy holds now: its part-load column, its
+// outlet's shape, the kinds of its fuel; the copy counts as loaded anew.
+TEST_F(DlgWaermeMTest, ReloadShowsTheCopyAgain) {
+    Oeffne();
+    ASSERT_TRUE(ui::FindControl(page.get(), 116)->isEnabled());
+    copy->m_TeillastErlaubt.SetValue(0);
+    copy->m_QForm.SetValue(QForm::kRechteck);
+    copy->m_dL2.SetValue(0.21);
+    copy->m_Art.SetValue(1);
+    page->OnReload();
+    EXPECT_FALSE(ui::FindControl(page.get(), 116)->isEnabled());
+    EXPECT_TRUE(ui::FindControl(page.get(), 122)->isVisible());
+    EXPECT_TRUE(Text(122).startsWith("0.21")) << Text(122).toStdString();
+    EXPECT_EQ(Combo(121)->currentIndex(), QForm::kRechteck);
+    EXPECT_EQ(Arten(), (QStringList{"Spezialkessel", "unbekannt"}));
+    EXPECT_EQ(copy->m_Art.GetValue(), 0);
+    EXPECT_EQ(copy->GetStatus(), kStatusNotValidated);
 }
 
 // The take-over from the product-range program: a stand-in for it in the
