@@ -408,6 +408,8 @@ TEST_F(ProduktUebernahme, TheTransferFileGivesTheHeatGenerator) {
         EXPECT_EQ(copy->m_strWeiterText1.size(), 11u);
         EXPECT_EQ(copy->m_nWeiterInt, 1);
         EXPECT_EQ(copy->m_strWeiterText2, "Antwort");
+        // The project data went out for the program beforehand.
+        EXPECT_TRUE(std::filesystem::exists(profile::ProgramFolder() / "qmt_allgemein.ini"));
     }
 }
 
