@@ -25,6 +25,7 @@
 #include "dialogs/rohr/DlgRauh.h"
 #include "dialogs/waerme/DlgWaerme.h"
 #include "dialogs/waerme/DlgWrzKennlinien.h"
+#include "dialogs/waerme/DlgWaermeM.h"
 #include "dialogs/zeta/DlgZeta.h"
 #include "dialogs/kopf/DlgInfoMuendung.h"
 #include "dialogs/kopf/DlgMuendung.h"
@@ -93,7 +94,7 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     // A page built here leaves this list in the change that registers it.
     constexpr auto m = SeitenArt::kModeless;
     static const std::vector<SeitenKlasse> classes = {
-        {"CDlgWaermeM", m}, {"CDlgSauger", m}};
+        {"CDlgSauger", m}};
     return classes;
 }
 
@@ -115,6 +116,7 @@ CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("PInitFSTBerech", &ui::PInitFSTBerech::Make);
     m_Seiten.Register("CDlgKomponenten", &ui::CDlgKomponenten::Make);
     m_Seiten.Register("CDlgWaerme", &ui::CDlgWaerme::Make);
+    m_Seiten.Register("CDlgWaermeM", &ui::CDlgWaermeM::Make);
     m_Seiten.Register("CDlgWrzKennlinien", &ui::CDlgWrzKennlinien::Make);
     // The construction of a section, the outlet and the head.
     m_Seiten.Register("CDlgBauart", &ui::CDlgBauart::Make);

@@ -231,7 +231,7 @@ public:
     // connecting piece (5) with that number pair, or of the head (7); null otherwise.
     CQMTBase* FindQMTBase(int kind, int part1, int part2) const;
     // The current index of that kind becomes the object's index, 0 when it is not in the array.
-    void SetCurrentWaerme(const CModul& object);
+    void SetCurrentWaerme(const CModul& object) override;
     void SetCurrentVerb(const CRohr& section) override;
     void SetCurrentSchorn(const CRohr& section) override;
     // Every heat generator's positive-pressure flag takes on (and two value

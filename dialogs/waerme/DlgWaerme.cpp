@@ -68,7 +68,7 @@ const std::vector<ControlSpec> kHerstellerTyp = {
     {1215, K::Combo, "", 4, 1, 1, 2},              {1494, K::Button, "VONTOR_", 4, 3},
     // Hidden: data capture, the variant's buttons, a pair without function.
     {1734, K::Check, "Viewer", 5, 0},              {1735, K::Button, "L", 5, 1},
-    {1240, K::Button, "", 5, 2},                   {1583, K::Button, "", 5, 2},
+    {1240, K::Button, "", 4, 3},                   {1583, K::Button, "", 5, 2},
     {1759, K::Edit, "", 5, 3},                     {1760, K::Button, "x", 5, 3}};
 
 // Columns: label, full load, part load, set value, unit.

@@ -268,6 +268,51 @@ TEST_F(AnlageMF, WaermeerzeugerseiteGiltFuerDieGruppe) {
     EXPECT_NE(Waerme(1, 2)->m_dQnVL.GetValue(), 33.0) << "not in the group";
 }
 
+// A heat generator never validated opens with the data of the complete one
+// before it (on its floor, or the floor below's first for a first position),
+// at its own place and with its own request data; one without a complete
+// predecessor keeps its own. The heat generator whose pages open is the
+// document's current one.
+TEST_F(AnlageMF, NeueFeuerstaetteBeginntMitDerVorigen) {
+    doc->BuildAnlageMF();
+    RecordingPageFactory seiten;
+    ScopedPageFactory guard(seiten);
+    const auto setze = [this](int floor, int pos, const char* hersteller, int status) {
+        CWaerme* w = Waerme(floor, pos);
+        w->m_Hersteller.SetValue(hersteller);
+        w->m_strWeiterText1 = std::string("Anfrage ") + hersteller;
+        w->m_nWeiterInt = floor * 10 + pos;
+        w->SetStatus(status);
+    };
+    setze(1, 1, "Erste", kStatusValid);
+    setze(1, 2, "Zweite", kStatusNotValidated);
+    setze(2, 1, "Dritte", kStatusNotValidated);
+    setze(2, 2, "Vierte", kStatusNotValidated);
+    Waerme(1, 1)->m_dQnVL.SetValue(31.0);
+    struct Fall {
+        int floor, pos;
+        const char* hersteller;
+        double qn;
+    };
+    const double eigen = Waerme(2, 2)->m_dQnVL.GetValue();
+    for (const Fall f : {Fall{1, 2, "Erste", 31.0}, Fall{2, 1, "Erste", 31.0}, Fall{2, 2, "Vierte", eigen},
+                         Fall{1, 1, "Erste", 31.0}}) {
+        SCOPED_TRACE(std::to_string(f.floor) + "." + std::to_string(f.pos));
+        PageList pages;
+        Waerme(f.floor, f.pos)->CreatePages(pages);
+        ASSERT_FALSE(pages.empty());
+        const auto* copy = dynamic_cast<const CWaerme*>(pages[0]->Request().owner);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->m_Hersteller.GetValue(), f.hersteller);
+        EXPECT_EQ(copy->m_dQnVL.GetValue(), f.qn);
+        EXPECT_EQ(copy->m_nNummer, f.floor);
+        EXPECT_EQ(copy->m_nSubNummer, f.pos);
+        EXPECT_EQ(copy->m_strWeiterText1, "Anfrage " + Waerme(f.floor, f.pos)->m_Hersteller.GetValue());
+        EXPECT_EQ(copy->m_nWeiterInt, f.floor * 10 + f.pos);
+        EXPECT_EQ(doc->GetWaermeAt(doc->m_nAktWaerme), Waerme(f.floor, f.pos));
+    }
+}
+
 TEST_F(AnlageMF, NeubauBehaeltWerteNachNummer) {
     doc->BuildAnlageMF();
     CWaerme* w = Waerme(1, 2);

@@ -44,6 +44,7 @@ struct StandardAnlageMFWerte {
 // gas burner with fan (curve type 3), through the nominal values.
 inline void SetzeKennlinien(CWaerme& w) {
     CWRZKennlinie& k = w.m_Kennlinie;
+    k.SetFactorsState(1);
     k.SetKurvenTyp(3);
     k.OnValueChanged(k.KurvenTypItem());
     k.SelectSets(KennlinienArt::kAbgastempVollast, w.m_dTwVL.GetValue());
@@ -98,6 +99,12 @@ inline void BaueStandardAnlageMF(CKestrelDoc& doc, const StandardAnlageMFWerte& 
     for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) {
         CWaerme& wrz = *doc.GetWaermeAt(i);
         SetzeWaermeWerte(wrz, v);
+        // Without an active set value its column is the full-load one, as the
+        // calculation makes it; the page derives the set-value curve from it.
+        if (wrz.m_EinstellwertAktiv.GetValue() == 0) {
+            wrz.m_dTwE.SetValue(wrz.m_dTwVL.GetValue());
+            wrz.m_dPwE.SetValue(wrz.m_dPwVL.GetValue());
+        }
         SetzeKennlinien(wrz);
     }
     for (int i = 0; i < doc.GetVerbAnzahl(); ++i) {

@@ -9,6 +9,7 @@
 
 namespace kestrel {
 
+class CModul;
 class CWaerme;
 
 class IAufBauEWaerme {
@@ -18,10 +19,16 @@ public:
     virtual bool HatUeberstroem() const = 0;
 };
 
-// What the document does when a heat generator has taken its pages back.
+// What the document does for a heat generator's pages: it marks the heat
+// generator whose pages open, hands out its module tree, and acts when the
+// pages were taken back.
 class IWaermeDokument {
 public:
     virtual ~IWaermeDokument() = default;
+    // The document's current heat generator becomes this one.
+    virtual void SetCurrentWaerme(const CModul& waerme) = 0;
+    // The root of the module tree (null while there is none).
+    virtual CModul* GetModulBaum() const = 0;
     // The heat exchanger's part-load values follow the heat generator's
     // part-load permission; in multiple occupancy its group takes it over.
     virtual void WaermeUebernommen(const CWaerme& waerme) = 0;

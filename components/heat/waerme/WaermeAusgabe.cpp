@@ -555,10 +555,31 @@ int CWaerme::UpdateTreeStatus(const PageList& pages, std::vector<ModulBaumEintra
 }
 
 void CWaerme::CreatePages(PageList& pages) {
+    IWaermeDokument* doc = AktivesWaermeDokument();
+    if (doc) doc->SetCurrentWaerme(*this);
     const bool mf = IsMehrfachbelegung();
     auto copy = std::make_unique<CWaerme>(m_pSettings);
     copy->CopyFrom(*this);
     CWaerme* edited = copy.get();
+    // A heat generator never validated starts from the one before it on its
+    // floor (a first position from the first of the floor below), when that
+    // one is complete; it keeps its own place and request data.
+    if (mf && m_nStatus == kStatusNotValidated && doc) {
+        const int nummer = m_nSubNummer == 1 ? m_nNummer - 1 : m_nNummer;
+        const int position = m_nSubNummer == 1 ? 1 : m_nSubNummer - 1;
+        CModul* baum = doc->GetModulBaum();
+        const auto* vorher = nummer != 0 && baum
+                                 ? dynamic_cast<const CWaerme*>(baum->FindModul(ModulKind::kWaerme, nummer, position))
+                                 : nullptr;
+        if (vorher && vorher != this && vorher->m_nStatus == kStatusValid) {
+            const std::string weiterText = m_strWeiterText1;
+            const std::int32_t weiterInt = m_nWeiterInt;
+            edited->CopyFrom(*vorher);
+            edited->CopyNummern(*this);
+            edited->m_strWeiterText1 = weiterText;
+            edited->m_nWeiterInt = weiterInt;
+        }
+    }
     std::unique_ptr<IPage> page =
         CreatePage(PageRequest(mf ? SeitenName("CDlgWaermeM") : SeitenName("CDlgWaerme"), 102, edited, SeiteVon<CWaerme>{edited}));
     if (!page) return;
