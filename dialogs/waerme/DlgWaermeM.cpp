@@ -45,6 +45,7 @@ CDlgWaermeM::CDlgWaermeM(QWidget* parent, CWaerme* waerme) : CDlgWaerme(kTemplat
         connect(b, &QAbstractButton::clicked, this, [this] { OnExchangeGenerator(); });
     if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, 1583)))
         connect(b, &QAbstractButton::clicked, this, [this] { OnTradeRange(); });
+    m_pAnmeldung = std::make_unique<CDlgWrzKennlinien::PartnerAnmeldung>(waerme, this);
 }
 
 std::unique_ptr<CKtrDialog> CDlgWaermeM::Make(const PageRequest& r, QWidget* parent) {
@@ -66,10 +67,20 @@ CDlgWaermeM* CDlgWaermeM::FindFor(const CWaerme* copy, QWidget* parent) {
 
 void CDlgWaermeM::SetCurvesPage(CKtrDialog* page) { m_pKennlinien = page; }
 
-IKennlinienSeite* CDlgWaermeM::CurvesPage() const { return dynamic_cast<IKennlinienSeite*>(m_pKennlinien.data()); }
+IKennlinienSeite* CDlgWaermeM::CurvesPage() const {
+    if (m_pKennlinien) return dynamic_cast<IKennlinienSeite*>(m_pKennlinien.data());
+    // Not yet introduced: the live curves page of this copy, if it exists.
+    return CDlgWrzKennlinien::Zu(&Waerme());
+}
 
 bool CDlgWaermeM::IsCurvesPage(std::intptr_t lParam) const {
     return m_pKennlinien && lParam == reinterpret_cast<std::intptr_t>(m_pKennlinien.data());
+}
+
+void CDlgWaermeM::OnKennlinienMeldung(int meldung, CDlgWrzKennlinien& seite) {
+    // The first message of the curves page makes it this page's partner.
+    if (!m_pKennlinien) m_pKennlinien = &seite;
+    OnPageMessage(meldung, reinterpret_cast<std::intptr_t>(static_cast<CKtrDialog*>(&seite)));
 }
 
 std::intptr_t CDlgWaermeM::OnPageMessage(std::intptr_t wParam, std::intptr_t lParam) {

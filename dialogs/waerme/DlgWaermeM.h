@@ -11,6 +11,7 @@
 // them on the curves page and this page takes temperatures and draughts from
 // them (those four fields read-only).
 #include "dialogs/waerme/DlgWaerme.h"
+#include "dialogs/waerme/DlgWrzKennlinien.h"
 
 #include <QPointer>
 
@@ -22,7 +23,7 @@ namespace kestrel::ui {
 
 class IKennlinienSeite;
 
-class CDlgWaermeM : public CDlgWaerme {
+class CDlgWaermeM : public CDlgWaerme, public IWrzKennlinienPartner {
     Q_OBJECT
 public:
     CDlgWaermeM(QWidget* parent, CWaerme* waerme);
@@ -38,6 +39,8 @@ public:
     IKennlinienSeite* CurvesPage() const;
     // 0x41c: from the curves page, SetCurveSource(wParam).
     std::intptr_t OnPageMessage(std::intptr_t wParam, std::intptr_t lParam) override;
+    // The curves page of this copy calls here (it found the page by its announcement).
+    void OnKennlinienMeldung(int meldung, CDlgWrzKennlinien& seite) override;
     // 0 take the curves over from the curves page, 1 curves by EN 13384-2, 2 free curves.
     virtual void SetCurveSource(int source);
 
@@ -87,6 +90,8 @@ private:
     bool IsCurvesPage(std::intptr_t lParam) const;
 
     QPointer<CKtrDialog> m_pKennlinien;
+    // The curves page of the same copy, made after this page, finds it by this.
+    std::unique_ptr<CDlgWrzKennlinien::PartnerAnmeldung> m_pAnmeldung;
     int m_nAntworten = 0;  // messages of the curves page handled
 };
 

@@ -7,6 +7,7 @@
 // them back.
 #include "calc/kennlinie/WRZKennlinie.h"
 #include "dialogs/base/KtrDialog.h"
+#include "dialogs/waerme/KennlinienSeite.h"
 
 #include <memory>
 
@@ -37,7 +38,7 @@ public:
     virtual void OnKennlinienMeldung(int meldung, CDlgWrzKennlinien& seite) = 0;
 };
 
-class CDlgWrzKennlinien : public CKtrDialog {
+class CDlgWrzKennlinien : public CKtrDialog, public IKennlinienSeite {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 346;
@@ -71,17 +72,19 @@ public:
     // "nach EN 13384/2": every coefficient read-only, 1 "frei eingebbar":
     // writable) and the two row flags (part load, set value: their 11 edits
     // shown), and shows them.
-    void SetCurves(const CWRZKennlinie& quelle, int modus, bool teillast, bool einstellwert);
+    void SetCurves(const CWRZKennlinie& quelle, int modus, bool teillast, bool einstellwert) override;
     // true: the curves follow the standard again, 1609 enabled, the partner
     // hears kNachNorm; false ("unbekannt"): free curves, 1609 disabled, the
     // partner hears kFrei and the focus goes to 1218.
-    void SetCurveMode(bool nachNorm);
+    void SetCurveMode(bool nachNorm) override;
     // The page's own curves: what the partner takes over.
     CWRZKennlinie& Kurven() noexcept { return m_Kurven; }
     const CWRZKennlinie& Kurven() const noexcept { return m_Kurven; }
+    CWRZKennlinie& Curves() override { return m_Kurven; }
     // For the partner's check: the controls stored, the coefficients checked;
     // the result (1 complete, 2 with errors) becomes the curves' status.
     int StoreAndCheck();
+    int StoreAndCheckCurves() override { return StoreAndCheck(); }
     // The diagrams draw the heat-generator copy again.
     void RedrawDiagrams();
 

@@ -53,6 +53,8 @@ inline void SetzeKennlinien(CWaerme& w) {
     k.SelectSets(KennlinienArt::kFoerderdruckVollast, w.m_dPwVL.GetValue());
     k.SelectSets(KennlinienArt::kFoerderdruckTeillast, w.m_dPwTL.GetValue());
     k.SelectSets(KennlinienArt::kFoerderdruckEinstellwert, w.m_dPwE.GetValue());
+    // Checked by the curves page as a user's Weiter leaves them.
+    k.SetStatus(kStatusValid);
 }
 
 // The inlet resistance the section's pages propose (a branch at 87 degrees), then complete.

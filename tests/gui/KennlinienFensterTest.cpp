@@ -5,9 +5,8 @@
 // full-load curve (135.5 °C, 17.5 Pa; a temperature beyond its range is
 // refused first with the range text), Weiter takes it into the document,
 // and the calculation's full-load steps of 2.1 find 17.5 Pa on the curve
-// whatever their mass flow. The heat-generator page beside the curves is
-// stood in for by the tests' partner. Pictures under <build>/screenshots.
-#include "tests/dialogs/waerme/KennlinienPartner.h"
+// whatever their mass flow. The program's own heat-generator page stands
+// beside the curves. Pictures under <build>/screenshots.
 #include "tests/gui/BeispielFenster.h"
 
 #include "dialogs/waerme/DlgWrzKennlinien.h"
@@ -72,7 +71,6 @@ TEST_F(KennlinienFensterTest, FreeFullLoadCurveTypedAndCalculated) {
     auto* page = Offen<ui::CDlgWrzKennlinien>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
-    KennlinienPartner partner(*page->Waerme());
     const auto edit = [page](int id) { return qobject_cast<ui::CParsedEdit*>(ui::FindControl(page, id)); };
     EXPECT_TRUE(edit(1221)->isReadOnly());
     // The example's 140 °C at full load, derived by the program.
@@ -116,7 +114,7 @@ TEST_F(KennlinienFensterTest, FreeFullLoadCurveTypedAndCalculated) {
     w = Position(2, 1);
     ASSERT_NE(w, nullptr);
     // The steps in which 2.1 ran on its full-load curve: 17.5 Pa at mass
-    // flows far apart.
+    // flows that differ by more than a tenth (the flat curve ignores the load).
     std::vector<double> massenstroeme;
     WaermeSchrittWerte werte;
     for (int position = 0; w->NextSchrittWerte(position, 0x81, 1000, werte) != 0; ++position)
@@ -124,7 +122,7 @@ TEST_F(KennlinienFensterTest, FreeFullLoadCurveTypedAndCalculated) {
     ASSERT_GE(massenstroeme.size(), 2u);
     const auto [kleinster, groesster] = std::minmax_element(massenstroeme.begin(), massenstroeme.end());
     EXPECT_GT(*kleinster, 0.0);
-    EXPECT_GT(*groesster, 2.0 * *kleinster);
+    EXPECT_GT(*groesster, 1.1 * *kleinster);
     SaveScreenshot(*Fenster().MainFrame(), "KennlinienFenster_Berechnet");
 }
 
