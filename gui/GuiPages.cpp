@@ -18,6 +18,7 @@
 #include "dialogs/luft/DlgUeberStroem.h"
 #include "dialogs/luft/DlgVLuftLeitung.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
+#include "dialogs/sauger/DlgSauger.h"
 #include "dialogs/projekt/DlgProjektV2.h"
 #include "dialogs/rohr/DlgGeometV.h"
 #include "dialogs/rohr/DlgInnenmasse.h"
@@ -91,14 +92,14 @@ const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     constexpr auto m = SeitenArt::kModeless;
     constexpr auto d = SeitenArt::kModal;
     static const std::vector<SeitenKlasse> classes = {
-        {"CDlgWaermeM", m},       {"CDlgWrzKennlinien", m},
-        {"CDlgSauger", m},     {"CDlgFormularKonf", d}};
+        {"CDlgWaermeM", m}, {"CDlgWrzKennlinien", m}, {"CDlgFormularKonf", d}};
     return classes;
 }
 
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
     m_Seiten.Register("CDlgOberFlTemp", &ui::CDlgOberFlTemp::Make);
+    m_Seiten.Register("CDlgSauger", &ui::CDlgSauger::Make);
     // The air side.
     m_Seiten.Register("CDlgAufRaum", &ui::CDlgAufRaum::Make);
     m_Seiten.Register("CDlgAufraumMF_V2", &ui::CDlgAufraumMF_V2::Make);

@@ -311,6 +311,7 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
         case ViewBefehl::kBemerkung: m_Doc.OnBemerkungen(); break;
         case ViewBefehl::kOberflTemp: OpenOberflTemp(); return;
+        case ViewBefehl::kSauger: OpenSauger(); return;
         default:
             if (!OnDruckBefehl(command, m_Doc, window())) return;
             break;
@@ -321,10 +322,25 @@ void CKestrelView::OnCommand(unsigned command) {
 
 void CKestrelView::OpenOberflTemp() {
     if (!m_Logik.BefehlAktiv(ViewBefehl::kOberflTemp)) return;
-    Master();  // the close message of every page goes through the view's master
-    m_Logik.OpenStandAlone(ViewBefehl::kOberflTemp, [this]() -> std::unique_ptr<IStandAlonePage> {
+    OpenStandAlone(ViewBefehl::kOberflTemp, [this] {
         int templateId = 0;
-        std::unique_ptr<IPage> page = m_Doc.OpenOberflTemp(templateId);
+        return m_Doc.OpenOberflTemp(templateId);
+    });
+}
+
+// Also the head's click and the calculation after a fan measure ask for it,
+// whatever the menu entry's state.
+void CKestrelView::OpenSauger() {
+    OpenStandAlone(ViewBefehl::kSauger, [this] {
+        int templateId = 0;
+        return m_Doc.OpenSauger(templateId);
+    });
+}
+
+void CKestrelView::OpenStandAlone(unsigned command, const std::function<std::unique_ptr<IPage>()>& open) {
+    Master();  // the close message of every page goes through the view's master
+    m_Logik.OpenStandAlone(command, [this, &open]() -> std::unique_ptr<IStandAlonePage> {
+        std::unique_ptr<IPage> page = open();
         ui::CKtrDialog* w = ui::PageWindow(page.get());
         if (!w) return nullptr;
         w->m_pNotify = this;

@@ -153,9 +153,11 @@ void CKestrelViewLogik::OnSelectComponent(int kind, std::intptr_t lParam) {
     }
 }
 
-// The surface-temperature page is known to the document by its template.
+// The document knows the stand-alone pages by their templates.
 int CKestrelViewLogik::PageTemplate() const {
-    return m_nLastCommand == kOberflTemp ? kOberflTempVorlage : static_cast<int>(m_nLastCommand);
+    if (m_nLastCommand == kOberflTemp) return kOberflTempVorlage;
+    if (m_nLastCommand == kSauger) return kSaugerVorlage;
+    return static_cast<int>(m_nLastCommand);
 }
 
 void CKestrelViewLogik::ClosePage(int result, bool flag) {
@@ -404,8 +406,6 @@ bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
         case kAufstellraum: return bau.m_Zuluft.GetValue() == 0;
         case kNebenluft: return bau.m_Nebenluft.GetValue() != 0 && m_Doc.m_nBelegungsModus == 0;
         case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
-        // Its page is not built yet: the entry stays shut rather than do nothing.
-        case kSauger: return false;
         case kOberflTemp:
         case kDrucken:
         case kVorschau:

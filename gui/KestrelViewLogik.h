@@ -117,6 +117,7 @@ inline constexpr unsigned kWaerme = 32771, kVerb = 32780, kSchorn = 32785, kGrun
                           kOptimieren = 40014, kNeu = 57600, kOeffnen = 57601, kSpeichern = 57603,
                           kInfo = 40016, kInfoAutomatik = 41024, kMassnahmen = 41028, kDruckerDef = 41036;
 inline constexpr int kOberflTempVorlage = 453;
+inline constexpr int kSaugerVorlage = 101;
 }  // namespace ViewBefehl
 
 class CKestrelViewLogik {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrel::test {
 namespace {
 
@@ -538,8 +540,34 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     doc.m_AufBau.m_Waermetauscher.SetValue(1);
     EXPECT_TRUE(logik.BefehlAktiv(kWTauscher));
     EXPECT_TRUE(logik.BefehlAktiv(kAufbau));
-    // Commands whose pages do not exist yet stay shut, calculated or not.
-    for (unsigned c : {kSauger}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
+    // A new fan once the system is calculated and the profile offers one; a fan in use always.
+    EXPECT_FALSE(logik.BefehlAktiv(kSauger));
+    WriteMainProfile("[Sauger]\nAktiv=1\n");
+    EXPECT_FALSE(logik.BefehlAktiv(kSauger));
+    doc.m_nBerechnet = 1;
+    EXPECT_TRUE(logik.BefehlAktiv(kSauger));
+    WriteMainProfile("[Sauger]\nAktiv=0\n");
+    doc.m_nBerechnet = 0;
+    doc.m_Sauger.m_nAus = 0;
+    EXPECT_TRUE(logik.BefehlAktiv(kSauger));
+}
+
+// The fan page goes back to the document as its template: cancelled before
+// the fan was ever entered, the system is without a fan and calculated anew.
+TEST_F(ViewLogikTest, TheFanPageIsTakenBackByTheDocument) {
+    FakeMaster master;
+    logik.SetMaster(&master);
+    int ended = 0;
+    logik.OpenStandAlone(ViewBefehl::kSauger, std::make_unique<FakePage>(&ended));
+    auto& queue = dynamic_cast<ViewQueue&>(doc.View());
+    queue.Clear();
+    doc.m_nBerechnet = 1;
+    EXPECT_EQ(logik.OnCloseMessage(2, 0), 1);
+    EXPECT_FALSE(logik.HasStandAlone());
+    EXPECT_EQ(doc.m_nBerechnet, 0);
+    std::vector<unsigned> posted;
+    for (const auto& m : queue.Take()) posted.push_back(m.id);
+    EXPECT_NE(std::find(posted.begin(), posted.end(), ViewBefehl::kBerechnen), posted.end());
 }
 
 TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {
