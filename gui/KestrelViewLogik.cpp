@@ -35,7 +35,8 @@ void CKestrelViewLogik::OnMouseMove(int x, int y) {
     if (auto found = m_Suche.FindAt(x, y)) {
         m_hot = *found;
         std::string status = found->hint;
-        if (found->kopfStil2 && !SaugerAktiv()) status = "linke Maustaste -> Eingabe Rauchsauger";
+        // The fan sits on the head while it is in use: the head stands for it.
+        if (found->kopfStil2 && SaugerAktiv()) status = "linke Maustaste -> Eingabe Rauchsauger";
         m_Fenster.PrepareWerteInfo(*found);
         m_bWerteInfo = true;
         m_bWerteInfoShown = false;
@@ -78,7 +79,7 @@ void CKestrelViewLogik::OnLButtonDown(int x, int y) {
     const auto found = m_Suche.FindAt(x, y);
     if (!found) return;
     if (m_pPage) ClosePage(1, true);
-    if (found->kopfStil2 && !SaugerAktiv()) {
+    if (found->kopfStil2 && SaugerAktiv()) {
         m_Fenster.Post(kSauger);
         return;
     }

@@ -1,8 +1,9 @@
 // What a user does with the fan of the calculated standard system in the
-// main window, on a fan table of one manufacturer with one fan: a click on
-// the head (no fan yet) opens the fan page with the operating point of the
-// calculation, Abbruch leaves the system without a fan; "Rauchsauger..."
-// opens it once the profile offers it, and Übernahme puts the fan in.
+// main window, on a fan table of one manufacturer with one fan:
+// "Rauchsauger...", once the profile offers a fan, opens the fan page with
+// the operating point of the calculation; Abbruch leaves the system without
+// a fan, Übernahme puts it in; then a click on the head, where the fan
+// sits, opens its page.
 // Pictures for review under <build>/screenshots.
 #include "tests/dialogs/sauger/SaugerTabellen.h"
 #include "tests/gui/BeispielFenster.h"
@@ -57,15 +58,19 @@ private:
     std::unique_ptr<CDatenbank> m_pTabellen;
 };
 
-TEST_F(SaugerFensterTest, TheHeadAndTheMenuOpenTheFanPage) {
+TEST_F(SaugerFensterTest, TheMenuAndTheHeadOpenTheFanPage) {
     ASSERT_EQ(doc->m_Sauger.m_nAus, 1);
-    EXPECT_FALSE(view->Logik().BefehlAktiv(ViewBefehl::kSauger));  // no fan and the profile does not offer one
-
+    // Without a fan the head is the head, and the menu offers a fan only when the profile does.
     const auto kopf = SkizzenPunkt(*view, 7);
     ASSERT_TRUE(kopf);
-    QTest::mouseMove(view, *kopf);
     QTest::mouseClick(view, Qt::LeftButton, {}, *kopf);
     Warte();
+    EXPECT_EQ(Seite(), nullptr);
+    EXPECT_FALSE(view->Logik().BefehlAktiv(ViewBefehl::kSauger));
+    CKestrelApp::WriteProfileInt("Sauger", "Aktiv", 1);
+    ASSERT_TRUE(view->Logik().BefehlAktiv(ViewBefehl::kSauger));
+
+    Menue("Rauchsauger...");
     ui::CDlgSauger* seite = Seite();
     ASSERT_NE(seite, nullptr);
     // The operating point of the calculation: the density from the gas at the fan.
@@ -80,21 +85,19 @@ TEST_F(SaugerFensterTest, TheHeadAndTheMenuOpenTheFanPage) {
     EXPECT_TRUE(seite->Detail()->isVisible());
     SaveScreenshot(*seite, "SaugerFensterTest_101");
     SaveScreenshot(*seite->Detail(), "SaugerFensterTest_399");
-
+    // Cancelled before the fan was ever entered: still no fan, calculated again.
     Druecke(seite, 2);
     Warte();
     EXPECT_EQ(Seite(), nullptr);
     EXPECT_FALSE(view->Logik().HasStandAlone());
     EXPECT_EQ(doc->m_Sauger.m_nAus, 1);
-    EXPECT_EQ(doc->m_nBerechnet, 1);  // calculated again, without a fan
+    EXPECT_EQ(doc->m_nBerechnet, 1);
 
-    CKestrelApp::WriteProfileInt("Sauger", "Aktiv", 1);
-    ASSERT_TRUE(view->Logik().BefehlAktiv(ViewBefehl::kSauger));
     Menue("Rauchsauger...");
     seite = Seite();
     ASSERT_NE(seite, nullptr);
-    // The system has draught to spare: the fan is asked for 20 Pa, at the temperature
-    // of the calculation (F3).
+    // The system has draught to spare: the fan is asked for 20 Pa, at the
+    // temperature of the calculation (F3).
     EXPECT_LT(seite->Sauger().m_dPF.GetValue(), 0.0);
     auto* temperatur = qobject_cast<ui::CParsedEdit*>(ui::FindControl(seite, 1005));
     temperatur->setFocus();
@@ -116,8 +119,23 @@ TEST_F(SaugerFensterTest, TheHeadAndTheMenuOpenTheFanPage) {
     EXPECT_EQ(Seite(), nullptr);
     EXPECT_EQ(doc->m_Sauger.m_nAus, 0);
     EXPECT_EQ(doc->m_Sauger.m_Typ.GetValue(), "RS 5000");
+    EXPECT_DOUBLE_EQ(doc->m_Sauger.m_dPF.GetValue(), 20.0);
     EXPECT_TRUE(doc->IsModified());
-    // A fan in use keeps the command open without the profile.
+
+    // The fan in use sits on the head: a click there opens its page, and the
+    // command stays open without the profile.
+    view->update();
+    Warte();
+    SaveScreenshot(*Fenster().MainFrame(), "SaugerFensterTest_MitSauger");
+    const auto sauger = SkizzenPunkt(*view, 7);
+    ASSERT_TRUE(sauger);
+    QTest::mouseClick(view, Qt::LeftButton, {}, *sauger);
+    Warte();
+    seite = Seite();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(seite->Typ()->currentText().toStdString(), "RS 5000");
+    Druecke(seite, 2);
+    EXPECT_EQ(doc->m_Sauger.m_nAus, 0);  // entered before: cancel keeps it
     CKestrelApp::WriteProfileInt("Sauger", "Aktiv", 0);
     EXPECT_TRUE(view->Logik().BefehlAktiv(ViewBefehl::kSauger));
 }

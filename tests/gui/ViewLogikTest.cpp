@@ -172,17 +172,21 @@ TEST_F(ViewLogikTest, HoverShowsTheInfoOnTheThirdTickAfterTheLastMove) {
     for (int i = 0; i < 5; ++i) logik.OnTimer();
     EXPECT_FALSE(fenster.infoVisible);
 
-    // The head of the second style without an active fan points to the fan page.
+    // The head of the second style points to the fan page while the fan is in use, else it is the head.
+    logik.OnMouseMove(150, 850);
+    EXPECT_EQ(fenster.status, "Element 1");
+    logik.SetSaugerAktiv([] { return true; });
+    logik.OnMouseMove(900, 900);
     logik.OnMouseMove(150, 850);
     EXPECT_EQ(fenster.status, "linke Maustaste -> Eingabe Rauchsauger");
 }
 
-TEST_F(ViewLogikTest, ClickOnTheHeadOpensTheFanPageUnlessTheFanIsActive) {
+TEST_F(ViewLogikTest, ClickOnTheHeadOpensTheFanPageWhileTheFanIsInUse) {
     struct Fall {
         bool saugerAktiv;
         unsigned posted;
     };
-    for (const Fall f : {Fall{false, ViewBefehl::kSauger}, Fall{true, 0x407}}) {
+    for (const Fall f : {Fall{true, ViewBefehl::kSauger}, Fall{false, 0x407}}) {
         fenster.posts.clear();
         logik.SetSaugerAktiv([&] { return f.saugerAktiv; });
         logik.OnLButtonDown(150, 850);
