@@ -282,7 +282,10 @@ void CDlgSauger::OnHersteller() {
     std::string auswahl = s.m_Typ.GetValue();
     t->FillSaugerList(list, s.m_dV.GetValue(), s.m_dPF.GetValue(), m_strEmpfehlung, s.m_nHnr, auswahl, maske,
                       s.m_dRho.GetValue());
-    InsCombo(Typ(), list);
+    if (CMyComboBox* typ = Typ()) {
+        typ->ResetContent();
+        InsCombo(typ, list);
+    }
     if (QLabel* l = Label(1541)) l->setText(QString::fromStdString(m_strEmpfehlung));
     CKestrelApp::WriteProfileString("Sauger", "Hersteller", s.m_Hersteller.GetValue());
     ExchangeItems(false);

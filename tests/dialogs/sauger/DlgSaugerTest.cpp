@@ -5,6 +5,8 @@
 #include "tests/dialogs/sauger/SaugerTabellen.h"
 #include "tests/ui/GuiTestSupport.h"
 
+#include "app/doc/DocumentRegistry.h"
+#include "app/doc/KestrelDoc.h"
 #include "components/heat/sauger/Sauger.h"
 #include "dialogs/sauger/DlgSauger.h"
 #include "foundation/app/KestrelApp.h"
@@ -142,12 +144,20 @@ TEST_F(DlgSaugerTest, TheTypeAgainstTheOperatingPoint) {
     SaveScreenshot(*p.Detail(), "DlgSaugerTest_399");
 }
 
-// In multiple occupancy the fan offers no damper choice; otherwise the loss
-// is entered only with a damper.
+// In multiple occupancy the fan offers no damper choice, and a
+// flue-gas/exhaust-air system cannot switch it off; otherwise the loss is
+// entered only with a damper.
 TEST_F(DlgSaugerTest, TheDamperChoice) {
-    kopie.m_Drossel.SetValue(CSauger::kDrosselEntfaellt);
-    Seite();
-    for (int id : {1001, 1002, 1003}) EXPECT_FALSE(Control(id)->isEnabled()) << id;
+    CKestrelDoc doc;
+    doc.m_nBelegungsModus = 1;
+    doc.m_AufBau.m_AbgasAbluft.SetValue(1);
+    {
+        ScopedActiveDocument aktiv(doc);
+        kopie.m_Drossel.SetValue(CSauger::kDrosselEntfaellt);
+        Seite();
+        for (int id : {1001, 1002, 1003}) EXPECT_FALSE(Control(id)->isEnabled()) << id;
+        for (int id : {1627, 1313}) EXPECT_FALSE(Control(id)->isVisible()) << id;
+    }
     kopie.m_Drossel.SetValue(CSauger::kDrosselNein);
     Seite();
     EXPECT_TRUE(Control(1001)->isEnabled());
