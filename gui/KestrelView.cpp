@@ -217,13 +217,14 @@ void CKestrelView::CaptureMouse(bool capture) {
         releaseMouse();
 }
 
-void CKestrelView::PrepareWerteInfo(const SkizzenTreffer&) {
+void CKestrelView::PrepareWerteInfo(const SkizzenTreffer& element) {
     CNavigate* root = m_SkizzeRef.Root();
     if (m_HotSpot && root) {
         root->ShowWerteInfoMF(this, m_pWerteInfo, PlanKomponente(m_Doc, *m_HotSpot), m_HotSpot->m_nKind,
                               m_HotSpot->m_Rect, m_nHotOffset, LiesBelegungsDaten(m_Doc).Extent(), m_SkizzeRef.Letzte());
     } else if (m_pHotNode) {
-        m_pHotNode->ShowWerteInfo(this, m_pWerteInfo, -1, m_SkizzeRef.Letzte(), LiesSkizzenDaten(m_Doc).sauger.werte);
+        const int kind = element.kind == kWerteInfoSauger ? kWerteInfoSauger : -1;
+        m_pHotNode->ShowWerteInfo(this, m_pWerteInfo, kind, m_SkizzeRef.Letzte(), LiesSkizzenDaten(m_Doc).sauger.werte);
     }
 }
 

@@ -35,9 +35,13 @@ void CKestrelViewLogik::OnMouseMove(int x, int y) {
     if (auto found = m_Suche.FindAt(x, y)) {
         m_hot = *found;
         std::string status = found->hint;
+        SkizzenTreffer info = *found;
         // The fan sits on the head while it is in use: the head stands for it.
-        if (found->kopfStil2 && SaugerAktiv()) status = "linke Maustaste -> Eingabe Rauchsauger";
-        m_Fenster.PrepareWerteInfo(*found);
+        if (found->kopfStil2 && SaugerAktiv()) {
+            status = "linke Maustaste -> Eingabe Rauchsauger";
+            info.kind = kWerteInfoSauger;
+        }
+        m_Fenster.PrepareWerteInfo(info);
         m_bWerteInfo = true;
         m_bWerteInfoShown = false;
         m_bHover = true;

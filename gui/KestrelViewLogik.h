@@ -31,6 +31,9 @@ struct SkizzenTreffer {
     }
 };
 
+// The value information of the fan in use, shown over the head.
+inline constexpr int kWerteInfoSauger = 10;
+
 // Finds the element at a point of the sketch (the sketch's own coordinates).
 class ISkizzenSuche {
 public:

@@ -42,7 +42,11 @@ struct FakeFenster : IViewFenster {
     void SetStatusText(const std::string& t) override { status = t; }
     void SetHandCursor(bool h) override { hand = h; }
     void CaptureMouse(bool c) override { capture = c; }
-    void PrepareWerteInfo(const SkizzenTreffer&) override { ++prepared; }
+    void PrepareWerteInfo(const SkizzenTreffer& e) override {
+        ++prepared;
+        preparedKind = e.kind;
+    }
+    int preparedKind = 0;
     void SetWerteInfoVisible(bool v) override { infoVisible = v; }
     void Repaint() override {}
     std::vector<unsigned> Ids() const {
@@ -175,10 +179,12 @@ TEST_F(ViewLogikTest, HoverShowsTheInfoOnTheThirdTickAfterTheLastMove) {
     // The head of the second style points to the fan page while the fan is in use, else it is the head.
     logik.OnMouseMove(150, 850);
     EXPECT_EQ(fenster.status, "Element 1");
+    EXPECT_EQ(fenster.preparedKind, 7);
     logik.SetSaugerAktiv([] { return true; });
     logik.OnMouseMove(900, 900);
     logik.OnMouseMove(150, 850);
     EXPECT_EQ(fenster.status, "linke Maustaste -> Eingabe Rauchsauger");
+    EXPECT_EQ(fenster.preparedKind, 10);  // the fan's values
 }
 
 TEST_F(ViewLogikTest, ClickOnTheHeadOpensTheFanPageWhileTheFanIsInUse) {
