@@ -19,6 +19,7 @@
 #include "dialogs/luft/DlgUeberStroem.h"
 #include "dialogs/luft/DlgVLuftLeitung.h"
 #include "dialogs/oberfl/DlgOberFlTemp.h"
+#include "dialogs/sauger/DlgSauger.h"
 #include "dialogs/projekt/DlgProjektV2.h"
 #include "dialogs/rohr/DlgGeometV.h"
 #include "dialogs/rohr/DlgInnenmasse.h"
@@ -92,15 +93,14 @@ int RunInfoMuendung(QWidget* parent, const PageRequest& request) {
 
 const std::vector<SeitenKlasse>& CGuiPageFactory::NotYetAvailable() {
     // A page built here leaves this list in the change that registers it.
-    constexpr auto m = SeitenArt::kModeless;
-    static const std::vector<SeitenKlasse> classes = {
-        {"CDlgSauger", m}};
+    static const std::vector<SeitenKlasse> classes;
     return classes;
 }
 
 CGuiPageFactory::CGuiPageFactory(QWidget* parent) : m_pParent(parent) {
     m_Seiten.Register("CDlgZeta", &ui::CDlgZeta::Make);
     m_Seiten.Register("CDlgOberFlTemp", &ui::CDlgOberFlTemp::Make);
+    m_Seiten.Register("CDlgSauger", &ui::CDlgSauger::Make);
     // The air side.
     m_Seiten.Register("CDlgAufRaum", &ui::CDlgAufRaum::Make);
     m_Seiten.Register("CDlgAufraumMF_V2", &ui::CDlgAufraumMF_V2::Make);

@@ -217,13 +217,14 @@ void CKestrelView::CaptureMouse(bool capture) {
         releaseMouse();
 }
 
-void CKestrelView::PrepareWerteInfo(const SkizzenTreffer&) {
+void CKestrelView::PrepareWerteInfo(const SkizzenTreffer& element) {
     CNavigate* root = m_SkizzeRef.Root();
     if (m_HotSpot && root) {
         root->ShowWerteInfoMF(this, m_pWerteInfo, PlanKomponente(m_Doc, *m_HotSpot), m_HotSpot->m_nKind,
                               m_HotSpot->m_Rect, m_nHotOffset, LiesBelegungsDaten(m_Doc).Extent(), m_SkizzeRef.Letzte());
     } else if (m_pHotNode) {
-        m_pHotNode->ShowWerteInfo(this, m_pWerteInfo, -1, m_SkizzeRef.Letzte(), LiesSkizzenDaten(m_Doc).sauger.werte);
+        const int kind = element.kind == kWerteInfoSauger ? kWerteInfoSauger : -1;
+        m_pHotNode->ShowWerteInfo(this, m_pWerteInfo, kind, m_SkizzeRef.Letzte(), LiesSkizzenDaten(m_Doc).sauger.werte);
     }
 }
 
@@ -311,6 +312,7 @@ void CKestrelView::OnCommand(unsigned command) {
         case ViewBefehl::kMassnahmen: m_Logik.OnMassnahmen(); return;
         case ViewBefehl::kBemerkung: m_Doc.OnBemerkungen(); break;
         case ViewBefehl::kOberflTemp: OpenOberflTemp(); return;
+        case ViewBefehl::kSauger: OpenSauger(); return;
         default:
             if (!OnDruckBefehl(command, m_Doc, window())) return;
             break;
@@ -321,10 +323,25 @@ void CKestrelView::OnCommand(unsigned command) {
 
 void CKestrelView::OpenOberflTemp() {
     if (!m_Logik.BefehlAktiv(ViewBefehl::kOberflTemp)) return;
-    Master();  // the close message of every page goes through the view's master
-    m_Logik.OpenStandAlone(ViewBefehl::kOberflTemp, [this]() -> std::unique_ptr<IStandAlonePage> {
+    OpenStandAlone(ViewBefehl::kOberflTemp, [this] {
         int templateId = 0;
-        std::unique_ptr<IPage> page = m_Doc.OpenOberflTemp(templateId);
+        return m_Doc.OpenOberflTemp(templateId);
+    });
+}
+
+// Also the head's click and the calculation after a fan measure ask for it,
+// whatever the menu entry's state.
+void CKestrelView::OpenSauger() {
+    OpenStandAlone(ViewBefehl::kSauger, [this] {
+        int templateId = 0;
+        return m_Doc.OpenSauger(templateId);
+    });
+}
+
+void CKestrelView::OpenStandAlone(unsigned command, const std::function<std::unique_ptr<IPage>()>& open) {
+    Master();  // the close message of every page goes through the view's master
+    m_Logik.OpenStandAlone(command, [this, &open]() -> std::unique_ptr<IStandAlonePage> {
+        std::unique_ptr<IPage> page = open();
         ui::CKtrDialog* w = ui::PageWindow(page.get());
         if (!w) return nullptr;
         w->m_pNotify = this;

@@ -80,6 +80,9 @@ private:
     std::intptr_t Handle(const ViewMessage& message);
     // 41037: the surface-temperature page of the document, over the view.
     void OpenOberflTemp();
+    void OpenSauger();
+    // The document's page over the view, its close messages to the view; the page open before goes.
+    void OpenStandAlone(unsigned command, const std::function<std::unique_ptr<IPage>()>& open);
 
     CKestrelDoc& m_Doc;
     CSkizze& m_SkizzeRef;

@@ -35,8 +35,13 @@ void CKestrelViewLogik::OnMouseMove(int x, int y) {
     if (auto found = m_Suche.FindAt(x, y)) {
         m_hot = *found;
         std::string status = found->hint;
-        if (found->kopfStil2 && !SaugerAktiv()) status = "linke Maustaste -> Eingabe Rauchsauger";
-        m_Fenster.PrepareWerteInfo(*found);
+        SkizzenTreffer info = *found;
+        // The fan sits on the head while it is in use: the head stands for it.
+        if (found->kopfStil2 && SaugerAktiv()) {
+            status = "linke Maustaste -> Eingabe Rauchsauger";
+            info.kind = kWerteInfoSauger;
+        }
+        m_Fenster.PrepareWerteInfo(info);
         m_bWerteInfo = true;
         m_bWerteInfoShown = false;
         m_bHover = true;
@@ -78,7 +83,7 @@ void CKestrelViewLogik::OnLButtonDown(int x, int y) {
     const auto found = m_Suche.FindAt(x, y);
     if (!found) return;
     if (m_pPage) ClosePage(1, true);
-    if (found->kopfStil2 && !SaugerAktiv()) {
+    if (found->kopfStil2 && SaugerAktiv()) {
         m_Fenster.Post(kSauger);
         return;
     }
@@ -153,9 +158,11 @@ void CKestrelViewLogik::OnSelectComponent(int kind, std::intptr_t lParam) {
     }
 }
 
-// The surface-temperature page is known to the document by its template.
+// The document knows the stand-alone pages by their templates.
 int CKestrelViewLogik::PageTemplate() const {
-    return m_nLastCommand == kOberflTemp ? kOberflTempVorlage : static_cast<int>(m_nLastCommand);
+    if (m_nLastCommand == kOberflTemp) return kOberflTempVorlage;
+    if (m_nLastCommand == kSauger) return kSaugerVorlage;
+    return static_cast<int>(m_nLastCommand);
 }
 
 void CKestrelViewLogik::ClosePage(int result, bool flag) {
@@ -404,8 +411,6 @@ bool CKestrelViewLogik::BefehlAktiv(unsigned command) {
         case kAufstellraum: return bau.m_Zuluft.GetValue() == 0;
         case kNebenluft: return bau.m_Nebenluft.GetValue() != 0 && m_Doc.m_nBelegungsModus == 0;
         case kWTauscher: return bau.m_Waermetauscher.GetValue() != 0;
-        // Its page is not built yet: the entry stays shut rather than do nothing.
-        case kSauger: return false;
         case kOberflTemp:
         case kDrucken:
         case kVorschau:

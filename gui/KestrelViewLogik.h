@@ -31,6 +31,9 @@ struct SkizzenTreffer {
     }
 };
 
+// The value information of the fan in use, shown over the head.
+inline constexpr int kWerteInfoSauger = 10;
+
 // Finds the element at a point of the sketch (the sketch's own coordinates).
 class ISkizzenSuche {
 public:
@@ -117,6 +120,7 @@ inline constexpr unsigned kWaerme = 32771, kVerb = 32780, kSchorn = 32785, kGrun
                           kOptimieren = 40014, kNeu = 57600, kOeffnen = 57601, kSpeichern = 57603,
                           kInfo = 40016, kInfoAutomatik = 41024, kMassnahmen = 41028, kDruckerDef = 41036;
 inline constexpr int kOberflTempVorlage = 453;
+inline constexpr int kSaugerVorlage = 101;
 }  // namespace ViewBefehl
 
 class CKestrelViewLogik {

@@ -34,9 +34,9 @@ bool CKestrelDoc::IsBefehlAktiv(unsigned command) const {
             const int hose = m_AufBau.m_Hosenstueck.GetValue();
             return hose != 0 && !(hose == 2 && m_AufBau.m_HoseEN13384.GetValue() != 0);
         }
-        // Without a fan in the document the fan counts as switched off.
+        // A fan in use is always open to edit; a new one once the system is calculated and the profile offers it.
         case DocBefehl::kSauger:
-            return CKestrelApp::GetProfileInt("Sauger", "Aktiv", 0) == 1 && berechnet;
+            return m_Sauger.m_nAus == 0 || (CKestrelApp::GetProfileInt("Sauger", "Aktiv", 0) == 1 && berechnet);
         case DocBefehl::kUndo: return !m_UndoListe.UndoKopien().empty();
         case DocBefehl::kRedo: return !m_UndoListe.RedoKopien().empty();
         case DocBefehl::kDruckverhaeltnisse: return berechnet && m_nBelegungsModus == 1;

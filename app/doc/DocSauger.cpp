@@ -112,7 +112,12 @@ std::unique_ptr<IPage> CKestrelDoc::OpenSauger(int& templateId) {
 }
 
 void CKestrelDoc::SaugerSeiteGeschlossen(int result) {
-    const std::unique_ptr<CSauger> seite = std::move(m_pSaugerSeite);
+    // The page's window goes only after this: its copy stays until the next page is closed.
+    CSauger* seite = nullptr;
+    if (m_pSaugerSeite) {
+        m_pSaugerGeschlossen = std::move(m_pSaugerSeite);
+        seite = m_pSaugerGeschlossen.get();
+    }
     if (result == kIdOk) {
         if (seite) SaugerUebernehmen(*seite);
         return;

@@ -574,6 +574,7 @@ public:
     std::unique_ptr<CModul> m_pWTauscher;
     CSauger m_Sauger;                  // the fan; switched off while unused
     std::unique_ptr<CSauger> m_pSaugerSeite;  // the copy the open fan page edits
+    std::unique_ptr<CSauger> m_pSaugerGeschlossen;  // that of the page closed last, until its window is gone
     // The measures of the last calculation (COpti_E or COpti_M); null before.
     std::unique_ptr<COpti> m_pOpti;
     std::vector<std::unique_ptr<CAbzweige>> m_arrAbzweige;  // one per joining point of the tree

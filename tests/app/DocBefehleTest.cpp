@@ -94,6 +94,11 @@ TEST_F(DocBefehleTest, EnableStates) {
         for (unsigned id : row.enabled) EXPECT_TRUE(doc.IsBefehlAktiv(id)) << row.name << " " << id;
         for (unsigned id : row.disabled) EXPECT_FALSE(doc.IsBefehlAktiv(id)) << row.name << " " << id;
     }
+    // A fan in use stays open to edit, calculated or not, offered by the profile or not.
+    doc.m_nBerechnet = 0;
+    WriteMainProfile("[Sauger]\nAktiv=0\n");
+    doc.m_Sauger.m_nAus = 0;
+    EXPECT_TRUE(doc.IsBefehlAktiv(41033));
 }
 
 // After undo the comparison copy is the restored document, the pages were

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrel::test {
 namespace {
 
@@ -40,7 +42,11 @@ struct FakeFenster : IViewFenster {
     void SetStatusText(const std::string& t) override { status = t; }
     void SetHandCursor(bool h) override { hand = h; }
     void CaptureMouse(bool c) override { capture = c; }
-    void PrepareWerteInfo(const SkizzenTreffer&) override { ++prepared; }
+    void PrepareWerteInfo(const SkizzenTreffer& e) override {
+        ++prepared;
+        preparedKind = e.kind;
+    }
+    int preparedKind = 0;
     void SetWerteInfoVisible(bool v) override { infoVisible = v; }
     void Repaint() override {}
     std::vector<unsigned> Ids() const {
@@ -170,17 +176,23 @@ TEST_F(ViewLogikTest, HoverShowsTheInfoOnTheThirdTickAfterTheLastMove) {
     for (int i = 0; i < 5; ++i) logik.OnTimer();
     EXPECT_FALSE(fenster.infoVisible);
 
-    // The head of the second style without an active fan points to the fan page.
+    // The head of the second style points to the fan page while the fan is in use, else it is the head.
+    logik.OnMouseMove(150, 850);
+    EXPECT_EQ(fenster.status, "Element 1");
+    EXPECT_EQ(fenster.preparedKind, 7);
+    logik.SetSaugerAktiv([] { return true; });
+    logik.OnMouseMove(900, 900);
     logik.OnMouseMove(150, 850);
     EXPECT_EQ(fenster.status, "linke Maustaste -> Eingabe Rauchsauger");
+    EXPECT_EQ(fenster.preparedKind, 10);  // the fan's values
 }
 
-TEST_F(ViewLogikTest, ClickOnTheHeadOpensTheFanPageUnlessTheFanIsActive) {
+TEST_F(ViewLogikTest, ClickOnTheHeadOpensTheFanPageWhileTheFanIsInUse) {
     struct Fall {
         bool saugerAktiv;
         unsigned posted;
     };
-    for (const Fall f : {Fall{false, ViewBefehl::kSauger}, Fall{true, 0x407}}) {
+    for (const Fall f : {Fall{true, ViewBefehl::kSauger}, Fall{false, 0x407}}) {
         fenster.posts.clear();
         logik.SetSaugerAktiv([&] { return f.saugerAktiv; });
         logik.OnLButtonDown(150, 850);
@@ -538,8 +550,34 @@ TEST_F(ViewLogikTest, CommandsEnabledByTheDocument) {
     doc.m_AufBau.m_Waermetauscher.SetValue(1);
     EXPECT_TRUE(logik.BefehlAktiv(kWTauscher));
     EXPECT_TRUE(logik.BefehlAktiv(kAufbau));
-    // Commands whose pages do not exist yet stay shut, calculated or not.
-    for (unsigned c : {kSauger}) EXPECT_FALSE(logik.BefehlAktiv(c)) << c;
+    // A new fan once the system is calculated and the profile offers one; a fan in use always.
+    EXPECT_FALSE(logik.BefehlAktiv(kSauger));
+    WriteMainProfile("[Sauger]\nAktiv=1\n");
+    EXPECT_FALSE(logik.BefehlAktiv(kSauger));
+    doc.m_nBerechnet = 1;
+    EXPECT_TRUE(logik.BefehlAktiv(kSauger));
+    WriteMainProfile("[Sauger]\nAktiv=0\n");
+    doc.m_nBerechnet = 0;
+    doc.m_Sauger.m_nAus = 0;
+    EXPECT_TRUE(logik.BefehlAktiv(kSauger));
+}
+
+// The fan page goes back to the document as its template: cancelled before
+// the fan was ever entered, the system is without a fan and calculated anew.
+TEST_F(ViewLogikTest, TheFanPageIsTakenBackByTheDocument) {
+    FakeMaster master;
+    logik.SetMaster(&master);
+    int ended = 0;
+    logik.OpenStandAlone(ViewBefehl::kSauger, std::make_unique<FakePage>(&ended));
+    auto& queue = dynamic_cast<ViewQueue&>(doc.View());
+    queue.Clear();
+    doc.m_nBerechnet = 1;
+    EXPECT_EQ(logik.OnCloseMessage(2, 0), 1);
+    EXPECT_FALSE(logik.HasStandAlone());
+    EXPECT_EQ(doc.m_nBerechnet, 0);
+    std::vector<unsigned> posted;
+    for (const auto& m : queue.Take()) posted.push_back(m.id);
+    EXPECT_NE(std::find(posted.begin(), posted.end(), ViewBefehl::kBerechnen), posted.end());
 }
 
 TEST_F(ViewLogikTest, RightClickShowsTheValueTableOfTheElement) {

@@ -30,6 +30,10 @@ SkizzenDaten LiesSkizzenDaten(CKestrelDoc& doc) {
     if (const CSKopf* kopf = doc.GetKopf()) d.kopfDaemmung = kopf->GetDaemmungsArt();
     d.zuluftArt = doc.m_AufRaum.GetZuluftArt();
     d.verbLuft = &doc.m_AufRaum.m_VerbLuft;
+    d.sauger.gezeigt = doc.m_Sauger.m_nAus == 0;
+    d.sauger.sammler = doc.m_Sauger.m_nZuegeZusammen != 0;
+    d.sauger.din = doc.m_Sauger.m_Din18160.GetValue() != 0;
+    d.sauger.werte = &doc.m_Sauger;
     for (int i = 0; i < doc.GetSchornAnzahl(); ++i) {
         CSchorn* section = doc.GetSchornAt(i);
         SkizzenAbschnitt a;
