@@ -263,24 +263,28 @@ bool CKestrelAppInstance::InitInstance() {
             return fail(kExitShellCommand, "Die Datei " + m_cmdInfo.fileName + " kann nicht verarbeitet werden.");
         }
     } else if (!(HasRecoveryFile() && AskLoadRecoveryFile())) {
-        m_nStartChoice = m_fenster.RunStartDialog();
-        switch (m_nStartChoice) {
-            case StartWahl::kLetztesProjekt:
-                SetOpenLastProjectFlag(1);
-                OnFileNew();
-                break;
-            case StartWahl::kProjektOeffnen:
-                m_bFirstDocument = 0;
-                OnFileOpen();
-                break;
-            case StartWahl::kNeueAnlage: OnFileNew(); break;
-            case StartWahl::kDiagnose: m_modes.StartDrovisk(*this); break;
-            default: m_bFirstDocument = 0; break;
-        }
+        StartDialog();
     }
 
     m_pSplash = nullptr;
     return true;
+}
+
+void CKestrelAppInstance::StartDialog() {
+    m_nStartChoice = m_fenster.RunStartDialog();
+    switch (m_nStartChoice) {
+        case StartWahl::kLetztesProjekt:
+            SetOpenLastProjectFlag(1);
+            OnFileNew();
+            break;
+        case StartWahl::kProjektOeffnen:
+            m_bFirstDocument = 0;
+            OnFileOpen();
+            break;
+        case StartWahl::kNeueAnlage: OnFileNew(); break;
+        case StartWahl::kDiagnose: m_modes.StartDrovisk(*this); break;
+        default: m_bFirstDocument = 0; break;
+    }
 }
 
 int CKestrelAppInstance::ExitInstance() {

@@ -116,6 +116,9 @@ public:
     // The framework's new-file command: a new document, whose new-document
     // handling then runs. Null when none was made.
     CKestrelDoc* OnFileNew();
+    // The start dialog and what its choice begins: a new system, a project
+    // to open or the last one, the diagnosis program, or nothing.
+    void StartDialog();
 
     // --- Application commands -------------------------------------------
     void OnFileOpen();

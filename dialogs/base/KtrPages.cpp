@@ -1,6 +1,7 @@
 #include "dialogs/base/KtrPages.h"
 
 #include "dialogs/base/KtrDialog.h"
+#include "ui/controls/DlgItem.h"
 
 #include <unordered_map>
 
@@ -29,7 +30,12 @@ CKtrSeite::CKtrSeite(PageRequest request, CKtrDialog* page) : m_Request(std::mov
 CKtrSeite::~CKtrSeite() {
     Seiten().erase(&m_Request);
     if (!m_pPage) return;
-    // The values it showed may go with the model's copy: the window lets go of them.
+    // The values it showed go with the model's copy, while the window waits
+    // for the event loop to delete it: none of its controls may reach them
+    // then (a focus change, the master shown again), nor keep the focus.
+    for (QWidget* w : m_pPage->findChildren<QWidget*>())
+        if (auto* item = dynamic_cast<CDlgItem*>(w)) item->SetWerte(nullptr);
+    if (QWidget* fokus = m_pPage->window()->focusWidget(); fokus && m_pPage->isAncestorOf(fokus)) fokus->clearFocus();
     m_pPage->hide();
     m_pPage->m_Items.clear();
     m_pPage->m_pOwner = nullptr;

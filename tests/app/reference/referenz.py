@@ -107,6 +107,7 @@ def alpha_i(gas, t, m, area, dh, rough, l_nu):
 # Characteristic rows of the shipped materials (TEMP, WLZ): steel, mineral-wool shell.
 MATERIALS = {
     1: [(0.0, 17.0)],
+    7: [(0.0, 0.22)],
     43: [(50.0, 0.038), (100.0, 0.044), (200.0, 0.058), (300.0, 0.076), (400.0, 0.098)],
 }
 
@@ -235,7 +236,7 @@ def section(s, gas, t_e, m, t_u, s_h, area_up, wet_set1=False, t_outlet=T_OUTLET
     w_e = m / (area_up * rho_e)
     rho_o = gas.rho(t_o)
     w_o = m / (area * rho_o)
-    p_r = (psi * length / dh + 0.0) * rho / 2.0 * w * w
+    p_r = (psi * length / dh + s.get("zeta", 0.0)) * rho / 2.0 * w * w
     p_g = rho_o * w_o * w_o / 2.0 - rho_e * w_e * w_e / 2.0
     p_tot = S_E * p_r + (S_E if p_g > 0 else 1.0) * p_g
     return dict(t_o=t_o, t_m=before, tiob=tiob, ai=ai + alpha_c, k=k, rho=rho, w=w, p_tot=p_tot, a_a=a_a, p_r=p_r,
@@ -252,7 +253,8 @@ def section_t_u(s, t_open=ZONE["open"]):
     return t
 
 
-def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, freien_oben, layers=None):
+def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, freien_oben, layers=None,
+           layers_verb=None, zeta_unten=0.0):
     m = round_to((FUELS[fuel]["fm1"] / co2 + FUELS[fuel]["fm2"]) * q / (eta / 100.0) / 1000.0, 1e5)
     sections = [
         dict(verb=True, top=False, d=d, wall=0.001, wdw=wdw_v, l=1.0, h=0.5, r=0.001, l_nu=1.0, freien=0.0),
@@ -262,6 +264,10 @@ def system(fuel, q, eta, co2, t_w, pw, pw_max, d, wdw_s, wdw_v, freien_unten, fr
     if layers:
         for sec in sections[1:]:
             sec["layers"] = layers
+    if layers_verb:
+        sections[0]["layers"] = layers_verb
+    # The inlet of the lower chimney section: a branch the whole flow takes.
+    sections[1]["zeta"] = zeta_unten
     return m, sections
 
 
@@ -579,6 +585,13 @@ def main():
     # The same chimney as one section of 8 m: the warm set 1 of the top
     # section has another 1/Lambda than its set 0, and the head takes set 1's.
     systems["SchichtenEinAbschnitt"] = dict(systems["Schichten"], ein_abschnitt=True)
+    # The standard system as entered in the window (EingabeRundgangTest.cpp):
+    # the connecting piece of polypropylene 12 mm, the chimney sections of
+    # steel 0.6 mm and a mineral-wool shell of 18 mm, and the 87 degree inlet
+    # a new lower section gets, a branch the whole flow takes: zeta =
+    # 1.2 (1 - cos 87 degrees), rounded to 1.14.
+    systems["Eingegeben"] = dict(systems["Standard"], layers=[(1, 0.0006), (43, 0.018)], layers_verb=[(7, 0.012)],
+                                 zeta_unten=round(1.2 * (1.0 - math.cos(math.radians(87.0))), 2))
     # The standard system in wet operation, both settings of the gas constant off.
     systems["StandardFeucht"] = dict(systems["Standard"], wet=True)
     # The same with the gas constant interpolated between the dry and the wet part:
@@ -601,7 +614,7 @@ def main():
         for load, code in ((0, 1), (0, 129), (1, 2), (1, 130)):
             m, sections = system(w["fuel"], w["q"][load], w["eta"][load], w["co2"][load], w["t_w"][load],
                                  w["pw"][load], 50.0, 0.13, w.get("wdw_s", 0.40), 0.05, w["freien"][0], w["freien"][1],
-                                 w.get("layers"))
+                                 w.get("layers"), w.get("layers_verb"), w.get("zeta_unten", 0.0))
             if w.get("ein_abschnitt"):
                 sections = [sections[0], dict(sections[2], l=8.0, h=8.0)]
             kalt = code & 128 != 0

@@ -11,6 +11,8 @@
 #include "foundation/app/KestrelApp.h"
 #include "foundation/app/RecordingPageFactory.h"
 
+#include "dialogs/zeta/DlgZeta.h"
+#include "ui/controls/ParsedEdit.h"
 #include "ui/controls/QMTMessages.h"
 #include "ui/sketch/Navigate.h"
 #include "ui/sketch/QMTStatic.h"
@@ -18,6 +20,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -207,6 +210,42 @@ TEST_F(KtrMasterTest, AbbruchDropsThePagesAndLeavesTheDocument) {
     EXPECT_FALSE(verb.IstUngleich(before));
     EXPECT_EQ(verb.GetStatus(), status);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Abbruch while a field of the resistances page has the focus: the dropped
+// page goes later, but none of its fields keeps the dropped copy's values or
+// the focus, so that showing the master again (or any focus change before the
+// page is gone) never reaches the freed copy.
+TEST_F(KtrMasterTest, AbbruchLeavesNoFieldOnTheDroppedCopy) {
+    factory.fabrik.Register("CDlgZeta", &ui::CDlgZeta::Make);
+    CKtrMasterDLG& m = Master();
+    CVerb& verb = *doc.GetVerbAt(0);
+    m.SelectComponent(static_cast<CModul*>(&verb));
+    ShowActive(m);
+    ui::CKtrDialog* zeta = nullptr;
+    for (int i = 0; i < 3 && !zeta; ++i) {
+        m.OnNextPage(0);
+        QApplication::processEvents();
+        zeta = dynamic_cast<ui::CDlgZeta*>(m.Page(m.CurrentPage()));
+    }
+    ASSERT_NE(zeta, nullptr);
+    auto* feld = qobject_cast<ui::CParsedEdit*>(ui::FindControl(zeta, 1104));
+    ASSERT_NE(feld, nullptr);
+    feld->setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(feld->GetWerte(), nullptr);
+    const QPointer<ui::CKtrDialog> weg(zeta);
+    Click(2);
+    ASSERT_TRUE(m.Pages().empty());
+    ASSERT_FALSE(weg.isNull());  // it goes with the next turn of the event loop
+    for (ui::CParsedEdit* e : weg->findChildren<ui::CParsedEdit*>()) EXPECT_EQ(e->GetWerte(), nullptr) << ui::ControlId(e);
+    QWidget* fokus = m.focusWidget();
+    EXPECT_TRUE(!fokus || !weg->isAncestorOf(fokus)) << ui::ControlId(fokus);
+    // Shown again on the same component: its new pages, no stale field.
+    m.SelectComponent(static_cast<CModul*>(&verb));
+    QApplication::processEvents();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_FALSE(m.Pages().empty());
 }
 
 // Esc on a page with the shared Cancel: the master drops every page
