@@ -634,15 +634,24 @@ const std::uint8_t* DbTable::readRecord(std::uint32_t recno) {
         std::memcpy(m_original.data(), m_pending.data() + (recno - m_pendingFirst) * len, len);
         return m_original.data();
     }
+    const std::uint64_t offset =
+        m_header.headerLength + static_cast<std::uint64_t>(recno - 1) * len;
+    const std::uint32_t inFile = m_pendingCount ? m_pendingFirst - 1 : m_count;
+    // The records counted on the disk are read where the file is mapped: a
+    // seek then costs no read, a walk no copy. (The count is checked against
+    // the file's size whenever it is read from the header.)
+    if (recno <= inFile) {
+        if (const std::uint8_t* file = m_file.mapped(m_header.headerLength + static_cast<std::uint64_t>(inFile) * len)) {
+            m_lastRead = recno;
+            return file + offset;
+        }
+    }
     if (recno >= m_readAheadFirst && recno < m_readAheadFirst + m_readAheadCount) {
         m_lastRead = recno;
         return m_readAhead.data() + (recno - m_readAheadFirst) * len;
     }
-    const std::uint64_t offset =
-        m_header.headerLength + static_cast<std::uint64_t>(recno - 1) * len;
     const bool sequential = recno == m_lastRead + 1;
     m_lastRead = recno;
-    const std::uint32_t inFile = m_pendingCount ? m_pendingFirst - 1 : m_count;
     if (sequential && recno <= inFile) {
         const std::uint32_t n = std::min<std::uint32_t>(
             static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / len)),
