@@ -112,10 +112,15 @@ std::string DbField::text() const { return text::Cp1252ToUtf8(raw()); }
 void DbField::text(std::string& out) const { text::Cp1252ToUtf8(raw(), out); }
 
 double DbField::asDouble() const {
+    if (m_info.type == 'N' || m_info.type == 'F') {
+        // the common case first, without the detour through raw()
+        const std::uint8_t* satz = m_table->m_satz;
+        return satz ? detail::ParseDbNumber(reinterpret_cast<const char*>(satz) + m_info.offset,
+                                            static_cast<std::size_t>(m_info.length))
+                    : 0.0;
+    }
     const std::string_view r = raw();
     switch (m_info.type) {
-        case 'N':
-        case 'F': return detail::ParseDbNumber(r.data(), r.size());
         case 'C': {
             std::size_t b = 0;
             while (b < r.size() && r[b] == ' ') ++b;
