@@ -1310,7 +1310,7 @@ int DbTable::tagKeyText(std::string_view utf8, std::vector<std::uint8_t>& key, s
     const DbTag& t = *m_selected;
     key.assign(static_cast<std::size_t>(t.keyLength()), ' ');
     if (t.keyType() == 'C') {
-        std::string bytes;
+        std::string& bytes = m_seekText;
         if (!text::TryUtf8ToCp1252(utf8, bytes))
             return fail(DbError::FieldValue, text::Format("Suchtext '%s'", utf8));
         prefix = std::min(bytes.size(), key.size());

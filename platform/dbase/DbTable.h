@@ -277,6 +277,7 @@ private:
     detail::TagCursor m_cursor;
     std::vector<int> m_memoFields;
     std::vector<std::uint8_t> m_keyOld, m_keyNew, m_keySeek;
+    std::string m_seekText;  // a sought text in Windows-1252
     // appended records not yet written
     std::vector<std::uint8_t> m_pending;
     std::uint32_t m_pendingFirst = 0;
