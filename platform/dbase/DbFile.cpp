@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -18,8 +20,11 @@ namespace kestrel::dbase::detail {
 
 File::~File() { close(); }
 
-File::File(File&& other) noexcept : m_fd(other.m_fd), m_writable(other.m_writable) {
+File::File(File&& other) noexcept
+    : m_fd(other.m_fd), m_writable(other.m_writable), m_map(other.m_map), m_mapLength(other.m_mapLength) {
     other.m_fd = -1;
+    other.m_map = nullptr;
+    other.m_mapLength = 0;
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -27,7 +32,11 @@ File& File::operator=(File&& other) noexcept {
         close();
         m_fd = other.m_fd;
         m_writable = other.m_writable;
+        m_map = other.m_map;
+        m_mapLength = other.m_mapLength;
         other.m_fd = -1;
+        other.m_map = nullptr;
+        other.m_mapLength = 0;
     }
     return *this;
 }
@@ -51,9 +60,33 @@ bool File::create(const std::string& path) {
 }
 
 void File::close() noexcept {
+    unmap();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_writable = false;
+}
+
+void File::unmap() noexcept {
+    if (m_map) ::munmap(m_map, m_mapLength);
+    m_map = nullptr;
+    m_mapLength = 0;
+}
+
+const std::uint8_t* File::mapped(std::uint64_t end) {
+    if (end <= m_mapLength) return static_cast<const std::uint8_t*>(m_map);
+    if (m_fd < 0 || end == 0) return nullptr;
+    // Room to grow: a table that gains records is mapped anew only now and
+    // then. Pages past the file's end are never read (see the header).
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::uint64_t length = std::max(end + end / 2, m_mapLength * 2);
+    length = (length + page - 1) / page * page;
+    if (length > static_cast<std::uint64_t>(std::numeric_limits<std::size_t>::max() / 2)) return nullptr;
+    unmap();
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, m_fd, 0);
+    if (p == MAP_FAILED) return nullptr;
+    m_map = p;
+    m_mapLength = length;
+    return static_cast<const std::uint8_t*>(m_map);
 }
 
 bool File::readAt(std::uint64_t offset, void* buffer, std::size_t n) const {

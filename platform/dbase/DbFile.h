@@ -35,6 +35,13 @@ public:
     bool writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
     std::uint64_t size() const;
     bool truncate(std::uint64_t size);
+    // The file's bytes from offset 0 in memory, covering at least [0, end):
+    // reads of them need no call into the system and copy nothing. The caller
+    // reads only bytes it knows to be in the file (a part cut off while mapped
+    // would fault); writes through this descriptor show at once. The pointer
+    // stays valid until a call with a larger end, close or a move. Null when
+    // the system refuses a mapping (read with readAt then).
+    const std::uint8_t* mapped(std::uint64_t end);
     bool sync();
 
     // Advisory locks held by this descriptor (open file description locks: a
@@ -52,8 +59,12 @@ public:
     bool sharedWithOthers() const;
 
 private:
+    void unmap() noexcept;
+
     int m_fd = -1;
     bool m_writable = false;
+    void* m_map = nullptr;
+    std::uint64_t m_mapLength = 0;
 };
 
 // "\" as used in the program's path texts becomes "/".

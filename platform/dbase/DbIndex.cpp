@@ -118,8 +118,6 @@ DbTag* DbIndex::tag(std::string_view name) const {
 
 // --- blocks -----------------------------------------------------------------
 
-std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) { return blockOf(page, forWrite).data.data(); }
-
 DbIndex::Block* DbIndex::cached(std::uint32_t page) const {
     return page < m_cache.size() ? m_cache[page].get() : nullptr;
 }
@@ -134,7 +132,13 @@ DbIndex::Block& DbIndex::cacheSlot(std::uint32_t page) {
     return *slot;
 }
 
-DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
+// A seek asks for a handful of cached blocks; only the rest takes the call.
+inline DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
+    if (Block* b = cached(page); b && !forWrite) return *b;
+    return fetchBlock(page, forWrite);
+}
+
+DbIndex::Block& DbIndex::fetchBlock(std::uint32_t page, bool forWrite) {
     Block* b = cached(page);
     if (!b) {
         if (page < kHeaderPages ||
@@ -157,6 +161,8 @@ DbIndex::Block& DbIndex::blockOf(std::uint32_t page, bool forWrite) {
     }
     return *b;
 }
+
+std::uint8_t* DbIndex::block(std::uint32_t page, bool forWrite) { return blockOf(page, forWrite).data.data(); }
 
 std::uint8_t* DbIndex::node(const DbTag& tag, std::uint32_t page, bool forWrite) {
     std::uint8_t* d = block(page, forWrite);
@@ -331,12 +337,15 @@ DbIndex::SearchKey DbIndex::searchKey(const DbTag& tag, const std::uint8_t* key,
 // A seek compares a numeric key with a dozen entries on its way down; each
 // decode of a key costs as much as the rest of the step, so each entry of a
 // cached block is decoded once.
-int DbIndex::compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const {
-    const Node n{b.data.data(), tag.m_itemLength};
-    if (tag.m_keyType != 'N') return compare(tag, n.key(i), k.key, k.prefix);
+double DbIndex::decodeValue(const DbTag& tag, Block& b, std::uint32_t i) const {
     if (b.values.size() <= i) b.values.resize(tag.m_maxKeys + 1u, std::numeric_limits<double>::quiet_NaN());
-    double& v = b.values[i];
-    if (std::isnan(v)) v = detail::DecodeBcdKey(n.key(i));
+    return b.values[i] = detail::DecodeBcdKey(Node{b.data.data(), tag.m_itemLength}.key(i));
+}
+
+inline int DbIndex::compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const {
+    if (tag.m_keyType != 'N') return compare(tag, Node{b.data.data(), tag.m_itemLength}.key(i), k.key, k.prefix);
+    double v = i < b.values.size() ? b.values[i] : std::numeric_limits<double>::quiet_NaN();
+    if (std::isnan(v)) [[unlikely]] v = decodeValue(tag, b, i);
     const int r = v < k.value ? -1 : (v > k.value ? 1 : 0);
     return tag.m_descending ? -r : r;
 }

@@ -171,9 +171,12 @@ private:
     SearchKey searchKey(const DbTag& tag, const std::uint8_t* key, std::size_t prefix) const;
     // Entry i of a node block against the key, in the tag's order.
     int compareEntry(const DbTag& tag, Block& b, std::uint32_t i, const SearchKey& k) const;
+    // Entry i of a numeric tag's block as a number, decoded now and kept.
+    double decodeValue(const DbTag& tag, Block& b, std::uint32_t i) const;
     // The entry the cursor stands on against the key.
     int compareAt(const DbTag& tag, const detail::TagCursor& c, const SearchKey& k);
     Block& blockOf(std::uint32_t page, bool forWrite);
+    Block& fetchBlock(std::uint32_t page, bool forWrite);  // reads it or takes it for writing
     Block* cached(std::uint32_t page) const;
     Block& cacheSlot(std::uint32_t page);
     std::uint8_t* block(std::uint32_t page, bool forWrite);

@@ -112,10 +112,15 @@ std::string DbField::text() const { return text::Cp1252ToUtf8(raw()); }
 void DbField::text(std::string& out) const { text::Cp1252ToUtf8(raw(), out); }
 
 double DbField::asDouble() const {
+    if (m_info.type == 'N' || m_info.type == 'F') {
+        // the common case first, without the detour through raw()
+        const std::uint8_t* satz = m_table->m_satz;
+        return satz ? detail::ParseDbNumber(reinterpret_cast<const char*>(satz) + m_info.offset,
+                                            static_cast<std::size_t>(m_info.length))
+                    : 0.0;
+    }
     const std::string_view r = raw();
     switch (m_info.type) {
-        case 'N':
-        case 'F': return detail::ParseDbNumber(r.data(), r.size());
         case 'C': {
             std::size_t b = 0;
             while (b < r.size() && r[b] == ' ') ++b;
@@ -634,15 +639,24 @@ const std::uint8_t* DbTable::readRecord(std::uint32_t recno) {
         std::memcpy(m_original.data(), m_pending.data() + (recno - m_pendingFirst) * len, len);
         return m_original.data();
     }
+    const std::uint64_t offset =
+        m_header.headerLength + static_cast<std::uint64_t>(recno - 1) * len;
+    const std::uint32_t inFile = m_pendingCount ? m_pendingFirst - 1 : m_count;
+    // The records counted on the disk are read where the file is mapped: a
+    // seek then costs no read, a walk no copy. (The count is checked against
+    // the file's size whenever it is read from the header.)
+    if (recno <= inFile) {
+        if (const std::uint8_t* file = m_file.mapped(m_header.headerLength + static_cast<std::uint64_t>(inFile) * len)) {
+            m_lastRead = recno;
+            return file + offset;
+        }
+    }
     if (recno >= m_readAheadFirst && recno < m_readAheadFirst + m_readAheadCount) {
         m_lastRead = recno;
         return m_readAhead.data() + (recno - m_readAheadFirst) * len;
     }
-    const std::uint64_t offset =
-        m_header.headerLength + static_cast<std::uint64_t>(recno - 1) * len;
     const bool sequential = recno == m_lastRead + 1;
     m_lastRead = recno;
-    const std::uint32_t inFile = m_pendingCount ? m_pendingFirst - 1 : m_count;
     if (sequential && recno <= inFile) {
         const std::uint32_t n = std::min<std::uint32_t>(
             static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / len)),
@@ -1296,7 +1310,7 @@ int DbTable::tagKeyText(std::string_view utf8, std::vector<std::uint8_t>& key, s
     const DbTag& t = *m_selected;
     key.assign(static_cast<std::size_t>(t.keyLength()), ' ');
     if (t.keyType() == 'C') {
-        std::string bytes;
+        std::string& bytes = m_seekText;
         if (!text::TryUtf8ToCp1252(utf8, bytes))
             return fail(DbError::FieldValue, text::Format("Suchtext '%s'", utf8));
         prefix = std::min(bytes.size(), key.size());

@@ -216,8 +216,9 @@ private:
     void reportMemoDamage();
     int damaged(const detail::IndexDamaged& e);
 
-    // The bytes of a record: in the read-ahead buffer when it is there (valid
-    // until the next read), else read into m_record; null on a read error.
+    // The bytes of a record: where the data file is mapped, else in the
+    // read-ahead buffer or read into m_original (valid until the next read);
+    // null on a read error.
     const std::uint8_t* readRecord(std::uint32_t recno);
     int loadRecord(std::uint32_t recno);
     // Before a change: the current record into m_record and m_original.
@@ -276,6 +277,7 @@ private:
     detail::TagCursor m_cursor;
     std::vector<int> m_memoFields;
     std::vector<std::uint8_t> m_keyOld, m_keyNew, m_keySeek;
+    std::string m_seekText;  // a sought text in Windows-1252
     // appended records not yet written
     std::vector<std::uint8_t> m_pending;
     std::uint32_t m_pendingFirst = 0;

@@ -151,6 +151,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 bool TryUtf8ToCp1252(std::string_view utf8, std::string& out, char32_t* bad) {
+    if (IsAscii(utf8)) {
+        out.assign(utf8);
+        return true;
+    }
     out.clear();
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {

@@ -178,6 +178,35 @@ TEST_F(DbSharedTest, AWriterWaitsForTheOtherAndThenAppends) {
     ExpectWhole(env, path, memos);
 }
 
+// A reads its records where its file is mapped; B's appends grow the file
+// far past what A mapped, and A reaches them once its write read the count.
+TEST_F(DbSharedTest, AReaderFindsTheRecordsAnotherAppendedAfterItsFirstRead) {
+    auto a = DbTable::Open(env, path);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->go(1), DbStatus::Ok);
+    EXPECT_EQ(a->field("NR")->asLong(), 1);
+    auto b = DbTable::Open(env, path);
+    ASSERT_TRUE(b);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(Append(*b, next), 0);
+        memos[next] = Memo(next);
+        ++next;
+    }
+    ASSERT_EQ(b->flush(), 0);
+    ASSERT_EQ(Append(*a, next), 0);
+    memos[next] = Memo(next);
+    ++next;
+    ASSERT_EQ(a->recordCount(), 504u);
+    for (std::uint32_t r = 1; r <= a->recordCount(); ++r) {
+        ASSERT_EQ(a->go(r), DbStatus::Ok);
+        EXPECT_EQ(a->field("NR")->asLong(), static_cast<long>(r));
+        EXPECT_EQ(a->field("NAME")->text(), Name(r) + std::string(14, ' '));
+    }
+    EXPECT_EQ(b->close(), 0);
+    EXPECT_EQ(a->close(), 0);
+    ExpectWhole(env, path, memos);
+}
+
 TEST_F(DbSharedTest, TwoProcessesAppendingAtOnceKeepEveryRecord) {
     constexpr long kJe = 200;
     int bereit[2], los[2];
