@@ -126,18 +126,7 @@ void CDlgSaugerDetail::SetSauger(const CSauger& sauger) { m_pSauger->CopyFrom(sa
 void CDlgSaugerDetail::Refresh() {
     const CSauger& s = *m_pSauger;
     CWndDiagSauger& d = *m_pDiagramm;
-    d.m_dA = s.m_dA.GetValue();
-    d.m_dB = s.m_dB.GetValue();
-    d.m_dC = s.m_dC.GetValue();
-    d.m_dD = s.m_dD.GetValue();
-    d.m_dVolMin = s.m_dVolMin.GetValue();
-    d.m_dVolMax = s.m_dVolMax.GetValue();
-    d.m_dDruck = s.m_dPF.GetValue();
-    d.m_dVolumen = s.m_dV.GetValue();
-    d.m_dTemperatur = s.m_dT.GetValue();
-    d.m_dDichte = s.m_dRho.GetValue();
-    d.m_nEinsatz = s.m_nSaugerArt;
-    d.m_nHersteller = s.m_nHnr;
+    d.SetzeSauger(s);
     d.m_pTable = SaugerTabelle();
     d.update();
     // A typed fan has no curve to draw.

@@ -339,18 +339,7 @@ void DruckeSkizze(report::ObjektNotiz& n, CKestrelDoc& doc) {
 void DruckeSaugerDiagramm(report::ObjektNotiz& n, const CSauger& s) {
     // The diagram's own values from the fan, as its page hands them over.
     ui::CWndDiagSauger d;
-    d.m_dA = s.m_dA.GetValue();
-    d.m_dB = s.m_dB.GetValue();
-    d.m_dC = s.m_dC.GetValue();
-    d.m_dD = s.m_dD.GetValue();
-    d.m_dVolMin = s.m_dVolMin.GetValue();
-    d.m_dVolMax = s.m_dVolMax.GetValue();
-    d.m_dDruck = s.m_dPF.GetValue();
-    d.m_dVolumen = s.m_dV.GetValue();
-    d.m_dTemperatur = s.m_dT.GetValue();
-    d.m_dDichte = s.m_dRho.GetValue();
-    d.m_nEinsatz = s.m_nSaugerArt;
-    d.m_nHersteller = s.m_nHnr;
+    d.SetzeSauger(s);
     CDatenbank* db = GetDatenbank();
     d.m_pTable = db ? db->Sauger() : nullptr;
     QPainter& p = *n.painter;

@@ -1,5 +1,6 @@
 #include "ui/diagram/Diagramme.h"
 
+#include "components/heat/sauger/Sauger.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/strings/FormatText.h"
@@ -70,6 +71,21 @@ std::string PadRight(std::string s, std::size_t width) {
 CWndDiagSauger::CWndDiagSauger(QWidget* parent) : CQMTDiagramm(parent) {
     SetXAxis(Linear(0.0, 5.0, 0.5, 10637));
     SetYAxis(Linear(0.0, 550.0, 50.0, 10638));
+}
+
+void CWndDiagSauger::SetzeSauger(const CSauger& s) {
+    m_dA = s.m_dA.GetValue();
+    m_dB = s.m_dB.GetValue();
+    m_dC = s.m_dC.GetValue();
+    m_dD = s.m_dD.GetValue();
+    m_dVolMin = s.m_dVolMin.GetValue();
+    m_dVolMax = s.m_dVolMax.GetValue();
+    m_dDruck = s.m_dPF.GetValue();
+    m_dVolumen = s.m_dV.GetValue();
+    m_dTemperatur = s.m_dT.GetValue();
+    m_dDichte = s.m_dRho.GetValue();
+    m_nEinsatz = s.m_nSaugerArt;
+    m_nHersteller = s.m_nHnr;
 }
 
 std::string CWndDiagSauger::Filter() const {

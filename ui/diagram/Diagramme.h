@@ -14,6 +14,7 @@
 #include <string>
 
 namespace kestrel {
+class CSauger;
 class CSaugerTable;
 class CWaerme;
 }  // namespace kestrel
@@ -28,6 +29,10 @@ public:
     static double ScaleToDensity(double pressure, double density) { return pressure * density / 1.2; }
     // The ends of the axes from the qualifying fans of the table.
     void PrepareRanges();
+
+    // The fan's curve, operating point and choice, as its page and the
+    // printout hand them over (the table is the host's).
+    void SetzeSauger(const CSauger& s);
 
     // Written by the host before drawing.
     double m_dA = -7.0957e-7, m_dB = 4.2651e-4, m_dC = -0.21836, m_dD = 195.4;

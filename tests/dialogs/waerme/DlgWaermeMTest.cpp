@@ -8,6 +8,7 @@
 #include "tests/app/AnlageFixture.h"
 #include "tests/app/StandardAnlageMF.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Tippen.h"
 
 #include "app/doc/DocumentRegistry.h"
 #include "components/flue/Querschnitt.h"
@@ -105,15 +106,7 @@ protected:
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
-    void Tippe(int id, const char* text) {
-        auto* e = qobject_cast<ui::CParsedEdit*>(ui::FindControl(page.get(), id));
-        ASSERT_NE(e, nullptr) << id;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void Tippe(int id, const char* text) { TippeInFeld(page.get(), id, text); }
     bool NurLesen(int id) const {
         auto* e = qobject_cast<ui::CParsedEdit*>(ui::FindControl(page.get(), id));
         return e && e->isReadOnly();

@@ -9,6 +9,7 @@
 #include "tests/app/StandardAnlageMF.h"
 #include "tests/dialogs/waerme/KennlinienPartner.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Tippen.h"
 
 #include "app/doc/DocumentRegistry.h"
 #include "components/heat/waerme/Waerme.h"
@@ -68,15 +69,7 @@ protected:
     }
     static ui::CParsedEdit* Edit(QWidget* page, int id) { return qobject_cast<ui::CParsedEdit*>(ui::FindControl(page, id)); }
     static QRadioButton* Radio(QWidget* page, int id) { return qobject_cast<QRadioButton*>(ui::FindControl(page, id)); }
-    static void Tippe(QWidget* page, int id, const char* text) {
-        ui::CParsedEdit* e = Edit(page, id);
-        ASSERT_NE(e, nullptr) << id;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    static void Tippe(QWidget* page, int id, const char* text) { TippeInFeld(page, id, text); }
     static int Schreibbar(QWidget* page) {
         int n = 0;
         for (const auto& satz : kSaetze)

@@ -4,6 +4,7 @@
 // and leave it, choose from a list, click, press a function key.
 #include "tests/app/AnlageFixture.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Tippen.h"
 
 #include "components/heat/waerme/Waerme.h"
 #include "dialogs/waerme/DlgWaerme.h"
@@ -63,15 +64,7 @@ protected:
         return w && w->isEnabled();
     }
     // Typed into the field and left with Tab, as a user does.
-    static void Tippe(QWidget* page, int id, const char* text) {
-        ui::CParsedEdit* e = Edit(page, id);
-        ASSERT_NE(e, nullptr) << id;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    static void Tippe(QWidget* page, int id, const char* text) { TippeInFeld(page, id, text); }
     static void Waehle(QWidget* page, int id, int index) {
         auto* c = qobject_cast<QComboBox*>(ui::FindControl(page, id));
         ASSERT_NE(c, nullptr) << id;
