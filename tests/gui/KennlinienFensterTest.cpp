@@ -8,6 +8,7 @@
 // whatever their mass flow. The program's own heat-generator page stands
 // beside the curves. Pictures under <build>/screenshots.
 #include "tests/gui/BeispielFenster.h"
+#include "tests/ui/Tippen.h"
 
 #include "dialogs/waerme/DlgWrzKennlinien.h"
 #include "foundation/strings/FormatText.h"
@@ -48,12 +49,7 @@ protected:
         return nullptr;
     }
     void Tippe(QWidget* page, int id, const char* text) {
-        auto* e = qobject_cast<ui::CParsedEdit*>(ui::FindControl(page, id));
-        ASSERT_NE(e, nullptr) << id;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Tab);
+        TippeInFeld(page, id, text);
         Warte();
     }
 };
