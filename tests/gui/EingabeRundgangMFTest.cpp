@@ -14,22 +14,9 @@
 #include "dialogs/waerme/DlgWaermeM.h"
 #include "dialogs/waerme/DlgWrzKennlinien.h"
 
-#include <iostream>
 
 namespace kestrel::test {
 namespace {
-
-// referenz_mf.py "Eingegeben": floor, m, Pz, Pze (the balance: Pze = Pw + Z + connecting piece).
-struct Soll {
-    int fall, etage;
-    double m, pz, pze;
-};
-constexpr Soll kEingegebenMF[] = {
-    {KopfFall::kVolllastAlle, 1, 0.01363335, 35.4798, 31.6293 + 5.7772 - 1.9267},
-    {KopfFall::kVolllastAlle, 2, 0.01291607, 26.8260, 23.2659 + 5.3273 - 1.7672},
-    {KopfFall::kTeillastAlle, 1, 0.00386914, 14.7529, 15.1329 + 0.8734 - 1.2535},
-    {KopfFall::kTeillastAlle, 2, 0.00372780, 10.0485, 10.4612 + 0.8260 - 1.2387},
-};
 
 // Each heat generator's mass flow within 0.2 %, Pz and Pze within 0.05 Pa.
 void GleicheWaerme(const std::vector<WaermeFall>& ist, const std::vector<WaermeFall>& soll) {
@@ -58,23 +45,12 @@ std::vector<WaermeFall> ZwillingMF() {
 
 class EingabeRundgangMF : public EingabeRundgang {
 protected:
-    void Zeige() {
-        ui::CKtrDialog* p = Offen();
-        std::cout << "== " << Ort() << " [" << (p ? typeid(*p).name() : "-") << "]\n";
-        if (!p) return;
-        for (QWidget* w : p->findChildren<QWidget*>()) {
-            if (!w->isVisible()) continue;
-            const int id = ui::ControlId(w);
-            if (auto* e = qobject_cast<QLineEdit*>(w)) std::cout << "  E" << id << "=" << e->text().toStdString() << (e->isReadOnly() ? " ro" : "") << (e->isEnabled() ? "" : " dis") << "\n";
-            else if (auto* c = qobject_cast<QComboBox*>(w)) std::cout << "  C" << id << "=" << c->currentText().toStdString() << " (" << c->count() << ")\n";
-        }
-    }
     // The heat generator of a floor: the fan burner, 20/6 kW, 140/100 degC,
     // its outlet 0.13 m; the curves as the page derives them.
     void Feuerstaette(const std::string& nr) {
         ASSERT_NE(Seite<ui::CDlgWaermeM>(), nullptr) << Maske();
-        // The second floor's page comes with the first one's values as its proposal.
-        std::cout << "TEILLAST " << qobject_cast<QAbstractButton*>(ui::FindControl(Offen(), 128))->isChecked() << " P " << Edit(Offen(), 1035)->text().toStdString() << "\n";
+        // The second floor's page comes with the first one's values as its
+        // proposal, part load already on.
         Waehle(123, "Erdgas H - Gebläsebrenner");
         if (!qobject_cast<QAbstractButton*>(ui::FindControl(Offen(), 128))->isChecked()) Klicke(128);
         Tippe(1035, "20");
@@ -82,12 +58,10 @@ protected:
         Tippe(112, "140");
         Tippe(116, "100");
         Tippe(120, "0.13", Qt::Key_Backtab);
-        Zeige();
         Bild("Feuerstaette" + nr + "_102");
         PruefeSeite();
         Weiter();
         ASSERT_NE(Seite<ui::CDlgWrzKennlinien>(), nullptr) << Maske();
-        Zeige();
         Bild("Feuerstaette" + nr + "_Kennlinien");
         PruefeSeite();
         Weiter();
@@ -106,7 +80,6 @@ protected:
         PruefeSeite();
         Weiter();
         ASSERT_NE(Seite<ui::CDlgZeta>(), nullptr) << Maske();
-        Zeige();
         Bild("Verbindungsstueck" + nr + "_Widerstaende");
         PruefeSeite();
         Weiter();
@@ -122,12 +95,10 @@ protected:
         Tippe(1037, hoehe);
         if (freien) Tippe(1045, freien);
         Tippe(1039, "0.25", Qt::Key_Backtab);
-        Zeige();
         Bild("Abschnitt" + nr + "_Geometrie");
         PruefeSeite();
         Weiter();
         ASSERT_NE(Seite<ui::CDlgZeta>(), nullptr) << Maske();
-        Zeige();
         Bild("Abschnitt" + nr + "_Widerstaende");
         PruefeSeite();
         Weiter();
@@ -150,8 +121,7 @@ protected:
         PruefeSeite();
         Weiter();
         for (int i = 0; i < 4 && !Seite<ui::CDlgGrunddaten>(); ++i) {
-            Zeige();
-            Bild("Aufbau_" + Ort().substr(Ort().find('/') + 1));
+                Bild(dynamic_cast<ui::PInitGruppe*>(Offen()) ? "Gruppierungen" : "AnzahlVerbindungsstuecke");
             PruefeSeite();
             Weiter();
         }
@@ -159,27 +129,31 @@ protected:
         Bild("Grunddaten_153");
         PruefeSeite();
         Weiter();
-        Zeige();
         Bild("Aufstellraum");
         PruefeSeite();
         Weiter();
+        // Floor by floor the heat generator, its connecting piece, its
+        // chimney section; the section above the highest floor; the outlet.
+        std::vector<std::string> masken;
         for (int i = 0; i < 40 && Master()->isVisible(); ++i) {
             const std::string ort = Ort();
-            std::cout << "AT " << ort << "\n";
-            if (ort.starts_with("Feuerstätte (")) Feuerstaette(ort.substr(13, 3));
-            else if (ort.starts_with("Verbindungsstück (")) Verbindungsstueck(ort.substr(18, 3));
-            else if (ort.starts_with("Abgasanlage senkrecht (")) {
-                const std::string nr = ort.substr(23, 1);
-                if (nr == "3") Abschnitt(nr, "8", "50");
-                else Abschnitt(nr, "3", nullptr);
-            } else {
-                Zeige();
-                Bild("Rest");
+            masken.push_back(ort);
+            const std::string nr = ort.substr(ort.find('(') + 1, ort.find(')') - ort.find('(') - 1);
+            if (ort.starts_with("Feuerstätte (")) Feuerstaette(nr);
+            else if (ort.starts_with("Verbindungsstück (")) Verbindungsstueck(nr);
+            else if (ort.starts_with("Abgasanlage senkrecht (")) Abschnitt(nr, nr == "3" ? "8" : "3", nr == "3" ? "50" : nullptr);
+            else {
+                Bild(dynamic_cast<ui::CDlgSKopf*>(Offen()) ? "Kopf_156" : "Muendung_488");
                 PruefeSeite();
                 Weiter();
             }
             if (HasFatalFailure()) return;
         }
+        EXPECT_EQ(masken, (std::vector<std::string>{"Feuerstätte (1.1)", "Verbindungsstück (1.1)",
+                                                    "Abgasanlage senkrecht (1)", "Feuerstätte (2.1)",
+                                                    "Verbindungsstück (2.1)", "Abgasanlage senkrecht (2)",
+                                                    "Abgasanlage senkrecht (3)", "Mündung",
+                                                    "Mündung/Zusätzliche Wärmedämmung"}));
         EXPECT_FALSE(Master()->isVisible()) << Maske();
     }
 };
@@ -194,25 +168,108 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     NeueAnlage();
     GebeEinMF();
     CKestrelDoc* doc = &view->Dokument();
-    for (auto& t : antworten.texte) std::cout << "MSG " << t << "\n";
     ASSERT_EQ(doc->m_nBerechnet, 1);
-    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) std::cout << "S" << i << " nr " << doc->GetSchornAt(i)->m_nNummer << " h " << doc->GetSchornAt(i)->m_dWirksameHoehe.GetValue() << " z " << doc->GetSchornAt(i)->m_Zeta.m_Entries[0].m_Angle.GetValue() << "\n";
-    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) std::cout << "V" << i << " nr " << doc->GetVerbAt(i)->m_nNummer << " z " << doc->GetVerbAt(i)->m_Zeta.m_Entries[0].m_Angle.GetValue() << "\n";
-    for (const auto& f : WaermeFaelle(*doc)) std::cout << "W " << f.fall << " " << f.nummer << " " << f.m << " " << f.pz << " " << f.pze << "\n";
-    {
-        CKestrelDoc z;
-        ScopedActiveDocument aktiv(z);
-        BaueEingabeZwillingMF(z);
-        for (int i = 0; i < z.GetSchornAnzahl(); ++i) std::cout << "ZS" << i << " nr " << z.GetSchornAt(i)->m_nNummer << " h " << z.GetSchornAt(i)->m_dWirksameHoehe.GetValue() << " z " << z.GetSchornAt(i)->m_Zeta.m_Entries[0].m_Angle.GetValue() << "\n";
-        for (int i = 0; i < z.GetVerbAnzahl(); ++i) std::cout << "ZV" << i << " nr " << z.GetVerbAt(i)->m_nNummer << " z " << z.GetVerbAt(i)->m_Zeta.m_Entries[0].m_Angle.GetValue() << "\n";
-        z.m_pKopf->CutLinks();
-    }
+    EXPECT_TRUE(antworten.texte.empty()) << antworten.texte.front();
+
+    // The window's balance is the twin's (whose numbers are the reference chain's).
     const std::vector<WaermeFall> zwilling = ZwillingMF();
-    std::vector<WaermeFall> soll;
-    for (const Soll& s : kEingegebenMF) soll.push_back({s.fall, s.etage, s.m, s.pz, s.pze});
-    GleicheWaerme(zwilling, soll);
     const std::vector<WaermeFall> eingegeben = WaermeFaelle(*doc);
+    ASSERT_EQ(eingegeben.size(), 4u);
     GleicheWaerme(eingegeben, zwilling);
+    const std::map<int, Fall> faelle = Faelle(*doc);
+    SaveScreenshot(*fenster->MainFrame(), Stamm() + "_Nachweis");
+
+    // Speichern unter a new name.
+    const fs::path datei = dir() / "ZweiEtagen.qv1";
+    bool gefragt = false;
+    ImModalen<QWidget>([&](QWidget& modal) {
+        gefragt = true;
+        SpeichernAls(modal, datei);
+    });
+    for (QAction* a : fenster->MainFrame()->findChildren<QAction*>())
+        if (a->text() == "Speichern &unter...") a->trigger();
+    Warte();
+    ASSERT_TRUE(gefragt);
+    ASSERT_TRUE(fs::exists(datei));
+    EXPECT_EQ(doc->GetPathName(), datei.string());
+    EXPECT_FALSE(doc->IsModified());
+    const std::vector<std::uint8_t> gespeichert = Bytes(datei);
+
+    // Closed and opened again from the file menu's list: the same results,
+    // calculated again the same numbers and the same file.
+    fenster->MainFrame()->Area()->activeSubWindow()->close();
+    Warte();
+    ASSERT_EQ(fenster->ActiveView(), nullptr);
+    QMenu* dateiMenue = fenster->MainFrame()->Popup(0);
+    ASSERT_NE(dateiMenue, nullptr);
+    emit dateiMenue->aboutToShow();
+    QAction* zuletzt = nullptr;
+    for (QAction* a : dateiMenue->actions())
+        if (a->data().toUInt() == kCmdZuletzt) zuletzt = a;
+    ASSERT_NE(zuletzt, nullptr);
+    EXPECT_EQ(zuletzt->text(), "&1 ZweiEtagen.qv1");
+    zuletzt->trigger();
+    Warte();
+    view = fenster->ActiveView();
+    ASSERT_NE(view, nullptr);
+    doc = &view->Dokument();
+    EXPECT_EQ(doc->GetPathName(), datei.string());
+    EXPECT_EQ(doc->m_nBelegungsModus, 1);
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    GleicheWaerme(WaermeFaelle(*doc), eingegeben);
+    // The head's results per case, as they were.
+    const std::map<int, Fall> geladen = Faelle(*doc);
+    ASSERT_EQ(geladen.size(), faelle.size());
+    for (const auto& [code, f] : faelle) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(geladen.count(code), 1u);
+        EXPECT_EQ(geladen.at(code).tiob, f.tiob);
+        EXPECT_EQ(geladen.at(code).druck, f.druck);
+        EXPECT_EQ(geladen.at(code).temperatur, f.temperatur);
+    }
+    doc->m_nBerechnet = 0;
+    view->OnCommand(ViewBefehl::kBerechnen);
+    Warte();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const std::vector<WaermeFall> wieder = WaermeFaelle(*doc);
+    ASSERT_EQ(wieder.size(), eingegeben.size());
+    for (std::size_t i = 0; i < wieder.size(); ++i) {
+        EXPECT_EQ(wieder[i].m, eingegeben[i].m) << i;
+        EXPECT_EQ(wieder[i].pz, eingegeben[i].pz) << i;
+        EXPECT_EQ(wieder[i].pze, eingegeben[i].pze) << i;
+    }
+    EXPECT_TRUE(ProjektBytes(*doc, datei.filename().string()) == gespeichert);
+    SaveScreenshot(*fenster->MainFrame(), Stamm() + "_Wieder");
+
+    // The printout, read back from its PDF: Pz and Pze, and the verdicts.
+    const fs::path pdf = dir() / "ZweiEtagen.pdf";
+    ASSERT_TRUE(DruckeInDatei(*doc, pdf.string(), "PDF"));
+    const QString text = PdfText(QString::fromStdString(pdf.string()));
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QDir().mkpath(KESTREL_SCREENSHOTS);
+    QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "2", QString::fromStdString(pdf.string()),
+                                   QString(KESTREL_SCREENSHOTS) + "/" + QString::fromStdString(Stamm()) + "_Druck"});
+    // Under "Alle Feuerstätten bei max. Leistung" and "... min. Leistung":
+    // each heat generator's mass flow (g/s) and its Pz (Pa), each "ja".
+    const QRegularExpression zeile(QString::fromUtf8("Feuerstätte ([12])\\.1 +(-?[0-9.]+) +[0-9.]+ +-?[0-9.]+ +(ja|nein) +g/s\\s+"
+                                                     "(-?[0-9.]+) +[0-9.]+ +-?[0-9.]+ +(ja|nein) +Pa"));
+    std::vector<QRegularExpressionMatch> zeilen;
+    for (auto it = zeile.globalMatch(text); it.hasNext();) zeilen.push_back(it.next());
+    ASSERT_GE(zeilen.size(), 4u) << text.toStdString();
+    const auto gerundet = [](double v) { return std::round(v * 100.0) / 100.0; };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const WaermeFall& f = eingegeben[i];
+        EXPECT_EQ(zeilen[i].captured(1).toInt(), f.nummer);
+        EXPECT_NEAR(zeilen[i].captured(2).toDouble(), gerundet(f.m * 1000.0), 0.0051);
+        EXPECT_NEAR(zeilen[i].captured(4).toDouble(), gerundet(f.pz), 0.0051);
+        EXPECT_EQ(zeilen[i].captured(3), "ja");
+        EXPECT_EQ(zeilen[i].captured(5), "ja");
+    }
+    // Pressure met, temperature not: the chimney is too cold at part load.
+    EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8("Druckbedingung : +erfüllt"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8("Temperaturbedingung : +nicht erfüllt"))));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Die Bedingungen nach EN 13384 Teil 2 sind NICHT erfüllt !")));
     SetDateiWahl(nullptr);
     Schliesse();
 }
