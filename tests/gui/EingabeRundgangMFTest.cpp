@@ -60,6 +60,7 @@ protected:
         Tippe(120, "0.13", Qt::Key_Backtab);
         Bild("Feuerstaette" + nr + "_102");
         PruefeSeite();
+        ZurueckUndWeiter();
         Weiter();
         ASSERT_NE(Seite<ui::CDlgWrzKennlinien>(), nullptr) << Maske();
         Bild("Feuerstaette" + nr + "_Kennlinien");
@@ -119,6 +120,7 @@ protected:
         Waehle(1215, "2");
         Bild("Belegung_542");
         PruefeSeite();
+        ZurueckUndWeiter();
         Weiter();
         for (int i = 0; i < 4 && !Seite<ui::CDlgGrunddaten>(); ++i) {
                 Bild(dynamic_cast<ui::PInitGruppe*>(Offen()) ? "Gruppierungen" : "AnzahlVerbindungsstuecke");
@@ -165,6 +167,7 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     m_strLauf = "MF";
     Oeffne();
     SetDateiWahl(fenster.get());
+    m_bPruefen = true;
     NeueAnlage();
     GebeEinMF();
     CKestrelDoc* doc = &view->Dokument();
@@ -178,6 +181,22 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     GleicheWaerme(eingegeben, zwilling);
     const std::map<int, Fall> faelle = Faelle(*doc);
     SaveScreenshot(*fenster->MainFrame(), Stamm() + "_Nachweis");
+
+    // After the calculation every mask shows what was put into it, walked
+    // with Weiter from the project data.
+    view->OnCommand(ViewBefehl::kProjekt);
+    Warte();
+    ASSERT_TRUE(Master()->isVisible());
+    gezeigt.clear();
+    for (int i = 0; i < 60 && Master()->isVisible(); ++i) {
+        PruefeSeite();
+        PruefeGezeigt("nach der Rechnung");
+        Weiter();
+    }
+    EXPECT_FALSE(Master()->isVisible());
+    Warte();
+    for (const Getippt& g : getippt) EXPECT_EQ(gezeigt.count(g.ort), 1u) << g.ort;
+    EXPECT_EQ(doc->m_nBerechnet, 1);
 
     // Speichern unter a new name.
     const fs::path datei = dir() / "ZweiEtagen.qv1";
