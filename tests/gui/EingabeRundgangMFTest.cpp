@@ -14,12 +14,11 @@
 #include "dialogs/waerme/DlgWaermeM.h"
 #include "dialogs/waerme/DlgWrzKennlinien.h"
 
-
 namespace kestrel::test {
 namespace {
 
 // Each heat generator's mass flow within 0.2 %, Pz and Pze within 0.05 Pa.
-void GleicheWaerme(const std::vector<WaermeFall>& ist, const std::vector<WaermeFall>& soll) {
+inline void GleicheWaerme(const std::vector<WaermeFall>& ist, const std::vector<WaermeFall>& soll) {
     ASSERT_EQ(ist.size(), soll.size());
     for (std::size_t i = 0; i < ist.size(); ++i) {
         SCOPED_TRACE(std::to_string(soll[i].fall) + " floor " + std::to_string(soll[i].nummer));
@@ -31,6 +30,7 @@ void GleicheWaerme(const std::vector<WaermeFall>& ist, const std::vector<WaermeF
     }
 }
 
+// The twin calculated without a window.
 std::vector<WaermeFall> ZwillingMF() {
     CKestrelDoc doc;
     ScopedActiveDocument aktiv(doc);
@@ -123,7 +123,7 @@ protected:
         ZurueckUndWeiter();
         Weiter();
         for (int i = 0; i < 4 && !Seite<ui::CDlgGrunddaten>(); ++i) {
-                Bild(dynamic_cast<ui::PInitGruppe*>(Offen()) ? "Gruppierungen" : "AnzahlVerbindungsstuecke");
+            Bild(dynamic_cast<ui::PInitGruppe*>(Offen()) ? "Gruppierungen" : "AnzahlVerbindungsstuecke");
             PruefeSeite();
             Weiter();
         }
