@@ -7,12 +7,16 @@
 // here: the window test and the test without a window build the same twin.
 
 #include "tests/app/StandardAnlage.h"
+#include "tests/app/StandardAnlageMF.h"
 
 #include "calc/wdw/Wdw.h"
 #include "calc/wdw/WdwMaterialSource.h"
 #include "components/heat/aufraum/AufRaum.h"
+#include "components/heat/waerme/Waerme.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,46 @@ inline void BaueEingabeZwilling(CKestrelDoc& doc) {
     unten.SetStatus(kStatusValid);
     doc.m_AufRaum.m_Art.SetValue(ZuluftArt::kManuell);
     doc.m_AufRaum.m_Pl.SetValue(0.0);
+}
+
+// The two-floor system of one heat generator each (StandardAnlageMF.h with
+// {1, 1}) as a user enters it in the window (EingabeRundgangMFTest.cpp): the
+// same walls of listed materials as above on every connecting piece and
+// chimney section, each with its inlet and the curves the pages derive.
+inline void BaueEingabeZwillingMF(CKestrelDoc& doc) {
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1};
+    BaueStandardAnlageMF(doc, w);
+    for (int i = 0; i < doc.GetVerbAnzahl(); ++i) SetzeWand(*doc.GetVerbAt(i), kWandVerb, 0.13, 1.0, 0.5);
+    for (int i = 0; i < doc.GetSchornAnzahl(); ++i) {
+        const double h = i == 0 ? w.obenHoehe : w.etagenHoehe;
+        SetzeWand(*doc.GetSchornAt(i), kWandSchorn, w.durchmesser, h, h);
+    }
+}
+
+// What a calculation of multiple occupancy gave each heat generator at full
+// load of all and at part load of all: its mass flow, Pz and Pze.
+struct WaermeFall {
+    int fall;    // KopfFall::kVolllastAlle or kTeillastAlle
+    int nummer;  // the floor
+    double m, pz, pze;
+};
+inline std::vector<WaermeFall> WaermeFaelle(const CKestrelDoc& doc) {
+    auto& d = const_cast<CKestrelDoc&>(doc);
+    std::vector<WaermeFall> out;
+    if (!d.GetKopf()) return out;
+    for (int fall : {KopfFall::kVolllastAlle, KopfFall::kTeillastAlle}) {
+        const int step = d.GetKopf()->GetAuswahl(fall);
+        if (step < 0) continue;
+        for (int i = 0; i < d.GetWaermeAnzahl(); ++i) {
+            const CWaerme& w = *d.GetWaermeAt(i);
+            if (const CRechnen* r = w.Schritt(0, step)) out.push_back({fall, w.m_nNummer, r->m_dMassenstrom, r->m_dPz, r->m_dPze});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const WaermeFall& a, const WaermeFall& b) {
+        return std::pair(a.fall, a.nummer) < std::pair(b.fall, b.nummer);
+    });
+    return out;
 }
 
 }  // namespace kestrel::test

@@ -16,8 +16,12 @@ the velocity-pressure change is taken against the section above, the
 junction and branch coefficients take the joining flow's share of the
 combined flow, and the installation room of each floor asks for
 Pl (m / m VL)^1.5 (the room's reference is the full-load flow in both
-cases). Run it and paste the printed rows into the test when a
-formula is meant to change:
+cases). "Eingegeben" is the same system with the walls a user enters on
+the construction pages (EingabeRundgangMFTest.cpp): the connecting pieces of
+polypropylene 12 mm, the chimney sections of steel 0.6 mm and a mineral-wool
+shell of 18 mm, their resistance from the layers at each section's
+temperatures as referenz.py computes it. Run it and paste the printed rows
+into the test when a formula is meant to change:
 
     python3 tests/app/reference/referenz_mf.py
 """
@@ -56,17 +60,29 @@ ANGLE = 87.0  # the branch entry the section pages propose
 T_L = ref.T_L[0]  # temperature set 0, no thermal equilibrium (S_H of the basic data)
 
 
-def piece():
-    return dict(verb=True, top=False, d=0.13, wall=0.001, wdw=0.05, l=1.0, h=0.5, r=0.001, l_nu=1.0, freien=0.0)
+def piece(layers=None):
+    s = dict(verb=True, top=False, d=0.13, wall=0.001, wdw=0.05, l=1.0, h=0.5, r=0.001, l_nu=1.0, freien=0.0)
+    if layers:
+        s["layers"] = layers
+    return s
 
 
-def chimney(length, l_nu, freien=0.0, top=False):
-    return dict(verb=False, top=top, d=0.25, wall=0.005, wdw=0.40, l=length, h=length, r=0.001, l_nu=l_nu,
-                freien=freien)
+def chimney(length, l_nu, freien=0.0, top=False, layers=None):
+    s = dict(verb=False, top=top, d=0.25, wall=0.005, wdw=0.40, l=length, h=length, r=0.001, l_nu=l_nu,
+             freien=freien)
+    if layers:
+        s["layers"] = layers
+    return s
 
 
-# Bottom up; l_nu is the length from the section's inlet up (the accumulated lengths).
-V1, S1, V2, S2, S3 = piece(), chimney(3.0, 3.0), piece(), chimney(3.0, 11.0), chimney(8.0, 11.0, 50.0, True)
+def sections(layers_verb=None, layers=None):
+    """Bottom up; l_nu is the length from the section's inlet up (the accumulated lengths)."""
+    return (piece(layers_verb), chimney(3.0, 3.0, layers=layers), piece(layers_verb),
+            chimney(3.0, 11.0, layers=layers), chimney(8.0, 11.0, 50.0, True, layers))
+
+
+SYSTEME = {"Standard": sections(), "Eingegeben": sections([(7, 0.012)], [(1, 0.0006), (43, 0.018)])}
+V1, S1, V2, S2, S3 = SYSTEME["Standard"]
 
 
 def area(s):
@@ -157,6 +173,14 @@ def solve(last):
 
 
 def main():
+    global V1, S1, V2, S2, S3
+    for name, teile in SYSTEME.items():
+        print(f"// {name}")
+        V1, S1, V2, S2, S3 = teile
+        rows()
+
+
+def rows():
     for last in LASTEN:
         m = solve(last)
         out, t = walk(*m, last)
