@@ -332,5 +332,28 @@ TEST_F(MehrfachRunden, StartwerteDerLuftVonLuftAbgasAnlagen) {
     EXPECT_DOUBLE_EQ(temperatur->luft1, vorher->luft0) << "the temperature condition";
 }
 
+// An air-flue system whose last (lowest) chimney section carries no air in a gap
+// (code 0x20010000) starts full load of all from the ambient temperatures
+// themselves: the outside air (15 degC) in set 0, the zone temperature T3 in
+// set 1 (with a gap it starts from their means with Tw, see above).
+TEST_F(MehrfachRunden, LuftAbgasAnlageOhneRingspaltStartetBeiDerUmgebung) {
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1};
+    w.schachtCode = 0x20010000;
+    w.zuluft = 1;
+    BaueMF(w);
+    ASSERT_NE(doc->GetSchorn(doc->GetSchornAnzahl() - 1)->GetLuftFuehrung(), 3);
+    std::vector<std::pair<double, double>> volllast;
+    StoererUnter(ZuerstGerechnet(), stoerer).action = [&] {
+        if (CurrentCaseCode() == 1 && volllast.empty()) volllast.emplace_back(doc->m_dLuftTemp0, doc->m_dLuftTemp1);
+    };
+    Rechne();
+    ASSERT_FALSE(volllast.empty());
+    const CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
+    const auto* laenge = reinterpret_cast<const double*>(doc->DocValue(DocKey::kOutdoorAndColdLength, 0, 0));
+    EXPECT_DOUBLE_EQ(volllast.front().first, 15.0);
+    EXPECT_DOUBLE_EQ(volllast.front().second, g.GetUmgebungsTemperatur(3, false, laenge ? *laenge : 0.0));
+}
+
 }  // namespace
 }  // namespace kestrel::test

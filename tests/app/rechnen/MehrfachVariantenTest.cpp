@@ -243,5 +243,34 @@ TEST_F(MehrfachVarianten, AufgegebenerEinzelfallMarkiertSeineZellen) {
     }
 }
 
+// The chimney sections are classified for the fuel of the largest class
+// among the heat generators, each connecting piece for its own heat
+// generator's fuel: with oil ("Heizöl EL", corrosion class 2) on the upper
+// floor and natural gas (class 1) below, the chimney sections and the upper
+// piece take class 2, the lower piece class 1.
+TEST_F(MehrfachVarianten, KlassifizierungNachDemBrennstoff) {
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1};
+    BaueMF(w);
+    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i)
+        if (CWaerme& wz = *doc->GetWaermeAt(i); wz.m_nNummer == 2) {
+            StandardAnlageWerte oel = w.waerme;
+            oel.brstnr = 6;  // "Heizöl EL"
+            SetzeWaermeWerte(wz, oel);
+            SetzeKennlinien(wz);
+        }
+    ASSERT_EQ(doc->DocValue(4, 2, 1), 1) << "oil above";
+    ASSERT_EQ(doc->DocValue(4, 1, 1), 0) << "gas below";
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i)
+        EXPECT_EQ(doc->GetSchorn(i)->m_Klassifizierung.m_strKorrosionsklasse, "2") << "chimney section " << i;
+    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) {
+        const CVerb& v = *doc->GetVerbAt(i);
+        EXPECT_EQ(v.m_Klassifizierung.m_strKorrosionsklasse, v.m_nNummer == 2 ? "2" : "1") << "floor " << v.m_nNummer;
+    }
+    doc->m_pKopf->CutLinks();
+}
+
 }  // namespace
 }  // namespace kestrel::test
