@@ -127,53 +127,52 @@ TEST_F(MehrfachRunden, VorlaufInDenRundenDerTabelle) {
 
 // A round after one that gave up starts each heat generator from the flow
 // of its smallest residual in the round before, with a fresh step: on the
-// standard system full load of all gives up after MaxIteration + 1 (3)
-// passes, and the next round starts from the flow of the pass whose residual
-// was smallest. Left alone, the third pass comes closest (at its balance);
-// with a room pressure of 1000 Pa (Pl) from the third pass on, the first
-// does, and the third leaves a step that the next round must not take.
+// standard system full load of all and each single case at full load give
+// up after MaxIteration + 1 (3) passes, and the next round starts from the
+// flow of the pass whose residual was smallest (the third, or the second in
+// the lower heat generator's single case, whose third pass overshot), not
+// from where the first pass started or where the last one's step would go.
 TEST_F(MehrfachRunden, NaechsteRundeBeginntBeimKleinstenResiduum) {
     struct Fall {
-        bool stoeren;
+        bool einzel;
+        int etage;         // of the heat generator looked at
         std::size_t best;  // the pass of round 0 with the smallest residual
     };
-    for (const Fall f : {Fall{false, 3}, Fall{true, 1}})
-        for (const int etage : {1, 2}) {
-            SCOPED_TRACE(testing::Message() << "floor " << etage << (f.stoeren ? ", disturbed" : ""));
-            BaueMF();
-            ASSERT_EQ(doc->CheckEingabe(), 1);
-            doc->m_nMaxIteration = 2;
-            doc->m_nIterationMax = 2;
-            CWaerme& wz = Etage(etage);
-            const auto imFall = [&] {
-                return CurrentCaseCode() == 1 && doc->GetKopf()->GetAuswahl(KopfFall::kTeillastAlle) < 0 &&
-                       wz.m_nVariante == 0;
-            };
-            std::vector<double> gaenge, residuen, stroeme;
-            druckStoerer = DruckStoerer();
-            StoererUnter(wz, druckStoerer).action = [&] {
-                if (imFall()) gaenge.push_back(druckStoerer.strom);
-            };
-            druckStoerer.druck = [&] {
-                if (!imFall() || wz.m_Residuen.empty()) return;
-                residuen.push_back(wz.m_Residuen.back());
-                stroeme.push_back(wz.m_ResiduenMassenstrom.back());
-                if (f.stoeren && residuen.size() == 3)
-                    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i)
-                        doc->GetWaermeAt(i)->m_pAufRaum->m_Pl.SetValue(1000.0);
-            };
-            Rechne();
-            ASSERT_EQ(doc->m_nBerechnet, 1);
-            // The pre-pass, three passes of round 0, the first of round 1.
-            ASSERT_GE(gaenge.size(), 5u);
-            ASSERT_GE(residuen.size(), 4u);
-            for (std::size_t i = 1; i <= 3; ++i)
-                if (i != f.best) {
-                    EXPECT_LT(std::fabs(residuen[f.best]), std::fabs(residuen[i])) << i;
-                }
-            EXPECT_DOUBLE_EQ(gaenge[4], stroeme[f.best]);
-            doc->m_pKopf->CutLinks();
-        }
+    for (const Fall f : {Fall{false, 1, 3}, Fall{false, 2, 3}, Fall{true, 1, 2}, Fall{true, 2, 3}}) {
+        const int etage = f.etage;
+        SCOPED_TRACE(testing::Message() << "floor " << etage << (f.einzel ? ", single case" : ", all"));
+        BaueMF();
+        ASSERT_EQ(doc->CheckEingabe(), 1);
+        doc->m_nMaxIteration = 2;
+        doc->m_nIterationMax = 2;
+        CWaerme& wz = Etage(etage);
+        const auto imFall = [&] {
+            if (CurrentCaseCode() != 1) return false;
+            if (f.einzel) return wz.m_nVariante == 1 && wz.m_nInBetrieb != 0;
+            return doc->GetKopf()->GetAuswahl(KopfFall::kTeillastAlle) < 0 && wz.m_nVariante == 0;
+        };
+        std::vector<double> gaenge, residuen, stroeme;
+        druckStoerer = DruckStoerer();
+        StoererUnter(wz, druckStoerer).action = [&] {
+            if (imFall()) gaenge.push_back(druckStoerer.strom);
+        };
+        druckStoerer.druck = [&] {
+            if (!imFall() || wz.m_Residuen.empty()) return;
+            residuen.push_back(wz.m_Residuen.back());
+            stroeme.push_back(wz.m_ResiduenMassenstrom.back());
+        };
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        // The pre-pass, three passes of round 0, the first of round 1.
+        ASSERT_GE(gaenge.size(), 5u);
+        ASSERT_GE(residuen.size(), 4u);
+        for (std::size_t i = 1; i <= 3; ++i)
+            if (i != f.best) {
+                EXPECT_LT(std::fabs(residuen[f.best]), std::fabs(residuen[i])) << i;
+            }
+        EXPECT_DOUBLE_EQ(gaenge[4], stroeme[f.best]);
+        doc->m_pKopf->CutLinks();
+    }
 }
 
 // An outer iteration that gives up takes the assumed temperature back to
