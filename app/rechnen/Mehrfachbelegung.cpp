@@ -53,9 +53,6 @@ bool pwuModus() { return CKestrelApp::GetProfileInt("WRZ", "PwuModus", 0) != 0; 
 // The flow an air-transfer opening of area A lets through, kg/s.
 double uebertragungsStrom(double area) { return std::pow(area / 0.24, 1.0 / 0.7); }
 
-// The fuel row of the classification by the fuel class (document key 4).
-int klassifizierungsZeile(int fuelClass) { return fuelClass == 2 ? 0 : fuelClass == 1 ? 1 : 2; }
-
 }  // namespace
 
 // --- The measures and the fan --------------------------------------------------------------
@@ -781,13 +778,21 @@ bool CKestrelDoc::KlassifizierbarMF() const {
 }
 
 void CKestrelDoc::KlassifiziereMF() {
-    int zeile = 2;
-    if (!m_arrWaerme.empty()) {
-        int c = 0;
-        for (const auto& m : m_arrWaerme)
-            c = std::max(c, static_cast<int>(DocValue(4, m->m_nNummer, m->m_nSubNummer)));
-        zeile = klassifizierungsZeile(c);
-    }
+    // The chimney sections carry every heat generator's flue gas: they are
+    // classified for the fuel of the largest class (solid before oil before
+    // gas), each connecting piece for its own heat generator's fuel, as single
+    // occupancy classifies for its heat generator's fuel. (Rows 0 to 2 of the
+    // fuel cache, which the class once picked, are all gases.)
+    int fuel = 2;
+    int klasse = -1;
+    for (const auto& m : m_arrWaerme)
+        if (const CWaerme* w = waerme(m)) {
+            const int c = static_cast<int>(DocValue(4, w->m_nNummer, w->m_nSubNummer));
+            if (c > klasse) {
+                klasse = c;
+                fuel = w->m_Brennstoff.GetValue();
+            }
+        }
     const IDocKopf* kopf = Kopf();
     const int temperatur = kopf ? kopf->GetFallSchritt(KopfFall::kTemperatur) : -1;
     const auto compose = [&](const std::vector<std::unique_ptr<CModul>>& array, bool verb) {
@@ -798,11 +803,11 @@ void CKestrelDoc::KlassifiziereMF() {
             if (!a) a = r->Zustand(0, true);
             const CRechnen* b = r->Zustand(0, false);
             if (!a || !b) throw std::invalid_argument("a section without a record in each condition set");
-            int fuel = zeile;
+            int eigener = fuel;
             if (verb)
-                if (const CModul* w = r->GetVorModul(ModulKind::kWaerme, -1, -1))
-                    fuel = klassifizierungsZeile(static_cast<int>(DocValue(4, w->m_nNummer, w->m_nSubNummer)));
-            r->m_Klassifizierung.Compose(*a, *b, b->m_dPz, fuel, verb);
+                if (const auto* w = dynamic_cast<const CWaerme*>(r->GetVorModul(ModulKind::kWaerme, -1, -1)))
+                    eigener = w->m_Brennstoff.GetValue();
+            r->m_Klassifizierung.Compose(*a, *b, b->m_dPz, eigener, verb);
         }
     };
     compose(m_arrVerb, true);

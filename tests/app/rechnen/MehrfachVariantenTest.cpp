@@ -72,8 +72,11 @@ TEST_F(MehrfachVarianten, ErgebnisinformationMachtDieMassnahmen) {
 
 // The cases of maximum underpressure take the cold temperature set (-15
 // degC outside) and neither safety coefficient: the sections' densities
-// belong to the air pressure of -15 degC, and their total pressure loss is
-// the plain sum of its terms; the full-load case takes the warm set with S_E 1.5.
+// belong to the air pressure of -15 degC, their total pressure loss is the
+// plain sum of its terms, and their heat transmission
+// 1 / k = 1 / alpha_i + (1 / Lambda + D_h / (D_ha alpha_a)) S_H counts the
+// wall without S_H's allowance (S_H 1); the full-load case takes the warm set
+// with S_E 1.5 and S_H 0.5.
 TEST_F(MehrfachVarianten, KalteFaelleImKaltenSatzOhneSicherheitsbeiwert) {
     StandardAnlageMFWerte w;
     w.waerme.maxUnterdruck = true;
@@ -83,12 +86,14 @@ TEST_F(MehrfachVarianten, KalteFaelleImKaltenSatzOhneSicherheitsbeiwert) {
     const CGrunddaten& g = doc->m_AufBau.m_Grunddaten;
     ASSERT_DOUBLE_EQ(g.m_dTl[2].GetValue(), -15.0);
     ASSERT_DOUBLE_EQ(g.GetSe(), 1.5);
+    ASSERT_DOUBLE_EQ(g.GetSh(), 0.5);
     struct Fall {
         int fall;
-        double tl, se;
+        double tl, se, sh;
     };
-    for (const Fall f : {Fall{KopfFall::kVolllastAlle, g.m_dTl[0].GetValue(), 1.5},
-                         Fall{KopfFall::kMaxUnterdruckVL, -15.0, 1.0}, Fall{KopfFall::kMaxUnterdruckTL, -15.0, 1.0}}) {
+    for (const Fall f : {Fall{KopfFall::kVolllastAlle, g.m_dTl[0].GetValue(), 1.5, 0.5},
+                         Fall{KopfFall::kMaxUnterdruckVL, -15.0, 1.0, 1.0},
+                         Fall{KopfFall::kMaxUnterdruckTL, -15.0, 1.0, 1.0}}) {
         SCOPED_TRACE(f.fall);
         const int step = Schritt(f.fall);
         ASSERT_GE(step, 0);
@@ -103,6 +108,11 @@ TEST_F(MehrfachVarianten, KalteFaelleImKaltenSatzOhneSicherheitsbeiwert) {
                         f.se * r->m_dPR.GetValue() + teil(r->m_dPG.GetValue()) + teil(r->m_dP13.GetValue()) +
                             teil(r->m_dP23.GetValue()),
                         1e-9);
+            const CRohr& s = *doc->GetSchorn(i);
+            const double wand = r->m_dRWand.GetValue() + s.m_dDurchmesser.GetValue() /
+                                                             (s.m_dDhAussen.GetValue() * s.m_dAlphaAussen.GetValue());
+            const double innen = 1.0 / (r->m_dAlphaI.GetValue() + r->m_dAlphaKond);
+            EXPECT_NEAR((1.0 / r->m_dK.GetValue() - innen) / wand, f.sh, 1e-9);
         }
     }
     doc->m_pKopf->CutLinks();
@@ -231,6 +241,35 @@ TEST_F(MehrfachVarianten, AufgegebenerEinzelfallMarkiertSeineZellen) {
         }
         doc->m_pKopf->CutLinks();
     }
+}
+
+// The chimney sections are classified for the fuel of the largest class
+// among the heat generators, each connecting piece for its own heat
+// generator's fuel: with oil ("Heizöl EL", corrosion class 2) on the upper
+// floor and natural gas (class 1) below, the chimney sections and the upper
+// piece take class 2, the lower piece class 1.
+TEST_F(MehrfachVarianten, KlassifizierungNachDemBrennstoff) {
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1};
+    BaueMF(w);
+    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i)
+        if (CWaerme& wz = *doc->GetWaermeAt(i); wz.m_nNummer == 2) {
+            StandardAnlageWerte oel = w.waerme;
+            oel.brstnr = 6;  // "Heizöl EL"
+            SetzeWaermeWerte(wz, oel);
+            SetzeKennlinien(wz);
+        }
+    ASSERT_EQ(doc->DocValue(4, 2, 1), 1) << "oil above";
+    ASSERT_EQ(doc->DocValue(4, 1, 1), 0) << "gas below";
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    for (int i = 0; i < doc->GetSchornAnzahl(); ++i)
+        EXPECT_EQ(doc->GetSchorn(i)->m_Klassifizierung.m_strKorrosionsklasse, "2") << "chimney section " << i;
+    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) {
+        const CVerb& v = *doc->GetVerbAt(i);
+        EXPECT_EQ(v.m_Klassifizierung.m_strKorrosionsklasse, v.m_nNummer == 2 ? "2" : "1") << "floor " << v.m_nNummer;
+    }
+    doc->m_pKopf->CutLinks();
 }
 
 }  // namespace
