@@ -183,7 +183,8 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     SaveScreenshot(*fenster->MainFrame(), Stamm() + "_Nachweis");
 
     // After the calculation every mask shows what was put into it, walked
-    // with Weiter from the project data.
+    // with Weiter from the project data; walking changes nothing.
+    const auto vorDemGang = ProjektBytes(*doc, "Probe.qv1");
     view->OnCommand(ViewBefehl::kProjekt);
     Warte();
     ASSERT_TRUE(Master()->isVisible());
@@ -197,6 +198,7 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     Warte();
     for (const Getippt& g : getippt) EXPECT_EQ(gezeigt.count(g.ort), 1u) << g.ort;
     EXPECT_EQ(doc->m_nBerechnet, 1);
+    EXPECT_TRUE(ProjektBytes(*doc, "Probe.qv1") == vorDemGang);
 
     // Speichern unter a new name.
     const fs::path datei = dir() / "ZweiEtagen.qv1";

@@ -389,6 +389,14 @@ void CWaerme::CalcBetriebswerte(int fall, int set, int step, int arg) {
                 m_dPwoE.SetValue(0.2 * m_dPwoVL.GetValue());
             }
         }
+        // The set-value curves hold the set-value column as the page derives
+        // them; without the set value they are not used here, but left behind
+        // they would change on the next visit of the page.
+        if (mehrfach && !einstell && m_KennlinienEingabe.GetValue() == 0) {
+            const bool ohneDruck = ueberdruckEingabe && !pwuModus();
+            kennlinieSetzen(KennlinienArt::kAbgastempEinstellwert, m_dTwE.GetValue());
+            kennlinieSetzen(KennlinienArt::kFoerderdruckEinstellwert, ohneDruck ? 0.0 : m_dPwE.GetValue());
+        }
         if (kaminRegel && kamin)
             pw = CalcStutzenverlust(r.m_dMassenstrom);
         else if ((fall & 0x80) != 0)
