@@ -59,6 +59,24 @@ inline void Konzentrisch(CRohr& r, const LasAnlageWerte& w) {
     r.m_dWdw.SetValue(w.wdwInnen);
 }
 
+// A multiple-occupancy document made an air-flue system: every heat generator
+// takes the entered air/flue-gas ratio, the chimney sections a 0.35 m shaft
+// and the connecting pieces a 0.20 m outer pipe around their inner pipes, and
+// both gaps are computed segment by segment.
+inline void LasAnlageMF(CKestrelDoc& doc) {
+    LasAnlageWerte las;
+    las.aussen = 0.35;
+    for (int i = 0; i < doc.GetWaermeAnzahl(); ++i) {
+        CWaerme& wrz = *doc.GetWaermeAt(i);
+        wrz.m_dLuftVerhaeltnis.SetValue(las.luftVerhaeltnis);
+        wrz.m_dLuftVerhaeltnis.SetState(kStateUser);
+    }
+    for (int i = 0; i < doc.GetSchornAnzahl(); ++i) Konzentrisch(*doc.GetSchornAt(i), las);
+    las.aussen = 0.20;
+    for (int i = 0; i < doc.GetVerbAnzahl(); ++i) Konzentrisch(*doc.GetVerbAt(i), las);
+    CKestrelApp::WriteProfileInt("Global", "RingSpalt", 0);
+}
+
 inline void BaueLasAnlage(CKestrelDoc& doc, const LasAnlageWerte& w = {}) {
     CKestrelApp::WriteProfileInt("Global", "RingSpalt", 0);
     BaueAufbau(doc, {.absSchorn = w.abschnitte - 1, .zuluft = 1, .schachtCode = 0x20010130});

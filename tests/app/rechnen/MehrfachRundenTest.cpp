@@ -272,17 +272,7 @@ TEST_F(MehrfachRunden, StartwerteDerLuftVonLuftAbgasAnlagen) {
     w.schachtCode = 0x20010130;
     w.zuluft = 1;
     BaueMF(w);
-    LasAnlageWerte las;
-    las.aussen = 0.35;
-    for (int i = 0; i < doc->GetWaermeAnzahl(); ++i) {
-        CWaerme& wrz = *doc->GetWaermeAt(i);
-        wrz.m_dLuftVerhaeltnis.SetValue(las.luftVerhaeltnis);
-        wrz.m_dLuftVerhaeltnis.SetState(kStateUser);
-    }
-    for (int i = 0; i < doc->GetSchornAnzahl(); ++i) Konzentrisch(*doc->GetSchornAt(i), las);
-    las.aussen = 0.20;
-    for (int i = 0; i < doc->GetVerbAnzahl(); ++i) Konzentrisch(*doc->GetVerbAt(i), las);
-    CKestrelApp::WriteProfileInt("Global", "RingSpalt", 0);
+    LasAnlageMF(*doc);
     ASSERT_EQ(doc->m_AufBau.m_Grunddaten.m_dTl[0].GetValue(), 15.0);
 
     // The assumptions at each variant's first walk, and set 0's at the last walk before it.
