@@ -295,5 +295,21 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     Schliesse();
 }
 
+// Abbruch at any mask of the two floors, after a change on it, leaves the
+// document byte for byte as it was before the master opened.
+TEST_F(EingabeRundgangMF, AbbruchLaesstDasDokumentWieEsWar) {
+    ui::CQtPrompter boxen;
+    ScopedPrompter fragen(boxen);
+    Antworten antworten;
+    m_strLauf = "MF_Abbruch";
+    Oeffne();
+    NeueAnlage();
+    GebeEinMF();
+    int masken = 0;
+    AbbruchAnJederMaske(masken);
+    EXPECT_EQ(masken, 28);
+    Schliesse();
+}
+
 }  // namespace
 }  // namespace kestrel::test

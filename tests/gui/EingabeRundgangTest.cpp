@@ -193,74 +193,8 @@ TEST_F(EingabeRundgang, AbbruchLaesstDasDokumentWieEsWar) {
     Oeffne();
     NeueAnlage();
     GebeEin();
-    CKestrelDoc& doc = view->Dokument();
-    ASSERT_EQ(doc.m_nBerechnet, 1);
-    const auto vorher = ProjektBytes(doc, "Probe.qv1");
-    const bool geaendert = doc.IsModified();
-    // Every mask of the tree, chosen there.
-    std::vector<std::pair<int, int>> alle;
-    {
-        view->OnCommand(ViewBefehl::kProjekt);
-        Warte();
-        QTreeWidget* baum = Master()->Tree();
-        for (int i = 0; i < baum->topLevelItemCount(); ++i) {
-            alle.emplace_back(i, -1);
-            for (int j = 0; j < baum->topLevelItem(i)->childCount(); ++j) alle.emplace_back(i, j);
-        }
-        qobject_cast<QPushButton*>(ui::FindControl(Master(), 2))->click();
-        Warte();
-    }
     int masken = 0;
-    for (const auto& [oben, unten] : alle) {
-        view->OnCommand(ViewBefehl::kProjekt);
-        Warte();
-        ASSERT_TRUE(Master()->isVisible());
-        QTreeWidgetItem* k = Master()->Tree()->topLevelItem(oben);
-        QTreeWidgetItem* ziel = unten < 0 ? k : k->child(unten);
-        ASSERT_NE(ziel, nullptr);
-        Master()->Tree()->setCurrentItem(ziel);
-        Warte();
-        const std::string ort = Ort();
-        SCOPED_TRACE(ort);
-        EXPECT_EQ(Master()->Tree()->currentItem(), ziel);
-        // Changed: the first field that takes a number gets another, else
-        // the first list another entry.
-        QPointer<ui::CKtrDialog> page = Offen();
-        ASSERT_NE(page, nullptr);
-        bool anders = false;
-        for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
-            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !qobject_cast<ui::CParsedEdit*>(e)) continue;
-            // Typed, then another field clicked: the page stays.
-            e->setFocus();
-            e->selectAll();
-            QTest::keyClicks(e, Zahl(e->text().startsWith("3") ? "2" : "3"));
-            for (QLineEdit* anderes : page->findChildren<QLineEdit*>())
-                if (anderes != e && anderes->isVisible() && anderes->isEnabled()) {
-                    QTest::mouseClick(anderes, Qt::LeftButton);
-                    break;
-                }
-            Warte();
-            anders = true;
-            break;
-        }
-        ASSERT_FALSE(page.isNull()) << "the page went while its field was typed into";
-        for (QComboBox* b : page->findChildren<QComboBox*>()) {
-            if (anders || !b->isVisible() || !b->isEnabled() || b->count() < 2) continue;
-            for (int i = 0; i < b->count() && !anders; ++i)
-                if (i != b->currentIndex() && !b->itemText(i).startsWith("@") && b->itemText(i) != "-") {
-                    Waehle(b, b->itemText(i));
-                    anders = true;
-                }
-        }
-        Bild("Geaendert");
-        qobject_cast<QPushButton*>(ui::FindControl(Master(), 2))->click();
-        Warte();
-        EXPECT_FALSE(Master()->isVisible());
-        EXPECT_TRUE(ProjektBytes(doc, "Probe.qv1") == vorher) << "changed " << anders;
-        EXPECT_EQ(doc.IsModified(), geaendert);
-        EXPECT_EQ(doc.m_nBerechnet, 1);
-        ++masken;
-    }
+    AbbruchAnJederMaske(masken);
     EXPECT_EQ(masken, 18);
     Schliesse();
 }
