@@ -644,6 +644,82 @@ protected:
         }
     }
 
+    // What a whole entry gave: the saved bytes, the head's cases (single
+    // occupancy) and each heat generator's balance (multiple occupancy).
+    struct Eingabe {
+        std::vector<std::uint8_t> bytes;
+        std::map<int, Fall> faelle;
+        std::vector<WaermeFall> waerme;
+    };
+    // The whole entry (eingeben: a walk through the masks) in a window of its
+    // own, the separator taken from the user's locale as the start-up does.
+    template <class F>
+    Eingabe GanzeEingabe(const std::string& lauf, F eingeben) {
+        m_strLauf = lauf;
+        m_nBild = 0;
+        getippt.clear();
+        SetDecimalSeparator(SystemDecimalSeparator());
+        Oeffne();
+        NeueAnlage();
+        Eingabe out;
+        if (view) {
+            eingeben();
+            EXPECT_EQ(view->Dokument().m_nBerechnet, 1);
+            out = {ProjektBytes(view->Dokument(), "Probe.qv1"), Faelle(view->Dokument()), WaermeFaelle(view->Dokument())};
+            view->Dokument().SetModifiedFlag(false);
+        }
+        Schliesse();
+        return out;
+    }
+    // The same entry under the C locale with the point and under a German
+    // one with the comma (made here with localedef, the environment put back
+    // after): the same bytes and the same cases. Skipped where no German
+    // locale can be made.
+    template <class F>
+    void KommaWiePunkt(const std::string& vorsilbe, F eingeben) {
+        const Eingabe punkt = GanzeEingabe(vorsilbe + "C", eingeben);
+        ASSERT_EQ(DecimalSeparator(), ".");
+        ASSERT_FALSE(punkt.faelle.empty() && punkt.waerme.empty());
+
+        const fs::path loc = dir() / "loc";
+        fs::create_directories(loc);
+        if (std::system(("localedef -i de_DE -f UTF-8 " + (loc / "de_DE.UTF-8").string() + " >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "no German locale can be made here (localedef and its sources)";
+        const QByteArray lang = qgetenv("LANG"), lcAll = qgetenv("LC_ALL"), locpath = qgetenv("LOCPATH");
+        qputenv("LOCPATH", QByteArray::fromStdString(loc.string()));
+        qputenv("LANG", "de_DE.UTF-8");
+        qunsetenv("LC_ALL");
+        const Eingabe komma = GanzeEingabe(vorsilbe + "de_DE", eingeben);
+        EXPECT_EQ(DecimalSeparator(), ",");
+        qputenv("LANG", lang);
+        if (!lcAll.isNull()) qputenv("LC_ALL", lcAll);
+        if (locpath.isNull()) qunsetenv("LOCPATH");
+        else qputenv("LOCPATH", locpath);
+
+        EXPECT_TRUE(komma.bytes == punkt.bytes) << "the comma entered other numbers than the point";
+        ASSERT_EQ(komma.faelle.size(), punkt.faelle.size());
+        for (const auto& [code, f] : punkt.faelle) {
+            SCOPED_TRACE(code);
+            ASSERT_EQ(komma.faelle.count(code), 1u);
+            const Fall& k = komma.faelle.at(code);
+            EXPECT_EQ(k.pz, f.pz);
+            EXPECT_EQ(k.pze, f.pze);
+            EXPECT_EQ(k.tob, f.tob);
+            EXPECT_EQ(k.tiob, f.tiob);
+            EXPECT_EQ(k.druck, f.druck);
+            EXPECT_EQ(k.temperatur, f.temperatur);
+        }
+        ASSERT_EQ(komma.waerme.size(), punkt.waerme.size());
+        for (std::size_t i = 0; i < punkt.waerme.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(komma.waerme[i].fall, punkt.waerme[i].fall);
+            EXPECT_EQ(komma.waerme[i].nummer, punkt.waerme[i].nummer);
+            EXPECT_EQ(komma.waerme[i].m, punkt.waerme[i].m);
+            EXPECT_EQ(komma.waerme[i].pz, punkt.waerme[i].pz);
+            EXPECT_EQ(komma.waerme[i].pze, punkt.waerme[i].pze);
+        }
+    }
+
     report::CReportEngine* engine = nullptr;
     std::unique_ptr<CAppFenster> fenster;
     std::unique_ptr<CStartModi> modes;

@@ -7,7 +7,9 @@
 // entered (tests/app/EingabeZwilling.h), balances each heat generator alike,
 // and both match the reference chain (referenz_mf.py "Eingegeben"). Saved
 // under a new name, closed and opened again it shows and recalculates the
-// same; the printout says the same. Pictures under <build>/screenshots.
+// same; the printout says the same. On the way: Abbruch at any mask leaving
+// the document as it was, and the comma of a German locale entering the
+// same numbers as the point. Pictures under <build>/screenshots.
 #include "tests/gui/EingabeRundgang.h"
 
 #include "app/doc/DocKomponenten.h"
@@ -309,6 +311,15 @@ TEST_F(EingabeRundgangMF, AbbruchLaesstDasDokumentWieEsWar) {
     AbbruchAnJederMaske(masken);
     EXPECT_EQ(masken, 28);
     Schliesse();
+}
+
+// The two floors entered under a German locale with the decimal comma give
+// the same system as under the C locale with the point.
+TEST_F(EingabeRundgangMF, KommaUnterDeutschemGebietsschemaWiePunkt) {
+    ui::CQtPrompter boxen;
+    ScopedPrompter fragen(boxen);
+    Antworten antworten;
+    KommaWiePunkt("MF_", [this] { GebeEinMF(); });
 }
 
 }  // namespace

@@ -205,42 +205,7 @@ TEST_F(EingabeRundgang, KommaUnterDeutschemGebietsschemaWiePunkt) {
     ui::CQtPrompter boxen;
     ScopedPrompter fragen(boxen);
     Antworten antworten;
-    const auto eingeben = [this](const char* lauf) {
-        m_strLauf = lauf;
-        m_nBild = 0;
-        getippt.clear();
-        // The separator as the start-up takes it from the user's locale.
-        SetDecimalSeparator(SystemDecimalSeparator());
-        Oeffne();
-        NeueAnlage();
-        GebeEin();
-        EXPECT_EQ(view->Dokument().m_nBerechnet, 1);
-        std::pair<std::vector<std::uint8_t>, std::map<int, Fall>> out{ProjektBytes(view->Dokument(), "Probe.qv1"),
-                                                                      Faelle(view->Dokument())};
-        view->Dokument().SetModifiedFlag(false);
-        Schliesse();
-        return out;
-    };
-    const auto punkt = eingeben("C");
-    ASSERT_EQ(DecimalSeparator(), ".");
-
-    const fs::path loc = dir() / "loc";
-    fs::create_directories(loc);
-    if (std::system(("localedef -i de_DE -f UTF-8 " + (loc / "de_DE.UTF-8").string() + " >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "no German locale can be made here (localedef and its sources)";
-    const QByteArray lang = qgetenv("LANG"), lcAll = qgetenv("LC_ALL"), locpath = qgetenv("LOCPATH");
-    qputenv("LOCPATH", QByteArray::fromStdString(loc.string()));
-    qputenv("LANG", "de_DE.UTF-8");
-    qunsetenv("LC_ALL");
-    const auto komma = eingeben("de_DE");
-    EXPECT_EQ(DecimalSeparator(), ",");
-    qputenv("LANG", lang);
-    if (!lcAll.isNull()) qputenv("LC_ALL", lcAll);
-    if (locpath.isNull()) qunsetenv("LOCPATH");
-    else qputenv("LOCPATH", locpath);
-
-    EXPECT_TRUE(komma.first == punkt.first) << "the comma entered other numbers than the point";
-    GleicheFaelle(komma.second, punkt.second);
+    KommaWiePunkt("", [this] { GebeEin(); });
 }
 
 }  // namespace
