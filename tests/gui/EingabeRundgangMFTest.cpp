@@ -7,7 +7,8 @@
 // entered (tests/app/EingabeZwilling.h), balances each heat generator alike,
 // and both match the reference chain (referenz_mf.py "Eingegeben"). Saved
 // under a new name, closed and opened again it shows and recalculates the
-// same; the printout says the same. On the way: Abbruch at any mask leaving
+// same; the printout says the same. On the way: wrong values refused with
+// the page's message and the focus kept, Abbruch at any mask leaving
 // the document as it was, and the comma of a German locale entering the
 // same numbers as the point. Pictures under <build>/screenshots.
 #include "tests/gui/EingabeRundgang.h"
@@ -60,6 +61,7 @@ protected:
         Tippe(112, "140");
         Tippe(116, "100");
         Tippe(120, "0.13", Qt::Key_Backtab);
+        if (nr == "1.1") FalscherWert(1035, "0", "Nennwärmeleistung:");
         Bild("Feuerstaette" + nr + "_102");
         PruefeSeite();
         ZurueckUndWeiter();
@@ -79,6 +81,7 @@ protected:
         Tippe(1036, "1");
         Tippe(1037, "0.5");
         Tippe(1039, "0.13", Qt::Key_Backtab);
+        if (nr == "1.1") FalscherWert(1039, "0", "Durchmesser:   Wert von ");
         Bild("Verbindungsstueck" + nr + "_Geometrie");
         PruefeSeite();
         Weiter();
