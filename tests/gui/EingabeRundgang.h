@@ -569,6 +569,157 @@ protected:
         EXPECT_FALSE(Master()->isVisible()) << Maske();
     }
 
+    // Abbruch at every mask of the entered system, chosen there and changed
+    // (a number typed, else another entry of a list): the document byte for
+    // byte as it was before the master opened, the same modified flag, still
+    // calculated. How many masks were chosen.
+    void AbbruchAnJederMaske(int& masken) {
+        CKestrelDoc& doc = view->Dokument();
+        ASSERT_EQ(doc.m_nBerechnet, 1);
+        const auto vorher = ProjektBytes(doc, "Probe.qv1");
+        const bool geaendert = doc.IsModified();
+        // Every mask of the tree, chosen there.
+        std::vector<std::pair<int, int>> alle;
+        {
+            view->OnCommand(ViewBefehl::kProjekt);
+            Warte();
+            QTreeWidget* baum = Master()->Tree();
+            for (int i = 0; i < baum->topLevelItemCount(); ++i) {
+                alle.emplace_back(i, -1);
+                for (int j = 0; j < baum->topLevelItem(i)->childCount(); ++j) alle.emplace_back(i, j);
+            }
+            qobject_cast<QPushButton*>(ui::FindControl(Master(), 2))->click();
+            Warte();
+        }
+        masken = 0;
+        for (const auto& [oben, unten] : alle) {
+            view->OnCommand(ViewBefehl::kProjekt);
+            Warte();
+            ASSERT_TRUE(Master()->isVisible());
+            QTreeWidgetItem* k = Master()->Tree()->topLevelItem(oben);
+            QTreeWidgetItem* ziel = unten < 0 ? k : k->child(unten);
+            ASSERT_NE(ziel, nullptr);
+            Master()->Tree()->setCurrentItem(ziel);
+            Warte();
+            const std::string ort = Ort();
+            SCOPED_TRACE(ort);
+            EXPECT_EQ(Master()->Tree()->currentItem(), ziel);
+            // Changed: the first field that takes a number gets another, else
+            // the first list another entry.
+            QPointer<ui::CKtrDialog> page = Offen();
+            ASSERT_NE(page, nullptr);
+            bool anders = false;
+            for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
+                if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !qobject_cast<ui::CParsedEdit*>(e)) continue;
+                // Typed, then another field clicked: the page stays.
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, Zahl(e->text().startsWith("3") ? "2" : "3"));
+                for (QLineEdit* anderes : page->findChildren<QLineEdit*>())
+                    if (anderes != e && anderes->isVisible() && anderes->isEnabled()) {
+                        QTest::mouseClick(anderes, Qt::LeftButton);
+                        break;
+                    }
+                Warte();
+                anders = true;
+                break;
+            }
+            ASSERT_FALSE(page.isNull()) << "the page went while its field was typed into";
+            for (QComboBox* b : page->findChildren<QComboBox*>()) {
+                if (anders || !b->isVisible() || !b->isEnabled() || b->count() < 2) continue;
+                for (int i = 0; i < b->count() && !anders; ++i)
+                    if (i != b->currentIndex() && !b->itemText(i).startsWith("@") && b->itemText(i) != "-") {
+                        Waehle(b, b->itemText(i));
+                        anders = true;
+                    }
+            }
+            Bild("Geaendert");
+            qobject_cast<QPushButton*>(ui::FindControl(Master(), 2))->click();
+            Warte();
+            EXPECT_FALSE(Master()->isVisible());
+            EXPECT_TRUE(ProjektBytes(doc, "Probe.qv1") == vorher) << "changed " << anders;
+            EXPECT_EQ(doc.IsModified(), geaendert);
+            EXPECT_EQ(doc.m_nBerechnet, 1);
+            ++masken;
+        }
+    }
+
+    // What a whole entry gave: the saved bytes, the head's cases (single
+    // occupancy) and each heat generator's balance (multiple occupancy).
+    struct Eingabe {
+        std::vector<std::uint8_t> bytes;
+        std::map<int, Fall> faelle;
+        std::vector<WaermeFall> waerme;
+    };
+    // The whole entry (eingeben: a walk through the masks) in a window of its
+    // own, the separator taken from the user's locale as the start-up does.
+    template <class F>
+    Eingabe GanzeEingabe(const std::string& lauf, F eingeben) {
+        m_strLauf = lauf;
+        m_nBild = 0;
+        getippt.clear();
+        SetDecimalSeparator(SystemDecimalSeparator());
+        Oeffne();
+        NeueAnlage();
+        Eingabe out;
+        if (view) {
+            eingeben();
+            EXPECT_EQ(view->Dokument().m_nBerechnet, 1);
+            out = {ProjektBytes(view->Dokument(), "Probe.qv1"), Faelle(view->Dokument()), WaermeFaelle(view->Dokument())};
+            view->Dokument().SetModifiedFlag(false);
+        }
+        Schliesse();
+        return out;
+    }
+    // The same entry under the C locale with the point and under a German
+    // one with the comma (made here with localedef, the environment put back
+    // after): the same bytes and the same cases. Skipped where no German
+    // locale can be made.
+    template <class F>
+    void KommaWiePunkt(const std::string& vorsilbe, F eingeben) {
+        const Eingabe punkt = GanzeEingabe(vorsilbe + "C", eingeben);
+        ASSERT_EQ(DecimalSeparator(), ".");
+        ASSERT_FALSE(punkt.faelle.empty() && punkt.waerme.empty());
+
+        const fs::path loc = dir() / "loc";
+        fs::create_directories(loc);
+        if (std::system(("localedef -i de_DE -f UTF-8 " + (loc / "de_DE.UTF-8").string() + " >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "no German locale can be made here (localedef and its sources)";
+        const QByteArray lang = qgetenv("LANG"), lcAll = qgetenv("LC_ALL"), locpath = qgetenv("LOCPATH");
+        qputenv("LOCPATH", QByteArray::fromStdString(loc.string()));
+        qputenv("LANG", "de_DE.UTF-8");
+        qunsetenv("LC_ALL");
+        const Eingabe komma = GanzeEingabe(vorsilbe + "de_DE", eingeben);
+        EXPECT_EQ(DecimalSeparator(), ",");
+        qputenv("LANG", lang);
+        if (!lcAll.isNull()) qputenv("LC_ALL", lcAll);
+        if (locpath.isNull()) qunsetenv("LOCPATH");
+        else qputenv("LOCPATH", locpath);
+
+        EXPECT_TRUE(komma.bytes == punkt.bytes) << "the comma entered other numbers than the point";
+        ASSERT_EQ(komma.faelle.size(), punkt.faelle.size());
+        for (const auto& [code, f] : punkt.faelle) {
+            SCOPED_TRACE(code);
+            ASSERT_EQ(komma.faelle.count(code), 1u);
+            const Fall& k = komma.faelle.at(code);
+            EXPECT_EQ(k.pz, f.pz);
+            EXPECT_EQ(k.pze, f.pze);
+            EXPECT_EQ(k.tob, f.tob);
+            EXPECT_EQ(k.tiob, f.tiob);
+            EXPECT_EQ(k.druck, f.druck);
+            EXPECT_EQ(k.temperatur, f.temperatur);
+        }
+        ASSERT_EQ(komma.waerme.size(), punkt.waerme.size());
+        for (std::size_t i = 0; i < punkt.waerme.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(komma.waerme[i].fall, punkt.waerme[i].fall);
+            EXPECT_EQ(komma.waerme[i].nummer, punkt.waerme[i].nummer);
+            EXPECT_EQ(komma.waerme[i].m, punkt.waerme[i].m);
+            EXPECT_EQ(komma.waerme[i].pz, punkt.waerme[i].pz);
+            EXPECT_EQ(komma.waerme[i].pze, punkt.waerme[i].pze);
+        }
+    }
+
     report::CReportEngine* engine = nullptr;
     std::unique_ptr<CAppFenster> fenster;
     std::unique_ptr<CStartModi> modes;

@@ -7,7 +7,10 @@
 // entered (tests/app/EingabeZwilling.h), balances each heat generator alike,
 // and both match the reference chain (referenz_mf.py "Eingegeben"). Saved
 // under a new name, closed and opened again it shows and recalculates the
-// same; the printout says the same. Pictures under <build>/screenshots.
+// same; the printout says the same. On the way: wrong values refused with
+// the page's message and the focus kept, Abbruch at any mask leaving
+// the document as it was, and the comma of a German locale entering the
+// same numbers as the point. Pictures under <build>/screenshots.
 #include "tests/gui/EingabeRundgang.h"
 
 #include "app/doc/DocKomponenten.h"
@@ -58,6 +61,7 @@ protected:
         Tippe(112, "140");
         Tippe(116, "100");
         Tippe(120, "0.13", Qt::Key_Backtab);
+        if (nr == "1.1") FalscherWert(1035, "0", "Nennwärmeleistung:");
         Bild("Feuerstaette" + nr + "_102");
         PruefeSeite();
         ZurueckUndWeiter();
@@ -77,6 +81,7 @@ protected:
         Tippe(1036, "1");
         Tippe(1037, "0.5");
         Tippe(1039, "0.13", Qt::Key_Backtab);
+        if (nr == "1.1") FalscherWert(1039, "0", "Durchmesser:   Wert von ");
         Bild("Verbindungsstueck" + nr + "_Geometrie");
         PruefeSeite();
         Weiter();
@@ -293,6 +298,31 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("Die Bedingungen nach EN 13384 Teil 2 sind NICHT erfüllt !")));
     SetDateiWahl(nullptr);
     Schliesse();
+}
+
+// Abbruch at any mask of the two floors, after a change on it, leaves the
+// document byte for byte as it was before the master opened.
+TEST_F(EingabeRundgangMF, AbbruchLaesstDasDokumentWieEsWar) {
+    ui::CQtPrompter boxen;
+    ScopedPrompter fragen(boxen);
+    Antworten antworten;
+    m_strLauf = "MF_Abbruch";
+    Oeffne();
+    NeueAnlage();
+    GebeEinMF();
+    int masken = 0;
+    AbbruchAnJederMaske(masken);
+    EXPECT_EQ(masken, 28);
+    Schliesse();
+}
+
+// The two floors entered under a German locale with the decimal comma give
+// the same system as under the C locale with the point.
+TEST_F(EingabeRundgangMF, KommaUnterDeutschemGebietsschemaWiePunkt) {
+    ui::CQtPrompter boxen;
+    ScopedPrompter fragen(boxen);
+    Antworten antworten;
+    KommaWiePunkt("MF_", [this] { GebeEinMF(); });
 }
 
 }  // namespace

@@ -193,74 +193,8 @@ TEST_F(EingabeRundgang, AbbruchLaesstDasDokumentWieEsWar) {
     Oeffne();
     NeueAnlage();
     GebeEin();
-    CKestrelDoc& doc = view->Dokument();
-    ASSERT_EQ(doc.m_nBerechnet, 1);
-    const auto vorher = ProjektBytes(doc, "Probe.qv1");
-    const bool geaendert = doc.IsModified();
-    // Every mask of the tree, chosen there.
-    std::vector<std::pair<int, int>> alle;
-    {
-        view->OnCommand(ViewBefehl::kProjekt);
-        Warte();
-        QTreeWidget* baum = Master()->Tree();
-        for (int i = 0; i < baum->topLevelItemCount(); ++i) {
-            alle.emplace_back(i, -1);
-            for (int j = 0; j < baum->topLevelItem(i)->childCount(); ++j) alle.emplace_back(i, j);
-        }
-        qobject_cast<QPushButton*>(ui::FindControl(Master(), 2))->click();
-        Warte();
-    }
     int masken = 0;
-    for (const auto& [oben, unten] : alle) {
-        view->OnCommand(ViewBefehl::kProjekt);
-        Warte();
-        ASSERT_TRUE(Master()->isVisible());
-        QTreeWidgetItem* k = Master()->Tree()->topLevelItem(oben);
-        QTreeWidgetItem* ziel = unten < 0 ? k : k->child(unten);
-        ASSERT_NE(ziel, nullptr);
-        Master()->Tree()->setCurrentItem(ziel);
-        Warte();
-        const std::string ort = Ort();
-        SCOPED_TRACE(ort);
-        EXPECT_EQ(Master()->Tree()->currentItem(), ziel);
-        // Changed: the first field that takes a number gets another, else
-        // the first list another entry.
-        QPointer<ui::CKtrDialog> page = Offen();
-        ASSERT_NE(page, nullptr);
-        bool anders = false;
-        for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
-            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !qobject_cast<ui::CParsedEdit*>(e)) continue;
-            // Typed, then another field clicked: the page stays.
-            e->setFocus();
-            e->selectAll();
-            QTest::keyClicks(e, Zahl(e->text().startsWith("3") ? "2" : "3"));
-            for (QLineEdit* anderes : page->findChildren<QLineEdit*>())
-                if (anderes != e && anderes->isVisible() && anderes->isEnabled()) {
-                    QTest::mouseClick(anderes, Qt::LeftButton);
-                    break;
-                }
-            Warte();
-            anders = true;
-            break;
-        }
-        ASSERT_FALSE(page.isNull()) << "the page went while its field was typed into";
-        for (QComboBox* b : page->findChildren<QComboBox*>()) {
-            if (anders || !b->isVisible() || !b->isEnabled() || b->count() < 2) continue;
-            for (int i = 0; i < b->count() && !anders; ++i)
-                if (i != b->currentIndex() && !b->itemText(i).startsWith("@") && b->itemText(i) != "-") {
-                    Waehle(b, b->itemText(i));
-                    anders = true;
-                }
-        }
-        Bild("Geaendert");
-        qobject_cast<QPushButton*>(ui::FindControl(Master(), 2))->click();
-        Warte();
-        EXPECT_FALSE(Master()->isVisible());
-        EXPECT_TRUE(ProjektBytes(doc, "Probe.qv1") == vorher) << "changed " << anders;
-        EXPECT_EQ(doc.IsModified(), geaendert);
-        EXPECT_EQ(doc.m_nBerechnet, 1);
-        ++masken;
-    }
+    AbbruchAnJederMaske(masken);
     EXPECT_EQ(masken, 18);
     Schliesse();
 }
@@ -271,42 +205,7 @@ TEST_F(EingabeRundgang, KommaUnterDeutschemGebietsschemaWiePunkt) {
     ui::CQtPrompter boxen;
     ScopedPrompter fragen(boxen);
     Antworten antworten;
-    const auto eingeben = [this](const char* lauf) {
-        m_strLauf = lauf;
-        m_nBild = 0;
-        getippt.clear();
-        // The separator as the start-up takes it from the user's locale.
-        SetDecimalSeparator(SystemDecimalSeparator());
-        Oeffne();
-        NeueAnlage();
-        GebeEin();
-        EXPECT_EQ(view->Dokument().m_nBerechnet, 1);
-        std::pair<std::vector<std::uint8_t>, std::map<int, Fall>> out{ProjektBytes(view->Dokument(), "Probe.qv1"),
-                                                                      Faelle(view->Dokument())};
-        view->Dokument().SetModifiedFlag(false);
-        Schliesse();
-        return out;
-    };
-    const auto punkt = eingeben("C");
-    ASSERT_EQ(DecimalSeparator(), ".");
-
-    const fs::path loc = dir() / "loc";
-    fs::create_directories(loc);
-    if (std::system(("localedef -i de_DE -f UTF-8 " + (loc / "de_DE.UTF-8").string() + " >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "no German locale can be made here (localedef and its sources)";
-    const QByteArray lang = qgetenv("LANG"), lcAll = qgetenv("LC_ALL"), locpath = qgetenv("LOCPATH");
-    qputenv("LOCPATH", QByteArray::fromStdString(loc.string()));
-    qputenv("LANG", "de_DE.UTF-8");
-    qunsetenv("LC_ALL");
-    const auto komma = eingeben("de_DE");
-    EXPECT_EQ(DecimalSeparator(), ",");
-    qputenv("LANG", lang);
-    if (!lcAll.isNull()) qputenv("LC_ALL", lcAll);
-    if (locpath.isNull()) qunsetenv("LOCPATH");
-    else qputenv("LOCPATH", locpath);
-
-    EXPECT_TRUE(komma.first == punkt.first) << "the comma entered other numbers than the point";
-    GleicheFaelle(komma.second, punkt.second);
+    KommaWiePunkt("", [this] { GebeEin(); });
 }
 
 }  // namespace
