@@ -64,6 +64,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -421,6 +422,50 @@ protected:
         modes.reset();
         fenster.reset();
         Warte();
+    }
+
+    // Speichern unter through the file dialog; bytes takes the file as written.
+    void SpeichereUnter(const fs::path& datei, std::vector<std::uint8_t>& bytes) {
+        bool gefragt = false;
+        ImModalen<QWidget>([&](QWidget& modal) {
+            gefragt = true;
+            SaveScreenshot(modal, Stamm() + "_SpeichernUnter");
+            SpeichernAls(modal, datei);
+        });
+        for (QAction* a : fenster->MainFrame()->findChildren<QAction*>())
+            if (a->text() == "Speichern &unter...") a->trigger();
+        Warte();
+        ASSERT_TRUE(gefragt);
+        ASSERT_TRUE(fs::exists(datei));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Dokument().GetPathName(), datei.string());
+        EXPECT_FALSE(view->Dokument().IsModified());
+        bytes = Bytes(datei);
+    }
+    // The document's window closed.
+    void SchliesseDokument() {
+        QMdiSubWindow* fensterDesDokuments = fenster->MainFrame()->Area()->activeSubWindow();
+        ASSERT_NE(fensterDesDokuments, nullptr);
+        fensterDesDokuments->close();
+        view = nullptr;
+        Warte();
+        ASSERT_EQ(fenster->ActiveView(), nullptr);
+    }
+    // Opened again from the file menu's list of recent files, where it is first.
+    void OeffneZuletzt(const fs::path& datei) {
+        QMenu* dateiMenue = fenster->MainFrame()->Popup(0);
+        ASSERT_NE(dateiMenue, nullptr);
+        emit dateiMenue->aboutToShow();
+        QAction* zuletzt = nullptr;
+        for (QAction* a : dateiMenue->actions())
+            if (a->data().toUInt() == kCmdZuletzt) zuletzt = a;
+        ASSERT_NE(zuletzt, nullptr);
+        EXPECT_EQ(zuletzt->text().toStdString(), "&1 " + datei.filename().string());
+        zuletzt->trigger();
+        Warte();
+        view = fenster->ActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Dokument().GetPathName(), datei.string());
     }
 
     // The start dialog's new system; the new document's master opens on the project data.

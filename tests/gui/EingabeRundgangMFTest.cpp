@@ -207,39 +207,17 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
 
     // Speichern unter a new name.
     const fs::path datei = dir() / "ZweiEtagen.qv1";
-    bool gefragt = false;
-    ImModalen<QWidget>([&](QWidget& modal) {
-        gefragt = true;
-        SpeichernAls(modal, datei);
-    });
-    for (QAction* a : fenster->MainFrame()->findChildren<QAction*>())
-        if (a->text() == "Speichern &unter...") a->trigger();
-    Warte();
-    ASSERT_TRUE(gefragt);
-    ASSERT_TRUE(fs::exists(datei));
-    EXPECT_EQ(doc->GetPathName(), datei.string());
-    EXPECT_FALSE(doc->IsModified());
-    const std::vector<std::uint8_t> gespeichert = Bytes(datei);
+    std::vector<std::uint8_t> gespeichert;
+    SpeichereUnter(datei, gespeichert);
+    if (HasFatalFailure()) return;
 
     // Closed and opened again from the file menu's list: the same results,
     // calculated again the same numbers and the same file.
-    fenster->MainFrame()->Area()->activeSubWindow()->close();
-    Warte();
-    ASSERT_EQ(fenster->ActiveView(), nullptr);
-    QMenu* dateiMenue = fenster->MainFrame()->Popup(0);
-    ASSERT_NE(dateiMenue, nullptr);
-    emit dateiMenue->aboutToShow();
-    QAction* zuletzt = nullptr;
-    for (QAction* a : dateiMenue->actions())
-        if (a->data().toUInt() == kCmdZuletzt) zuletzt = a;
-    ASSERT_NE(zuletzt, nullptr);
-    EXPECT_EQ(zuletzt->text(), "&1 ZweiEtagen.qv1");
-    zuletzt->trigger();
-    Warte();
-    view = fenster->ActiveView();
-    ASSERT_NE(view, nullptr);
+    SchliesseDokument();
+    if (HasFatalFailure()) return;
+    OeffneZuletzt(datei);
+    if (HasFatalFailure()) return;
     doc = &view->Dokument();
-    EXPECT_EQ(doc->GetPathName(), datei.string());
     EXPECT_EQ(doc->m_nBelegungsModus, 1);
     ASSERT_EQ(doc->m_nBerechnet, 1);
     GleicheWaerme(WaermeFaelle(*doc), eingegeben);

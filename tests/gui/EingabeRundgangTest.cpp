@@ -96,41 +96,18 @@ TEST_F(EingabeRundgang, StandardanlageAusDemNichtsWieOhneFenster) {
 
     // Speichern unter a new name.
     const fs::path datei = dir() / "Eingegeben.qv1";
-    bool gefragt = false;
-    ImModalen<QWidget>([&](QWidget& modal) {
-        gefragt = true;
-        SaveScreenshot(modal, Stamm() + "_SpeichernUnter");
-        SpeichernAls(modal, datei);
-    });
-    for (QAction* a : fenster->MainFrame()->findChildren<QAction*>())
-        if (a->text() == "Speichern &unter...") a->trigger();
-    Warte();
-    ASSERT_TRUE(gefragt);
-    ASSERT_TRUE(fs::exists(datei));
-    EXPECT_EQ(doc->GetPathName(), datei.string());
-    EXPECT_FALSE(doc->IsModified());
-    const std::vector<std::uint8_t> gespeichert = Bytes(datei);
+    std::vector<std::uint8_t> gespeichert;
+    SpeichereUnter(datei, gespeichert);
+    if (HasFatalFailure()) return;
 
     // Closed and opened again from the file menu's list: the same results,
     // and calculated again the same numbers and the same file.
-    fenster->MainFrame()->Area()->activeSubWindow()->close();
-    Warte();
-    ASSERT_EQ(fenster->ActiveView(), nullptr);
+    SchliesseDokument();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(antworten.texte.empty()) << antworten.texte.front();
-    QMenu* dateiMenue = fenster->MainFrame()->Popup(0);
-    ASSERT_NE(dateiMenue, nullptr);
-    emit dateiMenue->aboutToShow();
-    QAction* zuletzt = nullptr;
-    for (QAction* a : dateiMenue->actions())
-        if (a->data().toUInt() == kCmdZuletzt) zuletzt = a;
-    ASSERT_NE(zuletzt, nullptr);
-    EXPECT_EQ(zuletzt->text(), "&1 Eingegeben.qv1");
-    zuletzt->trigger();
-    Warte();
-    view = fenster->ActiveView();
-    ASSERT_NE(view, nullptr);
+    OeffneZuletzt(datei);
+    if (HasFatalFailure()) return;
     doc = &view->Dokument();
-    EXPECT_EQ(doc->GetPathName(), datei.string());
     EXPECT_EQ(doc->m_nBerechnet, 1);
     GleicheFaelle(Faelle(*doc), eingegeben);
     doc->m_nBerechnet = 0;
