@@ -526,8 +526,8 @@ int DbTable::close() {
     const int hrc = writeHeader();
     if (rc == 0) rc = hrc;
     if (m_index) {
-        const int irc = m_index->flush();
-        if (rc == 0 && irc != 0) rc = fail(static_cast<DbError>(irc), m_index->path());
+        const int irc = flushIndex();
+        if (rc == 0) rc = irc;
         m_index.reset();
     }
     m_selected = nullptr;
@@ -857,8 +857,8 @@ int DbTable::giveBackWriteLock() {
     if (!m_writeLocked) return 0;
     int rc = writeHeader();
     if (m_index) {
-        const int irc = m_index->flush();
-        if (rc == 0 && irc != 0) rc = fail(static_cast<DbError>(irc), m_index->path());
+        const int irc = flushIndex();
+        if (rc == 0) rc = irc;
     }
     m_file.unlockWrite();
     m_writeLocked = false;
@@ -950,10 +950,21 @@ int DbTable::flush() {
     rc = writeHeader();
     if (rc != 0) return rc;
     if (m_index) {
-        rc = m_index->flush();
-        if (rc != 0) return fail(static_cast<DbError>(rc), m_index->path());
+        rc = flushIndex();
+        if (rc != 0) return rc;
     }
     return giveBackWriteLock();
+}
+
+// Appended keys wait in the index until it is flushed; only then do they meet
+// the tree, so damage found there is reported here, like anywhere else.
+int DbTable::flushIndex() {
+    try {
+        const int rc = m_index->flush();
+        return rc == 0 ? 0 : fail(static_cast<DbError>(rc), m_index->path());
+    } catch (const IndexDamaged& e) {
+        return damaged(e);
+    }
 }
 
 DbStatus DbTable::go(std::uint32_t recno) {

@@ -215,6 +215,7 @@ private:
     int notOpen();
     void reportMemoDamage();
     int damaged(const detail::IndexDamaged& e);
+    int flushIndex();
 
     // The bytes of a record: where the data file is mapped, else in the
     // read-ahead buffer or read into m_original (valid until the next read);

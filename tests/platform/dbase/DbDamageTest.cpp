@@ -290,5 +290,35 @@ TEST_F(DbDamageTest, ADamagedIndexTreeIsReportedNotWalkedTwice) {
     }
 }
 
+// Appended keys wait in a queue and go into the tree when the table is
+// flushed or closed: a tree damaged under them is reported there, the record
+// itself stays in the table, and nothing escapes as an exception.
+TEST_F(DbDamageTest, AKeyQueuedForADamagedTreeIsReportedWhenTheTableIsFlushedOrClosed) {
+    make(300).reset();
+    const auto mdx = ReadBytes(dir / "T.MDX");
+    const std::uint32_t tagHeader = U32(mdx, 544);
+    const std::uint32_t root = U32(mdx, tagHeader * 512);
+    for (const bool viaClose : {false, true}) {
+        auto b = mdx;
+        SetU32(b, root * 512, 30000);  // a root claiming more keys than a block holds
+        WriteBytes(dir / "T.MDX", b);
+        env.clearError();
+        reports.clear();
+        auto t = DbTable::Open(env, dir / "T");
+        ASSERT_TRUE(t);
+        const std::uint32_t before = t->recordCount();
+        ASSERT_EQ(t->startAppend(), 0);
+        t->field("NAME")->assign("NEU");
+        ASSERT_EQ(t->append(), DbStatus::Ok);
+        EXPECT_NE(viaClose ? t->close() : t->flush(), 0) << viaClose;
+        EXPECT_TRUE(reported(DbError::IndexEntry)) << viaClose;
+        t.reset();
+        env.settings().lockWaitMs = 50;
+        auto again = DbTable::Open(env, dir / "T");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->recordCount(), before + 1) << viaClose;
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::dbase
