@@ -344,5 +344,52 @@ TEST_F(MehrfachRunden, LuftAbgasAnlageOhneRingspaltStartetBeiDerUmgebung) {
     EXPECT_DOUBLE_EQ(volllast.front().second, g.GetUmgebungsTemperatur(3, false, laenge ? *laenge : 0.0));
 }
 
+// When the part-load single cases of an air-flue system run but none takes
+// part (the only heat generator at part load is off in their grid, the other
+// has no part load),
+// set 0 enters them with the assumption part load of all reached (S2), and
+// the temperature condition after them, which answered 1, starts set 1 from
+// there, not from where the full-load single cases left set 0.
+TEST_F(MehrfachRunden, LeereTeillastEinzelfaelleGebenDieAnnahmeDerTeillastAllerWeiter) {
+    StandardAnlageMFWerte w;
+    w.etagen = {1, 1};
+    w.schachtCode = 0x20010130;  // an air-flue system: its assumptions move
+    w.zuluft = 1;
+    BaueMF(w);
+    LasAnlageMF(*doc);
+    Etage(2).m_TeillastErlaubt.SetValue(0);
+    doc->m_AufBau.m_TeillastEinzel.At(0, 0).SetValue(1);
+    doc->m_AufBau.m_TeillastEinzel.At(1, 0).SetValue(0);
+    struct Gang {
+        int code, variante, einzel;
+        double luft0, luft1;
+    };
+    std::vector<Gang> gaenge;
+    const CWaerme* erster = doc->GetWaermeAt(0);
+    StoererUnter(ZuerstGerechnet(), stoerer).action = [&] {
+        gaenge.push_back({CurrentCaseCode(), doc->m_nBetriebsVariante, erster->m_nVariante, doc->m_dLuftTemp0,
+                          doc->m_dLuftTemp1});
+    };
+    Rechne();
+    ASSERT_EQ(doc->m_nBerechnet, 1);
+    const Gang* teillastAlle = nullptr;    // its last walk
+    const Gang* volllastEinzel = nullptr;  // its last walk
+    const Gang* temperatur = nullptr;      // its first walk
+    for (const Gang& g : gaenge) {
+        if (g.variante == 1) {
+            if (!temperatur) temperatur = &g;
+            continue;
+        }
+        EXPECT_FALSE(g.code == 2 && g.einzel == 1) << "no part-load single case walks";
+        if (g.code == 2 && g.einzel == 0) teillastAlle = &g;
+        if (g.code == 1 && g.einzel == 1) volllastEinzel = &g;
+    }
+    ASSERT_NE(teillastAlle, nullptr);
+    ASSERT_NE(volllastEinzel, nullptr);
+    ASSERT_NE(temperatur, nullptr);
+    ASSERT_NE(teillastAlle->luft0, volllastEinzel->luft0) << "the fixture tells the two apart";
+    EXPECT_DOUBLE_EQ(temperatur->luft1, teillastAlle->luft0);
+}
+
 }  // namespace
 }  // namespace kestrel::test
