@@ -61,7 +61,7 @@ protected:
         Tippe(112, "140");
         Tippe(116, "100");
         Tippe(120, "0.13", Qt::Key_Backtab);
-        if (nr == "1.1") FalscherWert(1035, "0", "Nennwärmeleistung:");
+        FalscherWert(1035, "0", "Nennwärmeleistung:");
         Bild("Feuerstaette" + nr + "_102");
         PruefeSeite();
         ZurueckUndWeiter();
@@ -81,7 +81,7 @@ protected:
         Tippe(1036, "1");
         Tippe(1037, "0.5");
         Tippe(1039, "0.13", Qt::Key_Backtab);
-        if (nr == "1.1") FalscherWert(1039, "0", "Durchmesser:   Wert von ");
+        FalscherWert(1039, "0", "Durchmesser:   Wert von ");
         Bild("Verbindungsstueck" + nr + "_Geometrie");
         PruefeSeite();
         Weiter();

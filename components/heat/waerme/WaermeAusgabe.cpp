@@ -576,6 +576,10 @@ void CWaerme::CreatePages(PageList& pages) {
             const std::int32_t weiterInt = m_nWeiterInt;
             edited->CopyFrom(*vorher);
             edited->CopyNummern(*this);
+            // The room goes with the place: else the heat generator named the
+            // room of the one it was copied from until the next link, and a
+            // save wrote that room and then linked the right one.
+            edited->m_RaumNr.CopyFrom(m_RaumNr);
             edited->m_strWeiterText1 = weiterText;
             edited->m_nWeiterInt = weiterInt;
         }
