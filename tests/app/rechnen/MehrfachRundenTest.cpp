@@ -69,6 +69,24 @@ protected:
         EXPECT_NE(m, nullptr);
         return *dynamic_cast<CWaerme*>(m);
     }
+    // Each walk of a calculation: the case, the variant, whether a single
+    // case runs, and the assumed air temperatures of sets 0 and 1 as the
+    // first heat generator's walk sees them.
+    struct Gang {
+        int code, variante, einzel;
+        double luft0, luft1;
+    };
+    std::vector<Gang> RechneMitGaengen() {
+        std::vector<Gang> gaenge;
+        const CWaerme* erster = doc->GetWaermeAt(0);
+        StoererUnter(ZuerstGerechnet(), stoerer).action = [&] {
+            gaenge.push_back({CurrentCaseCode(), doc->m_nBetriebsVariante, erster->m_nVariante, doc->m_dLuftTemp0,
+                              doc->m_dLuftTemp1});
+        };
+        Rechne();
+        stoerer.action = nullptr;
+        return gaenge;
+    }
     DruckStoerer druckStoerer;
 };
 
@@ -276,17 +294,7 @@ TEST_F(MehrfachRunden, StartwerteDerLuftVonLuftAbgasAnlagen) {
     ASSERT_EQ(doc->m_AufBau.m_Grunddaten.m_dTl[0].GetValue(), 15.0);
 
     // The assumptions at each variant's first walk, and set 0's at the last walk before it.
-    struct Gang {
-        int code, variante, einzel;
-        double luft0, luft1;
-    };
-    std::vector<Gang> gaenge;
-    const CWaerme* erster = doc->GetWaermeAt(0);
-    StoererUnter(ZuerstGerechnet(), stoerer).action = [&] {
-        gaenge.push_back({CurrentCaseCode(), doc->m_nBetriebsVariante, erster->m_nVariante, doc->m_dLuftTemp0,
-                          doc->m_dLuftTemp1});
-    };
-    Rechne();
+    const std::vector<Gang> gaenge = RechneMitGaengen();
     ASSERT_EQ(doc->m_nBerechnet, 1);
     const auto erster_gang = [&](int code, int variante, int einzel) -> std::pair<const Gang*, const Gang*> {
         for (std::size_t i = 0; i < gaenge.size(); ++i)
@@ -360,17 +368,7 @@ TEST_F(MehrfachRunden, LeereTeillastEinzelfaelleGebenDieAnnahmeDerTeillastAllerW
     Etage(2).m_TeillastErlaubt.SetValue(0);
     doc->m_AufBau.m_TeillastEinzel.At(0, 0).SetValue(1);
     doc->m_AufBau.m_TeillastEinzel.At(1, 0).SetValue(0);
-    struct Gang {
-        int code, variante, einzel;
-        double luft0, luft1;
-    };
-    std::vector<Gang> gaenge;
-    const CWaerme* erster = doc->GetWaermeAt(0);
-    StoererUnter(ZuerstGerechnet(), stoerer).action = [&] {
-        gaenge.push_back({CurrentCaseCode(), doc->m_nBetriebsVariante, erster->m_nVariante, doc->m_dLuftTemp0,
-                          doc->m_dLuftTemp1});
-    };
-    Rechne();
+    const std::vector<Gang> gaenge = RechneMitGaengen();
     ASSERT_EQ(doc->m_nBerechnet, 1);
     const Gang* teillastAlle = nullptr;    // its last walk
     const Gang* volllastEinzel = nullptr;  // its last walk
