@@ -208,6 +208,8 @@ constexpr StringEntry kBuiltInStrings[] = {
     {1082, "Spezialkessel (m.Gebläse)"},
     {1083, "Umlaufwasserheizer"},
     {1084, "Mündung"},
+    // Our own wording: the id is named without its text, in the style of 36.
+    {1106, "Dicke Dämmschicht:\t\tWert von %.3f bis %.3f"},
     {1300, "Alter Querschnitt : rund %.3f m"},
     {1310, "Alter Querschnitt : quadratisch %.3f m"},
     {1320, "Alter Querschnitt : rechteckig %.3f x %.3f m"},

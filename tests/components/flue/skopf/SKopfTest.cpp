@@ -280,6 +280,18 @@ TEST_F(SKopfTest, DaemmungUndVerkleidung) {
     EXPECT_DOUBLE_EQ(kopf->m_dAlphaAussen.GetValue(), 8.0);
 }
 
+// An insulation thicker than the profile's limit (default 0.001 to 0.5 m)
+// is named with its limits, as every checked value of the head.
+TEST_F(SKopfTest, DaemmdickeAusserhalbDerGrenzen) {
+    kopf->m_dDicke.SetValue(0.8);
+    int failed = 0;
+    const std::string text = kopf->m_dDicke.Check(nullptr, &failed);
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(text.find("Dicke Dämmschicht:"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.001"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.500"), std::string::npos) << text;
+}
+
 TEST_F(SKopfTest, GrenztemperaturFeuchtUndVelar) {
     struktur.feucht = true;
     const CErgebnis& nass = Rechne(Oben(20, 10), 1);
