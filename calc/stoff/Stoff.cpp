@@ -314,7 +314,7 @@ public:
     }
 
 private:
-    static constexpr int kBits = 11;
+    static constexpr int kBits = 13;
     struct Eintrag {
         double x = std::numeric_limits<double>::quiet_NaN();
         double wert = 0.0;
