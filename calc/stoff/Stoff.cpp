@@ -15,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -217,35 +218,50 @@ struct Colebrook {
 };
 
 // Sets of a few answers each, the newest first; a full set forgets its oldest.
+// The sets double while many new pairs come, up to enough for every pair of an
+// optimisation, so that a single proof does not pay for a table it never fills.
 class ReibungsSpeicher {
 public:
     static constexpr std::size_t kWege = 4;
 
     const ReibungsWert* Finde(double re, double relativeRoughness) const {
-        for (const ReibungsWert& w : satz(re, relativeRoughness))
+        if (m_Saetze.empty()) return nullptr;
+        for (const ReibungsWert& w : m_Saetze[index(re, relativeRoughness)])
             if (w.re == re && w.rauigkeit == relativeRoughness) return &w;
         return nullptr;
     }
     void Merke(double re, double relativeRoughness, double psi) {
-        Satz& s = satz(re, relativeRoughness);
-        for (std::size_t i = kWege - 1; i > 0; --i) s[i] = s[i - 1];
-        s[0] = {re, relativeRoughness, psi};
+        if (m_Saetze.size() < kHoechstens && ++m_nNeu > m_Saetze.size() * kWege / 2) wachse();
+        lege({re, relativeRoughness, psi});
     }
 
 private:
-    static constexpr std::size_t kSaetze = 4096;  // 16 384 answers, 384 KiB
+    static constexpr std::size_t kAnfang = 64;
+    static constexpr std::size_t kHoechstens = 4096;  // 16 384 answers, 384 KiB
     using Satz = std::array<ReibungsWert, kWege>;
 
     // The set from the bit patterns (std::hash of a double hashes its bytes the slow way).
-    static std::size_t index(double re, double relativeRoughness) {
+    std::size_t index(double re, double relativeRoughness) const {
         const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
                                   std::bit_cast<std::uint64_t>(relativeRoughness) * 0xC2B2AE3D27D4EB4Full;
-        return static_cast<std::size_t>((mix ^ (mix >> 29)) % kSaetze);
+        return static_cast<std::size_t>(mix ^ (mix >> 29)) & (m_Saetze.size() - 1);
     }
-    Satz& satz(double re, double relativeRoughness) { return m_Saetze[index(re, relativeRoughness)]; }
-    const Satz& satz(double re, double relativeRoughness) const { return m_Saetze[index(re, relativeRoughness)]; }
+    void lege(const ReibungsWert& neu) {
+        Satz& s = m_Saetze[index(neu.re, neu.rauigkeit)];
+        for (std::size_t i = kWege - 1; i > 0; --i) s[i] = s[i - 1];
+        s[0] = neu;
+    }
+    void wachse() {
+        const std::vector<Satz> alt =
+            std::exchange(m_Saetze, std::vector<Satz>(m_Saetze.empty() ? kAnfang : 2 * m_Saetze.size()));
+        m_nNeu = 0;
+        for (const Satz& s : alt)
+            for (auto w = s.rbegin(); w != s.rend(); ++w)  // the oldest first: the newest stay in front
+                if (w->re >= 0.0) lege(*w);
+    }
 
-    std::vector<Satz> m_Saetze = std::vector<Satz>(kSaetze);
+    std::vector<Satz> m_Saetze;
+    std::size_t m_nNeu = 0;
 };
 
 ReibungsSpeicher& reibungsSpeicher() {
@@ -303,27 +319,44 @@ namespace {
 
 // x^y for one fixed exponent, the answers kept by the bits of x: the walks of
 // a command meet the same Reynolds and Prandtl numbers wherever they meet the
-// same friction pair again. A hit is exactly what std::pow gives.
+// same friction pair again. A hit is exactly what std::pow gives. The table
+// doubles while many new numbers come, as the friction pairs' does.
 class PotenzSpeicher {
 public:
     explicit PotenzSpeicher(double y) : m_dY(y) {}
     double operator()(double x) {
-        Eintrag& e = m_Eintraege[platz(x)];
-        if (e.x != x) e = {x, std::pow(x, m_dY)};  // NaN is never found again
-        return e.wert;
+        if (!m_Eintraege.empty()) {
+            const Eintrag& e = m_Eintraege[platz(x)];
+            if (e.x == x) return e.wert;  // NaN is never found again
+        }
+        if (m_Eintraege.size() < kHoechstens && ++m_nNeu > m_Eintraege.size() / 2) wachse();
+        const double wert = std::pow(x, m_dY);
+        m_Eintraege[platz(x)] = {x, wert};
+        return wert;
     }
 
 private:
-    static constexpr int kBits = 13;
+    static constexpr std::size_t kAnfang = 256;
+    static constexpr std::size_t kHoechstens = 8192;  // 128 KiB
     struct Eintrag {
         double x = std::numeric_limits<double>::quiet_NaN();
         double wert = 0.0;
     };
-    static std::size_t platz(double x) {
-        return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+    std::size_t platz(double x) const {
+        return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> 32) &
+               (m_Eintraege.size() - 1);
     }
+    void wachse() {
+        const std::vector<Eintrag> alt =
+            std::exchange(m_Eintraege, std::vector<Eintrag>(m_Eintraege.empty() ? kAnfang : 2 * m_Eintraege.size()));
+        m_nNeu = 0;
+        for (const Eintrag& e : alt)
+            if (!std::isnan(e.x)) m_Eintraege[platz(e.x)] = e;
+    }
+
     double m_dY;
-    std::vector<Eintrag> m_Eintraege = std::vector<Eintrag>(std::size_t{1} << kBits);
+    std::vector<Eintrag> m_Eintraege;
+    std::size_t m_nNeu = 0;
 };
 
 }  // namespace
