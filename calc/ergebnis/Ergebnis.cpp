@@ -15,7 +15,7 @@ constexpr unsigned kTextJa = 252;
 
 CErgebnis::CErgebnis() {
     m_strErfuellt[kTextDruck] = LoadString(kTextJa);
-    m_strErfuellt[kTextTemperatur] = LoadString(kTextJa);
+    m_strErfuellt[kTextTemperatur] = m_strErfuellt[kTextDruck];
 }
 
 void CErgebnis::CopyFrom(const CErgebnis& other) { *this = other; }

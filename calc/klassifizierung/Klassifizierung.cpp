@@ -4,7 +4,6 @@
 #include "calc/rechnen/Rechnen.h"
 #include "foundation/app/KestrelApp.h"
 #include "foundation/tables/BrennstoffDaten.h"
-#include "platform/text/Format.h"
 
 #include <array>
 #include <cmath>
@@ -76,7 +75,13 @@ void CKlassifizierung::SetWaermedurchlassklasse(double r) {
     const double hundredths = std::floor(r * 100.0);
     // Held to two digits either way; a value that is no number shows as -99.
     const int n = hundredths >= 99.0 ? 99 : hundredths > -99.0 ? static_cast<int>(hundredths) : -99;
-    m_strWaermeklasse = text::Format("TR%02d", n);
+    // "TR" and the number as "%02d" writes it: two digits, or the sign and the digits below 0.
+    std::string klasse = "TR";
+    const int betrag = n < 0 ? -n : n;
+    if (n < 0) klasse += '-';
+    if (n >= 0 || betrag >= 10) klasse += static_cast<char>('0' + betrag / 10);
+    klasse += static_cast<char>('0' + betrag % 10);
+    m_strWaermeklasse = std::move(klasse);
 }
 
 void CKlassifizierung::SetKondensatklasse(double tiob, double tg) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace kestrel {
 
@@ -75,13 +76,29 @@ void CRechnen::CalcAbkuehlzahl(double u, double length, double massFlow) {
     m_dAbkuehlzahl.SetValue(m_dK.GetValue() * u * length / (massFlow * m_dCp.GetValue()));
 }
 
+namespace {
+
+// e^-k of the cooling number: the mean and the outlet temperature ask for it
+// one after the other with the same k.
+double expMinus(double k) {
+    struct Letzter {
+        double k = std::numeric_limits<double>::quiet_NaN();
+        double wert = 0.0;
+    };
+    thread_local Letzter letzter;
+    if (letzter.k != k) letzter = {k, std::exp(-k)};  // NaN is never found again
+    return letzter.wert;
+}
+
+}  // namespace
+
 void CRechnen::CalcMittlereTemperatur(double tu, double te) {
     const double k = m_dAbkuehlzahl.GetValue();
-    m_dTm.SetValue(tu + (te - tu) * (1.0 - std::exp(-k)) / k);
+    m_dTm.SetValue(tu + (te - tu) * (1.0 - expMinus(k)) / k);
 }
 
 void CRechnen::CalcAustrittsTemperatur(double tu, double te) {
-    m_dTo.SetValue(tu + (te - tu) * std::exp(-m_dAbkuehlzahl.GetValue()));
+    m_dTo.SetValue(tu + (te - tu) * expMinus(m_dAbkuehlzahl.GetValue()));
 }
 
 void CRechnen::CalcDruckverlust(double length, double dh, double sumZeta) {

@@ -12,8 +12,11 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace kestrel {
 
@@ -176,10 +179,13 @@ void CStoff::CalcPrandtl() { m_dPrandtl.SetValue(m_dEta.GetValue() * m_dCp.GetVa
 namespace {
 
 // The friction coefficient is a function of the Reynolds number and the
-// relative roughness alone. The walks of multiple occupancy ask for the same
-// pair again and again (sections at the minimum Reynolds number, heat
-// generators out of operation, passes that have settled), so the last answers
-// are kept; a hit returns exactly what the iteration would.
+// relative roughness alone. A command asks for the same pair again and again:
+// the sections and heat generators a size does not touch on every size of an
+// optimisation, the chosen size once more at its end, the walks of multiple
+// occupancy (sections at the minimum Reynolds number, heat generators out of
+// operation, passes that have settled), and a repeated calculation of an
+// unchanged system all of its pairs. So the answers are kept, enough for every
+// pair of an optimisation; a hit returns exactly what the iteration would.
 struct ReibungsWert {
     double re = -1.0;
     double rauigkeit = -1.0;
@@ -211,27 +217,69 @@ struct Colebrook {
     }
 };
 
-ReibungsWert& platzFuer(double re, double relativeRoughness) {
-    constexpr std::size_t kPlaetze = 256;
-    thread_local std::array<ReibungsWert, kPlaetze> bekannt{};
-    // The slot from the bit patterns (std::hash of a double hashes its bytes the slow way).
-    const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
-                              std::bit_cast<std::uint64_t>(relativeRoughness) * 0xC2B2AE3D27D4EB4Full;
-    return bekannt[static_cast<std::size_t>((mix ^ (mix >> 29)) % kPlaetze)];
+// Sets of a few answers each, the newest first; a full set forgets its oldest.
+// The sets double while many new pairs come, up to enough for every pair of an
+// optimisation, so that a single proof does not pay for a table it never fills.
+class ReibungsSpeicher {
+public:
+    static constexpr std::size_t kWege = 4;
+
+    const ReibungsWert* Finde(double re, double relativeRoughness) const {
+        if (m_Saetze.empty()) return nullptr;
+        for (const ReibungsWert& w : m_Saetze[index(re, relativeRoughness)])
+            if (w.re == re && w.rauigkeit == relativeRoughness) return &w;
+        return nullptr;
+    }
+    void Merke(double re, double relativeRoughness, double psi) {
+        if (m_Saetze.size() < kHoechstens && ++m_nNeu > m_Saetze.size() * kWege / 2) wachse();
+        lege({re, relativeRoughness, psi});
+    }
+
+private:
+    static constexpr std::size_t kAnfang = 64;
+    static constexpr std::size_t kHoechstens = 4096;  // 16 384 answers, 384 KiB
+    using Satz = std::array<ReibungsWert, kWege>;
+
+    // The set from the bit patterns (std::hash of a double hashes its bytes the slow way).
+    std::size_t index(double re, double relativeRoughness) const {
+        const std::uint64_t mix = std::bit_cast<std::uint64_t>(re) * 0x9E3779B97F4A7C15ull ^
+                                  std::bit_cast<std::uint64_t>(relativeRoughness) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(mix ^ (mix >> 29)) & (m_Saetze.size() - 1);
+    }
+    void lege(const ReibungsWert& neu) {
+        Satz& s = m_Saetze[index(neu.re, neu.rauigkeit)];
+        for (std::size_t i = kWege - 1; i > 0; --i) s[i] = s[i - 1];
+        s[0] = neu;
+    }
+    void wachse() {
+        const std::vector<Satz> alt =
+            std::exchange(m_Saetze, std::vector<Satz>(m_Saetze.empty() ? kAnfang : 2 * m_Saetze.size()));
+        m_nNeu = 0;
+        for (const Satz& s : alt)
+            for (auto w = s.rbegin(); w != s.rend(); ++w)  // the oldest first: the newest stay in front
+                if (w->re >= 0.0) lege(*w);
+    }
+
+    std::vector<Satz> m_Saetze;
+    std::size_t m_nNeu = 0;
+};
+
+ReibungsSpeicher& reibungsSpeicher() {
+    thread_local ReibungsSpeicher speicher;
+    return speicher;
 }
 
 // The known answer, or the iteration to find it.
 Colebrook beginne(double re, double relativeRoughness) {
     Colebrook c{re, relativeRoughness};
-    const ReibungsWert& eintrag = platzFuer(re, relativeRoughness);
-    if (eintrag.re == re && eintrag.rauigkeit == relativeRoughness) {
-        c.psi = eintrag.psi;
+    if (const ReibungsWert* bekannt = reibungsSpeicher().Finde(re, relativeRoughness)) {
+        c.psi = bekannt->psi;
         c.done = true;
     }
     return c;
 }
 
-void merke(const Colebrook& c) { platzFuer(c.re, c.relativeRoughness) = {c.re, c.relativeRoughness, c.psi}; }
+void merke(const Colebrook& c) { reibungsSpeicher().Merke(c.re, c.relativeRoughness, c.psi); }
 
 double colebrook(double re, double relativeRoughness) {
     Colebrook c = beginne(re, relativeRoughness);
@@ -267,20 +315,67 @@ void CStoff::CalcFrictionCoefficients(double dh, double roughness) {
     m_dPsi.SetValue(rau.psi);
 }
 
+namespace {
+
+// x^y for one fixed exponent, the answers kept by the bits of x: the walks of
+// a command meet the same Reynolds and Prandtl numbers wherever they meet the
+// same friction pair again. A hit is exactly what std::pow gives. The table
+// doubles while many new numbers come, as the friction pairs' does.
+class PotenzSpeicher {
+public:
+    explicit PotenzSpeicher(double y) : m_dY(y) {}
+    double operator()(double x) {
+        if (!m_Eintraege.empty()) {
+            const Eintrag& e = m_Eintraege[platz(x)];
+            if (e.x == x) return e.wert;  // NaN is never found again
+        }
+        if (m_Eintraege.size() < kHoechstens && ++m_nNeu > m_Eintraege.size() / 2) wachse();
+        const double wert = std::pow(x, m_dY);
+        m_Eintraege[platz(x)] = {x, wert};
+        return wert;
+    }
+
+private:
+    static constexpr std::size_t kAnfang = 256;
+    static constexpr std::size_t kHoechstens = 8192;  // 128 KiB
+    struct Eintrag {
+        double x = std::numeric_limits<double>::quiet_NaN();
+        double wert = 0.0;
+    };
+    std::size_t platz(double x) const {
+        return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> 32) &
+               (m_Eintraege.size() - 1);
+    }
+    void wachse() {
+        const std::vector<Eintrag> alt =
+            std::exchange(m_Eintraege, std::vector<Eintrag>(m_Eintraege.empty() ? kAnfang : 2 * m_Eintraege.size()));
+        m_nNeu = 0;
+        for (const Eintrag& e : alt)
+            if (!std::isnan(e.x)) m_Eintraege[platz(e.x)] = e;
+    }
+
+    double m_dY;
+    std::vector<Eintrag> m_Eintraege;
+    std::size_t m_nNeu = 0;
+};
+
+}  // namespace
+
 void CStoff::CalcNusselt(double dh, double length) {
     // A smooth wall gives the ratio 1 exactly (pow(1, y) is 1); the length term
     // is fixed for a section, and the passes of one section follow each other.
+    thread_local PotenzSpeicher verhaeltnisHoch(0.67), reHoch(0.8), prandtlHoch(0.4);
     const double psi = m_dPsi.GetValue();
     const double psiGlatt = m_dPsiGlatt.GetValue();
-    const double ratio = psi == psiGlatt && psi != 0.0 && std::isfinite(psi) ? 1.0 : std::pow(psi / psiGlatt, 0.67);
+    const double ratio = psi == psiGlatt && psi != 0.0 && std::isfinite(psi) ? 1.0 : verhaeltnisHoch(psi / psiGlatt);
     struct Laengenterm {
         double dh = -1.0, length = -1.0, term = 0.0;
     };
     thread_local Laengenterm letzter;
     if (letzter.dh != dh || letzter.length != length)
         letzter = {dh, length, 1.0 + std::pow(dh / length, 0.67)};
-    const double nu = ratio * 0.0214 * (std::pow(m_dRe.GetValue(), 0.8) - 100.0) *
-                      std::pow(m_dPrandtl.GetValue(), 0.4) * letzter.term;
+    const double nu = ratio * 0.0214 * (reHoch(m_dRe.GetValue()) - 100.0) * prandtlHoch(m_dPrandtl.GetValue()) *
+                      letzter.term;
     m_dNu.SetValue(nu);
 }
 

@@ -48,19 +48,44 @@ std::unique_ptr<Gelesen>& gelesen() {
     return lauf;
 }
 
+// What the last run read, with the file and the contents it read them from:
+// the next run takes them over while the profile is unchanged (commands follow
+// each other by the thousand in an optimisation or a batch of projects).
+struct LetzterLauf {
+    std::unique_ptr<Gelesen> gelesen;
+    std::string datei;
+    std::shared_ptr<const void> inhalt;
+};
+
+LetzterLauf& letzterLauf() {
+    static LetzterLauf letzter;
+    return letzter;
+}
+
+void vergiss() {
+    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+    letzterLauf() = {};
+}
+
 }  // namespace
 
 CProfilLauf::CProfilLauf() : m_bAeusserer(!gelesen()) {
-    if (m_bAeusserer) gelesen() = std::make_unique<Gelesen>();
+    if (!m_bAeusserer) return;
+    std::string datei = mainProfileName();
+    std::shared_ptr<const void> inhalt = profile::Contents(datei);  // the run's one look at the file
+    LetzterLauf& letzter = letzterLauf();
+    if (!letzter.gelesen || letzter.datei != datei || letzter.inhalt != inhalt)
+        letzter = {std::make_unique<Gelesen>(), std::move(datei), std::move(inhalt)};
+    gelesen() = std::move(letzter.gelesen);
 }
 
 CProfilLauf::~CProfilLauf() {
-    if (m_bAeusserer) gelesen().reset();
+    if (m_bAeusserer) letzterLauf().gelesen = std::move(gelesen());
 }
 
 void CKestrelApp::SetMainProfile(std::filesystem::path file) {
     mainProfile() = std::move(file);
-    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+    vergiss();
 }
 
 const std::filesystem::path& CKestrelApp::GetMainProfile() {
@@ -71,7 +96,7 @@ const std::filesystem::path& CKestrelApp::GetMainProfile() {
 
 void CKestrelApp::ResetMainProfile() {
     mainProfile().reset();
-    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+    vergiss();
 }
 
 std::string CKestrelApp::GetProfileString(std::string_view section, std::string_view entry,
@@ -95,12 +120,12 @@ int CKestrelApp::GetProfileInt(std::string_view section, std::string_view entry,
 
 bool CKestrelApp::WriteProfileString(std::string_view section, std::string_view entry,
                                      std::optional<std::string_view> value) {
-    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+    vergiss();
     return profile::WriteString(mainProfileName(), section, entry, value);
 }
 
 bool CKestrelApp::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
-    if (Gelesen* lauf = gelesen().get()) *lauf = {};
+    vergiss();
     return profile::WriteInt(mainProfileName(), section, entry, value);
 }
 

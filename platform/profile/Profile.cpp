@@ -687,6 +687,12 @@ Momentaufnahme::~Momentaufnahme() {
     if (--a.tiefe == 0) a.geprueft.clear();
 }
 
+std::shared_ptr<const void> Contents(std::string_view file) {
+    std::shared_ptr<const ProfileFile> holder;
+    if (file.empty() || loadNamed(file, holder) != LoadResult::Ok) return nullptr;
+    return holder;
+}
+
 void ForgetCachedFiles() {
     aufnahme().geprueft.clear();
     cache().clear();

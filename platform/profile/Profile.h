@@ -18,6 +18,7 @@
 // All texts above this layer are UTF-8.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,11 @@ public:
     Momentaufnahme(const Momentaufnahme&) = delete;
     Momentaufnahme& operator=(const Momentaufnahme&) = delete;
 };
+
+// The parsed contents of a file as a read would see them now, null when the
+// file is missing or unreadable: while the same contents come back, every read
+// of the file answers as before.
+std::shared_ptr<const void> Contents(std::string_view file);
 
 // Drops cached file contents (files are re-read when their time stamp or size
 // changes; this is for tests that rewrite a file within one second).

@@ -146,6 +146,29 @@ TEST_F(AppServicesTest, ARunReadsEachEntryOnce) {
     EXPECT_EQ(CKestrelApp::GetProfileString("Global", "MaxDistance", "1"), "2");
 }
 
+// A run takes over what the run before read only while the profile is the
+// same file with the same contents.
+TEST_F(AppServicesTest, ARunAfterAChangedProfileReadsItAnew) {
+    const auto profil = (dir() / "BRX6130K.INI").string();
+    const auto lies = [] {
+        const CProfilLauf lauf;
+        return CKestrelApp::GetProfileString("Global", "MaxDistance", "1");
+    };
+    WriteFile(profil, "[Global]\nMaxDistance=.3\n");
+    EXPECT_EQ(lies(), ".3");
+    EXPECT_EQ(lies(), ".3");
+    WriteFile(profil, "[Global]\nMaxDistance=.4\n");  // the same size
+    EXPECT_EQ(lies(), ".4");
+    ASSERT_TRUE(CKestrelApp::WriteProfileString("Global", "MaxDistance", ".5"));
+    EXPECT_EQ(lies(), ".5");
+    const auto anderes = (dir() / "ANDERES.INI").string();
+    WriteFile(anderes, "[Global]\nMaxDistance=.6\n");
+    CKestrelApp::SetMainProfile(anderes);
+    EXPECT_EQ(lies(), ".6");
+    std::filesystem::remove(anderes);
+    EXPECT_EQ(lies(), "1") << "a profile that is gone gives the defaults";
+}
+
 TEST_F(AppServicesTest, DefaultMainProfileLivesInTheProgramFolder) {
     CKestrelApp::ResetMainProfile();
     EXPECT_EQ(CKestrelApp::GetMainProfile(), dir() / "BRX6130K.INI");
