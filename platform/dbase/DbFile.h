@@ -42,6 +42,10 @@ public:
     // stays valid until a call with a larger end, close or a move. Null when
     // the system refuses a mapping (read with readAt then).
     const std::uint8_t* mapped(std::uint64_t end);
+    // The same where the mapping covers end already; null otherwise.
+    const std::uint8_t* mappedAlready(std::uint64_t end) const noexcept {
+        return end <= m_mapLength ? static_cast<const std::uint8_t*>(m_map) : nullptr;
+    }
     bool sync();
 
     // Advisory locks held by this descriptor (open file description locks: a

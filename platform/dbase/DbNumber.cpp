@@ -92,51 +92,13 @@ bool FormatDbNumber(double value, int width, int decimals, char* out) {
     return true;
 }
 
-namespace {
-
-// A plain "[-]digits[.digits]" whose digits make an integer of at most 2^53:
-// that integer and a power of ten up to 10^22 are exact doubles, so their
-// quotient is the correctly rounded value, as from_chars gives it. False for
-// any other text (from_chars reads it then).
-bool ParsePlainDecimal(const char* p, const char* end, double& value) noexcept {
-    const bool negative = p < end && *p == '-';
-    if (negative) ++p;
-    const char* const first = p;
-    std::uint64_t mantissa = 0;
-    const auto take = [&] {
-        for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    };
-    take();
-    std::ptrdiff_t count = p - first;  // digits
-    std::ptrdiff_t decimals = 0;
-    if (p < end && (*p == '.' || *p == ',')) {
-        const char* const point = ++p;
-        take();
-        decimals = p - point;
-        count += decimals;
-    }
-    // 19 digits cannot overflow the integer
-    if (p != end || count == 0 || count > 19 || mantissa > (std::uint64_t{1} << 53) || decimals > 22) return false;
-    double v = static_cast<double>(mantissa);
-    if (decimals > 0) v /= kPow10[decimals];
-    value = negative ? -v : v;
-    return true;
-}
-
-}  // namespace
-
-double ParseDbNumber(const char* text, std::size_t n) noexcept {
+double ParseDbNumberGeneral(const char* text, std::size_t n) noexcept {
     std::size_t b = 0;
-    // Most numeric fields of a table are blank: eight blanks at a time.
-    for (std::uint64_t w; b + 8 <= n && (std::memcpy(&w, text + b, 8), w == 0x2020202020202020u);) b += 8;
     while (b < n && (text[b] == ' ' || text[b] == '\0')) ++b;
-    if (b == n) return 0.0;
     std::size_t e = n;
     while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\0')) --e;
     if (b < e && text[b] == '+') ++b;
     if (b >= e) return 0.0;
-    if (double plain = 0.0; ParsePlainDecimal(text + b, text + e, plain)) return plain;
     // Some writers use ',' as the decimal point; it is never a thousands mark here.
     char buf[64];
     const std::size_t len = e - b;

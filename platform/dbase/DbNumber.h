@@ -1,9 +1,15 @@
 #pragma once
 // Number, date and key encodings of dBase files. Internal to platform/dbase.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrel::dbase::detail {
 
@@ -15,7 +21,217 @@ bool FormatDbNumber(double value, int width, int decimals, char* out);
 
 // Reads a numeric field's text: blanks around, optional sign, digits, '.';
 // a blank or unreadable text (for example "****") gives 0.
-double ParseDbNumber(const char* text, std::size_t n) noexcept;
+inline double ParseDbNumber(const char* text, std::size_t n) noexcept;
+// The same without the shortcuts for blank fields and plain numbers: what
+// ParseDbNumber gives for every text.
+[[gnu::cold]] double ParseDbNumberGeneral(const char* text, std::size_t n) noexcept;
+
+namespace bytes {
+template <class U>
+U Load(const char* p) noexcept {
+    U w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+inline constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+__extension__ typedef unsigned __int128 U128;
+}  // namespace bytes
+
+// True when the n bytes are all ' ' (n may be 0); reads nothing outside them.
+inline bool AllSpaces(const char* p, std::size_t n) noexcept {
+    using bytes::Load;
+    constexpr std::uint64_t k = bytes::kSpaces;
+    // Two overlapping words cover every width from one word to two: most
+    // numeric fields.
+    if (n - 8 <= 8) return ((Load<std::uint64_t>(p) ^ k) | (Load<std::uint64_t>(p + n - 8) ^ k)) == 0;
+    if (n < 8) {
+        if (n >= 4)
+            return ((Load<std::uint32_t>(p) ^ 0x20202020u) | (Load<std::uint32_t>(p + n - 4) ^ 0x20202020u)) == 0;
+        if (n >= 2)
+            return ((Load<std::uint16_t>(p) ^ 0x2020u) | (Load<std::uint16_t>(p + n - 2) ^ 0x2020u)) == 0;
+        return n == 0 || *p == ' ';
+    }
+    std::uint64_t diff = Load<std::uint64_t>(p + n - 8) ^ k;
+    for (std::size_t i = 0; i + 8 < n; i += 8) diff |= Load<std::uint64_t>(p + i) ^ k;
+    return diff == 0;
+}
+
+// "[-]digits[.digits]" filling [p, end) whose digits make an integer of at
+// most 2^53: that integer and a power of ten up to 10^22 are exact doubles,
+// so their quotient is the correctly rounded value, as from_chars gives it.
+// False for any other text.
+inline bool ParsePlainDecimal(const char* p, const char* end, double& value) noexcept {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    std::uint64_t mantissa = 0;
+    const auto take = [&] {
+        for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    };
+    take();
+    std::ptrdiff_t count = p - first;  // digits
+    std::ptrdiff_t decimals = 0;
+    if (p < end && (*p == '.' || *p == ',')) {
+        const char* const point = ++p;
+        take();
+        decimals = p - point;
+        count += decimals;
+    }
+    // 19 digits cannot overflow the integer
+    if (p != end || count == 0 || count > 19 || mantissa > (std::uint64_t{1} << 53) || decimals > 22)
+        return false;
+    double v = static_cast<double>(mantissa);
+    if (decimals > 0) v /= bytes::kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+inline double ParseDbNumber(const char* text, std::size_t n) noexcept {
+    // Most numeric fields are blank, the others a number set to the right.
+    if (AllSpaces(text, n)) return 0.0;
+    std::size_t b = 0;
+    if (std::endian::native == std::endian::little && n >= 8) {
+        // the first byte that is not a blank, from the first word
+        if (const std::uint64_t x = bytes::Load<std::uint64_t>(text) ^ bytes::kSpaces; x != 0)
+            b = static_cast<std::size_t>(std::countr_zero(x)) / 8;
+        else b = 8;
+    }
+    while (text[b] == ' ') ++b;  // stops: not every byte is a blank
+    if (double plain = 0.0; ParsePlainDecimal(text + b, text + n, plain)) return plain;
+    return ParseDbNumberGeneral(text, n);
+}
+
+namespace bytes {
+
+// Eight digit values (0 to 9, the first in the lowest byte) as a number.
+constexpr std::uint64_t Digits8(std::uint64_t w) noexcept {
+    w = w * 10 + (w >> 8);
+    w = (((w & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((w >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    return w & 0xFFFFFFFFu;
+}
+
+}  // namespace bytes
+
+// Where a numeric field of a record of 16 bytes or more is read in one
+// piece: the 16 bytes that end with it, or the record's first 16 (a field
+// that ends before byte 16). Bit i of a mask stands for byte i of those 16.
+struct NumberWindow {
+    std::size_t start = 0;  // where the 16 bytes begin in the record
+    int tail = 0;           // bytes of them after the field
+    int length = 0;
+    int decimals = 0;
+    std::uint32_t field = 0;     // the field's bytes
+    std::uint32_t point = 0;     // the point as dBase writes it (none without decimals)
+    std::uint32_t integer = 0;   // the bytes before the point (the field without decimals)
+    std::uint32_t fraction = 0;  // the bytes after it
+    bytes::U128 fieldBytes = 0;  // the same, eight bits a byte
+    // the bytes before and after the point once the field is set to the right end
+    bytes::U128 before = 0, after = 0;
+    bool valid = false;
+
+    static constexpr NumberWindow For(std::size_t offset, int length, int decimals,
+                                      std::size_t recordLength) noexcept {
+        NumberWindow w;
+        const std::size_t end = offset + static_cast<std::size_t>(length);
+        if (length < 1 || length > 16 || decimals < 0 || decimals > length - 1 || recordLength < 16 ||
+            end > recordLength)
+            return w;
+        w.start = end >= 16 ? end - 16 : 0;
+        w.tail = static_cast<int>(w.start + 16 - end);
+        w.length = length;
+        w.decimals = decimals;
+        const int first = 16 - w.tail - length;  // the field's first byte
+        const auto bits = [](int from, int to) { return ((1u << to) - 1) & ~((1u << from) - 1); };
+        const int last = first + length;
+        w.field = bits(first, last);
+        const bytes::U128 upTo = last == 16 ? ~bytes::U128{0} : (bytes::U128{1} << (8 * last)) - 1;
+        w.fieldBytes = upTo & ~((bytes::U128{1} << (8 * first)) - 1);
+        if (decimals > 0) {
+            const int at = last - 1 - decimals;
+            w.point = 1u << at;
+            w.integer = bits(first, at);
+            w.fraction = bits(at + 1, last);
+            const int aligned = 15 - decimals;  // the point's byte once set to the right
+            w.before = (bytes::U128{1} << (8 * aligned)) - 1;
+            w.after = ~((bytes::U128{1} << (8 * (aligned + 1))) - 1);
+        } else {
+            w.integer = w.field;
+            w.before = ~bytes::U128{0};
+        }
+        w.valid = kSse2;
+        return w;
+    }
+
+#if defined(__SSE2__)
+    static constexpr bool kSse2 = true;
+#else
+    static constexpr bool kSse2 = false;
+#endif
+};
+
+#if defined(__SSE2__)
+// A field that is not blank, as dBase writes it: blanks, '-' before the
+// first digit, digits, the point `decimals` places from the end. The same
+// value as ParsePlainDecimal gives for the text; false for any other text.
+inline bool ParseNumberWindowLayout(__m128i v, std::uint32_t blanks, const NumberWindow& w,
+                                    double& value) noexcept {
+    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    const auto digits = static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit));
+    const auto mask = [v](char c) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+    };
+    const std::uint32_t points = mask('.');
+    const std::uint32_t minus = mask('-');
+    if ((points & w.field) != w.point || (digits & w.fraction) != w.fraction) return false;
+    // before the point: blanks, then '-' or a digit, then digits up to the point
+    const std::uint32_t filled = w.integer & ~blanks;
+    const std::uint32_t sign = minus & w.integer;
+    if (filled != 0) {
+        const std::uint32_t lowest = filled & (~filled + 1);
+        // no blank between the first digit and the point
+        if (filled + lowest != w.integer + (w.integer & (~w.integer + 1))) return false;
+        if ((sign != 0 && sign != lowest) || ((digits & w.integer) | sign) != filled) return false;
+        if (w.decimals == 0 && filled == sign) return false;  // "-" alone
+    }
+    // digit values, zero for every other byte; the field set to the right
+    // end and its point taken out
+    const __m128i kept = _mm_and_si128(values, isDigit);
+    alignas(16) std::uint64_t half[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(half), kept);
+    bytes::U128 r = (bytes::U128{half[1]} << 64) | half[0];
+    r &= w.fieldBytes;  // not the bytes of the fields around it
+    if (w.tail != 0) r <<= 8 * w.tail;
+    if (w.decimals > 0) r = ((r & w.before) << 8) | (r & w.after);
+    const std::uint64_t mantissa = bytes::Digits8(static_cast<std::uint64_t>(r)) * 100000000u +
+                                   bytes::Digits8(static_cast<std::uint64_t>(r >> 64));
+    if (mantissa > (std::uint64_t{1} << 53)) return false;
+    double number = static_cast<double>(mantissa);
+    if (w.decimals > 0) number /= bytes::kPow10[w.decimals];
+    value = sign != 0 ? -number : number;
+    return true;
+}
+
+// A numeric field read through its valid window: the value ParseDbNumber
+// gives for the field's bytes. Most fields are blank.
+inline double ParseNumberWindow(const char* record, const NumberWindow& w) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + w.start));
+    const auto blanks =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    if ((blanks & w.field) == w.field) return 0.0;
+    if (double value = 0.0; ParseNumberWindowLayout(v, blanks, w, value)) return value;
+    return ParseDbNumber(record + w.start + 16 - w.tail - w.length, static_cast<std::size_t>(w.length));
+}
+#else
+inline double ParseNumberWindow(const char* record, const NumberWindow& w) noexcept {
+    return ParseDbNumber(record + w.start + 16 - w.tail - w.length, static_cast<std::size_t>(w.length));
+}
+#endif
 
 // dBase IV numeric key: 12 bytes of packed decimal. Byte 0 is 0x34 plus the
 // position of the decimal point relative to the first significant digit

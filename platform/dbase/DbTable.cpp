@@ -107,20 +107,24 @@ std::string_view DbField::raw() const {
             static_cast<std::size_t>(m_info.length)};
 }
 
-std::string DbField::text() const { return text::Cp1252ToUtf8(raw()); }
+std::string DbField::text() const {
+    std::string out;
+    text(out);
+    return out;
+}
 
-void DbField::text(std::string& out) const { text::Cp1252ToUtf8(raw(), out); }
+DbField::DbField(DbTable* table, DbFieldInfo info, int index)
+    : m_table(table), m_info(std::move(info)), m_index(index) {
+    if (m_info.type == 'N' || m_info.type == 'F')
+        m_window = detail::NumberWindow::For(m_info.offset, m_info.length, m_info.decimals,
+                                             table->m_header.recordLength);
+}
 
-double DbField::asDouble() const {
-    if (m_info.type == 'N' || m_info.type == 'F') {
-        // the common case first, without the detour through raw()
-        const std::uint8_t* satz = m_table->m_satz;
-        return satz ? detail::ParseDbNumber(reinterpret_cast<const char*>(satz) + m_info.offset,
-                                            static_cast<std::size_t>(m_info.length))
-                    : 0.0;
-    }
+double DbField::asDoubleOther() const {
     const std::string_view r = raw();
     switch (m_info.type) {
+        case 'N':
+        case 'F': return detail::ParseDbNumber(r.data(), r.size());
         case 'C': {
             std::size_t b = 0;
             while (b < r.size() && r[b] == ' ') ++b;
@@ -136,12 +140,6 @@ long DbField::asLong() const {
     const double v = asDouble();
     if (!(v > -9.2e18 && v < 9.2e18)) return 0;
     return static_cast<long>(std::trunc(v));
-}
-
-bool DbField::asBool() const {
-    if (m_info.type != 'L') return false;
-    const std::string_view r = raw();
-    return !r.empty() && (r[0] == 'T' || r[0] == 't' || r[0] == 'Y' || r[0] == 'y');
 }
 
 std::size_t DbField::contentLength() const {
@@ -1313,6 +1311,24 @@ DbStatus DbTable::bottom() {
 }
 
 DbStatus DbTable::skip(long n) {
+    // A walk in record order over records the file holds where it is mapped:
+    // the next record, as stepMatching finds it, without its detours.
+    if (n == 1 && !m_selected && !m_changed && !m_appendPending && !m_eof && m_recno != 0 &&
+        m_recno < m_count && m_pendingCount == 0 && !m_writeLocked && m_memoFields.empty() &&
+        isOpen()) {
+        const std::size_t len = m_header.recordLength;
+        const std::uint64_t start = m_header.headerLength;
+        const std::uint64_t end = start + static_cast<std::uint64_t>(m_count) * len;
+        if (const std::uint8_t* file = m_file.mappedAlready(end)) {
+            const std::uint8_t* satz = file + start + static_cast<std::uint64_t>(m_recno) * len;
+            if (RecordStartsWell(satz) && !(satz[0] == '*' && m_env && m_env->settings().skipDeleted)) {
+                m_satz = satz;
+                m_lastRead = ++m_recno;
+                m_bof = false;
+                return DbStatus::Ok;
+            }
+        }
+    }
     if (!isOpen()) return notOpen(), DbStatus::Error;
     return Guard(this, [&] { return stepMatching(n, nullptr); }, &DbTable::damaged);
 }

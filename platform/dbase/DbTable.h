@@ -30,7 +30,9 @@
 #include "platform/dbase/DbFormat.h"
 #include "platform/dbase/DbIndex.h"
 #include "platform/dbase/DbMemo.h"
+#include "platform/dbase/DbNumber.h"
 #include "platform/dbase/DbSchema.h"
+#include "platform/text/Cp1252.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,14 +87,21 @@ public:
 
 private:
     friend class DbTable;
-    DbField(DbTable* table, DbFieldInfo info, int index)
-        : m_table(table), m_info(std::move(info)), m_index(index) {}
+    DbField(DbTable* table, DbFieldInfo info, int index);
     const std::string& memoBytes() const;
     int storeText(std::string_view bytes);
+    // The current record's bytes of a field held in the record (not a memo);
+    // null when there is no record.
+    const char* inRecord() const noexcept;
+    // what no window reads: text, date and logical fields as numbers, numeric
+    // fields wider than 16 or of records shorter than 16, no current record
+    [[gnu::cold]] double asDoubleOther() const;
 
     DbTable* m_table;
     DbFieldInfo m_info;
     int m_index;
+    // numeric fields: read in one piece where the window is valid
+    detail::NumberWindow m_window;
     // memo of the current record, loaded on first use
     mutable std::string m_memo;
     mutable bool m_memoLoaded = false;
@@ -289,5 +298,34 @@ private:
     std::uint32_t m_readAheadCount = 0;
     std::uint32_t m_lastRead = 0;
 };
+
+// A walk over a table reads every field of every record: the common field
+// kinds decode here, where the caller's loop sees them.
+inline const char* DbField::inRecord() const noexcept {
+    const std::uint8_t* satz = m_table->m_satz;
+    return satz && m_info.type != 'M' ? reinterpret_cast<const char*>(satz) + m_info.offset : nullptr;
+}
+
+inline void DbField::text(std::string& out) const {
+    if (const char* p = inRecord())
+        text::Cp1252ToUtf8(std::string_view(p, static_cast<std::size_t>(m_info.length)), out);
+    else
+        text::Cp1252ToUtf8(raw(), out);
+}
+
+inline double DbField::asDouble() const {
+    const std::uint8_t* satz = m_table->m_satz;
+    if (m_window.valid && satz)
+        return detail::ParseNumberWindow(reinterpret_cast<const char*>(satz), m_window);
+    return asDoubleOther();
+}
+
+inline bool DbField::asBool() const {
+    if (m_info.type != 'L' || m_info.length < 1) return false;
+    const std::uint8_t* satz = m_table->m_satz;
+    if (!satz) return false;
+    const std::uint8_t c = satz[m_info.offset];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
 
 }  // namespace kestrel::dbase

@@ -113,28 +113,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-namespace {
-
-bool IsAscii(std::string_view bytes) noexcept {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0) return false;
-    }
-    for (; i < bytes.size(); ++i)
-        if ((static_cast<unsigned char>(bytes[i]) & 0x80) != 0) return false;
-    return true;
-}
-
-}  // namespace
-
-void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
-    // Most texts are plain ASCII, which is the same in both.
-    if (IsAscii(bytes)) {
-        out.assign(bytes);
-        return;
-    }
+void Cp1252ToUtf8General(std::string_view bytes, std::string& out) {
     out.clear();
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes) {

@@ -7,6 +7,9 @@
 // 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, as
 // Windows' own conversion does.
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,7 +36,64 @@ std::optional<unsigned char> CodePointToCp1252(char32_t codePoint) noexcept;
 
 std::string Cp1252ToUtf8(std::string_view bytes);
 // The same into out, whose storage is reused.
-void Cp1252ToUtf8(std::string_view bytes, std::string& out);
+inline void Cp1252ToUtf8(std::string_view bytes, std::string& out);
+// The same for a text with bytes from 0x80 (what Cp1252ToUtf8 gives for every text).
+void Cp1252ToUtf8General(std::string_view bytes, std::string& out);
+
+// True when no byte is 0x80 or above; such a text is the same in UTF-8.
+inline bool IsAscii(std::string_view bytes) noexcept {
+    const char* const p = bytes.data();
+    const std::size_t n = bytes.size();
+    const auto word = [p](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, p + at, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        // the last word overlaps the one before it where n is not a multiple of 8
+        std::uint64_t any = word(n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8) any |= word(i);
+        return (any & 0x8080808080808080u) == 0;
+    }
+    unsigned any = 0;
+    for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
+inline void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
+    const char* const p = bytes.data();
+    const std::size_t n = bytes.size();
+    // (short texts, a first use of out, and a text taken from out itself go the plain way)
+    const std::less<const char*> before;
+    if (n < 8 || n > out.capacity() || (!before(p, out.data()) && before(p, out.data() + out.capacity())))
+        [[unlikely]] {
+        if (IsAscii(bytes)) out.assign(p, n);
+        else Cp1252ToUtf8General(bytes, out);
+        return;
+    }
+    // Copy and test in one pass, 16 or 8 bytes at a time (the last piece
+    // overlaps the one before it); a text with a byte from 0x80 is converted
+    // anew.
+    out.resize(n);
+    char* const o = out.data();
+    std::uint64_t w[2];
+    std::uint64_t any = 0;
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) {
+            std::memcpy(w, p + i, 16);
+            std::memcpy(o + i, w, 16);
+            any |= w[0] | w[1];
+        }
+        std::memcpy(w, p + n - 16, 16);
+        std::memcpy(o + n - 16, w, 16);
+    } else {
+        std::memcpy(w, p, 8);
+        std::memcpy(w + 1, p + n - 8, 8);
+        std::memcpy(o, w, 8);
+        std::memcpy(o + n - 8, w + 1, 8);
+    }
+    if (((any | w[0] | w[1]) & 0x8080808080808080u) != 0) [[unlikely]] Cp1252ToUtf8General(bytes, out);
+}
 
 // Throws EncodingError on a character outside Windows-1252 or on malformed UTF-8
 // (code point U+FFFD is reported for malformed input).

@@ -1,13 +1,17 @@
 // A table touched by other tools: any data, memo and index files open with
 // an error or are walked, read, sought, changed and packed without a crash,
-// a hang or an allocation beyond what the files hold. Then two openers
-// append in turn: when both say so, a third finds both records.
+// a hang or an allocation beyond what the files hold; every field read on
+// the walk gives what the general, byte-by-byte reading gives. Then two
+// openers append in turn: when both say so, a third finds both records.
 
 #include "platform/dbase/DbIndex.h"
+#include "platform/dbase/DbNumber.h"
 #include "platform/dbase/DbTable.h"
+#include "platform/text/Cp1252.h"
 #include "tests/fuzz/FuzzInputs.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,8 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!t) return 0;
     constexpr int kSteps = 2000;
     int steps = 0;
+    std::string text, expected;
     for (DbStatus st = t->top(); st == DbStatus::Ok && ++steps < kSteps; st = t->skip())
-        for (int i = 0; i < t->fieldCount(); ++i) (void)t->field(i)->text();
+        for (int i = 0; i < t->fieldCount(); ++i) {
+            const dbase::DbField& f = *t->field(i);
+            f.text(text);
+            text::Cp1252ToUtf8General(f.raw(), expected);
+            if (text != expected) std::abort();  // the word-wise copy differs
+            (void)f.asBool();
+            const double number = f.asDouble();
+            if (f.type() == 'N' || f.type() == 'F') {
+                const std::string_view raw = f.raw();
+                const double general = dbase::detail::ParseDbNumberGeneral(raw.data(), raw.size());
+                if (std::memcmp(&number, &general, sizeof number) != 0) std::abort();  // the quick reading differs
+            }
+        }
     std::vector<std::string> tags;
     if (t->index())
         for (const auto& tag : t->index()->tags()) tags.push_back(tag->name());

@@ -91,6 +91,65 @@ TEST(DbNumber, ReadsEveryTextAsFromCharsDoes) {
     }
 }
 
+// A numeric field is read in one piece from the 16 bytes of its record
+// around it where it is blank or laid out as dBase writes it, and by the
+// general reading otherwise: both give the same value for every text, width,
+// count of decimals and place in the record.
+TEST(DbNumber, FieldReadingAgreesWithTheGeneralReading) {
+    std::mt19937 rng(5);
+    const auto same = [&](const std::string& t, int decimals, bool* quick = nullptr) {
+        const double general = ParseDbNumberGeneral(t.data(), t.size());
+        const double field = ParseDbNumber(t.data(), t.size());
+        bool ok = std::memcmp(&field, &general, sizeof field) == 0;
+        // the field among others (digits, to be left out) at a random place in a record
+        std::string record(40, '7');
+        const std::size_t offset = rng() % (record.size() - t.size() + 1);
+        record.replace(offset, t.size(), t);
+        const NumberWindow w = NumberWindow::For(offset, static_cast<int>(t.size()), decimals, record.size());
+        if (w.valid) {
+            const double windowed = ParseNumberWindow(record.data(), w);
+            ok = ok && std::memcmp(&windowed, &general, sizeof windowed) == 0;
+#if defined(__SSE2__)
+            if (quick) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + w.start));
+                const auto blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+                double value = 0.0;
+                *quick = (blanks & w.field) == w.field || ParseNumberWindowLayout(v, blanks, w, value);
+            }
+#endif
+        }
+        return ok;
+    };
+    using namespace std::string_literals;
+    std::vector<std::string> texts = {
+        "", " ", "  ", "          ", "                ", "                 ", "*", "**********",
+        "   -12.50", "-0.00", " -.50", "  .50", "  12.5", "  12.50  ", "0", " 0.0", "-", ".", "  .",
+        "   -", "-5", "--5", "+5", " +5.00", "5-", "  1 2", " - 5", "12,50", " 1e5", "1234567890123456",
+        "9007199254740993", "9999999999999999", "  -999999999.99", "\xA0\xA0" "12", "1\xB2", "\x80",
+        " 12.50\0"s, "\0\0 7"s, "\0"s, "12.5.0", "   519.24000", "  92.50000", "     1", ". 37", " .-3"};
+    const char alphabet[] = "   -+.,0123456789*\x80\xA0";
+    for (int i = 0; i < 30000; ++i) {
+        std::string t(rng() % 18, ' ');
+        for (char& c : t) c = alphabet[rng() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts)
+        for (const int d : {0, 1, 2, 3, 5, 9, 14, 15, 20})
+            EXPECT_TRUE(same(t, d)) << "'" << t << "', " << d << " decimals";
+    // what dBase writes takes the quick way
+    for (int i = 0; i < 20000; ++i) {
+        const int width = 1 + static_cast<int>(rng() % 16);
+        const int decimals = width < 3 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(width - 2));
+        const double v = static_cast<double>(static_cast<std::int64_t>(rng() % 2000000000) - 1000000000) /
+                         std::pow(10.0, static_cast<int>(rng() % 12));
+        std::string t(static_cast<std::size_t>(width), ' ');
+        if (!FormatDbNumber(v, width, decimals, t.data())) continue;
+        bool quick = true;
+        EXPECT_TRUE(same(t, decimals, &quick)) << "'" << t << "'";
+        EXPECT_TRUE(quick) << "'" << t << "'";
+    }
+}
+
 TEST(DbNumber, BcdKeysRoundTripAndKeepTheOrder) {
     std::vector<double> values = {0,     1,       -1,   12,   0.5,  0.05, 123.456, -123.456,
                                   1e10,  1999.99, 12.5, -0.5, 7000, 3.25, 1e-5,    99999999.99999};

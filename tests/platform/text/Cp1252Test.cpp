@@ -26,6 +26,38 @@ TEST(Cp1252, KnownCharacters) {
     EXPECT_EQ(Utf8ToCp1252("Verbindungsstück-1"), "Verbindungsst\xFC" "ck-1");
 }
 
+// A text into a reused string is copied word by word while it is plain
+// ASCII and converted byte by byte otherwise: the same result for every
+// length, every place of a byte from 0x80 and every state of the string.
+TEST(Cp1252, ReusedStringGetsTheSameText) {
+    const auto expected = [](const std::string& bytes) {
+        std::string out;
+        Cp1252ToUtf8General(bytes, out);
+        return out;
+    };
+    std::string out;
+    for (const std::size_t previous : {0, 3, 8, 20, 64}) {
+        for (std::size_t n = 0; n <= 40; ++n) {
+            // plain blanks and letters, then one byte from 0x80 at each place
+            std::string text(n, ' ');
+            for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(i % 3 == 0 ? 'a' + i % 26 : ' ');
+            for (std::size_t high = 0; high <= n; ++high) {
+                std::string t = text;
+                if (high < n) t[high] = high % 2 ? '\xFC' : '\x80';
+                out.assign(previous, 'x');  // what the string held before
+                Cp1252ToUtf8(t, out);
+                EXPECT_EQ(out, expected(t)) << n << " bytes, 0x80 at " << high << ", " << previous << " before";
+            }
+        }
+    }
+    // a text taken from the string itself
+    out = "Abgasanlage aus Edelstahl, doppelwandig";
+    Cp1252ToUtf8(std::string_view(out).substr(4, 20), out);
+    EXPECT_EQ(out, "sanlage aus Edelstah");
+    EXPECT_TRUE(IsAscii(""));
+    EXPECT_FALSE(IsAscii("Stra\xDF" "e"));
+}
+
 TEST(Cp1252, UnstorableCharacterIsReported) {
     try {
         Utf8ToCp1252("ab\xE2\x88\x9A");  // U+221A square root
