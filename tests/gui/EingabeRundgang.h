@@ -85,6 +85,7 @@
 #include <fstream>
 #include <iterator>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -422,6 +423,42 @@ protected:
         modes.reset();
         fenster.reset();
         Warte();
+    }
+
+    // After the calculation every mask shows what was put into it, walked
+    // with Weiter from the project data; walking changes nothing. jeSeite
+    // runs on each page before its Weiter.
+    void MaskenNachDerRechnung(int hoechstens, const std::function<void()>& jeSeite = {}) {
+        CKestrelDoc& doc = view->Dokument();
+        const auto vorDemGang = ProjektBytes(doc, "Probe.qv1");
+        view->OnCommand(ViewBefehl::kProjekt);
+        Warte();
+        ASSERT_TRUE(Master()->isVisible());
+        gezeigt.clear();
+        for (int i = 0; i < hoechstens && Master()->isVisible(); ++i) {
+            PruefeSeite();
+            PruefeGezeigt("nach der Rechnung");
+            if (jeSeite) jeSeite();
+            Weiter();
+        }
+        EXPECT_FALSE(Master()->isVisible());
+        Warte();
+        // Every mask of the tree had its page.
+        for (const Getippt& g : getippt) EXPECT_EQ(gezeigt.count(g.ort), 1u) << g.ort;
+        EXPECT_EQ(doc.m_nBerechnet, 1);
+        EXPECT_TRUE(ProjektBytes(doc, "Probe.qv1") == vorDemGang);
+    }
+
+    // The document printed into a PDF, its first two pages kept as pictures;
+    // the PDF's text, empty when pdftotext is missing.
+    QString DruckeUndLies(const fs::path& pdf) {
+        EXPECT_TRUE(DruckeInDatei(view->Dokument(), pdf.string(), "PDF"));
+        const QString text = PdfText(QString::fromStdString(pdf.string()));
+        if (text.isEmpty()) return text;
+        QDir().mkpath(KESTREL_SCREENSHOTS);
+        QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "2", QString::fromStdString(pdf.string()),
+                                       QString(KESTREL_SCREENSHOTS) + "/" + QString::fromStdString(Stamm()) + "_Druck"});
+        return text;
     }
 
     // Speichern unter through the file dialog; bytes takes the file as written.

@@ -187,23 +187,8 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
     const std::map<int, Fall> faelle = Faelle(*doc);
     SaveScreenshot(*fenster->MainFrame(), Stamm() + "_Nachweis");
 
-    // After the calculation every mask shows what was put into it, walked
-    // with Weiter from the project data; walking changes nothing.
-    const auto vorDemGang = ProjektBytes(*doc, "Probe.qv1");
-    view->OnCommand(ViewBefehl::kProjekt);
-    Warte();
-    ASSERT_TRUE(Master()->isVisible());
-    gezeigt.clear();
-    for (int i = 0; i < 60 && Master()->isVisible(); ++i) {
-        PruefeSeite();
-        PruefeGezeigt("nach der Rechnung");
-        Weiter();
-    }
-    EXPECT_FALSE(Master()->isVisible());
-    Warte();
-    for (const Getippt& g : getippt) EXPECT_EQ(gezeigt.count(g.ort), 1u) << g.ort;
-    EXPECT_EQ(doc->m_nBerechnet, 1);
-    EXPECT_TRUE(ProjektBytes(*doc, "Probe.qv1") == vorDemGang);
+    MaskenNachDerRechnung(60);
+    if (HasFatalFailure()) return;
 
     // Speichern unter a new name.
     const fs::path datei = dir() / "ZweiEtagen.qv1";
@@ -247,12 +232,8 @@ TEST_F(EingabeRundgangMF, ZweiEtagenAusDemNichtsWieOhneFenster) {
 
     // The printout, read back from its PDF: Pz and Pze, and the verdicts.
     const fs::path pdf = dir() / "ZweiEtagen.pdf";
-    ASSERT_TRUE(DruckeInDatei(*doc, pdf.string(), "PDF"));
-    const QString text = PdfText(QString::fromStdString(pdf.string()));
+    const QString text = DruckeUndLies(pdf);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QDir().mkpath(KESTREL_SCREENSHOTS);
-    QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "2", QString::fromStdString(pdf.string()),
-                                   QString(KESTREL_SCREENSHOTS) + "/" + QString::fromStdString(Stamm()) + "_Druck"});
     // Under "Alle Feuerstätten bei max. Leistung" and "... min. Leistung":
     // each heat generator's mass flow (g/s) and its Pz (Pa), each "ja".
     const QRegularExpression zeile(QString::fromUtf8("Feuerstätte ([12])\\.1 +(-?[0-9.]+) +[0-9.]+ +-?[0-9.]+ +(ja|nein) +g/s\\s+"

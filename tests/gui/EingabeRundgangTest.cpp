@@ -46,30 +46,16 @@ TEST_F(EingabeRundgang, StandardanlageAusDemNichtsWieOhneFenster) {
         << pane->toPlainText().toStdString();
     SaveScreenshot(*fenster->MainFrame(), Stamm() + "_Nachweis");
 
-    // After the calculation every mask shows what was put into it, walked
-    // with Weiter from the project data; walking changes nothing.
-    const auto vorDemGang = ProjektBytes(*doc, "Probe.qv1");
-    view->OnCommand(ViewBefehl::kProjekt);
-    Warte();
-    ASSERT_TRUE(Master()->isVisible());
-    gezeigt.clear();
-    for (int i = 0; i < 40 && Master()->isVisible(); ++i) {
-        PruefeSeite();
-        PruefeGezeigt("nach der Rechnung");
+    MaskenNachDerRechnung(40, [&] {
         if (auto* bauart = dynamic_cast<ui::CDlgBauart*>(Offen())) {
             // The wall's resistance, from its layers at the calculated temperatures.
             const double wdw = Edit(bauart, 1061)->text().remove('*').replace(',', '.').toDouble();
             EXPECT_NEAR(wdw, Ort().starts_with("Verb") ? 0.05 : 0.40, 0.02) << Ort();
             Bild("Nachher_" + Ort().substr(0, Ort().find(' ')));
         }
-        Weiter();
-    }
-    EXPECT_FALSE(Master()->isVisible());
-    Warte();
-    // Every mask of the tree had its page.
-    for (const Getippt& g : getippt) EXPECT_EQ(gezeigt.count(g.ort), 1u) << g.ort;
+    });
+    if (HasFatalFailure()) return;
     EXPECT_EQ(gezeigt.size(), 18u);
-    EXPECT_TRUE(ProjektBytes(*doc, "Probe.qv1") == vorDemGang);
 
     // The balloon of the upper chimney section shows its length, height and diameter.
     const std::optional<QPoint> oben = [&]() -> std::optional<QPoint> {
@@ -136,12 +122,8 @@ TEST_F(EingabeRundgang, StandardanlageAusDemNichtsWieOhneFenster) {
 
     // The printout, read back from its PDF: Pz and Pze of full and part load, and the verdicts.
     const fs::path pdf = dir() / "Eingegeben.pdf";
-    ASSERT_TRUE(DruckeInDatei(*doc, pdf.string(), "PDF"));
-    const QString text = PdfText(QString::fromStdString(pdf.string()));
+    const QString text = DruckeUndLies(pdf);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QDir().mkpath(KESTREL_SCREENSHOTS);
-    QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "2", QString::fromStdString(pdf.string()),
-                                   QString(KESTREL_SCREENSHOTS) + "/" + QString::fromStdString(Stamm()) + "_Druck"});
     const auto gerundet = [](double v) { return std::round(v * 100.0) / 100.0; };
     const std::vector<double> pz = Zahlen(text, "\\bPz = (-?[0-9.]+) Pa");
     const std::vector<double> pze = Zahlen(text, "(?<!- )\\bPze = (-?[0-9.]+) Pa");

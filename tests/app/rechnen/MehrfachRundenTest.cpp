@@ -43,6 +43,16 @@ protected:
         doc = std::make_unique<CKestrelDoc>();
         BaueStandardAnlageMF(*doc, w);
     }
+    // Two floors of one heat generator each as an air-flue system, of
+    // structure code schachtCode.
+    void BaueLasMF(std::uint32_t schachtCode = 0x20010130) {
+        StandardAnlageMFWerte w;
+        w.etagen = {1, 1};
+        w.schachtCode = schachtCode;
+        w.zuluft = 1;
+        BaueMF(w);
+        LasAnlageMF(*doc);
+    }
     // A disturbing module between a heat generator and its connecting piece.
     template <class S>
     S& StoererUnter(CWaerme& w, S& s) {
@@ -285,12 +295,7 @@ TEST_F(MehrfachRunden, AufgegebenerEinzelfallGibtNichtsWeiter) {
 // from its own, and the temperature condition after variants that converged
 // takes set 0's assumption as it was left.
 TEST_F(MehrfachRunden, StartwerteDerLuftVonLuftAbgasAnlagen) {
-    StandardAnlageMFWerte w;
-    w.etagen = {1, 1};
-    w.schachtCode = 0x20010130;
-    w.zuluft = 1;
-    BaueMF(w);
-    LasAnlageMF(*doc);
+    BaueLasMF();
     ASSERT_EQ(doc->m_AufBau.m_Grunddaten.m_dTl[0].GetValue(), 15.0);
 
     // The assumptions at each variant's first walk, and set 0's at the last walk before it.
@@ -359,12 +364,7 @@ TEST_F(MehrfachRunden, LuftAbgasAnlageOhneRingspaltStartetBeiDerUmgebung) {
 // the temperature condition after them, which answered 1, starts set 1 from
 // there, not from where the full-load single cases left set 0.
 TEST_F(MehrfachRunden, LeereTeillastEinzelfaelleGebenDieAnnahmeDerTeillastAllerWeiter) {
-    StandardAnlageMFWerte w;
-    w.etagen = {1, 1};
-    w.schachtCode = 0x20010130;  // an air-flue system: its assumptions move
-    w.zuluft = 1;
-    BaueMF(w);
-    LasAnlageMF(*doc);
+    BaueLasMF();  // an air-flue system: its assumptions move
     Etage(2).m_TeillastErlaubt.SetValue(0);
     doc->m_AufBau.m_TeillastEinzel.At(0, 0).SetValue(1);
     doc->m_AufBau.m_TeillastEinzel.At(1, 0).SetValue(0);
