@@ -178,8 +178,37 @@ void BM_ReadAllRecordOrder(benchmark::State& state) {
 BENCHMARK(BM_ReadAllRecordOrder)->Unit(benchmark::kMillisecond);
 
 // Every field of every record decoded to its value, as dbfread's full read
-// does: numbers, texts as UTF-8, logicals.
+// does: numbers, texts as UTF-8, logicals, each record's values kept in a row
+// as a caller that reads the table keeps them.
 void BM_ReadAllFields(benchmark::State& state) {
+    DbTable& t = Table(Env(), 100000);
+    t.selectTag(static_cast<DbTag*>(nullptr));
+    std::vector<DbField*> numbers, texts, logicals;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        DbField* f = t.field(i);
+        (f->type() == 'C' ? texts : f->type() == 'L' ? logicals : numbers).push_back(f);
+    }
+    std::vector<double> numberRow(numbers.size());
+    std::vector<std::string> textRow(texts.size());
+    std::vector<char> logicalRow(logicals.size());
+    for (auto _ : state) {
+        for (DbStatus st = t.top(); st == DbStatus::Ok; st = t.skip()) {
+            for (std::size_t i = 0; i < numbers.size(); ++i) numberRow[i] = numbers[i]->asDouble();
+            for (std::size_t i = 0; i < texts.size(); ++i) texts[i]->text(textRow[i]);
+            for (std::size_t i = 0; i < logicals.size(); ++i) logicalRow[i] = logicals[i]->asBool();
+            benchmark::DoNotOptimize(numberRow.data());
+            benchmark::DoNotOptimize(textRow.data());
+            benchmark::DoNotOptimize(logicalRow.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond);
+
+// The same summed up in one running total: the total waits for each field
+// in turn, so this measures the loop as much as the reading.
+void BM_ReadAllFieldsSummed(benchmark::State& state) {
     DbTable& t = Table(Env(), 100000);
     t.selectTag(static_cast<DbTag*>(nullptr));
     std::vector<DbField*> numbers, texts, logicals;
@@ -204,6 +233,6 @@ void BM_ReadAllFields(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllFieldsSummed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
