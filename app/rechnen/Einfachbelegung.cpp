@@ -49,6 +49,7 @@ void CKestrelDoc::CalcEinfachbelegung() {
     // Every section state of the run reads "DinKorrektur" from here.
     const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
+    const CBelegungsLauf belegung;  // the occupancy mode read once per run
     // The fan measure: the heat generators run at their minimum flow, the fan
     // is in use and its page follows the run. Without it the fan is reset.
     const bool saugerMassnahme = m_pOpti && m_pOpti->IsSaugerGewaehlt();
@@ -110,6 +111,7 @@ void CKestrelDoc::RechneDin18160() {
     // against the draught (case code 65).
     const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
+    const CBelegungsLauf belegung;  // the occupancy mode read once per run
     m_bDin18160 = 1;
     CalcBetriebsfaelle();
     m_bDin18160 = 0;

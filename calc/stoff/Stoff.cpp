@@ -381,7 +381,7 @@ void CStoff::CalcNusselt(double dh, double length) {
 
 void CStoff::CalcInnerHeatTransfer(double dh) {
     double alpha = m_dNu.GetValue() * m_dLambda.GetValue() / dh;
-    if (m_bDinKorrektur && alpha < 4.0 && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0)
+    if (m_bDinKorrektur && alpha < 4.0 && CBelegungsLauf::Mehrfachbelegung())
         alpha = 4.0;
     m_dAlphaI.SetValue(alpha);
 }

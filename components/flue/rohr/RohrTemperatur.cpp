@@ -62,7 +62,7 @@ namespace rohr {
 
 std::intptr_t Dokument(int key, std::intptr_t a) { return CKestrelApp::QueryActiveDocument(key, a); }
 
-bool Mehrfachbelegung() { return Dokument(DocKey::kOccupancyMode) != 0; }
+bool Mehrfachbelegung() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 double DokumentWert(int key, double fallback) {
     const auto* value = CKestrelApp::QueryActiveDocumentPtr<const double>(key);
