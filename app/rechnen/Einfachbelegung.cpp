@@ -7,8 +7,11 @@
 #include "app/rechnen/LuftSuche.h"
 #include "calc/ergebnis/ErgebnisListe.h"
 #include "calc/stoff/Stoff.h"
+#include "components/flue/ModulKlasse.h"
 #include "components/flue/Querschnitt.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/verb/Verb.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
@@ -38,7 +41,7 @@ double maxDistanceAusProfil() {
 }  // namespace
 
 CSKopf* CKestrelDoc::RechenKopf() const {
-    auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+    CSKopf* kopf = GetKopf();
     if (!kopf) throw std::invalid_argument("the calculation needs the chimney head at the root of the tree");
     return kopf;
 }
@@ -360,7 +363,7 @@ void CKestrelDoc::Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme&
     const int fuel = erste.m_Brennstoff.GetValue();
     const auto compose = [&](const std::vector<std::unique_ptr<CModul>>& array, bool verb) {
         for (const auto& m : array) {
-            auto* rohr = dynamic_cast<CRohr*>(m.get());
+            auto* rohr = ModulAls<CRohr, CSchorn, CVerb>(m.get());
             if (!rohr) continue;
             const CRechnen* a = rohr->Zustand(0, true);
             const CRechnen* b = rohr->Zustand(0, false);
