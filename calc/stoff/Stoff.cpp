@@ -186,10 +186,14 @@ namespace {
 // operation, passes that have settled), and a repeated calculation of an
 // unchanged system all of its pairs. So the answers are kept, enough for every
 // pair of an optimisation; a hit returns exactly what the iteration would.
+// The smooth pipe's coefficient depends on the Reynolds number alone, and a
+// section asks for it together with its rough one: the rough pair's answer
+// keeps it too, so that the two come with one look.
 struct ReibungsWert {
     double re = -1.0;
     double rauigkeit = -1.0;
     double psi = 0.0;
+    double psiGlatt = std::numeric_limits<double>::quiet_NaN();  // not known yet
 };
 
 // One Colebrook iteration, a pass at a time: it ends when a pass leaves the
@@ -230,14 +234,20 @@ public:
             if (w.re == re && w.rauigkeit == relativeRoughness) return &w;
         return nullptr;
     }
-    void Merke(double re, double relativeRoughness, double psi) {
+    // A known pair only learns the smooth value.
+    void Merke(double re, double relativeRoughness, double psi,
+               double psiGlatt = std::numeric_limits<double>::quiet_NaN()) {
+        if (auto* bekannt = const_cast<ReibungsWert*>(Finde(re, relativeRoughness))) {
+            if (!std::isnan(psiGlatt)) bekannt->psiGlatt = psiGlatt;
+            return;
+        }
         if (m_Saetze.size() < kHoechstens && ++m_nNeu > m_Saetze.size() * kWege / 2) wachse();
-        lege({re, relativeRoughness, psi});
+        lege({re, relativeRoughness, psi, psiGlatt});
     }
 
 private:
     static constexpr std::size_t kAnfang = 64;
-    static constexpr std::size_t kHoechstens = 4096;  // 16 384 answers, 384 KiB
+    static constexpr std::size_t kHoechstens = 4096;  // 16 384 answers, 512 KiB
     using Satz = std::array<ReibungsWert, kWege>;
 
     // The set from the bit patterns (std::hash of a double hashes its bytes the slow way).
@@ -299,18 +309,24 @@ void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
 
 void CStoff::CalcFrictionCoefficients(double dh, double roughness) {
     const double re = std::max(m_dRe.GetValue(), 2300.0);
+    const double relativeRoughness = roughness / (3.71 * dh);
+    const ReibungsWert* paar = reibungsSpeicher().Finde(re, relativeRoughness);
+    if (paar && !std::isnan(paar->psiGlatt)) {
+        m_dPsiGlatt.SetValue(paar->psiGlatt);
+        m_dPsi.SetValue(paar->psi);
+        return;
+    }
     Colebrook glatt = beginne(re, 0.0 / (3.71 * dh));
-    Colebrook rau = beginne(re, roughness / (3.71 * dh));
+    Colebrook rau = beginne(re, relativeRoughness);
     // The two iterations do not depend on each other: pass by pass side by
     // side, each one's logarithm is worked out while the other's waits.
     const bool neuGlatt = !glatt.done;
-    const bool neuRau = !rau.done;
     while (!glatt.done || !rau.done) {
         glatt.Pass();
         rau.Pass();
     }
     if (neuGlatt) merke(glatt);
-    if (neuRau) merke(rau);
+    reibungsSpeicher().Merke(re, relativeRoughness, rau.psi, glatt.psi);
     m_dPsiGlatt.SetValue(glatt.psi);
     m_dPsi.SetValue(rau.psi);
 }
