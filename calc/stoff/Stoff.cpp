@@ -144,14 +144,6 @@ void CStoff::CalcAirDensity(double t) {
     m_dRhoLuft.SetValue(AirPressure() / 288.0 / CelsiusToKelvin(t));
 }
 
-double CStoff::CalcVelocity(double massFlow, double area) {
-    const double w = massFlow / area / m_dRho.GetValue();
-    m_dW.SetValue(w);
-    return w;
-}
-
-void CStoff::CalcViscosity(double t) { m_dEta.SetValue(15e-6 + 4.7e-8 * t - 2e-11 * t * t); }
-
 void CStoff::CalcReynolds(double dh) {
     double w = m_dW.GetValue();
     if (m_bDinKorrektur && w < 0.5) w = 0.5;
@@ -166,15 +158,6 @@ void CStoff::CalcReynolds(double dh) {
     }
     m_dRe.SetValue(re);
 }
-
-void CStoff::CalcConductivity(double t) { m_dLambda.SetValue(0.0223 + 0.000065 * t); }
-
-void CStoff::CalcSpecificHeat(double t, double co2, double c0, double c1, double c2, double c3) {
-    const double cp = (1011.0 + 0.05 * t + 0.0003 * t * t + (c0 + c1 * t + c2 * t * t) * co2) / (1.0 + c3 * co2);
-    m_dCp.SetValue(cp);
-}
-
-void CStoff::CalcPrandtl() { m_dPrandtl.SetValue(m_dEta.GetValue() * m_dCp.GetValue() / m_dLambda.GetValue()); }
 
 namespace {
 
