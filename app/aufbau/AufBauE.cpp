@@ -102,7 +102,7 @@ const std::vector<SchachtCodeEintrag>& SchachtCodeTabelle() {
     return table;
 }
 
-int IsMehrfachbelegung() { return static_cast<int>(CKestrelApp::QueryActiveDocument(2) != 0); }
+int IsMehrfachbelegung() { return static_cast<int>(CBelegungsLauf::Mehrfachbelegung()); }
 
 // --- Construction and sizes --------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "app/doc/DocKomponenten.h"
 #include "app/doc/KestrelDoc.h"
+#include "components/flue/ModulKlasse.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/flue/verb/Verb.h"
@@ -31,10 +32,10 @@ private:
     CSKopf& m_kopf;
 };
 
-template <class T>
+template <class T, class... Exakt>
 T* elementAt(const std::vector<std::unique_ptr<CModul>>& array, int index) {
     if (index < 0 || index >= static_cast<int>(array.size())) return nullptr;
-    return dynamic_cast<T*>(array[static_cast<std::size_t>(index)].get());
+    return ModulAls<T, Exakt...>(array[static_cast<std::size_t>(index)].get());
 }
 
 // The resize rule of the three arrays.
@@ -96,15 +97,10 @@ int festeLuftFuehrung(const CAufBauE& s, CSchorn& section) {
 CWaerme* CKestrelDoc::GetWaermeAt(int index) const { return elementAt<CWaerme>(m_arrWaerme, index); }
 CVerb* CKestrelDoc::GetVerbAt(int index) const { return elementAt<CVerb>(m_arrVerb, index); }
 CSchorn* CKestrelDoc::GetSchornAt(int index) const { return elementAt<CSchorn>(m_arrSchorn, index); }
-CRohr* CKestrelDoc::GetVerb(int index) const { return elementAt<CRohr>(m_arrVerb, index); }
-CRohr* CKestrelDoc::GetSchorn(int index) const { return elementAt<CRohr>(m_arrSchorn, index); }
-// The components ask for the head at every pass of a walk: a head of exactly
-// the head's class is known without searching the class hierarchy.
-CSKopf* CKestrelDoc::GetKopf() const {
-    CModul* head = m_pKopf.get();
-    if (head && typeid(*head) == typeid(CSKopf)) return static_cast<CSKopf*>(head);
-    return dynamic_cast<CSKopf*>(head);
-}
+CRohr* CKestrelDoc::GetVerb(int index) const { return elementAt<CRohr, CVerb, CSchorn>(m_arrVerb, index); }
+CRohr* CKestrelDoc::GetSchorn(int index) const { return elementAt<CRohr, CSchorn, CVerb>(m_arrSchorn, index); }
+// The components ask for the head at every pass of a walk.
+CSKopf* CKestrelDoc::GetKopf() const { return ModulAls<CSKopf>(m_pKopf.get()); }
 
 IDocKopf* CKestrelDoc::Kopf() const {
     if (CModul* head = m_pKopf.get();
@@ -123,12 +119,8 @@ IDocKopf* CKestrelDoc::Kopf() const {
 IKopfWaerme* CKestrelDoc::GetErsteWaerme() const { return GetWaermeAt(0); }
 
 std::optional<DocRohrWerte> LeseRohrWerte(const CModul* module) {
-    // Asked for every section at every pass: the two section classes are
-    // known by their exact type without searching the hierarchy.
-    const CRohr* exakt = nullptr;
-    if (module && (typeid(*module) == typeid(CSchorn) || typeid(*module) == typeid(CVerb)))
-        exakt = static_cast<const CRohr*>(module);
-    if (const auto* r = exakt ? exakt : dynamic_cast<const CRohr*>(module)) {
+    // Asked for every section at every pass.
+    if (const auto* r = ModulAls<const CRohr, CSchorn, CVerb>(module)) {
         DocRohrWerte w;
         w.laenge = r->m_dLaenge.GetValue();
         w.hoehe = r->m_dWirksameHoehe.GetValue();

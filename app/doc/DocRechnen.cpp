@@ -4,8 +4,11 @@
 #include "app/doc/DocKomponenten.h"
 #include "app/doc/KestrelDoc.h"
 #include "calc/ergebnis/ErgebnisListe.h"
+#include "components/flue/ModulKlasse.h"
 #include "components/flue/Querschnitt.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/verb/Verb.h"
 #include "components/heat/nebenluft/NebenLuft.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/PageFactory.h"
@@ -21,8 +24,8 @@ namespace {
 constexpr int kBeimischungRunden = 50;
 constexpr unsigned kMeldungKeineQuerschnitte = 10376;
 
-CWaerme* waerme(const std::unique_ptr<CModul>& m) { return dynamic_cast<CWaerme*>(m.get()); }
-CRohr* rohr(const std::unique_ptr<CModul>& m) { return dynamic_cast<CRohr*>(m.get()); }
+CWaerme* waerme(const std::unique_ptr<CModul>& m) { return ModulAls<CWaerme>(m.get()); }
+CRohr* rohr(const std::unique_ptr<CModul>& m) { return ModulAls<CRohr, CSchorn, CVerb>(m.get()); }
 
 // The flow value the search adjusts: the mixed-in flow of a secondary-air
 // device or draught diverter. The flue-gas/exhaust-air unit joins here when

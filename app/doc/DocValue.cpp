@@ -4,6 +4,7 @@
 #include "app/doc/KestrelDoc.h"
 #include "app/doc/TransferIni.h"
 #include "calc/ergebnis/ErgebnisListe.h"
+#include "components/flue/ModulKlasse.h"
 #include "components/flue/rohr/Rohr.h"
 #include "components/flue/schorn/Schorn.h"
 #include "components/flue/skopf/SKopf.h"
@@ -47,7 +48,7 @@ std::intptr_t staticText(std::string text) {
     return addressOf(&g_strValue);
 }
 
-CWaerme* asWaerme(const CModul* module) { return dynamic_cast<CWaerme*>(const_cast<CModul*>(module)); }
+CWaerme* asWaerme(const CModul* module) { return ModulAls<CWaerme>(const_cast<CModul*>(module)); }
 
 // A heat generator's row of the fuel cache, -1 when it has none.
 int fuelIndex(const CModul& module) {
@@ -386,7 +387,7 @@ std::intptr_t CKestrelDoc::DocValue(int key, std::intptr_t a, std::intptr_t b) {
     }
     case DocKey::kHeadResistance: case DocKey::kHeadAirResistance: {  // the outlet, counted in the top sections
         const auto* section = reinterpret_cast<const CModul*>(a);
-        auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+        CSKopf* kopf = GetKopf();
         if (!section || !kopf) return 0;
         int oben = static_cast<int>(m_arrSchorn.size()) - (s.m_Ueberstroem.GetValue() != 0 ? 1 : 0);
         if (key == DocKey::kHeadAirResistance && s.m_Aufsatz.GetValue() != 0) --oben;

@@ -203,35 +203,10 @@ void CKestrelDoc::SetzeSicherheitsbeiwert() {
 // --- Values that are not numbers ---------------------------------------------------------
 
 CModul* CKestrelDoc::NichtEndlicheKomponente(int step) const {
-    const auto endlich = [step](const auto& zustand) {
-        for (int s = std::max(step, 0);; ++s) {
-            const CRechnen* a = zustand(s, true);
-            const CRechnen* b = zustand(s, false);
-            if (!a && !b) return true;
-            if ((a && !a->IsEndlich()) || (b && !b->IsEndlich())) return false;
-            if (step >= 0) return true;
-        }
-    };
-    for (const auto& m : m_arrWaerme)
-        if (const auto* w = dynamic_cast<const CWaerme*>(m.get());
-            w && !endlich([w](int s, bool set1) { return w->Schritt(set1 ? 1 : 0, s); }))
-            return m.get();
-    for (const auto* array : {&m_arrVerb, &m_arrSchorn})
+    for (const auto* array : {&m_arrWaerme, &m_arrVerb, &m_arrSchorn})
         for (const auto& m : *array)
-            if (const auto* r = dynamic_cast<const CRohr*>(m.get());
-                r && !endlich([r](int s, bool set1) { return r->Zustand(s, set1); }))
-                return m.get();
-    const CSKopf* kopf = dynamic_cast<const CSKopf*>(m_pKopf.get());
-    if (!kopf) return nullptr;
-    const CErgebnisListe& ergebnisse = kopf->GetErgebnisse();
-    for (int i = 0; i < ergebnisse.GetSize(); ++i) {
-        if (step >= 0 && i != step) continue;
-        const CErgebnis* r = ergebnisse.GetAt(i);
-        if (!r) continue;
-        for (const double v : {r->m_dPz, r->m_dPze, r->m_dPB, r->m_dTiob, r->m_dTob, r->m_dTg, r->m_dWm})
-            if (!std::isfinite(v)) return m_pKopf.get();
-    }
-    return nullptr;
+            if (m && !m->IsEndlich(step)) return m.get();
+    return m_pKopf && !m_pKopf->IsEndlich(step) ? m_pKopf.get() : nullptr;
 }
 
 void CKestrelDoc::PruefeEndlich(int step) {

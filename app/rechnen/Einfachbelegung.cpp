@@ -7,8 +7,11 @@
 #include "app/rechnen/LuftSuche.h"
 #include "calc/ergebnis/ErgebnisListe.h"
 #include "calc/stoff/Stoff.h"
+#include "components/flue/ModulKlasse.h"
 #include "components/flue/Querschnitt.h"
 #include "components/flue/rohr/Rohr.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/verb/Verb.h"
 #include "components/flue/skopf/SKopf.h"
 #include "components/heat/waerme/Waerme.h"
 #include "foundation/app/KestrelApp.h"
@@ -38,7 +41,7 @@ double maxDistanceAusProfil() {
 }  // namespace
 
 CSKopf* CKestrelDoc::RechenKopf() const {
-    auto* kopf = dynamic_cast<CSKopf*>(m_pKopf.get());
+    CSKopf* kopf = GetKopf();
     if (!kopf) throw std::invalid_argument("the calculation needs the chimney head at the root of the tree");
     return kopf;
 }
@@ -49,6 +52,7 @@ void CKestrelDoc::CalcEinfachbelegung() {
     // Every section state of the run reads "DinKorrektur" from here.
     const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
+    const CBelegungsLauf belegung;  // the occupancy mode read once per run
     // The fan measure: the heat generators run at their minimum flow, the fan
     // is in use and its page follows the run. Without it the fan is reset.
     const bool saugerMassnahme = m_pOpti && m_pOpti->IsSaugerGewaehlt();
@@ -110,6 +114,7 @@ void CKestrelDoc::RechneDin18160() {
     // against the draught (case code 65).
     const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
+    const CBelegungsLauf belegung;  // the occupancy mode read once per run
     m_bDin18160 = 1;
     CalcBetriebsfaelle();
     m_bDin18160 = 0;
@@ -358,7 +363,7 @@ void CKestrelDoc::Klassifiziere(const CErgebnisListe& ergebnisse, const CWaerme&
     const int fuel = erste.m_Brennstoff.GetValue();
     const auto compose = [&](const std::vector<std::unique_ptr<CModul>>& array, bool verb) {
         for (const auto& m : array) {
-            auto* rohr = dynamic_cast<CRohr*>(m.get());
+            auto* rohr = ModulAls<CRohr, CSchorn, CVerb>(m.get());
             if (!rohr) continue;
             const CRechnen* a = rohr->Zustand(0, true);
             const CRechnen* b = rohr->Zustand(0, false);

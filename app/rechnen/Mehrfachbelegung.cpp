@@ -94,6 +94,7 @@ void CKestrelDoc::ZeigeStatusMF(unsigned textId, int number1, int number2) {
 void CKestrelDoc::CalcMehrfachbelegung() {
     const CProfilLauf profil;  // the deciding profile entries read once per run
     const CDinKorrekturLauf dinKorrektur;
+    const CBelegungsLauf belegung;  // the occupancy mode read once per run
     CAufBauE& s = m_AufBau;
     CGrunddaten& g = s.m_Grunddaten;
     int ohneIteration = s.m_OhneIteration.GetValue() != 0 ? 1 : 0;

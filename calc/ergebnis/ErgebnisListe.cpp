@@ -60,7 +60,7 @@ int CErgebnisListe::GetTeillastErgebnisIndex() const {
 
 bool CErgebnisListe::IsNachweisErfuellt() const {
     if (CalculatedFlag() == 0) return false;
-    if (CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0) return m_nNachweisMF != 0;
+    if (CBelegungsLauf::Mehrfachbelegung()) return m_nNachweisMF != 0;
 
     const IAufBauEWerte* structure = AktiveAufBauE();
     const bool nebenluft = structure && structure->HatNebenluft();

@@ -325,6 +325,20 @@ bool CRechnen::IsEndlich() const {
     return std::isfinite(m_dPz) && std::isfinite(m_dPze);
 }
 
+bool CRechnen::IsEndlich(const std::vector<std::unique_ptr<CRechnen>>& set0,
+                         const std::vector<std::unique_ptr<CRechnen>>& set1, int step) {
+    const auto record = [](const std::vector<std::unique_ptr<CRechnen>>& list, int s) {
+        return static_cast<std::size_t>(s) < list.size() ? list[static_cast<std::size_t>(s)].get() : nullptr;
+    };
+    for (int s = std::max(step, 0);; ++s) {
+        const CRechnen* a = record(set1, s);
+        const CRechnen* b = record(set0, s);
+        if (!a && !b) return true;
+        if ((a && !a->IsEndlich()) || (b && !b->IsEndlich())) return false;
+        if (step >= 0) return true;
+    }
+}
+
 CRechnen& CRechnen::CopyFrom(const CRechnen& o) {
     CStoff::CopyFrom(o);
     for (auto [mine, theirs] : {std::pair{&m_dK, &o.m_dK}, {&m_dKWand, &o.m_dKWand},

@@ -68,6 +68,11 @@ public:
     // terms. A wall without resistance or a division by zero leaves NaN or
     // infinity there, and no check may read those as fulfilled.
     bool IsEndlich() const;
+    // The same for the records of a step in the lists of both condition sets
+    // (for every step from the first on when it is negative, until both lists
+    // end); an empty slot counts as a number.
+    static bool IsEndlich(const std::vector<std::unique_ptr<CRechnen>>& set0,
+                          const std::vector<std::unique_ptr<CRechnen>>& set1, int step);
 
     // Segment length and count of the condensation march for a section length.
     static int KondensationSegmente(double length, double& segmentLength);

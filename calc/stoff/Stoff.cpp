@@ -144,14 +144,6 @@ void CStoff::CalcAirDensity(double t) {
     m_dRhoLuft.SetValue(AirPressure() / 288.0 / CelsiusToKelvin(t));
 }
 
-double CStoff::CalcVelocity(double massFlow, double area) {
-    const double w = massFlow / area / m_dRho.GetValue();
-    m_dW.SetValue(w);
-    return w;
-}
-
-void CStoff::CalcViscosity(double t) { m_dEta.SetValue(15e-6 + 4.7e-8 * t - 2e-11 * t * t); }
-
 void CStoff::CalcReynolds(double dh) {
     double w = m_dW.GetValue();
     if (m_bDinKorrektur && w < 0.5) w = 0.5;
@@ -167,15 +159,6 @@ void CStoff::CalcReynolds(double dh) {
     m_dRe.SetValue(re);
 }
 
-void CStoff::CalcConductivity(double t) { m_dLambda.SetValue(0.0223 + 0.000065 * t); }
-
-void CStoff::CalcSpecificHeat(double t, double co2, double c0, double c1, double c2, double c3) {
-    const double cp = (1011.0 + 0.05 * t + 0.0003 * t * t + (c0 + c1 * t + c2 * t * t) * co2) / (1.0 + c3 * co2);
-    m_dCp.SetValue(cp);
-}
-
-void CStoff::CalcPrandtl() { m_dPrandtl.SetValue(m_dEta.GetValue() * m_dCp.GetValue() / m_dLambda.GetValue()); }
-
 namespace {
 
 // The friction coefficient is a function of the Reynolds number and the
@@ -186,10 +169,14 @@ namespace {
 // operation, passes that have settled), and a repeated calculation of an
 // unchanged system all of its pairs. So the answers are kept, enough for every
 // pair of an optimisation; a hit returns exactly what the iteration would.
+// The smooth pipe's coefficient depends on the Reynolds number alone, and a
+// section asks for it together with its rough one: the rough pair's answer
+// keeps it too, so that the two come with one look.
 struct ReibungsWert {
     double re = -1.0;
     double rauigkeit = -1.0;
     double psi = 0.0;
+    double psiGlatt = std::numeric_limits<double>::quiet_NaN();  // not known yet
 };
 
 // One Colebrook iteration, a pass at a time: it ends when a pass leaves the
@@ -230,14 +217,20 @@ public:
             if (w.re == re && w.rauigkeit == relativeRoughness) return &w;
         return nullptr;
     }
-    void Merke(double re, double relativeRoughness, double psi) {
+    // A known pair only learns the smooth value.
+    void Merke(double re, double relativeRoughness, double psi,
+               double psiGlatt = std::numeric_limits<double>::quiet_NaN()) {
+        if (auto* bekannt = const_cast<ReibungsWert*>(Finde(re, relativeRoughness))) {
+            if (!std::isnan(psiGlatt)) bekannt->psiGlatt = psiGlatt;
+            return;
+        }
         if (m_Saetze.size() < kHoechstens && ++m_nNeu > m_Saetze.size() * kWege / 2) wachse();
-        lege({re, relativeRoughness, psi});
+        lege({re, relativeRoughness, psi, psiGlatt});
     }
 
 private:
     static constexpr std::size_t kAnfang = 64;
-    static constexpr std::size_t kHoechstens = 4096;  // 16 384 answers, 384 KiB
+    static constexpr std::size_t kHoechstens = 4096;  // 16 384 answers, 512 KiB
     using Satz = std::array<ReibungsWert, kWege>;
 
     // The set from the bit patterns (std::hash of a double hashes its bytes the slow way).
@@ -299,18 +292,24 @@ void CStoff::CalcFrictionCoefficient(double dh, double roughness) {
 
 void CStoff::CalcFrictionCoefficients(double dh, double roughness) {
     const double re = std::max(m_dRe.GetValue(), 2300.0);
+    const double relativeRoughness = roughness / (3.71 * dh);
+    const ReibungsWert* paar = reibungsSpeicher().Finde(re, relativeRoughness);
+    if (paar && !std::isnan(paar->psiGlatt)) {
+        m_dPsiGlatt.SetValue(paar->psiGlatt);
+        m_dPsi.SetValue(paar->psi);
+        return;
+    }
     Colebrook glatt = beginne(re, 0.0 / (3.71 * dh));
-    Colebrook rau = beginne(re, roughness / (3.71 * dh));
+    Colebrook rau = beginne(re, relativeRoughness);
     // The two iterations do not depend on each other: pass by pass side by
     // side, each one's logarithm is worked out while the other's waits.
     const bool neuGlatt = !glatt.done;
-    const bool neuRau = !rau.done;
     while (!glatt.done || !rau.done) {
         glatt.Pass();
         rau.Pass();
     }
     if (neuGlatt) merke(glatt);
-    if (neuRau) merke(rau);
+    reibungsSpeicher().Merke(re, relativeRoughness, rau.psi, glatt.psi);
     m_dPsiGlatt.SetValue(glatt.psi);
     m_dPsi.SetValue(rau.psi);
 }
@@ -381,7 +380,7 @@ void CStoff::CalcNusselt(double dh, double length) {
 
 void CStoff::CalcInnerHeatTransfer(double dh) {
     double alpha = m_dNu.GetValue() * m_dLambda.GetValue() / dh;
-    if (m_bDinKorrektur && alpha < 4.0 && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0)
+    if (m_bDinKorrektur && alpha < 4.0 && CBelegungsLauf::Mehrfachbelegung())
         alpha = 4.0;
     m_dAlphaI.SetValue(alpha);
 }

@@ -74,12 +74,19 @@ public:
     void CalcFuelTerm(int fuelIndex);
     void CalcDensity(double t);
     void CalcAirDensity(double t);
-    double CalcVelocity(double massFlow, double area);
-    void CalcViscosity(double t);
+    // The plain formulas inline: every pass of every walk evaluates them.
+    double CalcVelocity(double massFlow, double area) {
+        const double w = massFlow / area / m_dRho.GetValue();
+        m_dW.SetValue(w);
+        return w;
+    }
+    void CalcViscosity(double t) { m_dEta.SetValue(15e-6 + 4.7e-8 * t - 2e-11 * t * t); }
     void CalcReynolds(double dh);
-    void CalcConductivity(double t);
-    void CalcSpecificHeat(double t, double co2, double c0, double c1, double c2, double c3);
-    void CalcPrandtl();
+    void CalcConductivity(double t) { m_dLambda.SetValue(0.0223 + 0.000065 * t); }
+    void CalcSpecificHeat(double t, double co2, double c0, double c1, double c2, double c3) {
+        m_dCp.SetValue((1011.0 + 0.05 * t + 0.0003 * t * t + (c0 + c1 * t + c2 * t * t) * co2) / (1.0 + c3 * co2));
+    }
+    void CalcPrandtl() { m_dPrandtl.SetValue(m_dEta.GetValue() * m_dCp.GetValue() / m_dLambda.GetValue()); }
     // Colebrook by fixed-point iteration; roughness 0 writes the smooth-wall value.
     void CalcFrictionCoefficient(double dh, double roughness);
     // Both of a rough wall at once: the smooth-wall value and the wall's.

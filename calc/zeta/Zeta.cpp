@@ -121,7 +121,7 @@ double trouserTable(double angle) {
     return linear(kTableC, angle);
 }
 
-bool isMultipleOccupancy() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
+bool isMultipleOccupancy() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 double profileNumber(std::string_view section, std::string_view key, std::string_view fallback) {
     return text::ParseLeadingDouble(CKestrelApp::GetProfileString(section, key, fallback));

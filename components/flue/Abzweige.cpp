@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kMaxLuftIterationen = 250;
 
-bool isMultipleOccupancy() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
+bool isMultipleOccupancy() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 // The mass flow the condensation calculation of a set uses.
 double condensationFlow(const AbgasZustand& s, bool set1) {

@@ -120,6 +120,9 @@ public:
     virtual void Print(AusgabeZeilen& lines, int& counter, int flag);
     virtual void RemoveLastStep() {}
     virtual void RemoveStep(int step);
+    // Whether what the component computed for the step (for every step when
+    // it is negative) is a number; a component without such values has none.
+    virtual bool IsEndlich(int /*step*/) const { return true; }
     virtual double GetAnschlussQuerschnitt() { return 0.0; }
     virtual AbgasZustand* CalcDruecke(AbgasZustand* state, int caseCode, int step, int arg);
     // Takes the transition settings handed down (kind, manual zeta, cone

@@ -3,6 +3,7 @@
 #include "foundation/app/HeadlessPrompter.h"
 #include "foundation/values/WDouble.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -108,6 +109,36 @@ TEST_F(AppServicesTest, RegisteredDocumentAnswersWithFullPointers) {
     }
     EXPECT_EQ(doc.maxDistance, 0.4);
     EXPECT_EQ(CKestrelApp::GetDocumentQuery(), nullptr);
+}
+
+// A run asks the document for its occupancy mode once and keeps it; an inner
+// run asks anew, and after the run every ask goes to the document again.
+TEST_F(AppServicesTest, ARunAsksForTheOccupancyModeOnce) {
+    FakeDocument doc;
+    ScopedDocumentQuery guard(doc);
+    const auto fragen = [&] {
+        return std::count_if(doc.calls.begin(), doc.calls.end(),
+                             [](const FakeDocument::Call& c) { return c.key == DocKey::kOccupancyMode; });
+    };
+    doc.multiple = 0;
+    EXPECT_FALSE(CBelegungsLauf::Mehrfachbelegung());
+    {
+        const CBelegungsLauf lauf;
+        doc.multiple = 1;
+        EXPECT_FALSE(CBelegungsLauf::Mehrfachbelegung());
+        EXPECT_FALSE(CBelegungsLauf::Mehrfachbelegung());
+        EXPECT_EQ(fragen(), 2);
+        {
+            const CBelegungsLauf innen;
+            EXPECT_TRUE(CBelegungsLauf::Mehrfachbelegung());
+        }
+        EXPECT_FALSE(CBelegungsLauf::Mehrfachbelegung());
+        EXPECT_EQ(fragen(), 3);
+    }
+    EXPECT_TRUE(CBelegungsLauf::Mehrfachbelegung()) << "the document's mode again after the run";
+    doc.multiple = 0;
+    EXPECT_FALSE(CBelegungsLauf::Mehrfachbelegung());
+    EXPECT_EQ(fragen(), 5);
 }
 
 // --- Profiles -------------------------------------------------------------------

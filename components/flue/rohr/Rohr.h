@@ -137,6 +137,7 @@ public:
     int FindAbzweigZeta(int* index) const;
     void RemoveLastStep() override;
     void RemoveStep(int step) override;
+    bool IsEndlich(int step) const override { return CRechnen::IsEndlich(m_Zustaende0, m_Zustaende1, step); }
     void ExchangeState(int* kind, double* zeta, double* angle) override;
     void GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) override;
     // Tag description: the WIDERSTAND elements of the used resistance entries

@@ -195,7 +195,7 @@ void CRohr::Print(AusgabeZeilen& lines, int& counter, int flag) {
         p.wert("Summe Einzelwiderstandszahlen", m_dZetaSumme, false);
 
         const IAufBauERohr* a = Aufbau();
-        if (a && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0 && a->IsAbgasAbluftAnlage() &&
+        if (a && CBelegungsLauf::Mehrfachbelegung() && a->IsAbgasAbluftAnlage() &&
             a->GetBelegAbluft(m_nNummer - 1) != 0) {
             const CAbluftVentil& v = AbluftVentil();
             p.info("ABLUFTVENTILE", "");

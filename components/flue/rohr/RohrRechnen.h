@@ -55,18 +55,26 @@ bool SegmentBKonvergiert(int pass, double residuum);
 // each asked on first use only (the walk compares in every pass): the outdoor
 // and cold length of the chimney (the height of the outside temperature; the
 // question walks all sections), whether the system has several occupancies,
-// and whether the section is the highest chimney section.
+// and whether the section is the highest chimney section. The comparison
+// temperature itself is kept too: nothing it depends on changes while the
+// passes of the walk run, and they ask at the same ambient temperature.
 class VergleichsWerte {
 public:
     double AussenHoehe() const;
     bool Mehrfach() const;
     bool Oberster(const CRohr& rohr) const;
+    // The comparison temperature worked out at tu, if it was.
+    const double* Temperatur(double tu) const;
+    void MerkeTemperatur(double tu, double t) const;
 
 private:
     mutable double m_dHoehe = 0.0;
     mutable bool m_bHoehe = false;
     mutable int m_nMehrfach = -1;
     mutable int m_nOberster = -1;
+    mutable double m_dTemperaturTu = 0.0;
+    mutable double m_dTemperatur = 0.0;
+    mutable bool m_bTemperatur = false;
 };
 
 // The temperature the inner wall at the outlet is compared with.

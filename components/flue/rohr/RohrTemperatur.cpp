@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kestrel {
 
@@ -62,7 +64,7 @@ namespace rohr {
 
 std::intptr_t Dokument(int key, std::intptr_t a) { return CKestrelApp::QueryActiveDocument(key, a); }
 
-bool Mehrfachbelegung() { return Dokument(DocKey::kOccupancyMode) != 0; }
+bool Mehrfachbelegung() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 double DokumentWert(int key, double fallback) {
     const auto* value = CKestrelApp::QueryActiveDocumentPtr<const double>(key);
@@ -155,7 +157,9 @@ bool VergleichsWerte::Oberster(const CRohr& rohr) const {
     return m_nOberster != 0;
 }
 
-double VergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte) {
+namespace {
+
+double berechneVergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte) {
     const CGrunddaten* grunddaten = rohr.Grunddaten();
     const IAufBauEWerte* settings = rohr.GetSettings();
     const bool feucht = settings && settings->IsFeuchtbetrieb();
@@ -173,6 +177,28 @@ double VergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte
     if (rohr.m_dLaengeFreien.GetValue() != 0.0 || rohr.m_dAnteilKalt.GetValue() != 0.0 || oberster())
         return aussen(20.0);
     return 20.0;
+}
+
+}  // namespace
+
+const double* VergleichsWerte::Temperatur(double tu) const {
+    // By the bits: at -0 the temperature may be tu itself.
+    return m_bTemperatur && std::bit_cast<std::uint64_t>(m_dTemperaturTu) == std::bit_cast<std::uint64_t>(tu)
+               ? &m_dTemperatur
+               : nullptr;
+}
+
+void VergleichsWerte::MerkeTemperatur(double tu, double t) const {
+    m_dTemperaturTu = tu;
+    m_dTemperatur = t;
+    m_bTemperatur = true;
+}
+
+double VergleichsTemperatur(CRohr& rohr, double tu, const VergleichsWerte& werte) {
+    if (const double* bekannt = werte.Temperatur(tu)) return *bekannt;
+    const double t = berechneVergleichsTemperatur(rohr, tu, werte);
+    werte.MerkeTemperatur(tu, t);
+    return t;
 }
 
 void InnenwandAustritt(CRechnen& st, CRohr& rohr, double tu, const VergleichsWerte& werte) {
@@ -515,8 +541,11 @@ bool CRohr::IterateTemperaturen(CRechnen* stp, double tu, double sh, AbgasZustan
         st.CalcMittlereTemperatur(tu, te);
         st.CalcAustrittsTemperatur(tu, te);
 
-        // 5.7 Condensation heat.
-        rohr::Kondensation(st, *this, set1, lTotal, tu, x5 > 0.0 ? x5 : m, m, te, wdw, sh);
+        // 5.7 Condensation heat; only set 1 of a wet operation condenses.
+        if (set1 && feucht)
+            rohr::Kondensation(st, *this, set1, lTotal, tu, x5 > 0.0 ? x5 : m, m, te, wdw, sh);
+        else
+            st.m_dAlphaKond = 0.0;
 
         // 5.8 The head's additional insulation.
         double zuschlag = 0.0;

@@ -51,7 +51,7 @@ void CRohr::SetDefaultWiderstand() {
     if (!aufbau || aufbau->GetVerbindungsstueck() < 0) return;
 
     m_dEintrittsWinkel.SetValue(87.0);
-    if (aufbau->IsUeberdruck() && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) == 0)
+    if (aufbau->IsUeberdruck() && !CBelegungsLauf::Mehrfachbelegung())
         m_nEintrittsArt.SetValue(EintrittsArt::kBogen);
 
     ZetaEntry& e = m_Zeta.m_Entries[0];

@@ -76,7 +76,7 @@ void CSchorn::WriteXml(std::string& text, int) {
     if (m_pVor) m_pVor->WriteXml(text, 1);
     if (m_pZweig) m_pZweig->WriteXml(text, 1);
     // In multiple occupancy the junction closes it.
-    if (!geschlossen && CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) == 0) text += "</ABSCHNITT>";
+    if (!geschlossen && !CBelegungsLauf::Mehrfachbelegung()) text += "</ABSCHNITT>";
 }
 
 void CSchorn::GetMasseXml(std::string& text) {
@@ -200,7 +200,7 @@ bool CSchorn::WertZeile(const CRohr& r, int line, int step, bool mask, bool verb
 
 int CSchorn::GetValueLine(int& cursor, ValueLine& line, int step, int flag) {
     if (m_nStatus != kStatusValid) return 0;
-    const int last = CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0 ? 7 : 17;
+    const int last = CBelegungsLauf::Mehrfachbelegung() ? 7 : 17;
     if (cursor < 0 || cursor > last) return 0;
     if (!WertZeile(*this, cursor, step, flag != 0, false, line)) return 0;
     ++cursor;

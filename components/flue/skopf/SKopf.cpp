@@ -13,6 +13,7 @@
 #include "foundation/util/Numeric.h"
 #include "platform/text/Cp1252.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -129,6 +130,17 @@ std::string CSKopf::GetBezeichnung() { return LoadString(1084); }  // "Mündung"
 void CSKopf::RemoveStep(int step) {
     if (step < 0) return;
     m_Ergebnisse.RemoveStep(step);
+}
+
+bool CSKopf::IsEndlich(int step) const {
+    for (int i = 0; i < m_Ergebnisse.GetSize(); ++i) {
+        if (step >= 0 && i != step) continue;
+        const CErgebnis* r = m_Ergebnisse.GetAt(i);
+        if (!r) continue;
+        for (const double v : {r->m_dPz, r->m_dPze, r->m_dPB, r->m_dTiob, r->m_dTob, r->m_dTg, r->m_dWm})
+            if (!std::isfinite(v)) return false;
+    }
+    return true;
 }
 
 int CSKopf::GetAuswahl(int index) const {

@@ -118,6 +118,8 @@ public:
     void RemoveLastStep() override { m_Ergebnisse.RemoveLastStep(); }
     // The later steps move down by one.
     void RemoveStep(int step) override;
+    // The pressures, temperatures and velocity of the result records.
+    bool IsEndlich(int step) const override;
 
     // --- IKopfZuschlag ------------------------------------------------------------------
     // The creditable resistance of the insulation, recomputed from its layers

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBauartVelar = 62;
 
-bool mehrfachbelegung() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
+bool mehrfachbelegung() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 // 1 / (r + 1/alpha_i + D_h / (D_a alpha_a)); terms without a positive divisor
 // count nothing, so that a state without a section gives k = 0 instead of NaN.

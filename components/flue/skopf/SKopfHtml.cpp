@@ -75,7 +75,7 @@ std::string CSKopf::BetriebsfallText(int code) {
 }
 
 void CSKopf::GetErgebnisHtml(std::string& html) {
-    html = docValue(DocKey::kOccupancyMode) ? HtmlErgebnis() : HtmlErgebnisEinfach();
+    html = CBelegungsLauf::Mehrfachbelegung() ? HtmlErgebnis() : HtmlErgebnisEinfach();
 }
 
 // --- Single occupancy ---------------------------------------------------------------------------

@@ -40,7 +40,7 @@ void AddZeile(AusgabeZeilen& lines, int group, const CModul& m, int kind, std::i
 void CSKopf::Print(AusgabeZeilen& lines, int& counter, int) { PrintNachweis(counter, 0, lines); }
 
 void CSKopf::PrintNachweis(int& counter, int, AusgabeZeilen& lines) {
-    if (!docValue(DocKey::kOccupancyMode)) return;
+    if (!CBelegungsLauf::Mehrfachbelegung()) return;
     const CErgebnis_MF* mf = m_Ergebnisse.GetErgebnisMF();
     if (!mf) return;
     ++counter;

@@ -46,7 +46,7 @@ int schreib(const ZeilenStand& s) { return (s.index + 1) * kZeilenSchritt + s.ze
 }  // namespace
 
 int CSKopf::GetValueLine(int& cursor, ValueLine& line, int step, int flag) {
-    if (docValue(DocKey::kOccupancyMode)) return AusgabeAbschnitte(cursor, line, step, flag);
+    if (CBelegungsLauf::Mehrfachbelegung()) return AusgabeAbschnitte(cursor, line, step, flag);
     return AusgabeZeilenEinfach(cursor, line, step, flag);
 }
 

@@ -152,7 +152,7 @@ CWerteUeberStroem* CUeberStroem::record(int set, int step) {
 AbgasZustand* CUeberStroem::Calc(AbgasZustand*, int, int step, AbgasZustand*, int) {
     // 1. A fresh outgoing state; a multiple-occupancy walk computes one set.
     m_Zustand.Init();
-    if (CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0)
+    if (CBelegungsLauf::Mehrfachbelegung())
         m_Zustand.m_bSatz1 = static_cast<std::int32_t>(CKestrelApp::QueryActiveDocument(DocKey::kSet1Selector));
 
     // 2. Records of the step.

@@ -40,7 +40,7 @@ std::optional<AbschnittGrenzen>& grenzen() {
 constexpr AbschnittGrenzVorgaben kVorgaben{".01",  "400.0",  "-400.0", "400.0",  "0.05",  "2.0",
                                            "10.0", "0.0001", "1.0",    "0.0005", "0.005", "0.001"};
 
-bool mehrfachbelegung() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
+bool mehrfachbelegung() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 CRohr* alsRohr(CModul* m) { return dynamic_cast<CRohr*>(m); }
 

@@ -59,7 +59,7 @@ void CVerb::GetMasseXml(std::string& text) {
 
 int CVerb::GetValueLine(int& cursor, ValueLine& line, int step, int flag) {
     if (m_nStatus != kStatusValid) return 0;
-    const int last = CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0 ? 6 : 16;
+    const int last = CBelegungsLauf::Mehrfachbelegung() ? 6 : 16;
     if (cursor < 0 || cursor > last) return 0;
     if (!CSchorn::WertZeile(*this, schornZeile(cursor), step, flag != 0, true, line)) return 0;
     ++cursor;

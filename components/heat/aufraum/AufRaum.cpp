@@ -234,7 +234,7 @@ void CAufRaum::AddAusgabe(AusgabeZeilen& lines, int& counter) {
         pl.m_Spalte[CAusgabeZeile::kEinheit] = std::string(m_Pl.GetUnitName());
     }
 
-    if (CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0) {
+    if (CBelegungsLauf::Mehrfachbelegung()) {
         if (const double* exponent = documentDouble(kKeyExponent)) {
             CAusgabeZeile& e = AddAusgabeZeile(lines, row, 0, 0, CAusgabeZeile::kWertZeile);
             e.m_Spalte[CAusgabeZeile::kBezeichnung] = LoadString(kTextExponent);

@@ -199,7 +199,7 @@ int CWaerme::GetArtWrz() const {
     return s ? s->GetArtWrz() : ArtWrz::kHerkoemmlich;
 }
 
-bool CWaerme::IsMehrfachbelegung() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
+bool CWaerme::IsMehrfachbelegung() { return CBelegungsLauf::Mehrfachbelegung(); }
 
 // --- Copy and compare -----------------------------------------------------------
 

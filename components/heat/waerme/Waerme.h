@@ -317,6 +317,7 @@ public:
     void RemoveLastStep() override;
     // The later steps move down; the draught diverter follows where it works.
     void RemoveStep(int step) override;
+    bool IsEndlich(int step) const override { return CRechnen::IsEndlich(m_Schritte[0], m_Schritte[1], step); }
     void ExchangeState(int* kind, double* zeta, double* angle) override;
     void GetErgebnisWerte(double* massFlow, double* area, double* gapArea, double* airFlow, int set1) override;
     void SetQuerschnittNach(double area) override { m_dQuerschnittNach = area; }

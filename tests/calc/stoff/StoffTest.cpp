@@ -225,6 +225,17 @@ TEST_F(StoffTest, FrictionCoefficientOfRoughAndSmoothWalls) {
         s.CalcFrictionCoefficient(c.dh, 0.0);
         EXPECT_EQ(beide.m_dPsi.GetValue(), s.m_dPsi.GetValue()) << c.re;
         EXPECT_EQ(beide.m_dPsiGlatt.GetValue(), s.m_dPsiGlatt.GetValue()) << c.re;
+        // Asked again, the pair comes as it was kept, and another Reynolds
+        // number with the same roughness has its own pair.
+        CStoff wieder(grunddaten.get());
+        wieder.m_dRe.SetValue(c.re);
+        wieder.CalcFrictionCoefficients(c.dh, c.roughness);
+        EXPECT_EQ(wieder.m_dPsi.GetValue(), s.m_dPsi.GetValue()) << c.re;
+        EXPECT_EQ(wieder.m_dPsiGlatt.GetValue(), s.m_dPsiGlatt.GetValue()) << c.re;
+        wieder.m_dRe.SetValue(2.0 * c.re);
+        wieder.CalcFrictionCoefficients(c.dh, c.roughness);
+        EXPECT_NEAR(wieder.m_dPsi.GetValue(), colebrook(2.0 * c.re, c.roughness, c.dh), 2e-5) << c.re;
+        EXPECT_NEAR(wieder.m_dPsiGlatt.GetValue(), colebrook(2.0 * c.re, 0.0, c.dh), 2e-5) << c.re;
     }
     // Below 2300 the formula takes 2300, whatever the correction setting.
     CStoff low(grunddaten.get());

@@ -7,6 +7,8 @@
 #include "components/flue/rohr/RohrRechnen.h"
 #include "tests/components/flue/rohr/RohrRechenTestEnv.h"
 
+#include <cmath>
+
 namespace kestrel::test {
 namespace {
 
@@ -454,6 +456,19 @@ TEST_F(RohrRechenTest, MehrfachbelegungKaltanteilVergleichtMitDerZone) {
     const double tiob = s1.m_dTo.GetValue() -
                         s1.m_dKWand.GetValue() / s1.m_dAlphaI.GetValue() * (s1.m_dTo.GetValue() - tx);
     EXPECT_NEAR(s1.m_dTiob.GetValue(), tiob, 1e-12);
+}
+
+// A walk keeps its comparison temperature for the ambient temperature it was
+// asked at; at another one (-0 too) it is worked out anew. A connecting piece
+// in single occupancy compares with the ambient itself.
+TEST_F(RohrRechenTest, VergleichsTemperaturGiltFuerIhreUmgebung) {
+    auto v = Verbindung();
+    const rohr::VergleichsWerte werte;
+    EXPECT_EQ(rohr::VergleichsTemperatur(*v, 20.0, werte), 20.0);
+    EXPECT_EQ(rohr::VergleichsTemperatur(*v, 20.0, werte), 20.0);
+    EXPECT_EQ(rohr::VergleichsTemperatur(*v, 15.0, werte), 15.0);
+    EXPECT_FALSE(std::signbit(rohr::VergleichsTemperatur(*v, 0.0, werte)));
+    EXPECT_TRUE(std::signbit(rohr::VergleichsTemperatur(*v, -0.0, werte)));
 }
 
 TEST_F(RohrRechenTest, AufstellraumGehtInDenWarmbereich) {
