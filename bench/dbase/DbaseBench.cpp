@@ -177,17 +177,26 @@ void BM_ReadAllRecordOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllRecordOrder)->Unit(benchmark::kMillisecond);
 
+// The table's fields as numbers, texts and logicals.
+struct FieldKinds {
+    std::vector<DbField*> numbers, texts, logicals;
+};
+FieldKinds FieldsByKind(DbTable& t) {
+    FieldKinds k;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        DbField* f = t.field(i);
+        (f->type() == 'C' ? k.texts : f->type() == 'L' ? k.logicals : k.numbers).push_back(f);
+    }
+    return k;
+}
+
 // Every field of every record decoded to its value, as dbfread's full read
 // does: numbers, texts as UTF-8, logicals, each record's values kept in a row
 // as a caller that reads the table keeps them.
 void BM_ReadAllFields(benchmark::State& state) {
     DbTable& t = Table(Env(), 100000);
     t.selectTag(static_cast<DbTag*>(nullptr));
-    std::vector<DbField*> numbers, texts, logicals;
-    for (int i = 0; i < t.fieldCount(); ++i) {
-        DbField* f = t.field(i);
-        (f->type() == 'C' ? texts : f->type() == 'L' ? logicals : numbers).push_back(f);
-    }
+    const auto [numbers, texts, logicals] = FieldsByKind(t);
     std::vector<double> numberRow(numbers.size());
     std::vector<std::string> textRow(texts.size());
     std::vector<char> logicalRow(logicals.size());
@@ -211,11 +220,7 @@ BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond);
 void BM_ReadAllFieldsSummed(benchmark::State& state) {
     DbTable& t = Table(Env(), 100000);
     t.selectTag(static_cast<DbTag*>(nullptr));
-    std::vector<DbField*> numbers, texts, logicals;
-    for (int i = 0; i < t.fieldCount(); ++i) {
-        DbField* f = t.field(i);
-        (f->type() == 'C' ? texts : f->type() == 'L' ? logicals : numbers).push_back(f);
-    }
+    const auto [numbers, texts, logicals] = FieldsByKind(t);
     std::string text;
     for (auto _ : state) {
         double sum = 0;
