@@ -49,27 +49,7 @@ auto itemsOf(S& s) {
 
 }  // namespace
 
-namespace {
-
-const CDinKorrekturLauf*& laufenderLauf() {
-    static const CDinKorrekturLauf* lauf = nullptr;
-    return lauf;
-}
-
-bool dinKorrekturAusProfil() { return CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0; }
-
-}  // namespace
-
-CDinKorrekturLauf::CDinKorrekturLauf() : m_pVorher(laufenderLauf()), m_bWert(dinKorrekturAusProfil()) {
-    laufenderLauf() = this;
-}
-
-CDinKorrekturLauf::~CDinKorrekturLauf() { laufenderLauf() = m_pVorher; }
-
-bool CDinKorrekturLauf::Wert() {
-    const CDinKorrekturLauf* lauf = laufenderLauf();
-    return lauf ? lauf->m_bWert : dinKorrekturAusProfil();
-}
+bool DinKorrekturAusProfil() { return CKestrelApp::GetProfileInt("Global", "DinKorrektur", 1) != 0; }
 
 CStoff::CStoff(CGrunddaten* grunddaten) : m_bDinKorrektur(CDinKorrekturLauf::Wert()), m_pGrunddaten(grunddaten) {}
 

@@ -20,6 +20,7 @@
 // annular gap of an air-flue system (written by the segment calculation).
 
 #include "calc/stoff/ZustandsWert.h"
+#include "foundation/app/LaufWert.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/Object.h"
 
@@ -34,25 +35,13 @@ class CGrunddaten;
 inline constexpr int kZustandTrocken = 1;
 inline constexpr int kZustandKondensierend = 2;
 
+// "Global"/"DinKorrektur" as the profile gives it now.
+bool DinKorrekturAusProfil();
+
 // "Global"/"DinKorrektur" for the states a calculation run creates: while one
 // lives, every new CStoff takes the value it read once from the profile
 // instead of reading the profile itself (a run creates states by the hundred).
-// Outside a run each new state reads the profile. Runs may nest; the inner
-// one reads anew.
-class CDinKorrekturLauf {
-public:
-    CDinKorrekturLauf();
-    ~CDinKorrekturLauf();
-    CDinKorrekturLauf(const CDinKorrekturLauf&) = delete;
-    CDinKorrekturLauf& operator=(const CDinKorrekturLauf&) = delete;
-
-    // The value of the innermost run, else the profile's.
-    static bool Wert();
-
-private:
-    const CDinKorrekturLauf* m_pVorher;
-    bool m_bWert;
-};
+class CDinKorrekturLauf : public CLaufWert<&DinKorrekturAusProfil> {};
 
 class CStoff : public archive::CObject {
 public:

@@ -10,13 +10,6 @@ IDocumentQuery*& registeredQuery() {
     return query;
 }
 
-const CBelegungsLauf*& laufenderBelegungsLauf() {
-    static const CBelegungsLauf* lauf = nullptr;
-    return lauf;
-}
-
-bool mehrfachbelegungAbfragen() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
-
 }  // namespace
 
 void CKestrelApp::SetDocumentQuery(IDocumentQuery* query) { registeredQuery() = query; }
@@ -28,15 +21,6 @@ std::intptr_t CKestrelApp::QueryActiveDocument(int key, std::intptr_t a, std::in
     return query ? query->DocValue(key, a, b) : 0;
 }
 
-CBelegungsLauf::CBelegungsLauf() : m_pVorher(laufenderBelegungsLauf()), m_bMehrfach(mehrfachbelegungAbfragen()) {
-    laufenderBelegungsLauf() = this;
-}
-
-CBelegungsLauf::~CBelegungsLauf() { laufenderBelegungsLauf() = m_pVorher; }
-
-bool CBelegungsLauf::Mehrfachbelegung() {
-    const CBelegungsLauf* lauf = laufenderBelegungsLauf();
-    return lauf ? lauf->m_bMehrfach : mehrfachbelegungAbfragen();
-}
+bool MehrfachbelegungAbfragen() { return CKestrelApp::QueryActiveDocument(DocKey::kOccupancyMode) != 0; }
 
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 // a temporary folder and a fake document.
 
 #include "foundation/app/DocumentQuery.h"
+#include "foundation/app/LaufWert.h"
 #include "platform/profile/Profile.h"
 
 #include <cstdint>
@@ -104,24 +105,15 @@ private:
     bool m_bAeusserer;
 };
 
-// While one lives, the occupancy mode (DocKey::kOccupancyMode) answers from
-// what it read once from the active document: the sections, heat generators
-// and flue-gas states of a calculation run ask for it by the thousand, and
-// it does not change while the run lasts. Outside a run every ask is a keyed
-// query. Runs may nest; the inner one reads anew.
-class CBelegungsLauf {
+// The active document's occupancy mode (DocKey::kOccupancyMode), asked anew.
+bool MehrfachbelegungAbfragen();
+
+// The occupancy mode of a calculation run: its sections, heat generators and
+// flue-gas states ask for it by the thousand.
+class CBelegungsLauf : public CLaufWert<&MehrfachbelegungAbfragen> {
 public:
-    CBelegungsLauf();
-    ~CBelegungsLauf();
-    CBelegungsLauf(const CBelegungsLauf&) = delete;
-    CBelegungsLauf& operator=(const CBelegungsLauf&) = delete;
-
     // Multiple occupancy: the innermost run's mode, else the active document's.
-    static bool Mehrfachbelegung();
-
-private:
-    const CBelegungsLauf* m_pVorher;
-    bool m_bMehrfach;
+    static bool Mehrfachbelegung() { return Wert(); }
 };
 
 }  // namespace kestrel
