@@ -7,6 +7,9 @@
 #include "tests/app/rechnen/RechnenTestEnv.h"
 
 #include "calc/ergebnis/ErgebnisMF.h"
+#include "components/heat/waerme/Waerme.h"
+#include "components/flue/schorn/Schorn.h"
+#include "components/flue/skopf/SKopf.h"
 #include "foundation/app/RecordingPageFactory.h"
 #include "foundation/app/Seitenbefehle.h"
 #include "platform/archive/Archive.h"
@@ -102,6 +105,48 @@ TEST_F(Urteil, KeineZahlIstKeineLoesung) {
             if (!r) continue;
             EXPECT_EQ(r->m_bGesamt, 0) << i;
         }
+        doc->m_pKopf->CutLinks();
+    }
+}
+
+// The check after a walk asks each component for its own values: a heat
+// generator's step records, a section's states and the head's result records
+// each name themselves when one value is no number, for the step it sits in
+// and for "every step", and not for another step.
+TEST_F(Urteil, JedeKomponentePrueftIhreEigenenWerte) {
+    struct Fall {
+        const char* name;
+        CModul* (*vergifte)(CKestrelDoc&, int step);
+    };
+    const Fall faelle[] = {
+        {"heat generator", [](CKestrelDoc& d, int step) -> CModul* {
+             CWaerme* w = d.GetWaermeAt(0);
+             w->Schritt(1, step)->m_dPz = std::nan("");
+             return w;
+         }},
+        {"chimney section", [](CKestrelDoc& d, int step) -> CModul* {
+             CSchorn* s = d.GetSchornAt(0);
+             s->Zustand(step, false)->m_dPze = std::nan("");
+             return s;
+         }},
+        {"head", [](CKestrelDoc& d, int step) -> CModul* {
+             d.GetKopf()->GetErgebnisse().GetAt(step)->m_dTiob = std::nan("");
+             return d.GetKopf();
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Baue();
+        Rechne();
+        ASSERT_EQ(doc->m_nBerechnet, 1);
+        ASSERT_GE(Ergebnisse().GetSize(), 2);
+        for (CModul* m : {static_cast<CModul*>(doc->GetWaermeAt(0)), static_cast<CModul*>(doc->GetSchornAt(0)),
+                          static_cast<CModul*>(doc->GetKopf())})
+            ASSERT_TRUE(m->IsEndlich(-1)) << "a calculated system has numbers only";
+        CModul* m = f.vergifte(*doc, 1);
+        EXPECT_FALSE(m->IsEndlich(1));
+        EXPECT_FALSE(m->IsEndlich(-1));
+        EXPECT_TRUE(m->IsEndlich(0));
         doc->m_pKopf->CutLinks();
     }
 }

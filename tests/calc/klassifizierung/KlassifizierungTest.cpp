@@ -65,7 +65,7 @@ TEST_F(KlassifizierungTest, WaermedurchlassklasseTwoDigitsAtMost99) {
     };
     const Case cases[] = {
         {0.12, "TR12"}, {0.05, "TR05"}, {0.0, "TR00"},   {0.999, "TR99"}, {1.5, "TR99"},
-        {3.2, "TR99"},  {1e300, "TR99"}, {0.129, "TR12"}, {-0.05, "TR-5"},
+        {3.2, "TR99"},  {1e300, "TR99"}, {0.129, "TR12"}, {-0.05, "TR-5"}, {-0.5, "TR-50"},
         {std::numeric_limits<double>::quiet_NaN(), "TR-99"},
     };
     for (const Case& c : cases) {
