@@ -36,7 +36,6 @@ U Load(const char* p) noexcept {
 constexpr std::uint64_t kSpaces = 0x2020202020202020u;
 inline constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-__extension__ typedef unsigned __int128 U128;
 }  // namespace bytes
 
 // True when the n bytes are all ' ' (n may be 0); reads nothing outside them.
@@ -104,34 +103,32 @@ inline double ParseDbNumber(const char* text, std::size_t n) noexcept {
     return ParseDbNumberGeneral(text, n);
 }
 
-namespace bytes {
-
-// Eight digit values (0 to 9, the first in the lowest byte) as a number.
-constexpr std::uint64_t Digits8(std::uint64_t w) noexcept {
-    w = w * 10 + (w >> 8);
-    w = (((w & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((w >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    return w & 0xFFFFFFFFu;
-}
-
-}  // namespace bytes
-
 // Where a numeric field of a record of 16 bytes or more is read in one
 // piece: the 16 bytes that end with it, or the record's first 16 (a field
 // that ends before byte 16). Bit i of a mask stands for byte i of those 16.
 struct NumberWindow {
+    // An invalid window's field and point lie outside the 16 bytes, so
+    // neither the blank test nor the layout accepts any 16 bytes read for it.
+    static constexpr std::uint32_t kOutside = 1u << 16;
+
     std::size_t start = 0;  // where the 16 bytes begin in the record
     int tail = 0;           // bytes of them after the field
     int length = 0;
     int decimals = 0;
-    std::uint32_t field = 0;     // the field's bytes
-    std::uint32_t point = 0;     // the point as dBase writes it (none without decimals)
+    std::uint32_t field = kOutside;  // the field's bytes
+    std::uint32_t point = kOutside;  // the point as dBase writes it (none without decimals)
     std::uint32_t integer = 0;   // the bytes before the point (the field without decimals)
     std::uint32_t fraction = 0;  // the bytes after it
-    bytes::U128 fieldBytes = 0;  // the same, eight bits a byte
-    // the bytes before and after the point once the field is set to the right end
-    bytes::U128 before = 0, after = 0;
+    // The digits of the field without its point make the mantissa; blanks and
+    // the sign count as leading zeros. It is summed in three steps of pairs:
+    // digits to pairs (weights 10 and 1 where both bytes are digit places, 0
+    // for the point and for every byte outside the field), pairs to fours and
+    // fours to eights (the left part times ten to the count of places of the
+    // right part); the two eights make the mantissa with `eightsWeight`.
+    alignas(16) std::int16_t digitWeights[16] = {};
+    alignas(16) std::int16_t pairWeights[8] = {};
+    alignas(16) std::int16_t fourWeights[8] = {};
+    std::uint64_t eightsWeight = 1;
     bool valid = false;
 
     static constexpr NumberWindow For(std::size_t offset, int length, int decimals,
@@ -149,20 +146,38 @@ struct NumberWindow {
         const auto bits = [](int from, int to) { return ((1u << to) - 1) & ~((1u << from) - 1); };
         const int last = first + length;
         w.field = bits(first, last);
-        const bytes::U128 upTo = last == 16 ? ~bytes::U128{0} : (bytes::U128{1} << (8 * last)) - 1;
-        w.fieldBytes = upTo & ~((bytes::U128{1} << (8 * first)) - 1);
+        w.point = 0;
+        int at = -1;  // the point's byte
         if (decimals > 0) {
-            const int at = last - 1 - decimals;
+            at = last - 1 - decimals;
             w.point = 1u << at;
             w.integer = bits(first, at);
             w.fraction = bits(at + 1, last);
-            const int aligned = 15 - decimals;  // the point's byte once set to the right
-            w.before = (bytes::U128{1} << (8 * aligned)) - 1;
-            w.after = ~((bytes::U128{1} << (8 * (aligned + 1))) - 1);
         } else {
             w.integer = w.field;
-            w.before = ~bytes::U128{0};
         }
+        // digit places of each byte, then of each pair, four and eight
+        int places[16] = {};
+        for (int i = first; i < last; ++i) places[i] = i == at ? 0 : 1;
+        int pairPlaces[8] = {};
+        for (int j = 0; j < 8; ++j) {
+            w.digitWeights[2 * j] = static_cast<std::int16_t>(places[2 * j] == 0 ? 0 : places[2 * j + 1] ? 10 : 1);
+            w.digitWeights[2 * j + 1] = static_cast<std::int16_t>(places[2 * j + 1]);
+            pairPlaces[j] = places[2 * j] + places[2 * j + 1];
+        }
+        constexpr std::int16_t kTen[] = {1, 10, 100, 1000, 10000};
+        int fourPlaces[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            w.pairWeights[2 * k] = kTen[pairPlaces[2 * k + 1]];
+            w.pairWeights[2 * k + 1] = 1;
+            fourPlaces[k] = pairPlaces[2 * k] + pairPlaces[2 * k + 1];
+        }
+        for (int m = 0; m < 4; ++m) {
+            w.fourWeights[2 * m] = kTen[fourPlaces[(2 * m + 1) % 4]];
+            w.fourWeights[2 * m + 1] = 1;
+        }
+        w.eightsWeight = 1;
+        for (int i = 0; i < fourPlaces[2] + fourPlaces[3]; ++i) w.eightsWeight *= 10;
         w.valid = kSse2;
         return w;
     }
@@ -199,17 +214,19 @@ inline bool ParseNumberWindowLayout(__m128i v, std::uint32_t blanks, const Numbe
         if ((sign != 0 && sign != lowest) || ((digits & w.integer) | sign) != filled) return false;
         if (w.decimals == 0 && filled == sign) return false;  // "-" alone
     }
-    // digit values, zero for every other byte; the field set to the right
-    // end and its point taken out
+    // digit values, zero for every other byte, summed by their places
     const __m128i kept = _mm_and_si128(values, isDigit);
-    alignas(16) std::uint64_t half[2];
-    _mm_store_si128(reinterpret_cast<__m128i*>(half), kept);
-    bytes::U128 r = (bytes::U128{half[1]} << 64) | half[0];
-    r &= w.fieldBytes;  // not the bytes of the fields around it
-    if (w.tail != 0) r <<= 8 * w.tail;
-    if (w.decimals > 0) r = ((r & w.before) << 8) | (r & w.after);
-    const std::uint64_t mantissa = bytes::Digits8(static_cast<std::uint64_t>(r)) * 100000000u +
-                                   bytes::Digits8(static_cast<std::uint64_t>(r >> 64));
+    const __m128i zero = _mm_setzero_si128();
+    const auto weights = [](const std::int16_t* at) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    const __m128i pairs =
+        _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(kept, zero), weights(w.digitWeights)),
+                        _mm_madd_epi16(_mm_unpackhi_epi8(kept, zero), weights(w.digitWeights + 8)));
+    const __m128i fours = _mm_madd_epi16(pairs, weights(w.pairWeights));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), weights(w.fourWeights));
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    const std::uint64_t mantissa = (both & 0xFFFFFFFFu) * w.eightsWeight + (both >> 32);
     if (mantissa > (std::uint64_t{1} << 53)) return false;
     double number = static_cast<double>(mantissa);
     if (w.decimals > 0) number /= bytes::kPow10[w.decimals];
@@ -217,14 +234,24 @@ inline bool ParseNumberWindowLayout(__m128i v, std::uint32_t blanks, const Numbe
     return true;
 }
 
-// A numeric field read through its valid window: the value ParseDbNumber
-// gives for the field's bytes. Most fields are blank.
-inline double ParseNumberWindow(const char* record, const NumberWindow& w) noexcept {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + w.start));
+// The 16 bytes of a window: the value of a blank field or of one laid out
+// as dBase writes it, which is what ParseDbNumber gives for it; false for
+// any other field and for every invalid window. Most fields are blank.
+inline bool ReadNumberWindow(const char* window, const NumberWindow& w, double& value) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
     const auto blanks =
         static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
-    if ((blanks & w.field) == w.field) return 0.0;
-    if (double value = 0.0; ParseNumberWindowLayout(v, blanks, w, value)) return value;
+    if ((blanks & w.field) == w.field) {
+        value = 0.0;
+        return true;
+    }
+    return ParseNumberWindowLayout(v, blanks, w, value);
+}
+
+// A numeric field read through its valid window: the value ParseDbNumber
+// gives for the field's bytes.
+inline double ParseNumberWindow(const char* record, const NumberWindow& w) noexcept {
+    if (double value = 0.0; ReadNumberWindow(record + w.start, w, value)) return value;
     return ParseDbNumber(record + w.start + 16 - w.tail - w.length, static_cast<std::size_t>(w.length));
 }
 #else

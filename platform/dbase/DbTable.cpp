@@ -113,11 +113,18 @@ std::string DbField::text() const {
     return out;
 }
 
+namespace {
+constexpr std::uint8_t kSechzehnLeer[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr const std::uint8_t* kKeineZahlQuelle = kSechzehnLeer;
+}  // namespace
+
 DbField::DbField(DbTable* table, DbFieldInfo info, int index)
-    : m_table(table), m_info(std::move(info)), m_index(index) {
+    : m_table(table), m_info(std::move(info)), m_index(index), m_zahlQuelle(&kKeineZahlQuelle) {
     if (m_info.type == 'N' || m_info.type == 'F')
         m_window = detail::NumberWindow::For(m_info.offset, m_info.length, m_info.decimals,
                                              table->m_header.recordLength);
+    if (m_window.valid) m_zahlQuelle = &table->m_zahlSatz;
 }
 
 double DbField::asDoubleOther() const {
@@ -380,6 +387,8 @@ int DbTable::openFiles(const std::string& path) {
     m_count = m_header.recordCount;
     m_fields.clear();
     m_memoFields.clear();
+    m_leer.assign(std::max<std::size_t>(m_header.recordLength, 16), ' ');
+    setSatz(nullptr);
     for (std::size_t i = 0; i < m_header.fields.size(); ++i) {
         m_fields.push_back(std::unique_ptr<DbField>(
             new DbField(this, m_header.fields[i], static_cast<int>(i))));
@@ -387,7 +396,7 @@ int DbTable::openFiles(const std::string& path) {
     }
     m_record.assign(m_header.recordLength, ' ');
     m_original = m_record;
-    m_satz = m_record.data();
+    setSatz(m_record.data());
     m_recno = 0;
     m_eof = m_count == 0;
     m_bof = true;
@@ -535,7 +544,7 @@ int DbTable::close() {
     // The field objects stay: columns bound to them find a closed table.
     m_record.clear();
     m_original.clear();
-    m_satz = nullptr;
+    setSatz(nullptr);
     m_recno = 0;
     m_count = 0;
     m_eof = m_bof = true;
@@ -675,7 +684,7 @@ void DbTable::ownRecord() {
     if (m_satz == m_record.data() || !m_satz) return;
     std::memcpy(m_record.data(), m_satz, m_record.size());
     if (m_satz != m_original.data()) std::memcpy(m_original.data(), m_satz, m_original.size());
-    m_satz = m_record.data();
+    setSatz(m_record.data());
 }
 
 void DbTable::resetMemos() {
@@ -705,7 +714,7 @@ int DbTable::loadRecord(std::uint32_t recno) {
     }
     // The record stays where it was read (the read-ahead buffer or m_original)
     // and is copied into m_record only when it changes.
-    m_satz = satz;
+    setSatz(satz);
     m_recno = recno;
     m_eof = m_bof = false;
     resetMemos();
@@ -715,7 +724,7 @@ int DbTable::loadRecord(std::uint32_t recno) {
 void DbTable::setEof() {
     std::fill(m_record.begin(), m_record.end(), ' ');
     m_original = m_record;
-    m_satz = m_record.empty() ? nullptr : m_record.data();
+    setSatz(m_record.empty() ? nullptr : m_record.data());
     m_recno = m_count + 1;
     m_eof = true;
     m_cursor.valid = false;
@@ -986,7 +995,7 @@ int DbTable::startAppend() {
     if (rc != 0) return rc;
     std::fill(m_record.begin(), m_record.end(), ' ');
     m_original = m_record;
-    m_satz = m_record.data();
+    setSatz(m_record.data());
     m_recno = m_count + 1;
     m_appendPending = true;
     m_changed = false;
@@ -1169,7 +1178,7 @@ int DbTable::pack() {
     m_lastRead = 0;
     std::fill(m_record.begin(), m_record.end(), ' ');
     m_original = m_record;
-    m_satz = m_record.data();
+    setSatz(m_record.data());
     m_recno = 0;
     m_eof = m_count == 0;
     m_bof = true;
@@ -1322,7 +1331,7 @@ DbStatus DbTable::skip(long n) {
         if (const std::uint8_t* file = m_file.mappedAlready(end)) {
             const std::uint8_t* satz = file + start + static_cast<std::uint64_t>(m_recno) * len;
             if (RecordStartsWell(satz) && !(satz[0] == '*' && m_env && m_env->settings().skipDeleted)) {
-                m_satz = satz;
+                setSatz(satz);
                 m_lastRead = ++m_recno;
                 m_bof = false;
                 return DbStatus::Ok;

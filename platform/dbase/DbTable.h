@@ -102,6 +102,10 @@ private:
     int m_index;
     // numeric fields: read in one piece where the window is valid
     detail::NumberWindow m_window;
+    // Where the window's record is: the table's record for a valid window,
+    // 16 blanks for any other (which the window never accepts), so that
+    // reading a number needs no test before it.
+    const std::uint8_t* const* m_zahlQuelle;
     // memo of the current record, loaded on first use
     mutable std::string m_memo;
     mutable bool m_memoLoaded = false;
@@ -270,6 +274,14 @@ private:
     // The current record's bytes: m_record, or, while it is unchanged, its
     // place in the read-ahead buffer (a walk copies nothing); null when closed.
     const std::uint8_t* m_satz = nullptr;
+    // m_satz, or, while there is none, a blank record: where numeric fields
+    // read (m_leer holds at least 16 bytes and at least a record)
+    const std::uint8_t* m_zahlSatz = nullptr;
+    std::vector<std::uint8_t> m_leer;
+    void setSatz(const std::uint8_t* satz) noexcept {
+        m_satz = satz;
+        m_zahlSatz = satz ? satz : m_leer.data();
+    }
     std::uint32_t m_recno = 0;
     std::uint32_t m_count = 0;
     bool m_eof = true;
@@ -314,9 +326,14 @@ inline void DbField::text(std::string& out) const {
 }
 
 inline double DbField::asDouble() const {
+#if defined(__SSE2__)
+    const auto* satz = reinterpret_cast<const char*>(*m_zahlQuelle);
+    if (double value = 0.0; detail::ReadNumberWindow(satz + m_window.start, m_window, value)) return value;
+#else
     const std::uint8_t* satz = m_table->m_satz;
     if (m_window.valid && satz)
         return detail::ParseNumberWindow(reinterpret_cast<const char*>(satz), m_window);
+#endif
     return asDoubleOther();
 }
 

@@ -525,6 +525,47 @@ TEST_F(DbTableTest, FieldToFieldAssignConvertsTypesAndWidths) {
 
 // Key expressions of the master tables and the seek texts the program makes
 // for them with printf formats.
+// Numbers read the same whatever the shape around them: a record shorter
+// than 16 bytes, a field wider than 16, a field at the record's start, text
+// and logical fields read as numbers, and the fields of a closed table.
+TEST_F(DbTableTest, NumbersReadInEveryShapeOfRecordAndField) {
+    struct Case {
+        const char* name;
+        std::vector<DbFieldDef> fields;
+        std::vector<std::pair<const char*, const char*>> stored;  // field, text
+        std::vector<std::pair<const char*, double>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"SHORT", {{"A", 'N', 3, 0}, {"B", 'N', 5, 2}}, {{"A", "-7"}, {"B", "12.5"}}, {{"A", -7}, {"B", 12.5}}},
+        {"WIDE",
+         {{"W", 'N', 20, 5}, {"X", 'N', 10, 2}},
+         {{"W", "-1234.5"}, {"X", "3.25"}},
+         {{"W", -1234.5}, {"X", 3.25}}},
+        {"KINDS",
+         {{"N", 'N', 2, 0}, {"C", 'C', 12, 0}, {"L", 'L', 1, 0}, {"Z", 'N', 12, 5}},
+         {{"N", "9"}, {"C", "  42.5"}, {"L", "T"}, {"Z", "519.24"}},
+         {{"N", 9}, {"C", 42.5}, {"L", 1}, {"Z", 519.24}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = DbTable::Create(env, dir / c.name, c.fields);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->appendBlank(), DbStatus::Ok);
+        for (const auto& [field, text] : c.stored) ASSERT_EQ(t->field(field)->assign(text), 0) << field;
+        ASSERT_EQ(t->flush(), 0);
+        for (int pass = 0; pass < 2; ++pass) {  // as assigned, then as read from the file
+            for (const auto& [field, value] : c.expected)
+                EXPECT_EQ(t->field(field)->asDouble(), value) << field << ", pass " << pass;
+            ASSERT_EQ(t->go(1), DbStatus::Ok);
+        }
+        ASSERT_EQ(t->close(), 0);
+        for (const auto& [field, value] : c.expected) {
+            EXPECT_EQ(t->field(field)->asDouble(), 0.0) << field << " of the closed table";
+            EXPECT_EQ(t->field(field)->text(), "") << field << " of the closed table";
+        }
+    }
+}
+
 TEST_F(DbTableTest, MasterTableKeysMeetTheirSeekTexts) {
     // QUERSCHN: STR(WEITE1, 5, 3)+STR(WEITE2, 5, 3), sought with "%5.3f%5.3f"
     {
