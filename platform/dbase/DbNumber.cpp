@@ -22,7 +22,65 @@ double Pow10(int n) {
 
 }  // namespace
 
+namespace {
+
+// Right-aligned: the sign, the integer digits of q / 10^decimals (at least
+// one) and, with decimals, the point and q's last `decimals` digits.
+bool WriteScaled(std::uint64_t q, bool negative, int width, int decimals, char* out) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0 || n <= decimals);
+    const int len = (negative ? 1 : 0) + n + (decimals > 0 ? 1 : 0);
+    if (len > width) {
+        Stars(out, width);
+        return false;
+    }
+    char* o = out;
+    for (int i = len; i < width; ++i) *o++ = ' ';
+    if (negative) *o++ = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        *o++ = digits[i];
+        if (i == decimals && decimals > 0) *o++ = '.';
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FormatDbNumber(double value, int width, int decimals, char* out) {
+    // The shortest form of most values is m / 10^k with few places: the
+    // smallest k whose m gives the value back. Below 2^50 places of 10^-k lie
+    // more than four steps of the value's precision apart, so that m is the
+    // only one with k places, as the general way finds it.
+    if (width > 0 && decimals >= 0 && decimals <= 9) {
+        const double a = std::fabs(value);
+        if (a < 1e9) {
+            for (int k = 0; k <= 15; ++k) {
+                const double scaled = a * kPow10[k];
+                if (!(scaled < 0x1p50)) break;
+                const double m = std::round(scaled);
+                if (m / kPow10[k] != a) continue;
+                auto q = static_cast<std::uint64_t>(m);
+                if (k > decimals) {
+                    // rounded half away from zero at the first place left out
+                    const auto drop = static_cast<std::uint64_t>(kPow10[k - decimals]);
+                    const std::uint64_t rest = q % drop;
+                    q /= drop;
+                    if (rest >= drop / 2) ++q;
+                } else {
+                    q *= static_cast<std::uint64_t>(kPow10[decimals - k]);
+                }
+                return WriteScaled(q, std::signbit(value) && q != 0, width, decimals, out);
+            }
+        }
+    }
+    return FormatDbNumberGeneral(value, width, decimals, out);
+}
+
+bool FormatDbNumberGeneral(double value, int width, int decimals, char* out) {
     if (width <= 0) return false;
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value) || decimals > 60) {

@@ -18,6 +18,8 @@ namespace kestrel::dbase::detail {
 // round-trip form, rounded half away from zero (so 2.675 gives 2.68 and 0.125
 // gives 0.13). On overflow the width is filled with '*' and false is returned.
 bool FormatDbNumber(double value, int width, int decimals, char* out);
+// The same from the value's shortest round-trip text for every value.
+[[gnu::cold]] bool FormatDbNumberGeneral(double value, int width, int decimals, char* out);
 
 // Reads a numeric field's text: blanks around, optional sign, digits, '.';
 // a blank or unreadable text (for example "****") gives 0.

@@ -43,6 +43,40 @@ TEST(DbNumber, FormatsLikeStrWithDbaseRounding) {
     EXPECT_EQ(Str(14, 10, 0), "        14");
 }
 
+// Values written the quick way (few places, below 1e9) come out byte for
+// byte as from the value's shortest text: halves at the place left out, the
+// last places before 2^50, negative zero, values just below a carry.
+TEST(DbNumber, QuickFormattingAgreesWithTheShortestText) {
+    std::mt19937_64 rng(11);
+    std::vector<double> values = {0.0,   -0.0,  0.5,     -0.5,    2.675,  0.125,   24.35,        1e-9,
+                                  5e-10, 99.5,  999.995, 4.9999999999999, 123456789.5, 999999999.999,
+                                  0.1,   0.7,   1.005,   -1.005,  519.24, 92.5,    1125899906.8424};
+    for (int i = 0; i < 40000; ++i) {
+        const int k = static_cast<int>(rng() % 16);
+        const auto m = static_cast<double>(static_cast<std::int64_t>(rng() % 2000000000000ull) - 1000000000000);
+        switch (i % 4) {
+            case 0: values.push_back(m / std::pow(10.0, k)); break;  // a few places
+            case 1: values.push_back(std::nextafter(m / std::pow(10.0, k), 1e300)); break;  // one step off
+            case 2: values.push_back((m + 0.5) / std::pow(10.0, k % 6)); break;  // a half at some place
+            default: {  // any bits of a number below 1e9
+                double v;
+                const std::uint64_t bits = rng();
+                std::memcpy(&v, &bits, sizeof v);
+                values.push_back(std::isfinite(v) ? std::fmod(v, 1e9) : 1.0);
+            }
+        }
+    }
+    for (const double v : values)
+        for (const int decimals : {0, 1, 2, 3, 5, 9})
+            for (const int width : {1, 4, 10, 12, 20}) {
+                std::string quick(static_cast<std::size_t>(width), '?'), general = quick;
+                const bool quickFits = FormatDbNumber(v, width, decimals, quick.data());
+                const bool generalFits = FormatDbNumberGeneral(v, width, decimals, general.data());
+                ASSERT_EQ(quick, general) << std::hexfloat << v << ", " << width << ", " << decimals;
+                ASSERT_EQ(quickFits, generalFits) << std::hexfloat << v;
+            }
+}
+
 TEST(DbNumber, ParsesFieldTexts) {
     EXPECT_DOUBLE_EQ(ParseDbNumber("   12.50", 8), 12.5);
     EXPECT_DOUBLE_EQ(ParseDbNumber("-3", 2), -3.0);
