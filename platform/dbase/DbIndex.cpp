@@ -605,12 +605,16 @@ void DbIndex::applyQueued() {
             for (std::size_t i = 0; i < n; ++i) values[i] = detail::DecodeBcdKey(queued.data() + i * item);
         }
         // In the tag's order; one key's records as they came, which is record order.
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            int r;
-            if (tag.m_keyType == 'N') r = values[a] < values[b] ? -1 : (values[a] > values[b] ? 1 : 0);
-            else r = compareRaw(tag, queued.data() + a * item, queued.data() + b * item, tag.m_keyLength);
-            return (tag.m_descending ? -r : r) < 0;
-        });
+        if (tag.m_keyType == 'C') {
+            sortTextKeys(tag, queued.data(), item, order);
+        } else {
+            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                int r;
+                if (tag.m_keyType == 'N') r = values[a] < values[b] ? -1 : (values[a] > values[b] ? 1 : 0);
+                else r = compareRaw(tag, queued.data() + a * item, queued.data() + b * item, tag.m_keyLength);
+                return (tag.m_descending ? -r : r) < 0;
+            });
+        }
         // A key in order goes after its predecessor: where the predecessor's leaf
         // holds an entry after the key, or ends the tree, the key goes into that
         // leaf without a new descent.
@@ -623,6 +627,42 @@ void DbIndex::applyQueued() {
             haveLast = insert(tag, entry, recno, true, &last);
         }
     }
+}
+
+// Text keys sorted as compareRaw orders them: the bytes where the keys of a
+// batch begin to differ, eight at a time as one number, decide most pairs
+// without a call; the rest of the key decides the others.
+void DbIndex::sortTextKeys(const DbTag& tag, const std::uint8_t* keys, std::size_t item,
+                           std::vector<std::uint32_t>& order) {
+    const std::size_t n = order.size();
+    const std::size_t length = tag.m_keyLength;
+    if (n < 2) return;
+    std::size_t common = length;
+    for (std::size_t i = 1; i < n && common > 0; ++i) {
+        const std::uint8_t* k = keys + i * item;
+        common = static_cast<std::size_t>(std::mismatch(keys, keys + common, k).first - keys);
+    }
+    const std::size_t headEnd = std::min(length, common + 8);
+    struct Sorted {
+        std::uint64_t head;
+        std::uint32_t index;
+    };
+    std::vector<Sorted> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* k = keys + i * item;
+        std::uint64_t head = 0;
+        for (std::size_t b = common; b < common + 8; ++b) head = (head << 8) | (b < headEnd ? k[b] : 0u);
+        sorted[i] = {head, static_cast<std::uint32_t>(i)};
+    }
+    const bool descending = tag.m_descending;
+    const std::size_t restLength = length - headEnd;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        if (a.head != b.head) return descending ? b.head < a.head : a.head < b.head;
+        if (restLength == 0) return false;
+        const int r = std::memcmp(keys + a.index * item + headEnd, keys + b.index * item + headEnd, restLength);
+        return descending ? r > 0 : r < 0;
+    });
+    for (std::size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
 }
 
 bool DbIndex::insertAfter(DbTag& tag, TagCursor& c, const std::uint8_t* key, std::uint32_t recno) {

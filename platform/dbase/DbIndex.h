@@ -121,6 +121,8 @@ private:
     // one by one each went down its own path of a tree larger than the caches.
     void queueAppend(DbTag& tag, const std::uint8_t* key, std::uint32_t recno);
     void applyQueued();
+    static void sortTextKeys(const DbTag& tag, const std::uint8_t* keys, std::size_t item,
+                             std::vector<std::uint32_t>& order);
     // A key not before the entry c stands on, put into c's leaf when its place
     // is there (c then stands on it); false leaves everything as it was.
     bool insertAfter(DbTag& tag, detail::TagCursor& c, const std::uint8_t* key, std::uint32_t recno);

@@ -61,7 +61,8 @@ bool FormatDbNumber(double value, int width, int decimals, char* out) {
             for (int k = 0; k <= 15; ++k) {
                 const double scaled = a * kPow10[k];
                 if (!(scaled < 0x1p50)) break;
-                const double m = std::round(scaled);
+                // to the nearest integer (exact below 2^52, and without a call)
+                const double m = (scaled + 0x1p52) - 0x1p52;
                 if (m / kPow10[k] != a) continue;
                 auto q = static_cast<std::uint64_t>(m);
                 if (k > decimals) {

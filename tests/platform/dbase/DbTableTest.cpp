@@ -787,6 +787,39 @@ TEST_F(DbTableTest, AppendsAreInTheIndexWhenItIsNextRead) {
     EXPECT_TRUE(reports.empty());
 }
 
+// Keys appended in one run walk in the order of their bytes (Windows-1252,
+// so umlauts after the letters), those of one key in record order, both
+// ways: keys that differ in their first byte, and keys that share a long
+// beginning and differ late.
+TEST_F(DbTableTest, AppendedTextKeysWalkInTheOrderOfTheirBytes) {
+    auto t = DbTable::Create(env, dir / "TEXTE", {{"NAME", 'C', 24, 0}},
+                             {{"AUF", "NAME", "", false, false}, {"AB", "NAME", "", false, true}});
+    ASSERT_TRUE(t);
+    const std::vector<std::string> pieces = {"A", "a", "Ä", "ä", "Z", "ß", " ", "0", "é"};
+    std::mt19937 rng(4);
+    std::vector<std::pair<std::string, std::uint32_t>> stored;  // bytes as in the file, record
+    for (std::uint32_t r = 1; r <= 600; ++r) {
+        std::string name = r % 2 == 0 ? "Hersteller Gmb" : "";
+        for (int i = static_cast<int>(rng() % 4); i >= 0; --i) name += pieces[rng() % pieces.size()];
+        ASSERT_EQ(t->startAppend(), 0);
+        ASSERT_EQ(t->field("NAME")->assign(name), 0);
+        ASSERT_EQ(t->append(), DbStatus::Ok);
+        stored.emplace_back(std::string(t->field("NAME")->raw()), r);
+    }
+    for (const bool descending : {false, true}) {
+        auto expected = stored;
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+            return descending ? a.first > b.first : a.first < b.first;
+        });
+        ASSERT_EQ(t->selectTag(descending ? "AB" : "AUF"), 0);
+        std::vector<std::uint32_t> walked;
+        for (DbStatus st = t->top(); st == DbStatus::Ok; st = t->skip()) walked.push_back(t->recordNumber());
+        ASSERT_EQ(walked.size(), expected.size());
+        for (std::size_t i = 0; i < walked.size(); ++i)
+            ASSERT_EQ(walked[i], expected[i].second) << (descending ? "descending, " : "") << i;
+    }
+}
+
 TEST_F(DbTableTest, IncrementalIndexMatchesRebuild) {
     auto t = DbTable::Create(env, dir / "WAERMEDB", testing::WaermeFields(), testing::WaermeTags());
     ASSERT_TRUE(t);
