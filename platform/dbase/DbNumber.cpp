@@ -25,26 +25,41 @@ double Pow10(int n) {
 namespace {
 
 // Right-aligned: the sign, the integer digits of q / 10^decimals (at least
-// one) and, with decimals, the point and q's last `decimals` digits.
+// one) and, with decimals, the point and q's last `decimals` digits; written
+// from the right end, two digits a step.
 bool WriteScaled(std::uint64_t q, bool negative, int width, int decimals, char* out) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + q % 10);
-        q /= 10;
-    } while (q != 0 || n <= decimals);
+    int n = 1;  // digits of q, at least decimals + 1
+    for (std::uint64_t p = 10; n < 20 && q >= p; p *= 10) ++n;
+    if (n <= decimals) n = decimals + 1;
     const int len = (negative ? 1 : 0) + n + (decimals > 0 ? 1 : 0);
     if (len > width) {
         Stars(out, width);
         return false;
     }
-    char* o = out;
-    for (int i = len; i < width; ++i) *o++ = ' ';
-    if (negative) *o++ = '-';
-    for (int i = n - 1; i >= 0; --i) {
-        *o++ = digits[i];
-        if (i == decimals && decimals > 0) *o++ = '.';
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* o = out + width;
+    const auto digits = [&](int count) {
+        for (; count >= 2; count -= 2) {
+            const auto pair = static_cast<std::size_t>(q % 100) * 2;
+            q /= 100;
+            *--o = kPairs[pair + 1];
+            *--o = kPairs[pair];
+        }
+        if (count == 1) {
+            *--o = static_cast<char>('0' + q % 10);
+            q /= 10;
+        }
+    };
+    if (decimals > 0) {
+        digits(decimals);
+        *--o = '.';
     }
+    digits(n - decimals);
+    if (negative) *--o = '-';
+    std::memset(out, ' ', static_cast<std::size_t>(o - out));
     return true;
 }
 
