@@ -118,6 +118,7 @@ struct NumberWindow {
     int length = 0;
     int decimals = 0;
     std::uint32_t field = kOutside;  // the field's bytes
+    std::uint32_t notField = ~kOutside;  // every other bit
     std::uint32_t point = kOutside;  // the point as dBase writes it (none without decimals)
     std::uint32_t integer = 0;   // the bytes before the point (the field without decimals)
     std::uint32_t fraction = 0;  // the bytes after it
@@ -148,6 +149,7 @@ struct NumberWindow {
         const auto bits = [](int from, int to) { return ((1u << to) - 1) & ~((1u << from) - 1); };
         const int last = first + length;
         w.field = bits(first, last);
+        w.notField = ~w.field;
         w.point = 0;
         int at = -1;  // the point's byte
         if (decimals > 0) {
@@ -195,8 +197,10 @@ struct NumberWindow {
 // A field that is not blank, as dBase writes it: blanks, '-' before the
 // first digit, digits, the point `decimals` places from the end. The same
 // value as ParsePlainDecimal gives for the text; false for any other text.
-inline bool ParseNumberWindowLayout(__m128i v, std::uint32_t blanks, const NumberWindow& w,
-                                    double& value) noexcept {
+inline bool ParseNumberWindowLayout(const char* window, const NumberWindow& w, double& value) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+    const auto blanks =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
     const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
     const auto digits = static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit));
@@ -240,14 +244,15 @@ inline bool ParseNumberWindowLayout(__m128i v, std::uint32_t blanks, const Numbe
 // as dBase writes it, which is what ParseDbNumber gives for it; false for
 // any other field and for every invalid window. Most fields are blank.
 inline bool ReadNumberWindow(const char* window, const NumberWindow& w, double& value) noexcept {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
-    const auto blanks =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
-    if ((blanks & w.field) == w.field) {
+    const auto blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window)), _mm_set1_epi8(' '))));
+    // (every byte of the field a blank; the layout reads the 16 bytes anew,
+    // so that the blank test keeps nothing for it)
+    if ((blanks | w.notField) == ~std::uint32_t{0}) {
         value = 0.0;
         return true;
     }
-    return ParseNumberWindowLayout(v, blanks, w, value);
+    return ParseNumberWindowLayout(window, w, value);
 }
 
 // A numeric field read through its valid window: the value ParseDbNumber

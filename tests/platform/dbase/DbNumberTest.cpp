@@ -145,10 +145,8 @@ TEST(DbNumber, FieldReadingAgreesWithTheGeneralReading) {
             ok = ok && std::memcmp(&windowed, &general, sizeof windowed) == 0;
 #if defined(__SSE2__)
             if (quick) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + w.start));
-                const auto blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
                 double value = 0.0;
-                *quick = (blanks & w.field) == w.field || ParseNumberWindowLayout(v, blanks, w, value);
+                *quick = ReadNumberWindow(record.data() + w.start, w, value);
             }
 #endif
         }
