@@ -20,10 +20,6 @@ double Pow10(int n) {
     return std::pow(10.0, n);
 }
 
-}  // namespace
-
-namespace {
-
 // Right-aligned: the sign, the integer digits of q / 10^decimals (at least
 // one) and, with decimals, the point and q's last `decimals` digits; written
 // from the right end, two digits a step.
