@@ -117,11 +117,11 @@ struct NumberWindow {
     int tail = 0;           // bytes of them after the field
     int length = 0;
     int decimals = 0;
-    std::uint32_t field = kOutside;  // the field's bytes
+    std::uint32_t field = kOutside;      // the field's bytes
     std::uint32_t notField = ~kOutside;  // every other bit
-    std::uint32_t point = kOutside;  // the point as dBase writes it (none without decimals)
-    std::uint32_t integer = 0;   // the bytes before the point (the field without decimals)
-    std::uint32_t fraction = 0;  // the bytes after it
+    std::uint32_t point = kOutside;      // the point as dBase writes it (none without decimals)
+    std::uint32_t integer = 0;           // the bytes before the point (the field without decimals)
+    std::uint32_t fraction = 0;          // the bytes after it
     // The digits of the field without its point make the mantissa; blanks and
     // the sign count as leading zeros. It is summed in three steps of pairs:
     // digits to pairs (weights 10 and 1 where both bytes are digit places, 0
